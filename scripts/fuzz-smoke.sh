@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# fuzz-smoke.sh BUILD_DIR [SECONDS]: runs every fuzz target briefly on its seed corpus.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+dir=$1; seconds=${2:-20}
+shopt -s nullglob
+status=0
+for bin in "$dir"/bin/fuzz_*; do
+  name=$(basename "$bin")
+  corpus=tests/fuzz/corpus/$name
+  work=$(mktemp -d)
+  seeds=()
+  [ -d "$corpus" ] && seeds=("$corpus")
+  echo "fuzzing $name for ${seconds}s"
+  if ! "$bin" -max_total_time="$seconds" -rss_limit_mb=2048 -timeout=10 -print_final_stats=0 \
+        -artifact_prefix="$dir/" "$work" "${seeds[@]}" >"$dir/$name.log" 2>&1; then
+    echo "FAILED: $name"; tail -40 "$dir/$name.log"; status=1
+  fi
+  rm -rf "$work"
+done
+exit $status
