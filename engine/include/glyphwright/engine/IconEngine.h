@@ -1,0 +1,8 @@
+// The whole icon resource engine.
+#pragma once
+
+#include "glyphwright/engine/IMColorTables.h"
+#include "glyphwright/engine/IMPixels.h"
+#include "glyphwright/engine/IMPreset.h"
+#include "glyphwright/engine/IMResourceGroup.h"
+#include "glyphwright/engine/IMTypes.h"
