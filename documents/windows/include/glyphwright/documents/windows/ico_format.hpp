@@ -1,0 +1,84 @@
+// Byte layout of Windows icon files: header, directory, DIB images, strides
+// and masks. Pure functions over packed data; no file, engine or codec access.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+// Error codes of Windows icon files (0 is success).
+inline constexpr int32_t kIcoErrNoData = -2000;
+inline constexpr int32_t kIcoErrWrite = -2010;
+inline constexpr int32_t kIcoErrTooShort = -2020;
+inline constexpr int32_t kIcoErrNotIcon = -2021;
+
+// File order of a 32-bit or 16-bit field (little-endian); identity on
+// little-endian hosts.
+uint32_t SwapDWORD(uint32_t value);
+uint16_t SwapWORD(uint16_t value);
+
+// Size in bytes of a DIB image: header, palette, colour rows and mask rows.
+int64_t BytesInImage(int64_t width, int64_t height, int64_t colorsUsed, int64_t bitCount);
+
+// Inverts every bit of count bytes in place.
+void Invert(std::size_t count, uint8_t* bytes);
+
+// 1 -> 0, 4 -> 1, 8 -> 2, 24 and 32 -> 3, other -> -1.
+int32_t DepthForBitCount(int64_t bitCount);
+// 0 -> 1, 1 -> 4, 2 -> 8, 3 -> 32, other -> 0.
+int32_t BitCountForDepth(int32_t depth);
+
+namespace gw::ico {
+
+inline constexpr std::size_t kFileHeaderSize = 6;
+inline constexpr std::size_t kDirectoryEntrySize = 16;
+inline constexpr std::size_t kBitmapHeaderSize = 40;
+
+// Row sizes of a DIB image, padded to 4 bytes.
+uint64_t ColorStride(uint64_t width, uint64_t bitCount);
+uint64_t MaskStride(uint64_t width);
+
+struct DirectoryEntry {
+  uint8_t width = 0;
+  uint8_t height = 0;
+  uint8_t colorCount = 0;
+  uint8_t reserved = 0;
+  uint16_t planes = 0;
+  uint16_t bitCount = 0;
+  uint32_t dataSize = 0;
+  uint32_t dataOffset = 0;
+};
+
+void AppendU16(std::vector<uint8_t>& out, uint16_t value);
+void AppendU32(std::vector<uint8_t>& out, uint32_t value);
+uint16_t ReadU16(const uint8_t* bytes);
+uint32_t ReadU32(const uint8_t* bytes);
+
+void AppendFileHeader(std::vector<uint8_t>& out, uint16_t imageCount);
+void AppendDirectoryEntry(std::vector<uint8_t>& out, const DirectoryEntry& entry);
+DirectoryEntry DecodeDirectoryEntry(const uint8_t* bytes);
+
+// One slot's reduced image as the engine's reduction gives it, top row first:
+// at 1, 4 and 8 bits packed palette indices with a 1-bit mask (1 = opaque),
+// at 32 bits 0, red, green, blue per pixel with an 8-bit alpha mask.
+struct ReducedImage {
+  int32_t width = 0;
+  int32_t height = 0;
+  int32_t bitCount = 0;    // 1, 4, 8 or 32
+  int32_t numColors = 0;   // 2, 16, 256 or 0
+  std::span<const uint8_t> colors;  // numColors x (red, green, blue)
+  std::span<const uint8_t> data;
+  std::size_t dataRowBytes = 0;
+  std::span<const uint8_t> mask;
+  std::size_t maskRowBytes = 0;
+};
+
+// True when the spans hold every row the image's sizes name.
+bool ReducedImageIsComplete(const ReducedImage& image);
+
+// Appends the DIB image (header, palette, bottom-up colour rows, bottom-up
+// mask rows with 1 = transparent). The image must be complete.
+void AppendDibImage(std::vector<uint8_t>& out, const ReducedImage& image);
+
+}  // namespace gw::ico
