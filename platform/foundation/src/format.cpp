@@ -1,0 +1,308 @@
+#include "glyphwright/platform/format.hpp"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+#include <optional>
+
+namespace gw::platform {
+
+namespace {
+
+struct Directive {
+    bool left = false;
+    bool plus = false;
+    bool space = false;
+    bool alternate = false;
+    bool zero = false;
+    int width = 0;
+    int precision = -1;
+    char conversion = 0;
+};
+
+std::string unsignedDigits(std::uint64_t value, unsigned base, bool upper) {
+    const char* digits = upper ? "0123456789ABCDEF" : "0123456789abcdef";
+    std::string text;
+    do {
+        text.insert(text.begin(), digits[value % base]);
+        value /= base;
+    } while (value != 0);
+    return text;
+}
+
+std::string naturalNumber(double value) {
+    char buffer[64];
+    auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return std::string(buffer, result.ptr);
+}
+
+// The argument shown as itself, whatever the directive asked for.
+std::string naturalText(const FormatArg::Data& data) {
+    if (auto* i = std::get_if<std::int64_t>(&data)) return std::to_string(*i);
+    if (auto* u = std::get_if<std::uint64_t>(&data)) return std::to_string(*u);
+    if (auto* d = std::get_if<double>(&data)) return naturalNumber(*d);
+    if (auto* s = std::get_if<std::string>(&data)) return *s;
+    return pointerText(std::get<const void*>(data));
+}
+
+// Cuts UTF-8 text to at most `limit` bytes without splitting a character.
+std::string cutUtf8(const std::string& text, std::size_t limit) {
+    if (text.size() <= limit) return text;
+    std::size_t end = limit;
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+    return text.substr(0, end);
+}
+
+std::string pad(std::string prefix, std::string body, const Directive& d, bool zeroAllowed) {
+    const std::size_t length = prefix.size() + body.size();
+    const std::size_t width = d.width > 0 ? static_cast<std::size_t>(d.width) : 0;
+    if (length >= width) return prefix + body;
+    const std::size_t fill = width - length;
+    if (d.left) return prefix + body + std::string(fill, ' ');
+    if (d.zero && zeroAllowed) return prefix + std::string(fill, '0') + body;
+    return std::string(fill, ' ') + prefix + body;
+}
+
+std::optional<std::int64_t> asSigned(const FormatArg::Data& data) {
+    if (auto* i = std::get_if<std::int64_t>(&data)) return *i;
+    if (auto* u = std::get_if<std::uint64_t>(&data)) {
+        if (*u <= static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))
+            return static_cast<std::int64_t>(*u);
+        return std::nullopt;
+    }
+    if (auto* d = std::get_if<double>(&data)) {
+        if (std::isfinite(*d) && *d > -9223372036854775808.0 && *d < 9223372036854775808.0)
+            return static_cast<std::int64_t>(*d);
+    }
+    return std::nullopt;
+}
+
+std::optional<std::uint64_t> asUnsignedBits(const FormatArg::Data& data) {
+    if (auto* u = std::get_if<std::uint64_t>(&data)) return *u;
+    if (auto* p = std::get_if<const void*>(&data)) return reinterpret_cast<std::uintptr_t>(*p);
+    if (auto* i = std::get_if<std::int64_t>(&data)) {
+        // A negative 32-bit value shows as its 32-bit pattern, as the platform does.
+        if (*i < 0 && *i >= std::numeric_limits<std::int32_t>::min())
+            return static_cast<std::uint32_t>(static_cast<std::int32_t>(*i));
+        return static_cast<std::uint64_t>(*i);
+    }
+    if (auto s = asSigned(data)) return static_cast<std::uint64_t>(*s);
+    return std::nullopt;
+}
+
+std::string formatSigned(const FormatArg::Data& data, const Directive& d) {
+    auto value = asSigned(data);
+    if (!value) {
+        if (std::holds_alternative<std::uint64_t>(data))
+            return pad({}, std::to_string(std::get<std::uint64_t>(data)), d, true);
+        return pad({}, naturalText(data), d, false);
+    }
+    std::string prefix = *value < 0 ? "-" : d.plus ? "+" : d.space ? " " : "";
+    std::uint64_t magnitude = *value < 0 ? 0 - static_cast<std::uint64_t>(*value) : static_cast<std::uint64_t>(*value);
+    std::string digits = unsignedDigits(magnitude, 10, false);
+    if (d.precision >= 0) {
+        if (d.precision == 0 && magnitude == 0) digits.clear();
+        if (digits.size() < static_cast<std::size_t>(d.precision))
+            digits.insert(0, static_cast<std::size_t>(d.precision) - digits.size(), '0');
+    }
+    return pad(prefix, digits, d, d.precision < 0);
+}
+
+std::string formatUnsigned(const FormatArg::Data& data, const Directive& d) {
+    if (d.conversion == 'u') {
+        if (auto* i = std::get_if<std::int64_t>(&data); i && *i < 0) return formatSigned(data, d);
+    }
+    auto value = asUnsignedBits(data);
+    if (!value) return pad({}, naturalText(data), d, false);
+    unsigned base = d.conversion == 'o' ? 8 : (d.conversion == 'x' || d.conversion == 'X') ? 16 : 10;
+    bool upper = d.conversion == 'X';
+    std::string digits = unsignedDigits(*value, base, upper);
+    if (d.precision >= 0) {
+        if (d.precision == 0 && *value == 0) digits.clear();
+        if (digits.size() < static_cast<std::size_t>(d.precision))
+            digits.insert(0, static_cast<std::size_t>(d.precision) - digits.size(), '0');
+    }
+    std::string prefix;
+    if (d.alternate && *value != 0) {
+        if (base == 16) prefix = upper ? "0X" : "0x";
+        if (base == 8 && digits.front() != '0') digits.insert(0, 1, '0');
+    }
+    return pad(prefix, digits, d, d.precision < 0);
+}
+
+std::string formatFloating(const FormatArg::Data& data, const Directive& d) {
+    double value;
+    if (auto* v = std::get_if<double>(&data)) value = *v;
+    else if (auto* i = std::get_if<std::int64_t>(&data)) value = static_cast<double>(*i);
+    else if (auto* u = std::get_if<std::uint64_t>(&data)) value = static_cast<double>(*u);
+    else return pad({}, naturalText(data), d, false);
+
+    const char lower = static_cast<char>(d.conversion | 0x20);
+    const bool upper = d.conversion != lower;
+    std::chars_format style = lower == 'f' ? std::chars_format::fixed
+                              : lower == 'e' ? std::chars_format::scientific
+                                             : std::chars_format::general;
+    int precision = d.precision < 0 ? 6 : d.precision;
+    if (precision > 100) precision = 100;
+    std::string prefix = std::signbit(value) ? "-" : d.plus ? "+" : d.space ? " " : "";
+    char buffer[512];
+    auto result = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value), style, precision);
+    std::string body = result.ec == std::errc() ? std::string(buffer, result.ptr) : naturalNumber(value);
+    if (upper)
+        for (char& c : body) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return pad(prefix, body, d, std::isfinite(value));
+}
+
+std::string formatText(const FormatArg::Data& data, const Directive& d) {
+    std::string text = naturalText(data);
+    if (d.precision >= 0) text = cutUtf8(text, static_cast<std::size_t>(d.precision));
+    return pad({}, text, d, false);
+}
+
+std::string formatCharacter(const FormatArg::Data& data, const Directive& d) {
+    if (auto value = asSigned(data)) {
+        std::string text;
+        const char byte = static_cast<char>(*value & 0xFF);
+        if (byte != '\0') text.push_back(byte);
+        return pad({}, text, d, false);
+    }
+    return pad({}, naturalText(data), d, false);
+}
+
+int parseNumber(std::string_view text, std::size_t& pos) {
+    int value = 0;
+    while (pos < text.size() && text[pos] >= '0' && text[pos] <= '9') {
+        if (value < 100000) value = value * 10 + (text[pos] - '0');
+        ++pos;
+    }
+    return value;
+}
+
+}  // namespace
+
+std::string pointerText(const void* pointer) {
+    std::string digits = unsignedDigits(reinterpret_cast<std::uintptr_t>(pointer), 16, false);
+    if (digits.size() < 8) digits.insert(0, 8 - digits.size(), '0');
+    return "0x" + digits;
+}
+
+std::string formatWithArgs(std::string_view format, std::span<const FormatArg> args) {
+    std::string out;
+    out.reserve(format.size() + 16 * args.size());
+    std::size_t nextArg = 0;
+    std::size_t pos = 0;
+    while (pos < format.size()) {
+        const std::size_t percent = format.find('%', pos);
+        if (percent == std::string_view::npos) {
+            out.append(format.substr(pos));
+            break;
+        }
+        out.append(format.substr(pos, percent - pos));
+        std::size_t p = percent + 1;
+        if (p < format.size() && format[p] == '%') {
+            out.push_back('%');
+            pos = p + 1;
+            continue;
+        }
+        Directive d;
+        // Positional argument "n$".
+        std::optional<std::size_t> position;
+        {
+            std::size_t q = p;
+            int n = parseNumber(format, q);
+            if (q > p && q < format.size() && format[q] == '$' && n > 0) {
+                position = static_cast<std::size_t>(n - 1);
+                p = q + 1;
+            }
+        }
+        for (; p < format.size(); ++p) {
+            const char c = format[p];
+            if (c == '-') d.left = true;
+            else if (c == '+') d.plus = true;
+            else if (c == ' ') d.space = true;
+            else if (c == '#') d.alternate = true;
+            else if (c == '0') d.zero = true;
+            else break;
+        }
+        bool missing = false;
+        auto takeInt = [&](int& target) {
+            if (nextArg >= args.size()) {
+                missing = true;
+                return;
+            }
+            auto value = asSigned(args[nextArg++].data());
+            if (!value) missing = true;
+            else target = static_cast<int>(std::clamp<std::int64_t>(*value, -100000, 100000));
+        };
+        if (p < format.size() && format[p] == '*') {
+            ++p;
+            int width = 0;
+            takeInt(width);
+            if (width < 0) {
+                d.left = true;
+                width = -width;
+            }
+            d.width = width;
+        } else {
+            d.width = parseNumber(format, p);
+        }
+        if (p < format.size() && format[p] == '.') {
+            ++p;
+            if (p < format.size() && format[p] == '*') {
+                ++p;
+                int precision = -1;
+                takeInt(precision);
+                d.precision = precision < 0 ? -1 : precision;
+            } else {
+                d.precision = parseNumber(format, p);
+            }
+        }
+        while (p < format.size() && std::string_view("hlqjztL").find(format[p]) != std::string_view::npos) ++p;
+        if (p >= format.size()) {
+            out.append(format.substr(percent));
+            break;
+        }
+        d.conversion = format[p];
+        const std::string_view directive = format.substr(percent, p + 1 - percent);
+        pos = p + 1;
+
+        static constexpr std::string_view known = "diuxXocsS@fFeEgGp";
+        if (known.find(d.conversion) == std::string_view::npos) {
+            out.append(directive);  // %n and anything unknown stay literal
+            continue;
+        }
+        const std::size_t index = position ? *position : nextArg++;
+        if (missing || index >= args.size()) {
+            out.append(directive);
+            continue;
+        }
+        const auto& data = args[index].data();
+        switch (d.conversion) {
+            case 'd':
+            case 'i': out += formatSigned(data, d); break;
+            case 'u':
+            case 'x':
+            case 'X':
+            case 'o': out += formatUnsigned(data, d); break;
+            case 'c': out += formatCharacter(data, d); break;
+            case 'p': out += pad({}, asUnsignedBits(data) ? pointerText(reinterpret_cast<const void*>(
+                                                               static_cast<std::uintptr_t>(*asUnsignedBits(data))))
+                                                         : naturalText(data),
+                                 d, false);
+                break;
+            case 'f':
+            case 'F':
+            case 'e':
+            case 'E':
+            case 'g':
+            case 'G': out += formatFloating(data, d); break;
+            default: out += formatText(data, d); break;
+        }
+    }
+    return out;
+}
+
+}  // namespace gw::platform
