@@ -1,0 +1,24 @@
+#pragma once
+// Replacing a file whole: the new contents go to a temporary file in the same
+// folder, which is then renamed over the old one, so a failed write leaves the
+// old file as it was.
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <span>
+
+#include "glyphwright/platform/mac/os_errors.hpp"
+
+namespace gw::mac {
+
+// noErr, or the OSErr of the failing step (fnfErr/dirNFErr for a missing
+// folder, afpAccessDenied, dskFulErr, ioErr...).
+OSErr ReplaceFileContents(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
+
+// For writers that insist on writing to a path themselves: `write` fills the
+// temporary file at the path it is given and returns false on failure
+// (ioErr then). The temporary file is removed on every failure.
+OSErr ReplaceFileUsing(const std::filesystem::path& path,
+                       const std::function<bool(const std::filesystem::path& temporary)>& write);
+
+}  // namespace gw::mac

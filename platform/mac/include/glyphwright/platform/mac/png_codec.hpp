@@ -1,0 +1,30 @@
+#pragma once
+// PNG streams in memory for the icns elements that hold them.
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <vector>
+
+namespace gw::mac {
+
+// Straight-alpha RGBA, rows top-down, 4 * width bytes per row.
+struct RgbaPixels {
+  std::uint32_t width = 0;
+  std::uint32_t height = 0;
+  std::vector<std::uint8_t> rgba;
+};
+
+bool HasPngSignature(std::span<const std::uint8_t> data);
+bool HasJpeg2000Signature(std::span<const std::uint8_t> data);
+
+// Width and height from the stream's header chunk, without decoding.
+std::optional<std::pair<std::uint32_t, std::uint32_t>> PngDimensions(std::span<const std::uint8_t> data);
+
+// Encodes straight-alpha RGBA as an 8-bit RGBA PNG; none when the codec fails.
+std::optional<std::vector<std::uint8_t>> EncodePng(std::span<const std::uint8_t> rgba, std::uint32_t width,
+                                                   std::uint32_t height);
+
+// Decodes a PNG of at most maxDimension pixels a side into straight-alpha RGBA.
+std::optional<RgbaPixels> DecodePng(std::span<const std::uint8_t> data, std::uint32_t maxDimension);
+
+}  // namespace gw::mac

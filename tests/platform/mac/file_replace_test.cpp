@@ -1,0 +1,76 @@
+#include "glyphwright/platform/mac/file_replace.hpp"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace gw::mac {
+namespace {
+
+namespace fs = std::filesystem;
+
+class FileReplaceTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder_ = fs::temp_directory_path() / ("gw-replace-" + std::to_string(::getpid()));
+    fs::remove_all(folder_);
+    fs::create_directories(folder_);
+  }
+  void TearDown() override {
+    fs::permissions(folder_, fs::perms::owner_all);
+    fs::remove_all(folder_);
+  }
+  static std::string Read(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  std::size_t EntryCount() const { return static_cast<std::size_t>(std::distance(fs::directory_iterator(folder_), {})); }
+  fs::path folder_;
+};
+
+TEST_F(FileReplaceTest, ReplacesContentsAndKeepsPermissions) {
+  const auto file = folder_ / "a 100% name.icns";
+  std::ofstream(file) << "old contents that are longer";
+  ::chmod(file.c_str(), 0640);
+  const std::string text = "new";
+  ASSERT_EQ(ReplaceFileContents(file, {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()}), noErr);
+  EXPECT_EQ(Read(file), "new");
+  EXPECT_EQ(fs::status(file).permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  EXPECT_EQ(EntryCount(), 1u) << "no temporary file is left";
+}
+
+TEST_F(FileReplaceTest, FailuresAreReportedAndLeaveTheOldFileWhole) {
+  EXPECT_EQ(ReplaceFileContents(folder_ / "missing" / "x.icns", {}), fnfErr);
+
+  const auto file = folder_ / "keep.icns";
+  std::ofstream(file) << "old";
+  EXPECT_EQ(ReplaceFileUsing(file, [](const fs::path&) { return false; }), ioErr);
+  EXPECT_EQ(Read(file), "old");
+  EXPECT_EQ(EntryCount(), 1u);
+
+  if (::geteuid() != 0) {
+    fs::permissions(folder_, fs::perms::owner_read | fs::perms::owner_exec);
+    EXPECT_EQ(ReplaceFileContents(file, {}), afpAccessDenied);
+    EXPECT_EQ(Read(file), "old");
+  }
+}
+
+TEST_F(FileReplaceTest, WriterCallbackFillsTheTemporaryFile) {
+  const auto file = folder_ / "image.png";
+  ASSERT_EQ(ReplaceFileUsing(file,
+                             [](const fs::path& temporary) {
+                               std::ofstream(temporary) << "written";
+                               return true;
+                             }),
+            noErr);
+  EXPECT_EQ(Read(file), "written");
+}
+
+}  // namespace
+}  // namespace gw::mac
