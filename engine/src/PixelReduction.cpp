@@ -1,0 +1,120 @@
+// Preview of a palette slot (IMMapPixels) and packing of slot pixels into icon data (IMReducePixels).
+#include <cstring>
+
+#include "EngineInternal.h"
+#include "NearestColor.h"
+#include "glyphwright/engine/IMPixels.h"
+#include "glyphwright/engine/IMResourceGroup.h"
+
+using namespace gw::engine;
+
+namespace {
+
+// Mac slots keep every pixel whose alpha is not 0; the others honour the caller's threshold.
+uint8_t OpaqueThreshold(const IMResourceGroup* group, int32_t depth, uint8_t threshold) {
+  return IMResourceColorType(group, depth) != kIMColorTypeMac && threshold != 0 ? threshold : 1;
+}
+
+int32_t FirstBlackIndex(const uint8_t* table, int32_t numColors) {
+  for (int32_t i = 0; i < numColors; ++i) {
+    if (table[i * 3] == 0 && table[i * 3 + 1] == 0 && table[i * 3 + 2] == 0) return i;
+  }
+  return numColors;
+}
+
+// The entry after the first black one; kept inside the table (and so inside the bit width)
+// when black is the last entry or missing.
+int32_t ReservedTransparentIndex(int32_t firstBlack, int32_t numColors) {
+  if (firstBlack + 1 < numColors) return firstBlack + 1;
+  if (firstBlack == numColors - 1) return numColors - 2;
+  return numColors - 1;
+}
+
+void Reduce32Bit(const IMResourceGroup* group, const uint8_t* pixels, uint8_t* data, uint8_t* mask) {
+  const size_t count = static_cast<size_t>(group->width) * static_cast<size_t>(group->height);
+  for (size_t i = 0; i < count; ++i) {
+    const uint8_t* pixel = pixels + i * 4;
+    uint8_t* out = data + i * 4;
+    const bool visible = pixel[3] != 0;
+    out[0] = 0;
+    out[1] = visible ? pixel[0] : 0;
+    out[2] = visible ? pixel[1] : 0;
+    out[3] = visible ? pixel[2] : 0;
+    mask[i] = pixel[3];
+  }
+}
+
+}  // namespace
+
+int32_t IMMapPixels(IMResourceGroup* group, int32_t depth, uint8_t* destination, uint8_t threshold) {
+  if (!IsValidGroup(group)) return kIMErrInvalidGroup;
+  if (depth == kIMDepth32Bit) return kIMErrCannotReduce;
+  if (ExistingSlot(group, depth) == nullptr) return kIMErrInvalidResource;
+  const uint8_t* pixels = IMResourcePixels(group, depth);
+  if (pixels == nullptr || destination == nullptr) return kIMErrNoPixels;
+  const uint8_t* table = IMResourceColors(group, depth);
+  if (table == nullptr) return kIMErrNoColors;
+
+  const uint8_t opaque = OpaqueThreshold(group, depth, threshold);
+  NearestColorFinder finder(table, IMResourceNumColors(group, depth), -1);
+  const size_t count = static_cast<size_t>(group->width) * static_cast<size_t>(group->height);
+  for (size_t i = 0; i < count; ++i) {
+    const uint8_t* pixel = pixels + i * 4;
+    const uint8_t* entry = table + finder.Find(pixel[0], pixel[1], pixel[2]) * 3;
+    uint8_t* out = destination + i * 4;
+    out[0] = entry[0];
+    out[1] = entry[1];
+    out[2] = entry[2];
+    out[3] = pixel[3] >= opaque ? 255 : 0;
+  }
+  return 0;
+}
+
+int32_t IMReducePixels(IMResourceGroup* group, int32_t depth, uint8_t* data, uint8_t* mask, uint8_t threshold,
+                       int32_t* transparentIndex) {
+  if (!IsValidGroup(group)) return kIMErrInvalidGroup;
+  if (ExistingSlot(group, depth) == nullptr) return kIMErrInvalidResource;
+  const uint8_t* pixels = IMResourcePixels(group, depth);
+  if (pixels == nullptr || data == nullptr || mask == nullptr) return kIMErrNoPixels;
+  if (depth == kIMDepth32Bit) {
+    if (transparentIndex != nullptr) *transparentIndex = 1;
+    Reduce32Bit(group, pixels, data, mask);
+    return 0;
+  }
+  const uint8_t* table = IMResourceColors(group, depth);
+  if (table == nullptr) return kIMErrNoColors;
+
+  const int32_t numColors = IMResourceNumColors(group, depth);
+  const int32_t firstBlack = FirstBlackIndex(table, numColors);
+  int32_t transparent = firstBlack < numColors ? firstBlack : 0;
+  int32_t excluded = -1;
+  if (transparentIndex != nullptr) {
+    transparent = excluded = ReservedTransparentIndex(firstBlack, numColors);
+    *transparentIndex = transparent;
+  }
+
+  const int32_t bits = IMReducedDataBitsPerPixel(group, depth);
+  const int32_t pixelsPerByte = 8 / bits;
+  const size_t dataRowBytes = static_cast<size_t>(IMReducedDataRowBytes(group, depth));
+  const size_t maskRowBytes = static_cast<size_t>(IMReducedMaskRowBytes(group, depth));
+  const uint8_t opaque = OpaqueThreshold(group, depth, threshold);
+  NearestColorFinder finder(table, numColors, excluded);
+  const int32_t width = group->width;
+  for (int32_t y = 0; y < group->height; ++y) {
+    const uint8_t* pixel = pixels + static_cast<size_t>(y) * width * 4;
+    uint8_t* dataRow = data + y * dataRowBytes;
+    uint8_t* maskRow = mask + y * maskRowBytes;
+    std::memset(dataRow, 0, dataRowBytes);
+    std::memset(maskRow, 0, maskRowBytes);
+    for (int32_t x = 0; x < width; ++x, pixel += 4) {
+      int32_t index = transparent;
+      if (pixel[3] >= opaque) {
+        index = finder.Find(pixel[0], pixel[1], pixel[2]);
+        maskRow[x >> 3] |= static_cast<uint8_t>(0x80 >> (x & 7));
+      }
+      const int32_t shift = (pixelsPerByte - 1 - x % pixelsPerByte) * bits;
+      dataRow[x / pixelsPerByte] |= static_cast<uint8_t>(index << shift);
+    }
+  }
+  return 0;
+}

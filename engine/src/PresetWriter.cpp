@@ -1,0 +1,101 @@
+// IMSave: writes a preset file through a temporary file in the same folder, so a failed write
+// never destroys the previous file.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <charconv>
+#include <cstdio>
+#include <string>
+
+#include "glyphwright/engine/IMPreset.h"
+#include "glyphwright/engine/IMResourceGroup.h"
+
+namespace {
+
+void AppendNumber(std::string& text, int32_t value) {
+  char digits[16];
+  const auto result = std::to_chars(digits, digits + sizeof digits, value);
+  text.append(digits, result.ptr);
+}
+
+// A line feed would end the name early on reading; a blank keeps the rest of the file readable.
+void AppendName(std::string& text, const char* name) {
+  for (const char* c = name; *c != '\0'; ++c) text.push_back(*c == '\n' ? ' ' : *c);
+}
+
+std::string PresetText(const int32_t* step, IMResourceGroup* const* groups, int32_t count) {
+  std::string text = "Glyphwright preset file version: 2\n";
+  text += "g: step:";
+  AppendNumber(text, step != nullptr ? step[0] : 0);
+  text += 'x';
+  AppendNumber(text, step != nullptr ? step[1] : 0);
+  text += '\n';
+  for (int32_t i = 0; groups != nullptr && i < count; ++i) {
+    IMResourceGroup* group = groups[i];
+    if (!IMResourceGroupIsValid(group)) continue;
+    AppendNumber(text, i);
+    text += ": size:";
+    AppendNumber(text, IMResourceGroupWidth(group));
+    text += 'x';
+    AppendNumber(text, IMResourceGroupHeight(group));
+    text += " state:";
+    AppendNumber(text, IMResourceGroupState(group));
+    text += " name:";
+    AppendName(text, IMResourceGroupName(group));
+    text += '\n';
+    for (int32_t depth = 0; depth < kIMNumDepths; ++depth) {
+      if (!IMResourceIsValid(group, depth)) continue;
+      text += "+ depth:";
+      AppendNumber(text, depth);
+      text += " clone:";
+      AppendNumber(text, IMResourceIsClone(group, depth));
+      text += " offset:[";
+      AppendNumber(text, IMResourceOffsetX(group, depth));
+      text += ',';
+      AppendNumber(text, IMResourceOffsetY(group, depth));
+      text += "] color:";
+      AppendNumber(text, IMResourceColorType(group, depth));
+      text += '\n';
+    }
+  }
+  return text;
+}
+
+// Creates a new file beside path; its name goes to temporaryPath.
+int CreateTemporaryBeside(const std::string& path, std::string& temporaryPath) {
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    temporaryPath = path + ".tmp-" + std::to_string(getpid()) + "-" + std::to_string(attempt);
+    const int descriptor = open(temporaryPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (descriptor >= 0 || errno != EEXIST) return descriptor;
+  }
+  return -1;
+}
+
+bool WriteAll(int descriptor, const std::string& text) {
+  size_t written = 0;
+  while (written < text.size()) {
+    const ssize_t result = write(descriptor, text.data() + written, text.size() - written);
+    if (result < 0 && errno == EINTR) continue;
+    if (result <= 0) return false;
+    written += static_cast<size_t>(result);
+  }
+  return true;
+}
+
+}  // namespace
+
+int32_t IMSave(const char* path, const int32_t* step, IMResourceGroup* const* groups, int32_t count) {
+  if (path == nullptr || *path == '\0') return kIMErrFileOpen;
+  const std::string text = PresetText(step, groups, count);
+  std::string temporaryPath;
+  const int descriptor = CreateTemporaryBeside(path, temporaryPath);
+  if (descriptor < 0) return kIMErrFileOpen;
+  const bool written = WriteAll(descriptor, text) && fsync(descriptor) == 0;
+  const bool closed = close(descriptor) == 0;
+  if (!written || !closed || std::rename(temporaryPath.c_str(), path) != 0) {
+    unlink(temporaryPath.c_str());
+    return kIMErrFileClose;
+  }
+  return 0;
+}
