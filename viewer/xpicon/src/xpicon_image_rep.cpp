@@ -1,0 +1,173 @@
+#include "glyphwright/viewer/xpicon_image_rep.h"
+
+#include <cstddef>
+
+namespace glyphwright::viewer {
+namespace {
+
+using Bytes = std::span<const std::uint8_t>;
+
+constexpr std::uint64_t kHeaderBytes = 6;
+constexpr std::uint64_t kEntryBytes = 16;
+constexpr std::uint64_t kDibHeaderBytes = 40;
+
+std::uint16_t readU16(Bytes bytes, std::uint64_t at) {
+  return static_cast<std::uint16_t>(bytes[at] | (bytes[at + 1] << 8));
+}
+
+std::uint32_t readU32(Bytes bytes, std::uint64_t at) {
+  return static_cast<std::uint32_t>(bytes[at]) | (static_cast<std::uint32_t>(bytes[at + 1]) << 8) |
+         (static_cast<std::uint32_t>(bytes[at + 2]) << 16) |
+         (static_cast<std::uint32_t>(bytes[at + 3]) << 24);
+}
+
+std::int32_t readS32(Bytes bytes, std::uint64_t at) { return static_cast<std::int32_t>(readU32(bytes, at)); }
+
+// Bytes one decoding may still cost; hostile files repeat entries.
+class DecodeBudget {
+ public:
+  explicit DecodeBudget(std::uint64_t bytes) : left_(bytes) {}
+  bool spend(std::uint64_t bytes) {
+    if (bytes > left_) {
+      left_ = 0;
+      return false;
+    }
+    left_ -= bytes;
+    return true;
+  }
+  bool exhausted() const { return left_ == 0; }
+
+ private:
+  std::uint64_t left_;
+};
+
+enum class PixelSource { kIndexed, kBgr, kBgra };
+
+struct DibLayout {
+  PixelSource source;
+  std::uint64_t paletteEntries;
+  std::uint64_t pixelsPerByte;
+};
+
+DibLayout layoutForDepth(std::uint64_t depth) {
+  switch (depth) {
+    case 1: return {PixelSource::kIndexed, 2, 8};
+    case 4: return {PixelSource::kIndexed, 16, 2};
+    case 8: return {PixelSource::kIndexed, 256, 1};
+    case 24: return {PixelSource::kBgr, 0, 0};
+    default: return {PixelSource::kBgra, 0, 0};
+  }
+}
+
+// Bytes of a colour row that the pixel loop actually touches.
+std::uint64_t colourBytesRead(const DibLayout& layout, std::uint64_t width) {
+  switch (layout.source) {
+    case PixelSource::kIndexed: return (width + layout.pixelsPerByte - 1) / layout.pixelsPerByte;
+    case PixelSource::kBgr: return width * 3;
+    case PixelSource::kBgra: return width * 4;
+  }
+  return 0;
+}
+
+std::uint8_t premultiply(std::uint8_t sample, std::uint8_t alpha) {
+  // Single precision on purpose: divide, multiply, truncate.
+  return static_cast<std::uint8_t>(static_cast<float>(sample) / 255.0f * static_cast<float>(alpha));
+}
+
+std::optional<BitmapRep> decodeDib(Bytes image) {
+  if (image.size() < kDibHeaderBytes) return std::nullopt;
+  const std::int64_t width = readS32(image, 4);
+  const std::int64_t height = readS32(image, 8) / 2;
+  const std::uint64_t depth = std::uint64_t{readU16(image, 12)} * readU16(image, 14);
+  if (width <= 0 || height <= 0 || width > kMaxBitmapSide || height > kMaxBitmapSide) return std::nullopt;
+
+  const DibLayout layout = layoutForDepth(depth);
+  const auto w = static_cast<std::uint64_t>(width);
+  const auto h = static_cast<std::uint64_t>(height);
+  // w <= kMaxBitmapSide and depth < 2^32, so none of these can overflow.
+  const std::uint64_t colourStride = ((w * depth + 31) / 32) * 4;
+  const std::uint64_t maskStride = ((w + 31) / 32) * 4;
+  if (colourStride == 0) return std::nullopt;  // depth 0 would read one row h times
+  const std::uint64_t colourStart = kDibHeaderBytes + 4 * layout.paletteEntries;
+  const std::uint64_t maskStart = colourStart + h * colourStride;
+  const bool usesMask = layout.source != PixelSource::kBgra;
+
+  if (colourStart + (h - 1) * colourStride + colourBytesRead(layout, w) > image.size()) return std::nullopt;
+  if (usesMask && maskStart + (h - 1) * maskStride + (w + 7) / 8 > image.size()) return std::nullopt;
+
+  auto rep = BitmapRep::make(width, height);
+  if (!rep) return std::nullopt;
+
+  for (std::uint64_t y = 0; y < h; ++y) {
+    const std::uint64_t colourRow = colourStart + (h - 1 - y) * colourStride;
+    const std::uint64_t maskRow = maskStart + (h - 1 - y) * maskStride;
+    std::uint8_t* out = rep->pixel(0, static_cast<int>(y));
+    for (std::uint64_t x = 0; x < w; ++x, out += 4) {
+      if (layout.source == PixelSource::kBgra) {
+        const std::uint64_t at = colourRow + x * 4;
+        const std::uint8_t alpha = image[at + 3];
+        out[0] = premultiply(image[at + 2], alpha);
+        out[1] = premultiply(image[at + 1], alpha);
+        out[2] = premultiply(image[at], alpha);
+        out[3] = alpha;
+        continue;
+      }
+      const bool masked = (image[maskRow + x / 8] >> (7 - x % 8)) & 1;
+      if (masked) continue;  // stays 0, 0, 0, 0: transparent in a premultiplied bitmap
+      std::uint64_t at = colourRow + x * 3;
+      if (layout.source == PixelSource::kIndexed) {
+        const std::uint64_t perByte = layout.pixelsPerByte;
+        const unsigned shift = static_cast<unsigned>((perByte - x % perByte - 1) * depth);
+        const std::uint64_t index = (image[colourRow + x / perByte] >> shift) & (layout.paletteEntries - 1);
+        at = kDibHeaderBytes + 4 * index;
+      }
+      out[0] = image[at + 2];
+      out[1] = image[at + 1];
+      out[2] = image[at];
+      out[3] = 255;
+    }
+  }
+  rep->properties.emplace(std::string(kXPIconImageDepth), static_cast<std::int64_t>(depth));
+  return rep;
+}
+
+bool looksLikePng(std::uint8_t widthByte, std::uint8_t heightByte, Bytes image) {
+  const bool pngSize = (widthByte == 0 && heightByte == 0) || (widthByte > 128 && heightByte > 128);
+  return pngSize && image.size() >= 4 && image[0] == 0x89 && image[1] == 'P' && image[2] == 'N' &&
+         image[3] == 'G';
+}
+
+}  // namespace
+
+std::optional<std::vector<BitmapRep>> XPIconImageRep::imageRepsWithData(Bytes data) const {
+  if (data.size() <= 23) return std::nullopt;
+  if (data[0] != 0 || data[1] != 0 || data[2] != 1 || data[3] != 0) return std::nullopt;
+
+  std::vector<BitmapRep> reps;
+  DecodeBudget budget(budgetBytes_);
+  const std::uint64_t count = readU16(data, 4);
+  for (std::uint64_t i = 0; i < count && !budget.exhausted(); ++i) {
+    const std::uint64_t entry = kHeaderBytes + kEntryBytes * i;
+    if (entry + kEntryBytes > data.size()) break;
+    const std::uint64_t imageSize = readU32(data, entry + 8);
+    const std::uint64_t imageOffset = readU32(data, entry + 12);
+    if (imageOffset + imageSize > data.size()) continue;
+    if (!budget.spend(imageSize)) break;
+    const Bytes image = data.subspan(imageOffset, imageSize);
+
+    std::optional<BitmapRep> rep = looksLikePng(data[entry], data[entry + 1], image)
+                                       ? platform_.decodeFirst(image)
+                                       : decodeDib(image);
+    if (rep && budget.spend(rep->byteCount())) reps.push_back(std::move(*rep));
+  }
+  if (reps.empty()) reps = platform_.decodeAll(data);
+  return reps;
+}
+
+std::optional<BitmapRep> XPIconImageRep::initWithData(Bytes data) const {
+  auto reps = imageRepsWithData(data);
+  if (!reps || reps->empty()) return std::nullopt;
+  return std::move(reps->front());
+}
+
+}  // namespace glyphwright::viewer
