@@ -1,4 +1,5 @@
 #include "glyphwright/platform/format.hpp"
+#include "glyphwright/platform/utf8.hpp"
 
 #include <algorithm>
 #include <cctype>
@@ -46,14 +47,6 @@ std::string naturalText(const FormatArg::Data& data) {
     if (auto* d = std::get_if<double>(&data)) return naturalNumber(*d);
     if (auto* s = std::get_if<std::string>(&data)) return *s;
     return pointerText(std::get<const void*>(data));
-}
-
-// Cuts UTF-8 text to at most `limit` bytes without splitting a character.
-std::string cutUtf8(const std::string& text, std::size_t limit) {
-    if (text.size() <= limit) return text;
-    std::size_t end = limit;
-    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
-    return text.substr(0, end);
 }
 
 std::string pad(std::string prefix, std::string body, const Directive& d, bool zeroAllowed) {
@@ -158,7 +151,7 @@ std::string formatFloating(const FormatArg::Data& data, const Directive& d) {
 
 std::string formatText(const FormatArg::Data& data, const Directive& d) {
     std::string text = naturalText(data);
-    if (d.precision >= 0) text = cutUtf8(text, static_cast<std::size_t>(d.precision));
+    if (d.precision >= 0) text = truncateUtf8(text, static_cast<std::size_t>(d.precision));
     return pad({}, text, d, false);
 }
 
