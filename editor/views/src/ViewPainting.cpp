@@ -1,18 +1,21 @@
 #include "ViewPainting.hpp"
 
-#include <QPen>
+#include <QPainterPathStroker>
 #include <algorithm>
 
 namespace gw::editor {
 
 void strokePath(QPainter& painter, const QPainterPath& path, const QColor& color, double lineWidth)
 {
-    QPen pen(color, lineWidth, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
+    // Filling the outline rather than drawing with a pen: thin pens take a
+    // raster shortcut that leaves the corners of a frame partly uncovered.
+    QPainterPathStroker stroker;
+    stroker.setWidth(lineWidth);
+    stroker.setCapStyle(Qt::FlatCap);
+    stroker.setJoinStyle(Qt::MiterJoin);
     painter.save();
     painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-    painter.setPen(pen);
-    painter.setBrush(Qt::NoBrush);
-    painter.drawPath(path);
+    painter.fillPath(stroker.createStroke(path), color);
     painter.restore();
 }
 

@@ -83,3 +83,48 @@ std::string describe(QColor color)
 }
 
 }  // namespace gw::editor::test
+
+#include "glyphwright/platform/notification_center.hpp"
+
+namespace gw::editor::test {
+
+NotificationRecorder::NotificationRecorder(std::vector<std::string> names, std::function<std::string()> snapshot)
+{
+    for (const std::string& name : names) {
+        platform::NotificationCenter::defaultCenter().addObserver(
+            this, name, nullptr, [this, snapshot](const platform::Notification& notification) {
+                posted.push_back(snapshot ? notification.name + " " + snapshot() : notification.name);
+                if (onPost)
+                    onPost(notification.name);
+            });
+    }
+}
+
+NotificationRecorder::~NotificationRecorder()
+{
+    platform::NotificationCenter::defaultCenter().removeObserver(this);
+}
+
+namespace {
+std::string number(double value)
+{
+    std::string s = std::to_string(value);
+    s.erase(s.find_last_not_of('0') + 1);
+    if (!s.empty() && s.back() == '.')
+        s.pop_back();
+    return s;
+}
+}  // namespace
+
+std::string text(QPointF point)
+{
+    return "(" + number(point.x()) + "," + number(point.y()) + ")";
+}
+
+std::string text(QRectF rect)
+{
+    return "(" + number(rect.x()) + "," + number(rect.y()) + "," + number(rect.width()) + "," +
+           number(rect.height()) + ")";
+}
+
+}  // namespace gw::editor::test

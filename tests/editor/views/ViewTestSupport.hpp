@@ -23,3 +23,29 @@ bool sameColor(QColor actual, QColor expected, int tolerance = 2);
 std::string describe(QColor color);
 
 }  // namespace gw::editor::test
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace gw::editor::test {
+
+// Records the names posted on the default notification centre, each with a
+// snapshot of the state observers would read at that moment.
+class NotificationRecorder {
+public:
+    NotificationRecorder(std::vector<std::string> names, std::function<std::string()> snapshot = {});
+    ~NotificationRecorder();
+    NotificationRecorder(const NotificationRecorder&) = delete;
+    NotificationRecorder& operator=(const NotificationRecorder&) = delete;
+
+    // "name" or "name snapshot", in posting order.
+    std::vector<std::string> posted;
+    // Runs inside the observer, after recording, as a controller would.
+    std::function<void(const std::string& name)> onPost;
+};
+
+std::string text(QPointF point);
+std::string text(QRectF rect);
+
+}  // namespace gw::editor::test
