@@ -1,0 +1,48 @@
+// The selector routines: the start and continue steps, the about box and the
+// routines that nothing calls.
+#include "glyphwright/filter/plugin_entry.h"
+#include "glyphwright/filter/plugin_state.hpp"
+#include "glyphwright/platform/host_api/system_services.hpp"
+#include "plugin_texts.hpp"
+
+using namespace gw::filter;
+using gw::host_api::ShowNoteAlert;
+
+extern "C" void DoAbout(void) { ShowNoteAlert(texts::kAboutTitle, texts::kAboutText); }
+
+extern "C" void DoPrepare(void) {}
+
+extern "C" void DoFinish(void) {}
+
+extern "C" OSErr ReadScriptParameters(void* /*data*/) { return errAEParamMissed; }
+
+extern "C" OSErr WriteScriptParameters(void) { return errAEParamMissed; }
+
+extern "C" void DoStart(void) {
+  int32_t systemVersion = 0;
+  if (gw::host_api::Gestalt(gw::host_api::kGestaltSystemVersion, &systemVersion) != noErr ||
+      static_cast<uint32_t>(systemVersion) < kMinimumSystemVersion) {
+    ShowNoteAlert(texts::kUnsupportedSystemTitle, texts::kUnsupportedSystemText);
+    return;
+  }
+  if (!HostAdvanceStateAvailable()) {
+    ShowNoteAlert(texts::kCannotRunTitle, texts::kCannotRunText);
+    return;
+  }
+  if (gVersionMajor >= kNewHostMajorVersion) {
+    if (DoUI()) DoImage();
+    return;
+  }
+  // Old hosts fetch the image in continue. Without descriptor parameters the
+  // host cannot say whether to show the dialog, so it is shown.
+  const PIDescriptorParameters* descriptor = gFilterRecord->descriptorParameters;
+  if (descriptor == nullptr || descriptor->playInfo == plugInDialogDisplay) DoUI();
+}
+
+extern "C" void DoContinue(void) {
+  if (gVersionMajor < kNewHostMajorVersion) DoImage();
+  // Empty rectangles tell the host that the filter wants no more data.
+  gFilterRecord->inRect = VRect{0, 0, 0, 0};
+  gFilterRecord->outRect = VRect{0, 0, 0, 0};
+  gFilterRecord->maskRect = VRect{0, 0, 0, 0};
+}

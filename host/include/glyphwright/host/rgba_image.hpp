@@ -1,0 +1,41 @@
+// Image files as the host's layer: 8-bit red, green, blue, alpha with
+// straight alpha, rows top-down, 4 bytes a pixel; and grey selection masks.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace gw::host {
+
+// Larger layers are refused; keeps every row and buffer size within int32.
+inline constexpr int32_t kMaxImageSide = 32768;
+inline constexpr int64_t kMaxImagePixels = int64_t{1} << 28;
+
+struct RgbaImage {
+  int32_t width = 0;
+  int32_t height = 0;
+  std::vector<uint8_t> pixels;  // width * height * 4
+
+  uint8_t* pixel(int32_t x, int32_t y) { return pixels.data() + (int64_t{y} * width + x) * 4; }
+  const uint8_t* pixel(int32_t x, int32_t y) const { return pixels.data() + (int64_t{y} * width + x) * 4; }
+};
+
+struct GreyImage {
+  int32_t width = 0;
+  int32_t height = 0;
+  std::vector<uint8_t> values;  // width * height, 255 fully selected
+};
+
+// What went wrong reading or writing, as a sentence for the user; empty on success.
+using ImageError = std::string;
+
+// PNG, TIFF, BMP and GIF files, recognised by content.
+ImageError ReadRgbaImage(const std::filesystem::path& path, RgbaImage* image);
+// The image's grey levels; alpha, if any, is ignored.
+ImageError ReadGreyImage(const std::filesystem::path& path, GreyImage* image);
+// PNG, TIFF or BMP by the file's extension; replaces the file only when complete.
+ImageError WriteRgbaImage(const std::filesystem::path& path, const RgbaImage& image);
+
+}  // namespace gw::host

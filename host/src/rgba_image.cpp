@@ -1,0 +1,139 @@
+#include "glyphwright/host/rgba_image.hpp"
+
+#include <FreeImage.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <memory>
+
+namespace gw::host {
+namespace {
+
+struct BitmapDeleter {
+  void operator()(FIBITMAP* bitmap) const { FreeImage_Unload(bitmap); }
+};
+using Bitmap = std::unique_ptr<FIBITMAP, BitmapDeleter>;
+
+bool isReadableFormat(FREE_IMAGE_FORMAT format) {
+  return format == FIF_PNG || format == FIF_TIFF || format == FIF_BMP || format == FIF_GIF;
+}
+
+ImageError loadBitmap(const std::filesystem::path& path, Bitmap* bitmap) {
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(path, error)) return "cannot read image file '" + path.string() + "'";
+  const FREE_IMAGE_FORMAT format = FreeImage_GetFileType(path.c_str(), 0);
+  if (!isReadableFormat(format)) {
+    return "unsupported image '" + path.string() + "' (PNG, TIFF, BMP and GIF files are read)";
+  }
+  bitmap->reset(FreeImage_Load(format, path.c_str(), 0));
+  if (!*bitmap) return "cannot decode image file '" + path.string() + "'";
+  const int64_t width = FreeImage_GetWidth(bitmap->get());
+  const int64_t height = FreeImage_GetHeight(bitmap->get());
+  if (width <= 0 || height <= 0 || width > kMaxImageSide || height > kMaxImageSide ||
+      width * height > kMaxImagePixels) {
+    return "unsupported image size in '" + path.string() + "'";
+  }
+  return {};
+}
+
+// Any decoded bitmap as 8-bit BGRA (FreeImage's order on little-endian machines).
+Bitmap to32Bits(FIBITMAP* source) {
+  const FREE_IMAGE_TYPE type = FreeImage_GetImageType(source);
+  if (type == FIT_BITMAP || type == FIT_RGB16 || type == FIT_RGBA16) return Bitmap(FreeImage_ConvertTo32Bits(source));
+  const Bitmap standard(FreeImage_ConvertToStandardType(source, TRUE));
+  return standard ? Bitmap(FreeImage_ConvertTo32Bits(standard.get())) : nullptr;
+}
+
+std::string lowercaseExtension(const std::filesystem::path& path) {
+  std::string extension = path.extension().string();
+  std::transform(extension.begin(), extension.end(), extension.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return extension;
+}
+
+}  // namespace
+
+ImageError ReadRgbaImage(const std::filesystem::path& path, RgbaImage* image) {
+  Bitmap decoded;
+  if (ImageError error = loadBitmap(path, &decoded); !error.empty()) return error;
+  const Bitmap bgra = to32Bits(decoded.get());
+  if (!bgra) return "unsupported pixel format in '" + path.string() + "'";
+  image->width = static_cast<int32_t>(FreeImage_GetWidth(bgra.get()));
+  image->height = static_cast<int32_t>(FreeImage_GetHeight(bgra.get()));
+  image->pixels.assign(static_cast<std::size_t>(image->width) * image->height * 4, 0);
+  for (int32_t y = 0; y < image->height; ++y) {
+    // FreeImage keeps rows bottom-up.
+    const BYTE* row = FreeImage_GetScanLine(bgra.get(), image->height - 1 - y);
+    for (int32_t x = 0; x < image->width; ++x) {
+      const BYTE* source = row + int64_t{x} * 4;
+      uint8_t* target = image->pixel(x, y);
+      target[0] = source[FI_RGBA_RED];
+      target[1] = source[FI_RGBA_GREEN];
+      target[2] = source[FI_RGBA_BLUE];
+      target[3] = source[FI_RGBA_ALPHA];
+    }
+  }
+  return {};
+}
+
+ImageError ReadGreyImage(const std::filesystem::path& path, GreyImage* image) {
+  RgbaImage rgba;
+  if (ImageError error = ReadRgbaImage(path, &rgba); !error.empty()) return error;
+  image->width = rgba.width;
+  image->height = rgba.height;
+  image->values.resize(static_cast<std::size_t>(rgba.width) * rgba.height);
+  for (std::size_t i = 0; i < image->values.size(); ++i) {
+    const uint8_t* p = rgba.pixels.data() + i * 4;
+    // Rec. 601 luma, rounded.
+    image->values[i] = static_cast<uint8_t>((299 * p[0] + 587 * p[1] + 114 * p[2] + 500) / 1000);
+  }
+  return {};
+}
+
+ImageError WriteRgbaImage(const std::filesystem::path& path, const RgbaImage& image) {
+  const std::string extension = lowercaseExtension(path);
+  FREE_IMAGE_FORMAT format = FIF_UNKNOWN;
+  int flags = 0;
+  if (extension == ".png") {
+    format = FIF_PNG;
+  } else if (extension == ".tif" || extension == ".tiff") {
+    format = FIF_TIFF;
+    flags = TIFF_LZW;
+  } else if (extension == ".bmp") {
+    format = FIF_BMP;
+  } else {
+    return "cannot write '" + path.string() + "': the output is written as PNG, TIFF or BMP (.png, .tif, .tiff, .bmp)";
+  }
+  const Bitmap bitmap(FreeImage_Allocate(image.width, image.height, 32, FI_RGBA_RED_MASK, FI_RGBA_GREEN_MASK,
+                                         FI_RGBA_BLUE_MASK));
+  if (!bitmap) return "out of memory writing '" + path.string() + "'";
+  for (int32_t y = 0; y < image.height; ++y) {
+    BYTE* row = FreeImage_GetScanLine(bitmap.get(), image.height - 1 - y);
+    for (int32_t x = 0; x < image.width; ++x) {
+      const uint8_t* source = image.pixel(x, y);
+      BYTE* target = row + int64_t{x} * 4;
+      target[FI_RGBA_RED] = source[0];
+      target[FI_RGBA_GREEN] = source[1];
+      target[FI_RGBA_BLUE] = source[2];
+      target[FI_RGBA_ALPHA] = source[3];
+    }
+  }
+  // Write beside the target and rename, so a failed write never replaces a good file.
+  std::filesystem::path temporary = path;
+  temporary += ".gwhost-" + std::to_string(getpid()) + extension;
+  if (!FreeImage_Save(format, bitmap.get(), temporary.c_str(), flags)) {
+    std::error_code ignored;
+    std::filesystem::remove(temporary, ignored);
+    return "cannot write '" + path.string() + "'";
+  }
+  std::error_code error;
+  std::filesystem::rename(temporary, path, error);
+  if (error) {
+    std::filesystem::remove(temporary, error);
+    return "cannot write '" + path.string() + "'";
+  }
+  return {};
+}
+
+}  // namespace gw::host

@@ -1,0 +1,78 @@
+#include "glyphwright/platform/host_api/system_services.hpp"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace gw::host_api {
+namespace {
+
+SystemEventRecorder* activeRecorder = nullptr;
+
+void writeToStderr(std::string_view text) {
+  // fwrite, never a format: the text may hold '%'.
+  std::fwrite(text.data(), 1, text.size(), stderr);
+}
+
+bool parseSystemVersion(const char* text, int32_t* version) {
+  if (text == nullptr || *text == '\0') return false;
+  errno = 0;
+  char* end = nullptr;
+  const unsigned long value = std::strtoul(text, &end, 16);
+  if (errno != 0 || end == text || *end != '\0' || value > 0xFFFF) return false;
+  *version = static_cast<int32_t>(value);
+  return true;
+}
+
+}  // namespace
+
+int16_t Gestalt(uint32_t selector, int32_t* response) {
+  if (response == nullptr || selector != kGestaltSystemVersion) return kGestaltUndefinedSelector;
+  const char* configured = std::getenv(kSystemVersionVariable);
+  if (configured == nullptr) {
+    *response = kDefaultSystemVersion;
+    return 0;
+  }
+  int32_t version = 0;
+  if (!parseSystemVersion(configured, &version)) return kGestaltUndefinedSelector;
+  *response = version;
+  return 0;
+}
+
+void ShowNoteAlert(std::string_view title, std::string_view text) {
+  if (activeRecorder != nullptr) {
+    activeRecorder->alerts.push_back({std::string(title), std::string(text)});
+    return;
+  }
+  std::string shown;
+  shown.reserve(title.size() + text.size() + 3);
+  shown.append(title).append("\n").append(text).append("\n");
+  writeToStderr(shown);
+}
+
+void SysBeep(int16_t duration) {
+  if (activeRecorder != nullptr) {
+    activeRecorder->beeps.push_back(duration);
+    return;
+  }
+  if (isatty(STDERR_FILENO) == 1) writeToStderr("\a");
+}
+
+void WriteConsoleLine(std::string_view text) {
+  if (activeRecorder != nullptr) {
+    activeRecorder->consoleLines.emplace_back(text);
+    return;
+  }
+  std::string line(text);
+  line.push_back('\n');
+  writeToStderr(line);
+}
+
+SystemEventRecorder::SystemEventRecorder() : previous_(activeRecorder) { activeRecorder = this; }
+
+SystemEventRecorder::~SystemEventRecorder() { activeRecorder = previous_; }
+
+}  // namespace gw::host_api
