@@ -1,0 +1,48 @@
+// Encoding one group's slot as a BMP, GIF, PNG or TIFF file in memory.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "glyphwright/engine/IMTypes.h"
+
+namespace gw::images {
+
+// The 8-bit slot reduced to one palette index per pixel, top row first.
+struct IndexedImage {
+  int32_t width = 0;
+  int32_t height = 0;
+  std::vector<uint8_t> indices;  // width bytes per row
+  std::array<uint8_t, 256 * 3> palette{};  // the slot's table, red, green, blue
+  int32_t transparentIndex = -1;  // -1 when the reduction gave none inside the palette
+};
+
+// IMReducePixels of the group's 8-bit slot with a reserved transparent index:
+// 0 or the engine's code. A transparent index outside 0 to 255 (a table
+// without black) is reported as -1 and nothing is marked transparent.
+int32_t ReduceToIndexed(IMResourceGroup* group, uint8_t threshold, IndexedImage& image);
+
+// True when the bottom-left pixel does not carry the transparent index.
+bool BottomLeftIsOpaque(const IndexedImage& image);
+
+// 8-bit BMP whose transparent palette entry holds the background colour.
+std::optional<std::vector<uint8_t>> EncodeBmp(const IndexedImage& image, std::array<uint8_t, 3> background);
+
+// One-frame GIF89a with the transparent index declared and no looping block.
+std::optional<std::vector<uint8_t>> EncodeGif(const IndexedImage& image);
+
+// RGBA PNG (RGB when every pixel is opaque) of top-down RGBA rows.
+std::optional<std::vector<uint8_t>> EncodePng(const uint8_t* rgba, int32_t width, int32_t height);
+
+// One-page RGBA TIFF with LZW compression at the resolution in dots per metre.
+std::optional<std::vector<uint8_t>> EncodeTiff(const uint8_t* rgba, int32_t width, int32_t height,
+                                               uint32_t dotsPerMeter);
+
+// trunc(factor x 72 / 0.0254 - 0.5) in double, held to 0 .. 4294967295.
+uint32_t DotsPerMeterForScale(float factor);
+
+inline constexpr uint32_t kScreenDotsPerMeter = 2834;  // 72 pixels per inch
+
+}  // namespace gw::images

@@ -1,0 +1,130 @@
+#include "glyphwright/documents/images/group_image_writers.hpp"
+
+#include <cmath>
+#include <optional>
+#include <vector>
+
+#include "glyphwright/documents/images/freeimage_pixels.hpp"
+#include "glyphwright/documents/images/image_encoders.hpp"
+#include "glyphwright/engine/IMResourceGroup.h"
+#include "glyphwright/platform/console_log.hpp"
+#include "glyphwright/platform/mac/file_replace.hpp"
+
+namespace gw::images {
+
+namespace {
+
+bool HasPixels(const IMResourceGroup* group, int32_t depth) {
+  return IMResourceIsValid(group, depth) && IMResourcePixels(group, depth) != nullptr;
+}
+
+// The 32-bit pixels when the buffer has the group's size.
+const uint8_t* RgbaPixels(const IMResourceGroup* group) {
+  const int32_t width = IMResourceGroupWidth(group);
+  const int32_t height = IMResourceGroupHeight(group);
+  if (width < 1 || height < 1 || IMResourceGroupPixelsRowBytes(group) != width * 4) return nullptr;
+  return IMResourcePixels(group, kIMDepth32Bit);
+}
+
+bool SaveBytes(const std::optional<std::vector<uint8_t>>& bytes, const std::filesystem::path& path) {
+  return bytes && gw::mac::ReplaceFileContents(path, *bytes) == gw::mac::noErr;
+}
+
+}  // namespace
+
+int32_t WriteIndexedFiles(IndexedFormat format, std::span<IMResourceGroup* const> groups, const PathForSize& pathFor,
+                          const IndexedWriteOptions& options) {
+  if (groups.empty()) return kImageErrNoContent;
+  int32_t result = 0;
+  for (IMResourceGroup* group : groups) {
+    if (IMResourceGroupState(group) != kIMStateNormal || !HasPixels(group, kIMDepth8Bit)) continue;
+    IndexedImage image;
+    const int32_t error = ReduceToIndexed(group, options.threshold, image);
+    if (error != 0) {
+      gw::platform::logFormat("IMReducePixels error = %d for groupId = %d, depth = %d", error,
+                              reinterpret_cast<uintptr_t>(group), static_cast<int32_t>(kIMDepth8Bit));
+      return error;
+    }
+    std::optional<std::vector<uint8_t>> bytes;
+    if (format == IndexedFormat::kBmp) {
+      if (BottomLeftIsOpaque(image) && options.opaqueCornerAlert) options.opaqueCornerAlert(image.width, image.height);
+      bytes = EncodeBmp(image, options.background);
+    } else {
+      bytes = EncodeGif(image);
+    }
+    if (!SaveBytes(bytes, pathFor(image.width, image.height))) result = kImageErrSave;
+  }
+  return result;
+}
+
+int32_t WriteRgbaFiles(RgbaFormat format, std::span<IMResourceGroup* const> groups, const PathForSize& pathFor) {
+  if (groups.empty()) return kImageErrNoContent;
+  int32_t result = 0;
+  for (IMResourceGroup* group : groups) {
+    if (IMResourceGroupState(group) != kIMStateNormal || !HasPixels(group, kIMDepth32Bit)) continue;
+    const int32_t width = IMResourceGroupWidth(group);
+    const int32_t height = IMResourceGroupHeight(group);
+    const uint8_t* pixels = RgbaPixels(group);
+    std::optional<std::vector<uint8_t>> bytes;
+    if (pixels != nullptr) {
+      bytes = format == RgbaFormat::kPng ? EncodePng(pixels, width, height)
+                                         : EncodeTiff(pixels, width, height, kScreenDotsPerMeter);
+    }
+    if (!SaveBytes(bytes, pathFor(width, height))) result = kImageErrSave;
+  }
+  return result;
+}
+
+int32_t WriteTiffPages(std::span<IMResourceGroup* const> groups, const std::filesystem::path& path,
+                       const TiffPagesOptions& options) {
+  if (groups.empty()) return kImageErrNoContent;
+
+  int32_t baseWidth = 32767;
+  int32_t baseHeight = 32767;
+  int64_t smallestArea = 2147483647;
+  for (IMResourceGroup* group : groups) {
+    const int32_t w = IMResourceGroupWidth(group);
+    const int32_t h = IMResourceGroupHeight(group);
+    if (options.optimize && w < 32 && h < 32) continue;
+    const int64_t area = int64_t{w} * h;
+    if (HasPixels(group, kIMDepth32Bit) && area < smallestArea) {
+      baseWidth = w;
+      baseHeight = h;
+      smallestArea = area;
+    }
+  }
+
+  std::vector<BitmapPtr> pages;
+  for (IMResourceGroup* group : groups) {
+    if (!HasPixels(group, kIMDepth32Bit)) continue;
+    const int32_t w = IMResourceGroupWidth(group);
+    const int32_t h = IMResourceGroupHeight(group);
+    const float fx = static_cast<float>(w) / static_cast<float>(baseWidth);
+    const float fy = static_cast<float>(h) / static_cast<float>(baseHeight);
+    if (fx != fy) {
+      if (options.aspectAlert) options.aspectAlert(w, h, baseWidth, baseHeight);
+      continue;
+    }
+    if (options.optimize && (std::floor(fx) != fx || fx > 4.0f)) continue;
+    const uint8_t* pixels = RgbaPixels(group);
+    BitmapPtr page = pixels ? BitmapFromRgba(pixels, w, h, static_cast<std::size_t>(w) * 4) : nullptr;
+    if (!page) continue;
+    const uint32_t dots = DotsPerMeterForScale(fx);
+    FreeImage_SetDotsPerMeterX(page.get(), dots);
+    FreeImage_SetDotsPerMeterY(page.get(), dots);
+    pages.push_back(std::move(page));
+  }
+  // Without a page the library writes no file; neither do we.
+  if (pages.empty()) return 0;
+
+  const auto written = gw::mac::ReplaceFileUsing(path, [&pages](const std::filesystem::path& temporary) {
+    EnsureFreeImageStarted();
+    MultiBitmap file(FreeImage_OpenMultiBitmap(FIF_TIFF, temporary.c_str(), TRUE, FALSE, FALSE, TIFF_LZW), TIFF_LZW);
+    if (!file) return false;
+    for (const BitmapPtr& page : pages) FreeImage_AppendPage(file.get(), page.get());
+    return file.Close();
+  });
+  return written == gw::mac::noErr ? 0 : kImageErrSave;
+}
+
+}  // namespace gw::images

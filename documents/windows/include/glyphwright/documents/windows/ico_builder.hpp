@@ -1,0 +1,42 @@
+// Building a complete icon file from engine slots: the resource map, its
+// order, PNG entries for 256 x 256 images and DIB entries for the rest.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "glyphwright/documents/images/freeimage_handles.hpp"
+#include "glyphwright/engine/IMTypes.h"
+
+// One image the writer will store.
+struct ResourceMapEntry {
+  IMResourceGroup* group = nullptr;
+  int32_t depth = -1;
+  int32_t width = 0;
+  int32_t height = 0;
+  int32_t numColors = 0;
+  int32_t bitCount = 0;
+  gw::images::MemoryPtr png;  // the encoded PNG image until its bytes are in the file
+};
+
+// Grows as needed; the file format's 16-bit image count is the only limit.
+using ResourceMap = std::vector<ResourceMapEntry>;
+
+// Order of the images: bit count ascending, then larger area first.
+int sortResourceMap(const ResourceMapEntry* a, const ResourceMapEntry* b);
+
+namespace gw::ico {
+
+// Most images one icon file can list.
+inline constexpr std::size_t kMaxIconImages = 0xffff;
+
+// An entry for the slot with the group's size and the slot's colours and bits.
+ResourceMapEntry MakeResourceMapEntry(IMResourceGroup* group, int32_t depth);
+
+// The whole file, or none when the map is empty, holds more images than the
+// format allows, or a DIB image cannot be reduced.
+std::optional<std::vector<uint8_t>> BuildIconFile(ResourceMap& map, uint8_t threshold, bool compress);
+
+}  // namespace gw::ico

@@ -1,0 +1,163 @@
+#include "glyphwright/documents/windows/ico_builder.hpp"
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+#include "glyphwright/documents/images/freeimage_pixels.hpp"
+#include "glyphwright/documents/windows/ico_format.hpp"
+#include "glyphwright/engine/IMPixels.h"
+#include "glyphwright/engine/IMResourceGroup.h"
+#include "glyphwright/platform/console_log.hpp"
+
+int sortResourceMap(const ResourceMapEntry* a, const ResourceMapEntry* b) {
+  if (a->bitCount != b->bitCount) return a->bitCount < b->bitCount ? -1 : 1;
+  const int64_t areaA = int64_t{a->width} * a->height;
+  const int64_t areaB = int64_t{b->width} * b->height;
+  if (areaA != areaB) return areaA > areaB ? -1 : 1;
+  return 0;
+}
+
+namespace gw::ico {
+
+namespace {
+
+constexpr int32_t kPngSide = 256;
+constexpr uint64_t kMaxFileSize = 0xffffffffu;
+
+uintptr_t GroupNumber(const IMResourceGroup* group) { return reinterpret_cast<uintptr_t>(group); }
+
+// The slot as RGBA for a PNG entry: the 32-bit pixels as they are, the other
+// depths mapped through their palette. Empty when mapping fails.
+std::vector<uint8_t> PngPixels(const ResourceMapEntry& entry, uint8_t threshold) {
+  const std::size_t size = static_cast<std::size_t>(kPngSide) * kPngSide * 4;
+  if (entry.depth == kIMDepth32Bit) {
+    const uint8_t* pixels = IMResourcePixels(entry.group, kIMDepth32Bit);
+    if (pixels == nullptr || IMResourceGroupPixelsSize(entry.group) != static_cast<int32_t>(size)) return {};
+    return std::vector<uint8_t>(pixels, pixels + size);
+  }
+  std::vector<uint8_t> mapped(size);
+  const int32_t error = IMMapPixels(entry.group, entry.depth, mapped.data(), threshold);
+  if (error != 0) {
+    gw::platform::logFormat("BuildIconData: IMMapPixels error = %d for groupId = 0x%08x, width = %d, height = %d, depth = %d",
+                            error, GroupNumber(entry.group), entry.width, kPngSide, entry.depth);
+    return {};
+  }
+  return mapped;
+}
+
+// Encodes a 256 x 256 entry as PNG into entry.png; false falls back to DIB.
+bool EncodePngEntry(ResourceMapEntry& entry, uint8_t threshold) {
+  const std::vector<uint8_t> rgba = PngPixels(entry, threshold);
+  gw::images::BitmapPtr bitmap;
+  if (!rgba.empty()) bitmap = gw::images::BitmapFromRgba(rgba.data(), kPngSide, kPngSide, kPngSide * 4);
+  if (!bitmap) {
+    gw::platform::logLine("BuildIconData: Reducing pixels failed - saving as normal icon");
+    return false;
+  }
+  entry.png = gw::images::SaveToMemoryStream(FIF_PNG, bitmap.get(), 0);
+  if (!entry.png || gw::images::StreamBytes(entry.png.get()).empty()) {
+    entry.png.reset();
+    gw::platform::logLine("BuildIconData: FreeImage_SaveToMemory failed - saving as normal icon");
+    return false;
+  }
+  return true;
+}
+
+bool AppendReducedDib(std::vector<uint8_t>& out, const ResourceMapEntry& entry, uint8_t threshold) {
+  const int32_t dataSize = IMReducedDataSize(entry.group, entry.depth);
+  const int32_t maskSize = IMReducedMaskSize(entry.group, entry.depth);
+  std::vector<uint8_t> data(static_cast<std::size_t>(std::max(dataSize, 0)));
+  std::vector<uint8_t> mask(static_cast<std::size_t>(std::max(maskSize, 0)));
+  int32_t error = kIMErrNoPixels;
+  if (dataSize > 0 && maskSize > 0) {
+    error = IMReducePixels(entry.group, entry.depth, data.data(), mask.data(), threshold, nullptr);
+  }
+  if (error != 0) {
+    gw::platform::logFormat("BuildIconData: IMReducePixels error = %d for groupId = %d, depth = %d", error,
+                            GroupNumber(entry.group), entry.depth);
+    return false;
+  }
+  const uint8_t* colors = IMResourceColors(entry.group, entry.depth);
+  ReducedImage image;
+  image.width = entry.width;
+  image.height = entry.height;
+  image.bitCount = entry.bitCount;
+  image.numColors = entry.numColors;
+  if (colors != nullptr) image.colors = {colors, static_cast<std::size_t>(entry.numColors) * 3};
+  image.data = data;
+  image.dataRowBytes = static_cast<std::size_t>(std::max(IMReducedDataRowBytes(entry.group, entry.depth), 0));
+  image.mask = mask;
+  image.maskRowBytes = static_cast<std::size_t>(std::max(IMReducedMaskRowBytes(entry.group, entry.depth), 0));
+  if (image.dataRowBytes == 0 || image.maskRowBytes == 0 || !ReducedImageIsComplete(image)) return false;
+  AppendDibImage(out, image);
+  return true;
+}
+
+}  // namespace
+
+ResourceMapEntry MakeResourceMapEntry(IMResourceGroup* group, int32_t depth) {
+  ResourceMapEntry entry;
+  entry.group = group;
+  entry.depth = depth;
+  entry.width = IMResourceGroupWidth(group);
+  entry.height = IMResourceGroupHeight(group);
+  entry.numColors = IMResourceNumColors(group, depth);
+  entry.bitCount = IMReducedDataBitsPerPixel(group, depth);
+  return entry;
+}
+
+std::optional<std::vector<uint8_t>> BuildIconFile(ResourceMap& map, uint8_t threshold, bool compress) {
+  if (map.empty()) return std::nullopt;
+  if (map.size() > kMaxIconImages) {
+    gw::platform::logFormat("BuildIconData: %d images exceed the %d an icon file can hold", map.size(), kMaxIconImages);
+    return std::nullopt;
+  }
+  std::stable_sort(map.begin(), map.end(),
+                   [](const ResourceMapEntry& a, const ResourceMapEntry& b) { return sortResourceMap(&a, &b) < 0; });
+
+  std::vector<uint8_t> file;
+  AppendFileHeader(file, static_cast<uint16_t>(map.size()));
+  std::vector<uint8_t> directory;
+  uint64_t offset = kFileHeaderSize + kDirectoryEntrySize * map.size();
+  std::vector<uint64_t> sizes;
+  for (ResourceMapEntry& entry : map) {
+    const bool png = compress && entry.width == kPngSide && entry.height == kPngSide && EncodePngEntry(entry, threshold);
+    const int64_t dataSize = png ? static_cast<int64_t>(gw::images::StreamBytes(entry.png.get()).size())
+                                 : BytesInImage(entry.width, entry.height, entry.numColors, entry.bitCount);
+    if (dataSize <= 0 || offset + static_cast<uint64_t>(dataSize) > kMaxFileSize) {
+      gw::platform::logFormat("BuildIconData: image of %d x %d does not fit an icon file", entry.width, entry.height);
+      return std::nullopt;
+    }
+    DirectoryEntry record;
+    record.width = png ? 0 : static_cast<uint8_t>(entry.width & 0xff);
+    record.height = png ? 0 : static_cast<uint8_t>(entry.height & 0xff);
+    record.colorCount = static_cast<uint8_t>(entry.numColors & 0xff);
+    record.planes = 1;
+    record.bitCount = static_cast<uint16_t>(entry.bitCount);
+    record.dataSize = static_cast<uint32_t>(dataSize);
+    record.dataOffset = static_cast<uint32_t>(offset);
+    AppendDirectoryEntry(directory, record);
+    sizes.push_back(static_cast<uint64_t>(dataSize));
+    offset += static_cast<uint64_t>(dataSize);
+  }
+  file.insert(file.end(), directory.begin(), directory.end());
+  file.reserve(static_cast<std::size_t>(offset));
+
+  for (std::size_t i = 0; i < map.size(); ++i) {
+    ResourceMapEntry& entry = map[i];
+    const std::size_t start = file.size();
+    if (entry.png) {
+      const std::span<const uint8_t> bytes = gw::images::StreamBytes(entry.png.get());
+      file.insert(file.end(), bytes.begin(), bytes.end());
+      entry.png.reset();
+    } else if (!AppendReducedDib(file, entry, threshold)) {
+      return std::nullopt;
+    }
+    // The directory promised this size; anything else would misplace every later image.
+    if (file.size() - start != sizes[i]) return std::nullopt;
+  }
+  return file;
+}
+
+}  // namespace gw::ico
