@@ -1,0 +1,229 @@
+#include "glyphwright/platform/mac/file_manager.hpp"
+
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <system_error>
+
+#include "glyphwright/platform/mac/byte_order.hpp"
+#include "glyphwright/platform/mac/file_replace.hpp"
+
+namespace gw::mac {
+namespace fs = std::filesystem;
+namespace {
+
+struct DirectoryTable {
+  std::map<std::string, std::int32_t> ids;
+  std::map<std::int32_t, fs::path> paths;
+  std::int32_t next = fsRtDirID + 1;
+};
+
+DirectoryTable& Directories() {
+  static DirectoryTable table = [] {
+    DirectoryTable t;
+    t.ids["/"] = fsRtDirID;
+    t.paths[fsRtDirID] = "/";
+    return t;
+  }();
+  return table;
+}
+
+fs::path Normal(const fs::path& path) {
+  std::error_code error;
+  auto absolute = fs::absolute(path, error);
+  auto normal = (error ? path : absolute).lexically_normal();
+  // "a/b/" and "a/b" name the same folder.
+  if (!normal.has_filename() && normal.has_parent_path() && normal != normal.root_path()) {
+    normal = normal.parent_path();
+  }
+  return normal;
+}
+
+bool Exists(const fs::path& path) {
+  std::error_code error;
+  return fs::symlink_status(path, error).type() != fs::file_type::not_found && !error;
+}
+
+// Reads the sidecar: none gives an empty one; an unreadable or damaged one ioErr.
+OSErr LoadSidecar(const fs::path& item, AppleDouble* sidecar, bool* damaged) {
+  *damaged = false;
+  const fs::path path = SidecarPath(item);
+  std::error_code error;
+  if (!fs::exists(path, error)) {
+    *sidecar = AppleDouble();
+    return noErr;
+  }
+  const auto size = fs::file_size(path, error);
+  if (error || size > kMaxAppleDoubleBytes) {
+    *damaged = true;
+    return ioErr;
+  }
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return ioErr;
+  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  auto parsed = AppleDouble::Parse(bytes);
+  if (!parsed) {
+    *damaged = true;
+    return ioErr;
+  }
+  *sidecar = std::move(*parsed);
+  return noErr;
+}
+
+// A damaged sidecar holds nothing we could keep; it is replaced.
+OSErr LoadSidecarForUpdate(const fs::path& item, AppleDouble* sidecar) {
+  bool damaged = false;
+  OSErr error = LoadSidecar(item, sidecar, &damaged);
+  if (error != noErr && damaged) {
+    *sidecar = AppleDouble();
+    return noErr;
+  }
+  return error;
+}
+
+OSErr StoreSidecar(const fs::path& item, const AppleDouble& sidecar) {
+  const auto bytes = sidecar.Bytes();
+  return ReplaceFileContents(SidecarPath(item), bytes);
+}
+
+}  // namespace
+
+std::int32_t DirectoryIdForPath(const fs::path& folder) {
+  auto& table = Directories();
+  const auto key = Normal(folder);
+  auto found = table.ids.find(key.string());
+  if (found != table.ids.end()) return found->second;
+  const std::int32_t id = table.next++;
+  table.ids.emplace(key.string(), id);
+  table.paths.emplace(id, key);
+  return id;
+}
+
+std::optional<fs::path> PathForDirectoryId(std::int32_t directoryId) {
+  auto& table = Directories();
+  auto found = table.paths.find(directoryId);
+  if (found == table.paths.end()) return std::nullopt;
+  return found->second;
+}
+
+OSErr MakeFSSpec(const fs::path& path, FSSpec* spec) {
+  const auto normal = Normal(path);
+  if (!Exists(normal)) return fnfErr;
+  spec->vRefNum = kLocalVolume;
+  if (normal == normal.root_path()) {
+    spec->parID = fsRtDirID;
+    spec->name.clear();
+    return noErr;
+  }
+  spec->parID = DirectoryIdForPath(normal.parent_path());
+  spec->name = normal.filename().string();
+  return noErr;
+}
+
+fs::path PathOfFSSpec(const FSSpec& spec) {
+  auto folder = PathForDirectoryId(spec.parID);
+  if (!folder) return {};
+  return spec.name.empty() ? *folder : *folder / spec.name;
+}
+
+fs::path SidecarPath(const fs::path& item) {
+  const auto normal = Normal(item);
+  return normal.parent_path() / ("._" + normal.filename().string());
+}
+
+OSType FinderInfo::fileType() const { return *ReadU32BE(bytes, 0); }
+OSType FinderInfo::fileCreator() const { return *ReadU32BE(bytes, 4); }
+std::uint16_t FinderInfo::flags() const { return *ReadU16BE(bytes, 8); }
+void FinderInfo::setFileType(OSType type) { PutU32BE(bytes.data(), type); }
+void FinderInfo::setFileCreator(OSType creator) { PutU32BE(bytes.data() + 4, creator); }
+void FinderInfo::setFlags(std::uint16_t flags) { PutU16BE(bytes.data() + 8, flags); }
+
+OSErr GetFinderInfo(const fs::path& item, FinderInfo* info) {
+  if (!Exists(item)) return fnfErr;
+  AppleDouble sidecar;
+  bool damaged = false;
+  if (OSErr error = LoadSidecar(item, &sidecar, &damaged)) return error;
+  *info = FinderInfo();
+  if (const auto* entry = sidecar.Find(kAppleDoubleFinderInfo)) {
+    std::copy_n(entry->data.begin(), std::min(entry->data.size(), kFinderInfoBytes), info->bytes.begin());
+  }
+  return noErr;
+}
+
+OSErr SetFinderInfo(const fs::path& item, const FinderInfo& info) {
+  if (!Exists(item)) return fnfErr;
+  AppleDouble sidecar;
+  if (OSErr error = LoadSidecarForUpdate(item, &sidecar)) return error;
+  std::vector<std::uint8_t> data(info.bytes.begin(), info.bytes.end());
+  if (const auto* entry = sidecar.Find(kAppleDoubleFinderInfo); entry && entry->data.size() > kFinderInfoBytes) {
+    data.insert(data.end(), entry->data.begin() + kFinderInfoBytes, entry->data.end());
+  }
+  sidecar.Set(kAppleDoubleFinderInfo, std::move(data));
+  return StoreSidecar(item, sidecar);
+}
+
+OSErr ReadResourceFork(const fs::path& item, std::vector<std::uint8_t>* fork) {
+  fork->clear();
+  if (!Exists(item)) return fnfErr;
+  AppleDouble sidecar;
+  bool damaged = false;
+  if (OSErr error = LoadSidecar(item, &sidecar, &damaged)) return error;
+  const auto* entry = sidecar.Find(kAppleDoubleResourceFork);
+  if (!entry || entry->data.empty()) return eofErr;
+  *fork = entry->data;
+  return noErr;
+}
+
+OSErr WriteResourceFork(const fs::path& item, std::span<const std::uint8_t> fork) {
+  if (!Exists(item)) return fnfErr;
+  AppleDouble sidecar;
+  if (OSErr error = LoadSidecarForUpdate(item, &sidecar)) return error;
+  sidecar.Set(kAppleDoubleResourceFork, std::vector<std::uint8_t>(fork.begin(), fork.end()));
+  return StoreSidecar(item, sidecar);
+}
+
+OSErr FSpGetFInfo(const FSSpec& spec, FInfo* info) {
+  const auto path = PathOfFSSpec(spec);
+  if (path.empty()) return dirNFErr;
+  FinderInfo finder;
+  if (OSErr error = GetFinderInfo(path, &finder)) return error;
+  info->fdType = finder.fileType();
+  info->fdCreator = finder.fileCreator();
+  info->fdFlags = finder.flags();
+  return noErr;
+}
+
+OSErr FSpSetFInfo(const FSSpec& spec, const FInfo& info) {
+  const auto path = PathOfFSSpec(spec);
+  if (path.empty()) return dirNFErr;
+  FinderInfo finder;
+  if (OSErr error = GetFinderInfo(path, &finder); error != noErr && error != ioErr) return error;
+  finder.setFileType(info.fdType);
+  finder.setFileCreator(info.fdCreator);
+  finder.setFlags(info.fdFlags);
+  return SetFinderInfo(path, finder);
+}
+
+OSErr PBGetCatInfoSync(std::int16_t, std::int32_t dirID, const std::string& name, CatInfo* info) {
+  auto folder = PathForDirectoryId(dirID);
+  if (!folder) return dirNFErr;
+  const fs::path item = name.empty() ? *folder : *folder / name;
+  if (!Exists(item)) return fnfErr;
+  CatInfo result;
+  std::error_code error;
+  result.isFolder = fs::is_directory(item, error);
+  result.dirID = name.empty() ? DirectoryIdForPath(Normal(item).parent_path()) : dirID;
+  result.ownID = result.isFolder ? DirectoryIdForPath(item) : 0;
+  result.name = Normal(item).filename().string();
+  if (OSErr status = GetFinderInfo(item, &result.finderInfo)) return status;
+  *info = result;
+  return noErr;
+}
+
+OSErr PBSetCatInfoSync(std::int16_t, std::int32_t dirID, const std::string& name, const CatInfo& info) {
+  auto folder = PathForDirectoryId(dirID);
+  if (!folder) return dirNFErr;
+  return SetFinderInfo(name.empty() ? *folder : *folder / name, info.finderInfo);
+}
+
+}  // namespace gw::mac

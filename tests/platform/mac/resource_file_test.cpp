@@ -1,0 +1,163 @@
+#include "glyphwright/platform/mac/resource_file.hpp"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "glyphwright/platform/mac/file_manager.hpp"
+
+namespace gw::mac {
+namespace {
+
+namespace fs = std::filesystem;
+
+class ResourceFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder_ = fs::temp_directory_path() / ("gw-rsrc-" + std::to_string(::getpid()));
+    fs::remove_all(folder_);
+    fs::create_directories(folder_);
+  }
+  void TearDown() override { fs::remove_all(folder_); }
+  static std::string Read(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  FSSpec Spec(const std::string& name) {
+    FSSpec spec;
+    spec.parID = DirectoryIdForPath(folder_);
+    spec.name = name;
+    return spec;
+  }
+  fs::path folder_;
+};
+
+TEST_F(ResourceFileTest, CreateOpenAddCloseKeepsTheDataFork) {
+  const auto file = folder_ / "notes.txt";
+  std::ofstream(file) << "plain text";
+  const FSSpec spec = Spec("notes.txt");
+  ASSERT_EQ(FSpCreateResFile(spec, FourCC("Glwr"), FourCC("RSRC"), 0), noErr);
+  EXPECT_EQ(FSpCreateResFile(spec, FourCC("Glwr"), FourCC("RSRC"), 0), dupFNErr);
+
+  OSErr error = noErr;
+  auto resources = ResourceFile::Open(spec, fsRdWrPerm, &error);
+  ASSERT_TRUE(resources) << error;
+  const std::vector<std::uint8_t> data = {1, 2, 3};
+  ASSERT_EQ(resources->AddResource(FourCC("icns"), -16455, "name", data), noErr);
+  EXPECT_EQ(resources->AddResource(FourCC("icns"), -16455, "name", data), addResFailed);
+  ASSERT_EQ(resources->Close(), noErr);
+
+  EXPECT_EQ(Read(file), "plain text");
+  EXPECT_TRUE(fs::exists(folder_ / "._notes.txt"));
+  auto reader = ResourceFile::Open(spec, fsRdPerm, &error);
+  ASSERT_TRUE(reader);
+  ASSERT_NE(reader->Get1Resource(FourCC("icns"), -16455), nullptr);
+  EXPECT_EQ(reader->Get1Resource(FourCC("icns"), -16455)->data, data);
+  EXPECT_EQ(reader->AddResource(FourCC("ICN#"), 1, std::nullopt, data), addResFailed) << "read-only";
+  EXPECT_EQ(reader->RemoveResource(FourCC("icns"), -16455), rmvResFailed) << "read-only";
+}
+
+TEST_F(ResourceFileTest, CreateMakesAMissingFileWithTypeAndCreator) {
+  const FSSpec spec = Spec("new.rsrc");
+  ASSERT_EQ(FSpCreateResFile(spec, FourCC("Glwr"), FourCC("RSRC"), 0), noErr);
+  EXPECT_EQ(fs::file_size(folder_ / "new.rsrc"), 0u);
+  FInfo info;
+  ASSERT_EQ(FSpGetFInfo(spec, &info), noErr);
+  EXPECT_EQ(info.fdType, FourCC("RSRC"));
+  EXPECT_EQ(info.fdCreator, FourCC("Glwr"));
+}
+
+TEST_F(ResourceFileTest, OpenReportsMissingAndDamagedForks) {
+  OSErr error = noErr;
+  EXPECT_FALSE(ResourceFile::Open(Spec("absent"), fsRdPerm, &error));
+  EXPECT_EQ(error, fnfErr);
+  std::ofstream(folder_ / "plain") << "x";
+  EXPECT_FALSE(ResourceFile::Open(Spec("plain"), fsRdPerm, &error));
+  EXPECT_EQ(error, eofErr);
+  const std::vector<std::uint8_t> garbage(40, 0xEE);
+  ASSERT_EQ(WriteResourceFork(folder_ / "plain", garbage), noErr);
+  EXPECT_FALSE(ResourceFile::Open(Spec("plain"), fsRdPerm, &error));
+  EXPECT_EQ(error, mapReadErr);
+}
+
+TEST_F(ResourceFileTest, DiscardedChangesLeaveTheForkAsItWas) {
+  std::ofstream(folder_ / "icon") << "";
+  const FSSpec spec = Spec("icon");
+  ASSERT_EQ(FSpCreateResFile(spec, 0, 0, 0), noErr);
+  OSErr error = noErr;
+  {
+    auto file = ResourceFile::Open(spec, fsRdWrPerm, &error);
+    ASSERT_EQ(file->AddResource(FourCC("icns"), -16455, std::nullopt, std::vector<std::uint8_t>{7}), noErr);
+    ASSERT_EQ(file->Close(), noErr);
+  }
+  {
+    auto file = ResourceFile::Open(spec, fsRdWrPerm, &error);
+    ASSERT_EQ(file->RemoveResource(FourCC("icns"), -16455), noErr);
+    file->DiscardChanges();
+    ASSERT_EQ(file->Close(), noErr);
+  }
+  auto file = ResourceFile::Open(spec, fsRdPerm, &error);
+  ASSERT_NE(file->Get1Resource(FourCC("icns"), -16455), nullptr);
+  EXPECT_EQ(file->ChangeResourceData(FourCC("icns"), -16455, std::vector<std::uint8_t>{1}), wPrErr);
+}
+
+TEST_F(ResourceFileTest, FinderFlagsOfFilesAndFoldersLiveInTheParentsSidecars) {
+  const auto inner = folder_ / "Icons";
+  fs::create_directories(inner);
+  std::ofstream(inner / "Icon\r") << "";
+  CatInfo info;
+  // The folder itself, asked for by its own id and an empty name.
+  const std::int32_t innerId = DirectoryIdForPath(inner);
+  ASSERT_EQ(PBGetCatInfoSync(kLocalVolume, innerId, "", &info), noErr);
+  EXPECT_TRUE(info.isFolder);
+  EXPECT_EQ(info.dirID, DirectoryIdForPath(folder_));
+  EXPECT_EQ(info.name, "Icons");
+  info.finderInfo.setFlags(kHasCustomIcon);
+  ASSERT_EQ(PBSetCatInfoSync(kLocalVolume, info.dirID, info.name, info), noErr);
+  EXPECT_TRUE(fs::exists(folder_ / "._Icons"));
+
+  ASSERT_EQ(PBGetCatInfoSync(kLocalVolume, innerId, "Icon\r", &info), noErr);
+  EXPECT_FALSE(info.isFolder);
+  info.finderInfo.setFlags(kIsInvisible);
+  ASSERT_EQ(PBSetCatInfoSync(kLocalVolume, innerId, "Icon\r", info), noErr);
+  EXPECT_TRUE(fs::exists(inner / "._Icon\r"));
+
+  FinderInfo folderInfo;
+  ASSERT_EQ(GetFinderInfo(inner, &folderInfo), noErr);
+  EXPECT_EQ(folderInfo.flags(), kHasCustomIcon);
+  EXPECT_EQ(PBGetCatInfoSync(kLocalVolume, innerId, "missing", &info), fnfErr);
+  EXPECT_EQ(PBGetCatInfoSync(kLocalVolume, 0x7FFFFFF0, "", &info), dirNFErr);
+}
+
+TEST_F(ResourceFileTest, FinderInfoUpdateKeepsForeignSidecarBytes) {
+  const auto file = folder_ / "doc";
+  std::ofstream(file) << "";
+  AppleDouble sidecar;
+  std::vector<std::uint8_t> finder(40, 0);
+  finder[35] = 0x5A;  // extended attributes after the 32 Finder bytes
+  sidecar.Set(kAppleDoubleFinderInfo, finder);
+  sidecar.Set(12, {4, 5, 6});
+  const auto bytes = sidecar.Bytes();
+  std::ofstream(SidecarPath(file), std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+
+  FinderInfo info;
+  ASSERT_EQ(GetFinderInfo(file, &info), noErr);
+  info.setFlags(kHasCustomIcon);
+  ASSERT_EQ(SetFinderInfo(file, info), noErr);
+
+  const auto text = Read(SidecarPath(file));
+  auto back = AppleDouble::Parse(std::vector<std::uint8_t>(text.begin(), text.end()));
+  ASSERT_TRUE(back.has_value());
+  ASSERT_EQ(back->Find(kAppleDoubleFinderInfo)->data.size(), 40u);
+  EXPECT_EQ(back->Find(kAppleDoubleFinderInfo)->data[35], 0x5A);
+  EXPECT_EQ(back->Find(kAppleDoubleFinderInfo)->data[8], 0x04);
+  EXPECT_EQ(back->Find(12)->data, (std::vector<std::uint8_t>{4, 5, 6}));
+}
+
+}  // namespace
+}  // namespace gw::mac
