@@ -72,9 +72,10 @@ std::optional<DibHeader> ReadDibHeader(std::span<const uint8_t> data) {
 
 DibStatus LayoutDib(std::span<const uint8_t> data, const DibHeader& header, DibLayout& layout) {
   layout = DibLayout{};
-  if (DepthForBitCount(header.bitCount) < 0) return DibStatus::kInvalidDepth;
   if (data.size() < kBitmapHeaderSize || header.width < 1 || header.height < 1) return DibStatus::kOutsideLimits;
   if (header.width > kMaxImageSide || header.height > kMaxImageSide) return DibStatus::kTooLarge;
+  // Before any size is computed from it.
+  if (DepthForBitCount(header.bitCount) < 0) return DibStatus::kInvalidDepth;
 
   const uint64_t width = static_cast<uint64_t>(header.width);
   const uint64_t height = static_cast<uint64_t>(header.height);

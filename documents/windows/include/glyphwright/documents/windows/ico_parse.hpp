@@ -66,7 +66,8 @@ enum class DibStatus {
   kTooLarge,       // a side above kMaxImageSide
 };
 
-// Checks the bit count first, then sizes, then that every row lies in data.
+// Checks the header's sides, then the bit count, and only then computes the
+// sizes of palette and rows and that they lie in data.
 DibStatus LayoutDib(std::span<const uint8_t> data, const DibHeader& header, DibLayout& layout);
 
 }  // namespace gw::ico
