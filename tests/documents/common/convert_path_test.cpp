@@ -1,0 +1,70 @@
+#include "glyphwright/documents/common/ConvertPathToFSSpec.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "glyphwright/documents/common/FileReplace.h"
+#include "glyphwright/documents/common/MacErrors.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class ConvertPathTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder_ = fs::temp_directory_path() / ("gw-fsspec-" + std::to_string(::getpid()));
+    fs::remove_all(folder_);
+    fs::create_directories(folder_);
+  }
+  void TearDown() override { fs::remove_all(folder_); }
+  fs::path folder_;
+};
+
+TEST_F(ConvertPathTest, ExistingMissingAndCreatedFiles) {
+  std::ofstream(folder_ / "there") << "data";
+  gw::mac::FSSpec spec;
+  ASSERT_EQ(ConvertPathToFSSpec((folder_ / "there").string(), false, nullptr, &spec), 0);
+  EXPECT_EQ(spec.name, "there");
+  EXPECT_EQ(gw::mac::PathOfFSSpec(spec), folder_ / "there");
+
+  EXPECT_EQ(ConvertPathToFSSpec((folder_ / "absent").string(), false, nullptr, &spec), kMacErrNoFile);
+  EXPECT_FALSE(fs::exists(folder_ / "absent"));
+  EXPECT_EQ(ConvertPathToFSSpec("", true, nullptr, &spec), kMacErrURL);
+  EXPECT_EQ(ConvertPathToFSSpec((folder_ / "no" / "such" / "x").string(), true, nullptr, &spec),
+            kMacErrCreateFile);
+
+  const BQFileAttributes attributes{0x52535243u /* RSRC */, 0x476C7772u /* Glwr */};
+  ASSERT_EQ(ConvertPathToFSSpec((folder_ / "new").string(), true, &attributes, &spec), 0);
+  EXPECT_EQ(fs::file_size(folder_ / "new"), 0u);
+  gw::mac::FInfo info;
+  ASSERT_EQ(gw::mac::FSpGetFInfo(spec, &info), gw::mac::noErr);
+  EXPECT_EQ(info.fdType, 0x52535243u);
+  EXPECT_EQ(info.fdCreator, 0x476C7772u);
+}
+
+TEST_F(ConvertPathTest, ExistingFileKeepsItsContentsWithTheCreateFlag) {
+  std::ofstream(folder_ / "text") << "keep me";
+  gw::mac::FSSpec spec;
+  const BQFileAttributes attributes{0x52535243u, 0x476C7772u};
+  ASSERT_EQ(ConvertPathToFSSpec((folder_ / "text").string(), true, &attributes, &spec), 0);
+  EXPECT_EQ(fs::file_size(folder_ / "text"), 7u);
+  EXPECT_FALSE(fs::exists(folder_ / "._text")) << "attributes apply to new files only";
+}
+
+TEST_F(ConvertPathTest, FailedReplacementIsReported) {
+  const std::vector<std::uint8_t> bytes = {1, 2, 3};
+  EXPECT_NE(gw::documents::WriteFileReplacing(folder_ / "missing" / "file", bytes), 0);
+  fs::create_directories(folder_ / "taken" / "child");
+  EXPECT_NE(gw::documents::WriteFileReplacing(folder_ / "taken", bytes), 0);
+  EXPECT_TRUE(fs::is_directory(folder_ / "taken" / "child"));
+  EXPECT_EQ(gw::documents::WriteFileReplacing(folder_ / "fine", bytes), 0);
+  EXPECT_EQ(fs::file_size(folder_ / "fine"), 3u);
+}
+
+}  // namespace
