@@ -1,0 +1,200 @@
+// Adaptive colour tables: histogram, box choice, axis choice, box colours and the table rules.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+#include "EngineTestSupport.h"
+
+namespace gw::engine::test {
+namespace {
+
+struct Cell {
+  int32_t r, g, b;
+  uint16_t count;
+};
+
+std::unique_ptr<IMColorHistogram> HistogramOf(const std::vector<Cell>& cells) {
+  auto histogram = std::make_unique<IMColorHistogram>();
+  for (const Cell& c : cells) histogram->counts[c.b * 4096 + c.g * 64 + c.r] = c.count;
+  return histogram;
+}
+
+Rgba TableEntry(const uint8_t* table, int32_t index) {
+  return {table[index * 3], table[index * 3 + 1], table[index * 3 + 2], 255};
+}
+
+// Maps the 8-bit slot of a group of the image's size to an adaptive table.
+struct AdaptiveResult {
+  int32_t error;
+  int32_t count;
+  std::vector<uint8_t> table;
+};
+AdaptiveResult MapAdaptive(const Image& image) {
+  GroupPtr group = MakeGroup(image.width, image.height);
+  IMAddResource(group.get(), kIMDepth8Bit, 0, 0, 0, kIMColorTypeAdaptive);
+  FillSlot(group.get(), kIMDepth8Bit, image);
+  AdaptiveResult result{};
+  result.error = IMMapColors(group.get(), kIMDepth8Bit, &result.count);
+  if (const uint8_t* colors = IMResourceColors(group.get(), kIMDepth8Bit)) result.table.assign(colors, colors + 768);
+  return result;
+}
+
+TEST(AdaptiveTable, OneColourBecomesItsCellCentre) {
+  const AdaptiveResult result = MapAdaptive(Image(32, 32, {200, 13, 255, 255}));
+  ASSERT_EQ(result.error, 0);
+  EXPECT_EQ(result.count, 1);
+  EXPECT_EQ(TableEntry(result.table.data(), 0), (Rgba{202, 14, 254, 255}));
+  for (int32_t i = 1; i < 256; ++i) EXPECT_EQ(TableEntry(result.table.data(), i), (Rgba{0, 0, 0, 255})) << i;
+}
+
+TEST(AdaptiveTable, TwoColoursWorkedOutByHand) {
+  // Cells (0,0,0) and (63,63,63): the first split is along green (weight 12) at 31, each half
+  // shrinks to its single cell with volume 0, and nothing is left to split.
+  Image image(4, 1, {0, 0, 0, 255});
+  image.Set(1, 0, {255, 255, 255, 255});
+  image.Set(2, 0, {1, 2, 3, 9});
+  image.Set(3, 0, {90, 90, 90, 0});  // transparent: not counted whatever its colour
+  const AdaptiveResult result = MapAdaptive(image);
+  ASSERT_EQ(result.error, 0);
+  EXPECT_EQ(result.count, 2);
+  EXPECT_EQ(TableEntry(result.table.data(), 0), (Rgba{2, 2, 2, 255}));
+  EXPECT_EQ(TableEntry(result.table.data(), 1), (Rgba{254, 254, 254, 255}));
+  EXPECT_EQ(TableEntry(result.table.data(), 2), (Rgba{0, 0, 0, 255}));
+}
+
+TEST(AdaptiveTable, FullTableDropsTheLastBoxForBlack) {
+  Image image(32, 32);
+  for (int32_t y = 0; y < 32; ++y)
+    for (int32_t x = 0; x < 32; ++x) image.Set(x, y, {uint8_t(x * 8), uint8_t(y * 8), 128, 255});
+  const AdaptiveResult result = MapAdaptive(image);
+  ASSERT_EQ(result.error, 0);
+  EXPECT_EQ(result.count, 256);
+  EXPECT_EQ(TableEntry(result.table.data(), 255), (Rgba{0, 0, 0, 255}));
+  for (int32_t i = 0; i < 255; ++i) EXPECT_NE(TableEntry(result.table.data(), i), (Rgba{0, 0, 0, 255})) << i;
+}
+
+TEST(AdaptiveTable, AllTransparentStillGivesAFullTableWithBlack) {
+  // Capture refuses such artwork, but a reader's blank slot holds it.
+  GroupPtr group = MakeGroup(8, 8);
+  ASSERT_EQ(IMAddResource(group.get(), kIMDepth8Bit, 0, 0, 0, kIMColorTypeAdaptive), 0);
+  ASSERT_EQ(IMAllocateResourceColorsAndPixels(group.get(), kIMDepth8Bit), 0);
+  std::fill_n(IMResourcePixels(group.get(), kIMDepth8Bit), 8 * 8 * 4, uint8_t{0x40});
+  for (int32_t i = 3; i < 8 * 8 * 4; i += 4) IMResourcePixels(group.get(), kIMDepth8Bit)[i] = 0;
+  int32_t count = 0;
+  ASSERT_EQ(IMMapColors(group.get(), kIMDepth8Bit, &count), 0);
+  EXPECT_EQ(count, 1);
+  const uint8_t* table = IMResourceColors(group.get(), kIMDepth8Bit);
+  ASSERT_NE(table, nullptr);
+  EXPECT_EQ(TableEntry(table, 0), (Rgba{0, 0, 0, 255}));
+}
+
+TEST(AdaptiveTable, CloneUsesTheClonedPixelsAndMissingPixelsFail) {
+  GroupPtr group = MakeGroup(2, 2);
+  ASSERT_EQ(IMAddResource(group.get(), kIMDepth8Bit, 1, 0, 0, kIMColorTypeAdaptive), 0);
+  ASSERT_EQ(IMAddResource(group.get(), kIMDepth32Bit, 0, 0, 0, kIMColorTypeMac), 0);
+  EXPECT_EQ(IMMapColors(group.get(), kIMDepth8Bit, nullptr), kIMErrNoPixels);
+  EXPECT_EQ(IMResourceColors(group.get(), kIMDepth8Bit), nullptr);
+  ASSERT_EQ(FillSlot(group.get(), kIMDepth32Bit, Image(2, 2, {100, 100, 100, 1})), 0);
+  ASSERT_EQ(IMMapColors(group.get(), kIMDepth8Bit, nullptr), 0);
+  EXPECT_EQ(TableEntry(IMResourceColors(group.get(), kIMDepth8Bit), 0), (Rgba{102, 102, 102, 255}));
+}
+
+TEST(AdaptiveTable, HistogramSaturatesAndCounts) {
+  auto histogram = std::make_unique<IMColorHistogram>();
+  EXPECT_EQ(IMAdaptive::InitializeColors(histogram.get(), kIMHistogramCells), kIMHistogramCells);
+  const Image row(70000, 1, {4, 8, 12, 255});
+  IMAdaptive::AddColors(row.bytes.data(), row.width, 1, row.RowBytes(), histogram.get());
+  EXPECT_EQ(histogram->counts[3 * 4096 + 2 * 64 + 1], 65535);
+  EXPECT_EQ(IMAdaptive::CountColors(histogram.get(), kIMHistogramCells), 1);
+}
+
+TEST(MedianCut, AxisChoiceAndItsTies) {
+  struct Case {
+    const char* name;
+    std::vector<Cell> cells;
+    IMColorBox first, second;  // bounds only
+  };
+  const Case cases[] = {
+      {"green and red tie: green", {{0, 0, 0, 1}, {3, 2, 0, 1}, {0, 2, 0, 1}}, {0, 0, 0, 0, 0, 0, 0, 0}, {0, 3, 2, 2, 0, 0, 0, 0}},
+      {"red widest", {{0, 0, 0, 1}, {4, 2, 0, 1}, {0, 2, 0, 1}}, {0, 0, 0, 2, 0, 0, 0, 0}, {4, 4, 2, 2, 0, 0, 0, 0}},
+      {"blue widest", {{0, 0, 0, 1}, {0, 0, 7, 1}, {1, 0, 7, 1}}, {0, 0, 0, 0, 0, 0, 0, 0}, {0, 1, 0, 0, 7, 7, 0, 0}},
+      {"green and blue tie: green", {{0, 0, 0, 1}, {0, 1, 3, 1}, {0, 0, 3, 1}}, {0, 0, 0, 0, 0, 3, 0, 0}, {0, 0, 1, 1, 3, 3, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto histogram = HistogramOf(c.cells);
+    IMColorBox boxes[2]{};
+    IMAdaptive::InitBoxes(histogram.get(), &boxes[0]);
+    ASSERT_EQ(IMAdaptive::MedianCut(histogram.get(), boxes, 2), 2);
+    for (int32_t i = 0; i < 2; ++i) {
+      const IMColorBox& got = boxes[i];
+      const IMColorBox& want = i == 0 ? c.first : c.second;
+      EXPECT_EQ((std::vector<int32_t>{got.rMin, got.rMax, got.gMin, got.gMax, got.bMin, got.bMax}),
+                (std::vector<int32_t>{want.rMin, want.rMax, want.gMin, want.gMax, want.bMin, want.bMax}))
+          << "box " << i;
+    }
+  }
+}
+
+TEST(MedianCut, PopulationFirstThenVolume) {
+  // A tight cluster of four cells and two far-apart cells, all on the red axis.
+  auto histogram = HistogramOf({{0, 0, 0, 1}, {1, 0, 0, 1}, {2, 0, 0, 1}, {3, 0, 0, 1}, {40, 0, 0, 1}, {63, 0, 0, 1}});
+  IMColorBox boxes[4]{};
+  IMAdaptive::InitBoxes(histogram.get(), &boxes[0]);
+  EXPECT_EQ(boxes[0].rMin, 0);
+  EXPECT_EQ(boxes[0].rMax, 63);
+  EXPECT_EQ(boxes[0].gMax, 0);
+  EXPECT_EQ(boxes[0].colorCount, 6);
+  EXPECT_EQ(boxes[0].volume, (63 * 8) * (63 * 8));
+
+  // desired 3: with two boxes, 3 < 2*2 so the larger volume (40..63) is split.
+  IMColorBox three[3] = {boxes[0]};
+  ASSERT_EQ(IMAdaptive::MedianCut(histogram.get(), three, 3), 3);
+  EXPECT_EQ(three[1].rMin, 40);
+  EXPECT_EQ(three[1].rMax, 40);
+  EXPECT_EQ(three[2].rMin, 63);
+
+  // desired 4: with two boxes the larger population (0..3) goes first, then the largest volume.
+  ASSERT_EQ(IMAdaptive::MedianCut(histogram.get(), boxes, 4), 4);
+  EXPECT_EQ(boxes[0].rMax, 1);
+  EXPECT_EQ(boxes[2].rMin, 2);
+  EXPECT_EQ(boxes[2].rMax, 3);
+  EXPECT_EQ(boxes[1].rMax, 40);
+  EXPECT_EQ(boxes[3].rMin, 63);
+}
+
+TEST(MedianCut, BoxFindersTakeTheFirstOnTiesAndSkipEmptyBoxes) {
+  IMColorBox boxes[4] = {{0, 0, 0, 0, 0, 0, 0, 9},  // volume 0: never chosen by population
+                         {0, 1, 0, 0, 0, 0, 64, 3},
+                         {0, 1, 0, 0, 0, 0, 100, 3},
+                         {0, 2, 0, 0, 0, 0, 100, 1}};
+  EXPECT_EQ(FindBiggestPopulation(boxes, 4), &boxes[1]);
+  EXPECT_EQ(FindBiggestVolume(boxes, 4), &boxes[2]);
+  IMColorBox empty[2] = {{0, 63, 0, 63, 0, 63, 5, 0}, {0, 0, 0, 0, 0, 0, 0, 0}};
+  EXPECT_EQ(FindBiggestPopulation(empty, 2), nullptr);
+  EXPECT_EQ(FindBiggestVolume(empty + 1, 1), nullptr);
+}
+
+TEST(MedianCut, BoxColourIsTheRoundedWeightedMean) {
+  struct Case {
+    std::vector<Cell> cells;
+    Rgba expected;
+  };
+  const Case cases[] = {
+      {{{0, 0, 0, 7}, {1, 0, 0, 1}}, {3, 2, 2, 255}},     // 20/8 = 2.5 rounds up
+      {{{0, 5, 0, 1}, {1, 5, 0, 2}}, {5, 22, 2, 255}},    // (2 + 12 + 1)/3
+      {{{63, 63, 63, 65535}, {62, 63, 63, 65535}}, {252, 254, 254, 255}},
+  };
+  for (const Case& c : cases) {
+    auto histogram = HistogramOf(c.cells);
+    IMColorBox box{0, 63, 0, 63, 0, 63, 0, 0};
+    uint8_t table[6] = {};
+    IMAdaptive::ComputeColor(histogram.get(), &box, 1, table);
+    EXPECT_EQ(TableEntry(table, 1), c.expected);
+  }
+}
+
+}  // namespace
+}  // namespace gw::engine::test
