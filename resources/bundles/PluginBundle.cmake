@@ -6,16 +6,16 @@
 #                  [EDITOR_TARGET <target>] [EDITOR_RESOURCES <files or folders>...])
 # Without EDITOR_TARGET the editor bundle is left out (and removed if an
 # earlier configuration made one), so the plug-in cannot find it.
-set(GW_BUNDLE_TEMPLATE ${CMAKE_CURRENT_LIST_DIR}/Info.plist.in)
-set(GW_PLUGIN_BUNDLE_IDENTIFIER org.glyphwright.Glyphwright)
-set(GW_EDITOR_BUNDLE_IDENTIFIER org.glyphwright.GlyphwrightBundle)
+# Cached so that the functions work from any folder of the build.
+set(GW_PLUGIN_BUNDLE_IDENTIFIER org.glyphwright.Glyphwright CACHE INTERNAL "Identifier of Glyphwright.plugin")
+set(GW_EDITOR_BUNDLE_IDENTIFIER org.glyphwright.GlyphwrightBundle CACHE INTERNAL "Identifier of the editor bundle")
 
 function(gw_write_bundle_info_plist path executable identifier name package_type)
   set(GW_BUNDLE_EXECUTABLE ${executable})
   set(GW_BUNDLE_IDENTIFIER ${identifier})
   set(GW_BUNDLE_NAME ${name})
   set(GW_BUNDLE_PACKAGE_TYPE ${package_type})
-  configure_file(${GW_BUNDLE_TEMPLATE} ${path} @ONLY)
+  configure_file(${CMAKE_CURRENT_FUNCTION_LIST_DIR}/Info.plist.in ${path} @ONLY)
 endfunction()
 
 function(gw_plugin_bundle)

@@ -1,0 +1,138 @@
+// DoStart and DoContinue: the system and host checks, and when the editor is
+// shown and its image fetched on old and new hosts.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "fake_host.hpp"
+#include "glyphwright/filter/plugin_entry.h"
+#include "glyphwright/filter/plugin_state.hpp"
+#include "glyphwright/platform/host_api/system_services.hpp"
+
+namespace gw::filter::testing {
+namespace {
+
+using gw::host_api::RecordedAlert;
+using gw::host_api::SystemEventRecorder;
+
+class StartTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    log_ = ResetEditorLog();
+    ASSERT_NE(log_, nullptr);
+    unsetenv(gw::host_api::kSystemVersionVariable);
+    unsetenv(kFixtureEditorApplyVariable);
+  }
+  void TearDown() override {
+    unsetenv(gw::host_api::kSystemVersionVariable);
+    unsetenv(kFixtureEditorApplyVariable);
+  }
+  FixtureEditorLog* log_ = nullptr;
+};
+
+struct RefusalCase {
+  const char* name;
+  const char* systemVersion;  // nullptr: the default
+  bool advanceState;
+  RecordedAlert alert;
+};
+
+void PrintTo(const RefusalCase& c, std::ostream* os) { *os << c.name; }
+
+class StartRefusalTest : public StartTest, public ::testing::WithParamInterface<RefusalCase> {};
+
+TEST_P(StartRefusalTest, ShowsOneAlertAndNothingElse) {
+  const RefusalCase& c = GetParam();
+  if (c.systemVersion != nullptr) setenv(gw::host_api::kSystemVersionVariable, c.systemVersion, 1);
+  FakeHostConfig config;
+  config.advanceState = c.advanceState;
+  FakeHost host(config);
+  SystemEventRecorder events;
+  EXPECT_EQ(host.Call(filterSelectorStart), 0);
+  EXPECT_EQ(events.alerts, std::vector<RecordedAlert>{c.alert});
+  EXPECT_TRUE(events.beeps.empty());
+  EXPECT_EQ(host.advanceStateCalls, 0);
+  EXPECT_EQ(log_->showDialogCalls, 0);
+  EXPECT_EQ(log_->getImageCalls, 0);
+}
+
+const RecordedAlert kUnsupportedSystem{
+    "Unsupported version of Mac OS X",
+    "Glyphwright requires Mac OS X version 10.4.0 (Tiger) or later. Please upgrade your operating system and try "
+    "again."};
+const RecordedAlert kCannotRun{"Cannot run filter",
+                               "The application is missing functions necessary to run Glyphwright."};
+
+INSTANTIATE_TEST_SUITE_P(Checks, StartRefusalTest,
+                         ::testing::Values(RefusalCase{"System1039", "0x1039", true, kUnsupportedSystem},
+                                           RefusalCase{"GestaltFails", "not-a-version", true, kUnsupportedSystem},
+                                           RefusalCase{"NoAdvanceState", "0x1040", false, kCannotRun},
+                                           RefusalCase{"NoAdvanceStateDefaultSystem", nullptr, false, kCannotRun}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct PathCase {
+  const char* name;
+  std::optional<int32_t> version;
+  std::optional<int16_t> playInfo;
+  bool apply;
+  int dialogsAfterStart;
+  int imagesAfterStart;
+  int imagesAfterContinue;
+};
+
+void PrintTo(const PathCase& c, std::ostream* os) { *os << c.name; }
+
+class StartPathTest : public StartTest, public ::testing::WithParamInterface<PathCase> {};
+
+TEST_P(StartPathTest, ShowsAndFetchesAtTheRightStep) {
+  const PathCase& c = GetParam();
+  if (!c.apply) setenv(kFixtureEditorApplyVariable, "0", 1);
+  FakeHostConfig config;
+  config.version = c.version;
+  config.playInfo = c.playInfo;
+  FakeHost host(config);
+  SystemEventRecorder events;
+  EXPECT_EQ(host.Call(filterSelectorStart), 0);
+  EXPECT_EQ(log_->showDialogCalls, c.dialogsAfterStart);
+  EXPECT_EQ(log_->getImageCalls, c.imagesAfterStart);
+  EXPECT_EQ(host.Call(filterSelectorContinue), 0);
+  EXPECT_EQ(log_->showDialogCalls, c.dialogsAfterStart);
+  EXPECT_EQ(log_->getImageCalls, c.imagesAfterContinue);
+  EXPECT_TRUE(events.alerts.empty());
+  // Continue always asks for no more data.
+  for (const VRect& r : {host.record.inRect, host.record.outRect, host.record.maskRect}) {
+    EXPECT_EQ(r.top | r.left | r.bottom | r.right, 0);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Hosts, StartPathTest,
+    ::testing::Values(PathCase{"NewHostApplied", 0x00070000, plugInDialogDisplay, true, 1, 1, 1},
+                      PathCase{"NewHostIgnoresPlayInfo", 0x00070000, plugInDialogDontDisplay, true, 1, 1, 1},
+                      PathCase{"NewHostCancelled", 0x00070000, plugInDialogDisplay, false, 1, 0, 0},
+                      PathCase{"OldHostShowsThenContinueFetches", 0x00060000, plugInDialogDisplay, true, 1, 0, 1},
+                      PathCase{"FailingVersionQueryIsOldHost", std::nullopt, plugInDialogDisplay, true, 1, 0, 1},
+                      PathCase{"OldHostWithoutDialog", 0x00060000, plugInDialogDontDisplay, true, 0, 0, 1},
+                      PathCase{"OldHostWithoutDescriptorShowsEditor", 0x00060000, std::nullopt, true, 1, 0, 1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(StartTest, OldHostWithoutDialogWritesTheEditorsLastApplyAgain) {
+  {
+    FakeHost first;  // a new host's applied run leaves the editor's apply in the process
+    first.Call(filterSelectorStart);
+  }
+  FakeHostConfig config;
+  config.version = 0x00050000;
+  config.playInfo = plugInDialogDontDisplay;
+  FakeHost host(config);
+  host.Call(filterSelectorStart);
+  host.Call(filterSelectorContinue);
+  ASSERT_EQ(log_->showDialogCalls, 1);
+  ASSERT_EQ(log_->getImageCalls, 2);
+  // The second write went into this host's output buffer.
+  EXPECT_EQ(log_->imageOutput, host.output.data());
+  EXPECT_NE(host.output[0], FakeHost::kUntouchedOutput);
+}
+
+}  // namespace
+}  // namespace gw::filter::testing
