@@ -1,0 +1,21 @@
+#pragma once
+// The icon the desktop shows for a path, drawn from the icon theme through
+// Qt's file icon provider. Needs a QGuiApplication. Without a theme, or for a
+// path whose icon the theme cannot draw, the generic icon answers.
+#include <string>
+#include <vector>
+
+#include "glyphwright/platform/mac/icon_provider.hpp"
+
+namespace gw::qticons {
+
+class QtIconProvider final : public gw::mac::IconProvider {
+ public:
+  // One square image per size the icon offers (16 to 512), straight alpha.
+  std::vector<gw::mac::RgbaPixels> IconForPath(const std::string& path) override;
+
+ private:
+  gw::mac::GenericIconProvider generic_;
+};
+
+}  // namespace gw::qticons

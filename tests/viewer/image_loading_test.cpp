@@ -1,0 +1,154 @@
+#include <gtest/gtest.h>
+
+#include <FreeImage.h>
+
+#include <string>
+
+#include "glyphwright/platform/mac/icon_family.hpp"
+#include "glyphwright/platform/mac/png_codec.hpp"
+#include "glyphwright/viewer/freeimage_decoders.h"
+#include "glyphwright/viewer/image_rep_registry.h"
+#include "ico_fixture.h"
+#include "temp_folder.h"
+
+namespace glyphwright::viewer {
+namespace {
+
+using testing::ByteVector;
+
+ByteVector eightBit32By32Icon() {
+  ByteVector colour(32 * 32, 5), mask(4 * 32, 0);
+  return testing::icoFile({{32, 32, testing::dib(32, 64, 1, 8, testing::rampPalette(256), colour, mask)}});
+}
+
+// A straight-alpha PNG of one colour.
+ByteVector solidPng(std::uint32_t w, std::uint32_t h, std::array<std::uint8_t, 4> rgba) {
+  std::vector<std::uint8_t> pixels;
+  for (std::uint32_t i = 0; i < w * h; ++i) pixels.insert(pixels.end(), rgba.begin(), rgba.end());
+  return gw::mac::EncodePng(pixels, w, h).value();
+}
+
+class ImageLoadingTest : public ::testing::Test {
+ protected:
+  void SetUp() override { registerViewerImageReps(registry); }
+  ImageRepRegistry registry;
+  testing::TempFolder folder;
+};
+
+TEST_F(ImageLoadingTest, IconDecoderComesBeforeTheBitmapClassForEveryCaseOfIco) {
+  const struct {
+    const char* type;
+    const char* className;
+  } cases[] = {{"ico", "XPIconImageRep"}, {"ICO", "XPIconImageRep"}, {"Ico", "XPIconImageRep"},
+               {"icns", "IcnsImageRep"},  {"ICNS", "IcnsImageRep"},  {"png", "BitmapImageRep"},
+               {"TIFF", "BitmapImageRep"}, {"gif", "BitmapImageRep"}};
+  for (const auto& c : cases) {
+    const ImageRepClass* repClass = registry.classForFileType(c.type);
+    ASSERT_NE(repClass, nullptr) << c.type;
+    EXPECT_EQ(repClass->className(), c.className) << c.type;
+  }
+  EXPECT_EQ(registry.classForFileType("txt"), nullptr);
+  EXPECT_EQ(registry.classForFileType(""), nullptr);
+}
+
+TEST_F(ImageLoadingTest, IconFilesGetTheirDepthsWhateverTheExtensionCase) {
+  for (const char* name : {"App.ICO", "x.Ico", "plain.ico"}) {
+    const auto image = registry.imageWithContentsOfFile(folder.write(name, eightBit32By32Icon()));
+    ASSERT_TRUE(image.has_value()) << name;
+    ASSERT_EQ(image->representations.size(), 1u) << name;
+    EXPECT_EQ(image->representations[0].pixelsWide, 32);
+    EXPECT_EQ(image->representations[0].property(kXPIconImageDepth), 8) << name;
+  }
+}
+
+TEST_F(ImageLoadingTest, UnreadableOrUnclaimedPathsGiveNoImage) {
+  EXPECT_FALSE(registry.imageWithContentsOfFile(folder.path() / "missing.png").has_value());
+  std::filesystem::create_directory(folder.path() / "folder.png");
+  EXPECT_FALSE(registry.imageWithContentsOfFile(folder.path() / "folder.png").has_value());
+  EXPECT_FALSE(registry.imageWithContentsOfFile(folder.write("notes.txt", ByteVector{1, 2, 3})).has_value());
+  // A claimed type whose bytes decode to nothing is an image without representations.
+  const auto broken = registry.imageWithContentsOfFile(folder.write("broken.png", ByteVector(100, 7)));
+  ASSERT_TRUE(broken.has_value());
+  EXPECT_TRUE(broken->representations.empty());
+}
+
+TEST_F(ImageLoadingTest, IcnsFilesGiveOneBitmapPerFullColourImage) {
+  gw::mac::IconFamily family;
+  for (const auto& [image, mask, side] : {std::tuple{"is32", "s8mk", 16u}, std::tuple{"il32", "l8mk", 32u}}) {
+    ByteVector argb;
+    for (std::uint32_t i = 0; i < side * side; ++i) argb.insert(argb.end(), {0, 200, 100, 50});
+    ASSERT_EQ(family.SetData(gw::mac::FourCC(image), argb), gw::mac::noErr);
+    ASSERT_EQ(family.SetData(gw::mac::FourCC(mask), ByteVector(side * side, 128)), gw::mac::noErr);
+  }
+  const auto loaded = registry.imageWithContentsOfFile(folder.write("Doc.icns", family.Bytes()));
+  ASSERT_TRUE(loaded.has_value());
+  ASSERT_EQ(loaded->representations.size(), 2u);
+  EXPECT_EQ(loaded->representations[0].pixelsWide, 16);
+  EXPECT_EQ(loaded->representations[1].pixelsWide, 32);
+  const std::uint8_t* p = loaded->representations[1].pixel(5, 5);
+  EXPECT_EQ(p[3], 128);
+  EXPECT_NEAR(p[0], 100, 1);  // premultiplied: 200 * 128 / 255
+  EXPECT_FALSE(loaded->representations[0].property(kXPIconImageDepth).has_value());
+}
+
+TEST(FreeImageDecodersTest, PngIsPremultipliedAndTopRowFirst) {
+  std::vector<std::uint8_t> pixels = {200, 100, 50, 128, 10, 20, 30, 255};  // two rows of one pixel
+  const auto png = gw::mac::EncodePng(pixels, 1, 2).value();
+  const auto rep = FreeImageDecoders().decodeFirst(png);
+  ASSERT_TRUE(rep.has_value());
+  ASSERT_EQ(rep->pixelsHigh, 2);
+  const std::uint8_t* top = rep->pixel(0, 0);
+  EXPECT_EQ((std::array<int, 4>{top[0], top[1], top[2], top[3]}), (std::array<int, 4>{100, 50, 25, 128}));
+  const std::uint8_t* bottom = rep->pixel(0, 1);
+  EXPECT_EQ((std::array<int, 4>{bottom[0], bottom[1], bottom[2], bottom[3]}), (std::array<int, 4>{10, 20, 30, 255}));
+}
+
+TEST(FreeImageDecodersTest, EveryPageOfAMultiPageTiff) {
+  testing::TempFolder folder;
+  const std::string path = (folder.path() / "pages.tif").string();
+  FIMULTIBITMAP* multi = FreeImage_OpenMultiBitmap(FIF_TIFF, path.c_str(), TRUE, FALSE, TRUE, 0);
+  ASSERT_NE(multi, nullptr);
+  for (int side : {16, 32, 48}) {
+    FIBITMAP* page = FreeImage_Allocate(side, side, 24);
+    FreeImage_AppendPage(multi, page);
+    FreeImage_Unload(page);
+  }
+  FreeImage_CloseMultiBitmap(multi, 0);
+
+  ImageRepRegistry registry;
+  registerViewerImageReps(registry);
+  const auto image = registry.imageWithContentsOfFile(path);
+  ASSERT_TRUE(image.has_value());
+  ASSERT_EQ(image->representations.size(), 3u);
+  EXPECT_EQ(image->representations[0].pixelsWide, 16);
+  EXPECT_EQ(image->representations[2].pixelsWide, 48);
+  EXPECT_EQ(image->representations[2].pixel(47, 47)[3], 255);
+}
+
+TEST(FreeImageDecodersTest, HeaderClaimingAHugeImageIsRefusedBeforeDecoding) {
+  // A valid PNG whose header is rewritten to 100000 by 100000 pixels.
+  ByteVector png = solidPng(2, 2, {1, 2, 3, 255});
+  for (int at : {16, 20}) {
+    png[at] = 0x00, png[at + 1] = 0x01, png[at + 2] = 0x86, png[at + 3] = 0xA0;
+  }
+  EXPECT_FALSE(FreeImageDecoders().decodeFirst(png).has_value());
+  EXPECT_TRUE(FreeImageDecoders().decodeAll(png).empty());
+  EXPECT_TRUE(FreeImageDecoders().decodeAll(ByteVector(64, 0x42)).empty());
+  EXPECT_TRUE(FreeImageDecoders().decodeAll({}).empty());
+}
+
+TEST(FreeImageDecodersTest, IconFileWithoutDecodableEntriesFallsBackToThePlatform) {
+  // The entry's PNG sits under size bytes 128, which the icon decoder takes for a DIB.
+  const ByteVector file = testing::icoFile({{128, 128, solidPng(4, 4, {9, 9, 9, 255})}});
+  ImageRepRegistry registry;
+  registerViewerImageReps(registry);
+  testing::TempFolder folder;
+  const auto image = registry.imageWithContentsOfFile(folder.write("odd.ico", file));
+  ASSERT_TRUE(image.has_value());
+  ASSERT_EQ(image->representations.size(), 1u);
+  EXPECT_EQ(image->representations[0].pixelsWide, 4);
+  EXPECT_FALSE(image->representations[0].property(kXPIconImageDepth).has_value());
+}
+
+}  // namespace
+}  // namespace glyphwright::viewer

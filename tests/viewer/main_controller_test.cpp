@@ -1,0 +1,259 @@
+#include "glyphwright/viewer/app/main_controller.h"
+
+#include <gtest/gtest.h>
+
+#include <QDropEvent>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMimeData>
+#include <QTableView>
+#include <QUrl>
+
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+#include "glyphwright/platform/mac/icon_family.hpp"
+#include "glyphwright/platform/mac/png_codec.hpp"
+#include "glyphwright/viewer/app/color_well.h"
+#include "glyphwright/viewer/app/icon_image_view.h"
+#include "glyphwright/viewer/app/recent_documents.h"
+#include "glyphwright/viewer/app/viewer_settings.h"
+#include "ico_fixture.h"
+#include "qt_test_environment.h"
+#include "temp_folder.h"
+
+namespace glyphwright::viewer {
+namespace {
+
+using testing::ByteVector;
+
+[[maybe_unused]] ::testing::Environment* const qtEnvironment =
+    ::testing::AddGlobalTestEnvironment(new testing::QtEnvironment);
+
+// The system's icon of any existing path: a 16 and a 32 pixel image.
+class FakeIconProvider : public gw::mac::IconProvider {
+ public:
+  std::vector<gw::mac::RgbaPixels> IconForPath(const std::string& path) override {
+    asked.push_back(path);
+    if (!std::filesystem::exists(path)) return {};
+    std::vector<gw::mac::RgbaPixels> icons;
+    for (std::uint32_t side : {16u, 32u}) {
+      icons.push_back({side, side, std::vector<std::uint8_t>(std::size_t{side} * side * 4, 255)});
+    }
+    return icons;
+  }
+  std::vector<std::string> asked;
+};
+
+ByteVector appIcon() {
+  using namespace testing;
+  ByteVector eightBit = dib(32, 64, 1, 8, rampPalette(256), ByteVector(32 * 32, 3), ByteVector(4 * 32, 0));
+  return icoFile({{32, 32, eightBit}, {16, 16, solidDib32(16, 16, {0, 0, 255}, 255)}});
+}
+
+ByteVector icnsFile() {
+  gw::mac::IconFamily family;
+  family.SetData(gw::mac::FourCC("il32"), ByteVector(32 * 32 * 4, 200));
+  family.SetData(gw::mac::FourCC("l8mk"), ByteVector(32 * 32, 255));
+  return family.Bytes();
+}
+
+ByteVector pngFile(std::uint32_t w, std::uint32_t h) {
+  return gw::mac::EncodePng(std::vector<std::uint8_t>(std::size_t{w} * h * 4, 90), w, h).value();
+}
+
+class MainControllerTest : public ::testing::Test {
+ protected:
+  MainControllerTest() {
+    registerViewerImageReps(registry);
+    controller = std::make_unique<MainController>(
+        outlets, ViewerServices{&registry, &icons, &settings, &recent, [this] { ++terminations; }});
+    controller->awakeFromNib();
+    controller->applicationDidFinishLaunching();
+  }
+
+  struct Row {
+    QString index, size, depth;
+    friend bool operator==(const Row&, const Row&) = default;
+  };
+  std::vector<Row> rows() const {
+    std::vector<Row> out;
+    const QAbstractItemModel* model = outlets.statusTableView->model();
+    for (int r = 0; r < model->rowCount(); ++r) {
+      out.push_back({model->index(r, 0).data().toString(), model->index(r, 1).data().toString(),
+                     model->index(r, 2).data().toString()});
+    }
+    return out;
+  }
+  QSize previewSize() const { return outlets.iconImageView->image().size(); }
+  QString shownName() const { return outlets.filenameTextField->text(); }
+  void selectRow(int row) {
+    auto* selection = outlets.statusTableView->selectionModel();
+    if (row < 0) {
+      selection->clearSelection();
+      return;
+    }
+    selection->select(outlets.statusTableView->model()->index(row, 0),
+                      QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+  }
+
+  testing::TempFolder folder;
+  ImageRepRegistry registry;
+  FakeIconProvider icons;
+  ViewerSettings settings{folder.path() / "config" / "Glyphscope.conf"};
+  RecentDocuments recent;
+  int terminations = 0;
+  ViewerOutlets outlets = buildMainWindow();
+  std::unique_ptr<QMainWindow> window{outlets.window};
+  std::unique_ptr<MainController> controller;
+};
+
+TEST_F(MainControllerTest, StartsWithTheStartImageOnWhite) {
+  EXPECT_EQ(rows(), (std::vector<Row>{{"1", "128 x 128", ""}}));
+  EXPECT_EQ(previewSize(), QSize(128, 128));
+  EXPECT_EQ(outlets.iconImageView->backgroundColor(), QColor(Qt::white));
+  EXPECT_EQ(outlets.colorWell->color(), QColor(Qt::white));
+}
+
+TEST_F(MainControllerTest, OpensIconFilesWithTheirDepthsWhateverTheExtensionCase) {
+  for (const char* name : {"App.ICO", "x.Ico"}) {
+    SCOPED_TRACE(name);
+    EXPECT_TRUE(controller->applicationOpenFile(QString::fromStdString(folder.write(name, appIcon()).string())));
+    EXPECT_EQ(shownName(), name);
+    EXPECT_EQ(rows(), (std::vector<Row>{{"1", "32 x 32", "8-bit"}, {"2", "16 x 16", "32-bit"}}));
+    EXPECT_EQ(controller->currentView(), 0);
+    EXPECT_EQ(outlets.statusTableView->selectionModel()->selectedRows().size(), 1);
+    EXPECT_EQ(previewSize(), QSize(32, 32));
+  }
+  EXPECT_TRUE(icons.asked.empty());
+}
+
+TEST_F(MainControllerTest, ListsWhatEachKindOfFileYields) {
+  std::filesystem::create_directory(folder.path() / "Folder");
+  const struct {
+    std::filesystem::path path;
+    bool opened;
+    std::vector<Row> rows;
+  } cases[] = {
+      {folder.write("Doc.icns", icnsFile()), true, {{"1", "32 x 32", ""}}},
+      {folder.write("Shot.PNG", pngFile(5, 3)), true, {{"1", "5 x 3", ""}}},
+      // Not decodable, not an image type, a folder: the system's icon instead.
+      {folder.write("broken.png", ByteVector(80, 1)), true, {{"1", "16 x 16", ""}, {"2", "32 x 32", ""}}},
+      {folder.write("anim.gif", pngFile(4, 4)), true, {{"1", "16 x 16", ""}, {"2", "32 x 32", ""}}},
+      {folder.path() / "Folder", true, {{"1", "16 x 16", ""}, {"2", "32 x 32", ""}}},
+      {folder.write("empty.ico", ByteVector(22, 0)), true, {{"1", "16 x 16", ""}, {"2", "32 x 32", ""}}},
+      {folder.path() / "gone.ico", false, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path.string());
+    EXPECT_EQ(controller->applicationOpenFile(QString::fromStdString(c.path.string())), c.opened);
+    EXPECT_EQ(shownName(), QString::fromStdString(c.path.filename().string()));
+    EXPECT_EQ(rows(), c.rows);
+    if (c.opened) {
+      EXPECT_FALSE(outlets.iconImageView->image().isNull());
+    } else {
+      EXPECT_TRUE(outlets.iconImageView->image().isNull());
+      EXPECT_FALSE(controller->imageToView().has_value());
+    }
+  }
+}
+
+TEST_F(MainControllerTest, SelectionChoosesThePreviewAndNoSelectionShowsNothing) {
+  ASSERT_TRUE(controller->applicationOpenFile(QString::fromStdString(folder.write("a.ico", appIcon()).string())));
+  selectRow(1);
+  EXPECT_EQ(controller->currentView(), 1);
+  EXPECT_EQ(previewSize(), QSize(16, 16));
+  // The 32-bit entry is solid red: the preview shows red.
+  EXPECT_EQ(outlets.iconImageView->image().pixelColor(3, 3), QColor(255, 0, 0));
+
+  selectRow(-1);
+  EXPECT_EQ(controller->currentView(), -1);
+  EXPECT_TRUE(outlets.iconImageView->image().isNull());
+  controller->setPreview();  // must not index row -1
+  EXPECT_TRUE(outlets.iconImageView->image().isNull());
+
+  EXPECT_EQ(controller->objectValueForTableColumn("index", 6).toInt(), 7);
+  for (int row : {-1, 2, 1000}) {
+    EXPECT_FALSE(controller->objectValueForTableColumn("size", row).isValid()) << row;
+    EXPECT_FALSE(controller->objectValueForTableColumn("depth", row).isValid()) << row;
+  }
+  EXPECT_FALSE(controller->objectValueForTableColumn("other", 0).isValid());
+}
+
+TEST_F(MainControllerTest, BackgroundColourIsStoredInTheCLocaleAndReadBack) {
+  QColor red(Qt::red);
+  outlets.colorWell->setColor(red);
+  controller->setBackgroundColor(outlets.colorWell);
+  EXPECT_EQ(outlets.iconImageView->backgroundColor(), red);
+  EXPECT_EQ(settings.stringForKey(kBackgroundColorKey), "1.000000 0.000000 0.000000 1.000000");
+
+  // Another run reads it back.
+  ViewerOutlets second = buildMainWindow();
+  std::unique_ptr<QMainWindow> secondWindow(second.window);
+  MainController again(second, ViewerServices{&registry, &icons, &settings, &recent, [] {}});
+  again.awakeFromNib();
+  EXPECT_EQ(second.iconImageView->backgroundColor(), red);
+  EXPECT_EQ(second.colorWell->color(), red);
+
+  settings.setString(kBackgroundColorKey, "0.5");
+  EXPECT_EQ(MainController::colorFromString(settings.stringForKey(kBackgroundColorKey)),
+            QColor::fromRgbF(0.5f, 1.f, 1.f, 1.f));
+  EXPECT_EQ(MainController::colorFromString(std::nullopt), QColor(Qt::white));
+}
+
+TEST_F(MainControllerTest, DroppingFilesOpensTheFirstAndNotesIt) {
+  const auto first = folder.write("first.ico", appIcon());
+  const auto second = folder.write("second.png", pngFile(2, 2));
+  QMimeData data;
+  data.setUrls({QUrl::fromLocalFile(QString::fromStdString(first.string())),
+                QUrl::fromLocalFile(QString::fromStdString(second.string())),
+                QUrl::fromLocalFile(QString::fromStdString((folder.path() / "third.bmp").string()))});
+  EXPECT_EQ(outlets.iconImageView->draggingEntered(&data), Qt::CopyAction);
+
+  window->show();
+  QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(outlets.iconImageView, &enter);
+  EXPECT_TRUE(enter.isAccepted());
+  QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(outlets.iconImageView, &drop);
+  EXPECT_TRUE(drop.isAccepted());
+  EXPECT_EQ(shownName(), "first.ico");
+  EXPECT_EQ(rows().size(), 2u);
+  ASSERT_EQ(recent.urls().size(), 1);
+  EXPECT_EQ(recent.urls().front().toLocalFile(), QString::fromStdString(first.string()));
+}
+
+TEST_F(MainControllerTest, DropsWithoutFileNamesAreRefused) {
+  QMimeData text;
+  text.setText("not a file");
+  EXPECT_EQ(outlets.iconImageView->draggingEntered(&text), Qt::IgnoreAction);
+  EXPECT_FALSE(outlets.iconImageView->performDragOperation(&text));
+  QMimeData web;
+  web.setUrls({QUrl("https://example.org/icon.ico")});
+  EXPECT_FALSE(outlets.iconImageView->performDragOperation(&web));
+  EXPECT_EQ(rows(), (std::vector<Row>{{"1", "128 x 128", ""}}));
+  EXPECT_TRUE(recent.urls().isEmpty());
+}
+
+TEST_F(MainControllerTest, OpenSheetNotesFilesWhetherOrNotTheyOpenAndCancelDoesNothing) {
+  controller->openIconSheetEnded(0, QString::fromStdString(folder.write("c.ico", appIcon()).string()));
+  EXPECT_EQ(rows().size(), 1u);
+  EXPECT_TRUE(recent.urls().isEmpty());
+
+  const QString missing = QString::fromStdString((folder.path() / "missing.ico").string());
+  controller->openIconSheetEnded(1, missing);
+  EXPECT_EQ(shownName(), "missing.ico");
+  EXPECT_TRUE(rows().empty());
+  ASSERT_EQ(recent.urls().size(), 1);
+  EXPECT_EQ(recent.urls().front().toLocalFile(), missing);
+}
+
+TEST_F(MainControllerTest, ClosingTheWindowEndsTheProgram) {
+  window->show();
+  window->close();
+  EXPECT_EQ(terminations, 1);
+}
+
+}  // namespace
+}  // namespace glyphwright::viewer

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QColor>
+#include <QPushButton>
+
+namespace glyphwright::viewer {
+
+// A button showing a colour; clicking it opens a colour picker whose every
+// change is the well's action.
+class ColorWell : public QPushButton {
+  Q_OBJECT
+
+ public:
+  explicit ColorWell(QWidget* parent = nullptr);
+  const QColor& color() const { return color_; }
+  void setColor(const QColor& color);
+
+ signals:
+  // The user picked a colour (the well's action); setColor does not send it.
+  void colorPicked(glyphwright::viewer::ColorWell* sender);
+
+ private:
+  void openPicker();
+  QColor color_{Qt::white};
+};
+
+}  // namespace glyphwright::viewer

@@ -1,0 +1,33 @@
+#include "glyphwright/viewer/app/color_well.h"
+
+#include <QColorDialog>
+#include <QPainter>
+#include <QPixmap>
+
+namespace glyphwright::viewer {
+
+ColorWell::ColorWell(QWidget* parent) : QPushButton(parent) {
+  setToolTip(tr("Background colour"));
+  connect(this, &QPushButton::clicked, this, &ColorWell::openPicker);
+  setColor(color_);
+}
+
+void ColorWell::setColor(const QColor& color) {
+  color_ = color;
+  QPixmap swatch(24, 16);
+  swatch.fill(color_);
+  setIcon(QIcon(swatch));
+}
+
+void ColorWell::openPicker() {
+  auto* dialog = new QColorDialog(color_, this);
+  dialog->setAttribute(Qt::WA_DeleteOnClose);
+  dialog->setOption(QColorDialog::ShowAlphaChannel);
+  connect(dialog, &QColorDialog::currentColorChanged, this, [this](const QColor& picked) {
+    setColor(picked);
+    emit colorPicked(this);
+  });
+  dialog->show();
+}
+
+}  // namespace glyphwright::viewer

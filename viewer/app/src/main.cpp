@@ -1,0 +1,37 @@
+// Glyphscope: opens icon and image files and lists every image they hold.
+#include <QApplication>
+#include <QFile>
+#include <QMainWindow>
+
+#include <memory>
+
+#include "glyphwright/platform/qticons/qt_icon_provider.hpp"
+#include "glyphwright/viewer/app/main_controller.h"
+#include "glyphwright/viewer/app/main_window.h"
+#include "glyphwright/viewer/app/recent_documents.h"
+#include "glyphwright/viewer/app/viewer_settings.h"
+
+int main(int argc, char* argv[]) {
+  using namespace glyphwright::viewer;
+  ImageRepRegistry registry;
+  registerViewerImageReps(registry);
+
+  QApplication application(argc, argv);
+  QApplication::setApplicationName(QStringLiteral("Glyphscope"));
+  auto iconProvider = std::make_shared<gw::qticons::QtIconProvider>();
+  gw::mac::SetIconProvider(iconProvider);
+  ViewerSettings settings;
+  RecentDocuments recentDocuments;
+
+  const ViewerOutlets outlets = buildMainWindow();
+  const std::unique_ptr<QMainWindow> window(outlets.window);
+  MainController controller(outlets, {&registry, iconProvider.get(), &settings, &recentDocuments,
+                                      [] { QCoreApplication::quit(); }});
+  controller.awakeFromNib();
+  window->show();
+  controller.applicationDidFinishLaunching();
+  // Files named on the command line open in turn, as files handed over by the desktop.
+  const QStringList paths = QApplication::arguments().mid(1);
+  for (const QString& path : paths) controller.applicationOpenFile(path);
+  return QApplication::exec();
+}
