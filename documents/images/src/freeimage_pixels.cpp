@@ -4,11 +4,22 @@
 
 namespace gw::images {
 
+namespace {
+
+// New bitmaps carry a default resolution; files without one must not get it.
+void ClearResolution(FIBITMAP* bitmap) {
+  FreeImage_SetDotsPerMeterX(bitmap, 0);
+  FreeImage_SetDotsPerMeterY(bitmap, 0);
+}
+
+}  // namespace
+
 BitmapPtr BitmapFromRgba(const uint8_t* rgba, int width, int height, std::size_t rowBytes) {
   EnsureFreeImageStarted();
   if (rgba == nullptr || width < 1 || height < 1) return nullptr;
   BitmapPtr bitmap(FreeImage_Allocate(width, height, 32));
   if (!bitmap) return nullptr;
+  ClearResolution(bitmap.get());
   for (int y = 0; y < height; ++y) {
     const uint8_t* source = rgba + static_cast<std::size_t>(y) * rowBytes;
     BYTE* target = FreeImage_GetScanLine(bitmap.get(), height - 1 - y);
@@ -27,6 +38,7 @@ BitmapPtr BitmapFromIndices(const uint8_t* indices, int width, int height, std::
   if (indices == nullptr || width < 1 || height < 1) return nullptr;
   BitmapPtr bitmap(FreeImage_Allocate(width, height, 8));
   if (!bitmap) return nullptr;
+  ClearResolution(bitmap.get());
   for (int y = 0; y < height; ++y) {
     std::memcpy(FreeImage_GetScanLine(bitmap.get(), height - 1 - y), indices + static_cast<std::size_t>(y) * rowBytes,
                 static_cast<std::size_t>(width));

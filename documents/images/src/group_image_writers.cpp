@@ -8,7 +8,7 @@
 #include "glyphwright/documents/images/image_encoders.hpp"
 #include "glyphwright/engine/IMResourceGroup.h"
 #include "glyphwright/platform/console_log.hpp"
-#include "glyphwright/platform/mac/file_replace.hpp"
+#include "glyphwright/documents/common/FileReplace.h"
 
 namespace gw::images {
 
@@ -27,7 +27,7 @@ const uint8_t* RgbaPixels(const IMResourceGroup* group) {
 }
 
 bool SaveBytes(const std::optional<std::vector<uint8_t>>& bytes, const std::filesystem::path& path) {
-  return bytes && gw::mac::ReplaceFileContents(path, *bytes) == gw::mac::noErr;
+  return bytes && !path.empty() && gw::documents::WriteFileReplacing(path, *bytes) == 0;
 }
 
 }  // namespace
@@ -117,14 +117,14 @@ int32_t WriteTiffPages(std::span<IMResourceGroup* const> groups, const std::file
   // Without a page the library writes no file; neither do we.
   if (pages.empty()) return 0;
 
-  const auto written = gw::mac::ReplaceFileUsing(path, [&pages](const std::filesystem::path& temporary) {
+  const int32_t written = gw::documents::WriteFileReplacingUsing(path, [&pages](const std::filesystem::path& temporary) {
     EnsureFreeImageStarted();
     MultiBitmap file(FreeImage_OpenMultiBitmap(FIF_TIFF, temporary.c_str(), TRUE, FALSE, FALSE, TIFF_LZW), TIFF_LZW);
     if (!file) return false;
     for (const BitmapPtr& page : pages) FreeImage_AppendPage(file.get(), page.get());
     return file.Close();
   });
-  return written == gw::mac::noErr ? 0 : kImageErrSave;
+  return written == 0 ? 0 : kImageErrSave;
 }
 
 }  // namespace gw::images

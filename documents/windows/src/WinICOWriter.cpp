@@ -1,0 +1,107 @@
+#include <filesystem>
+
+#include "glyphwright/documents/common/FileReplace.h"
+#include "glyphwright/documents/common/PathTemplate.h"
+#include "glyphwright/documents/images/WriterSettings.h"
+#include "glyphwright/documents/windows/WinICO.h"
+#include "glyphwright/engine/IMResourceGroup.h"
+
+namespace {
+
+constexpr std::int32_t kLargestIcon = 256;
+
+struct IcoSettings {
+  std::uint8_t threshold = 0;
+  bool compress = false;
+  bool saveBoth = false;
+};
+
+IcoSettings ReadIcoSettings() {
+  const gw::images::WriterSettings settings = gw::images::ReadWriterSettings();
+  return {gw::images::ThresholdByte(settings.windowsAlphaThreshold), settings.windowsCompressPNG,
+          settings.windowsSaveBoth};
+}
+
+}  // namespace
+
+void UpdateResourceMap(const BQResourceContent& content, bool ignore, ResourceMap& map) {
+  IMResourceGroup* group = content.groupId();
+  if (IMResourceGroupState(group) != kIMStateNormal) return;
+  const bool large = IMResourceGroupWidth(group) > kLargestIcon || IMResourceGroupHeight(group) > kLargestIcon;
+  for (std::int32_t depth = kIMDepth1Bit; depth <= kIMDepth32Bit; ++depth) {
+    if (ignore && (depth == kIMDepth1Bit || large)) continue;
+    const std::shared_ptr<BQDepthContent> depthContent = content.contentForDepth(depth);
+    if (!depthContent || !depthContent->resourceImage()) continue;
+    if (!IMResourceIsValid(group, depth) || IMResourcePixels(group, depth) == nullptr) continue;
+    map.push_back(gw::ico::MakeResourceMapEntry(group, depth));
+  }
+}
+
+std::optional<std::vector<std::uint8_t>> BuildIconData(const BQResourceContentArray* contents,
+                                                       const BQResourceContent* content, std::uint8_t threshold,
+                                                       bool compress) {
+  const bool ignore = gw::images::ReadWriterSettings().filesIgnoreResources;
+  ResourceMap map;
+  if (content != nullptr) {
+    UpdateResourceMap(*content, ignore, map);
+  } else if (contents != nullptr) {
+    for (const auto& element : *contents) {
+      if (element) UpdateResourceMap(*element, ignore, map);
+    }
+  }
+  return gw::ico::BuildIconFile(map, threshold, compress);
+}
+
+std::int32_t WriteData(const std::optional<std::vector<std::uint8_t>>& data, const std::string& path,
+                       std::int32_t width, std::int32_t height) {
+  if (!data) return kIcoErrNoData;
+  std::string destination = path;
+  if (width > 0 && height > 0) {
+    const gw::documents::PathTemplateArgument sizes[] = {width, height};
+    const std::optional<std::string> filled = gw::documents::FillPathTemplate(path, sizes);
+    if (!filled) return kIcoErrWrite;
+    destination = *filled;
+  }
+  return gw::documents::WriteFileReplacing(destination, *data) == 0 ? 0 : kIcoErrWrite;
+}
+
+std::string CompressedTwinPath(const std::string& path) {
+  const std::filesystem::path original(path);
+  std::string name = original.stem().string() + "_comp" + original.extension().string();
+  return (original.parent_path() / name).string();
+}
+
+std::int32_t WriteWinICO(const std::string& path, const BQResourceContentArray& contents) {
+  const IcoSettings settings = ReadIcoSettings();
+  if (settings.saveBoth && settings.compress) {
+    const std::int32_t result =
+        WriteData(BuildIconData(&contents, nullptr, settings.threshold, true), CompressedTwinPath(path), 0, 0);
+    if (result != 0) return result;
+    return WriteData(BuildIconData(&contents, nullptr, settings.threshold, false), path, 0, 0);
+  }
+  return WriteData(BuildIconData(&contents, nullptr, settings.threshold, settings.compress), path, 0, 0);
+}
+
+std::int32_t WriteWinICOMultiple(const std::string& pathTemplate, const BQResourceContentArray& contents) {
+  const IcoSettings settings = ReadIcoSettings();
+  const bool both = settings.saveBoth && settings.compress;
+  for (const auto& element : contents) {
+    if (!element) continue;
+    const std::int32_t w = element->resourceWidth();
+    const std::int32_t h = element->resourceHeight();
+    const bool fits = w <= kLargestIcon && h <= kLargestIcon;
+    std::int32_t result = 0;
+    if (both) {
+      if (w == kLargestIcon && h == kLargestIcon) {
+        result = WriteData(BuildIconData(nullptr, element.get(), settings.threshold, true),
+                           CompressedTwinPath(pathTemplate), w, h);
+        if (result != 0 && result != kIcoErrNoData) return result;
+      }
+      if (fits) result = WriteData(BuildIconData(nullptr, element.get(), settings.threshold, false), pathTemplate, w, h);
+    } else if (fits) {
+      result = WriteData(BuildIconData(nullptr, element.get(), settings.threshold, settings.compress), pathTemplate, w, h);
+    }
+    if (result != 0 && result != kIcoErrNoData) return result;
+  }
+  return 0;
+}
