@@ -1,0 +1,160 @@
+// gwhost end to end: the real plug-in in fixture bundles, run on image files
+// written and checked by an independent codec.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "image_fixtures.hpp"
+#include "process.hpp"
+
+namespace gw::host::testing {
+namespace {
+
+std::string bundle(const char* name) { return std::string(GW_FIXTURE_BUNDLES_DIR) + "/" + name + "/Glyphwright.plugin"; }
+
+RgbaImage Inverted(RgbaImage image, const std::vector<uint8_t>& selected = {}) {
+  for (std::size_t i = 0; i < image.pixels.size() / 4; ++i) {
+    if (!selected.empty() && selected[i] == 0) continue;
+    for (std::size_t c = 0; c < 3; ++c) image.pixels[i * 4 + c] = static_cast<uint8_t>(255 - image.pixels[i * 4 + c]);
+  }
+  return image;
+}
+
+class GwhostTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    input_ = folder_.path() / "layer.png";
+    output_ = folder_.path() / "result.png";
+    ASSERT_TRUE(WriteWithIndependentCodec("png", input_, kWidth, kHeight));
+  }
+  ProcessResult run(std::vector<std::string> arguments, std::vector<std::string> environment = {}) {
+    arguments.insert(arguments.begin(), GW_GWHOST);
+    return RunProcess(arguments, environment);
+  }
+  RgbaImage output() const { return ReadWithIndependentCodec(output_); }
+
+  static constexpr int32_t kWidth = 5;
+  static constexpr int32_t kHeight = 4;
+  const RgbaImage original_ = PatternImage(kWidth, kHeight, true);
+  TemporaryFolder folder_;
+  std::filesystem::path input_;
+  std::filesystem::path output_;
+};
+
+struct RunCase {
+  const char* name;
+  const char* bundle;
+  std::vector<std::string> options;
+  std::vector<std::string> environment;
+  bool applied;
+  const char* alertTitle;  // nullptr: no alert
+};
+
+void PrintTo(const RunCase& c, std::ostream* os) { *os << c.name; }
+
+class GwhostRunTest : public GwhostTest, public ::testing::WithParamInterface<RunCase> {};
+
+TEST_P(GwhostRunTest, WritesTheAppliedImageOrLeavesTheLayer) {
+  const RunCase& c = GetParam();
+  std::vector<std::string> arguments{"--plugin", bundle(c.bundle), "--output", output_.string()};
+  arguments.insert(arguments.end(), c.options.begin(), c.options.end());
+  arguments.push_back(input_.string());
+  const ProcessResult result = run(arguments, c.environment);
+  EXPECT_EQ(result.exitCode, 0) << result.err;
+  if (c.alertTitle == nullptr) {
+    EXPECT_EQ(result.err, "");
+  } else {
+    EXPECT_TRUE(result.err.starts_with(std::string(c.alertTitle) + "\n")) << result.err;
+  }
+  const RgbaImage written = output();
+  ASSERT_EQ(written.width, kWidth);
+  EXPECT_EQ(written.pixels, (c.applied ? Inverted(original_) : original_).pixels);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs, GwhostRunTest,
+    ::testing::Values(
+        RunCase{"Applied", "complete", {}, {}, true, nullptr},
+        RunCase{"Cancelled", "complete", {}, {"GW_FIXTURE_EDITOR_APPLY=0"}, false, nullptr},
+        RunCase{"OldHostFetchesInContinue", "complete", {"--host-version", "6.0"}, {}, true, nullptr},
+        RunCase{"OldHostWithoutDialogHasNothingToFetch", "complete", {"--host-version", "5", "--dialog", "hide"},
+                {}, false, nullptr},
+        RunCase{"OldHostWithoutDescriptorShowsEditor", "complete", {"--host-version", "6", "--dialog", "none"},
+                {}, true, nullptr},
+        RunCase{"MissingEditor", "missing-editor", {}, {}, false, "Cannot find Glyphwright bundle"},
+        RunCase{"EditorWithoutGetImage", "no-get-image", {}, {}, false, "Cannot load Glyphwright bundle"},
+        RunCase{"OldSystem", "complete", {}, {"GW_GESTALT_SYSV=0x1039"}, false, "Unsupported version of Mac OS X"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(GwhostTest, SelectionLimitsTheChange) {
+  // Left two columns selected.
+  const auto selectionPath = folder_.path() / "selection.bmp";
+  {
+    RgbaImage selection = PatternImage(kWidth, kHeight, false);
+    std::vector<uint8_t> selected;
+    for (int32_t y = 0; y < kHeight; ++y) {
+      for (int32_t x = 0; x < kWidth; ++x) {
+        const uint8_t v = x < 2 ? 255 : 0;
+        selected.push_back(v);
+        std::fill(selection.pixel(x, y), selection.pixel(x, y) + 3, v);
+      }
+    }
+    ASSERT_EQ(WriteRgbaImage(selectionPath, selection), "");
+    const ProcessResult result = run({"--plugin", bundle("complete"), "--selection", selectionPath.string(),
+                                      "--output", output_.string(), input_.string()});
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(output().pixels, Inverted(original_, selected).pixels);
+  }
+}
+
+TEST_F(GwhostTest, AboutShowsTheAboutAlert) {
+  const ProcessResult result = run({"--plugin", bundle("complete"), "--about"});
+  EXPECT_EQ(result.exitCode, 0);
+  EXPECT_EQ(result.err,
+            "About Glyphwright\nFor information about Glyphwright, click on the logo in the upper-left corner while "
+            "running the filter.\n");
+}
+
+struct RefusalCase {
+  const char* name;
+  int exitCode;
+  const char* message;
+};
+
+void PrintTo(const RefusalCase& c, std::ostream* os) { *os << c.name; }
+
+class GwhostRefusalTest : public GwhostTest, public ::testing::WithParamInterface<RefusalCase> {};
+
+TEST_P(GwhostRefusalTest, RefusesWithAClearMessage) {
+  const RefusalCase& c = GetParam();
+  std::ofstream(folder_.path() / "notes.txt") << "not an image";
+  const std::string name = c.name;
+  std::vector<std::string> arguments{"--plugin", bundle("complete"), "--output", output_.string(), input_.string()};
+  if (name == "UnreadableFile") arguments.back() = (folder_.path() / "absent.png").string();
+  if (name == "UnsupportedImage") arguments.back() = (folder_.path() / "notes.txt").string();
+  if (name == "PluginMissing") arguments[1] = (folder_.path() / "None.plugin").string();
+  if (name == "NotAPluginBundle") arguments[1] = folder_.path().string();
+  if (name == "NoEntryPoint") {
+    arguments[1] = bundle("no-get-image") + "/Contents/Resources/GlyphwrightBundle.bundle";
+  }
+  if (name == "UnwritableOutput") arguments[3] = (folder_.path() / "result.jpg").string();
+  const ProcessResult result = run(arguments);
+  EXPECT_EQ(result.exitCode, c.exitCode);
+  EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err;
+  if (name != "UnwritableOutput") {
+    EXPECT_FALSE(std::filesystem::exists(output_));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Refusals, GwhostRefusalTest,
+    ::testing::Values(RefusalCase{"UnreadableFile", 1, "gwhost: cannot read image file"},
+                      RefusalCase{"UnsupportedImage", 1, "gwhost: unsupported image"},
+                      RefusalCase{"PluginMissing", 2, "gwhost: cannot load plug-in"},
+                      RefusalCase{"NotAPluginBundle", 2, "not a plug-in bundle"},
+                      RefusalCase{"NoEntryPoint", 2, "does not export PluginMain"},
+                      RefusalCase{"UnwritableOutput", 1, "PNG, TIFF or BMP"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace gw::host::testing

@@ -1,0 +1,99 @@
+// Image files as the layer: read with straight alpha from every accepted
+// format, written so that another decoder reads the same pixels back.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "glyphwright/host/rgba_image.hpp"
+#include "image_fixtures.hpp"
+
+namespace gw::host::testing {
+namespace {
+
+struct ReadCase {
+  const char* format;
+  bool withAlpha;
+};
+
+void PrintTo(const ReadCase& c, std::ostream* os) { *os << c.format; }
+
+class ReadImageTest : public ::testing::TestWithParam<ReadCase> {};
+
+TEST_P(ReadImageTest, GivesStraightRgbaTopDown) {
+  TemporaryFolder folder;
+  const auto path = folder.path() / (std::string("in.") + GetParam().format);
+  ASSERT_TRUE(WriteWithIndependentCodec(GetParam().format, path, 5, 3));
+  RgbaImage image;
+  ASSERT_EQ(ReadRgbaImage(path, &image), "");
+  ASSERT_EQ(image.width, 5);
+  ASSERT_EQ(image.height, 3);
+  for (int32_t y = 0; y < 3; ++y) {
+    for (int32_t x = 0; x < 5; ++x) {
+      std::vector<uint8_t> expected = PatternPixel(x, y, GetParam().withAlpha);
+      std::vector<uint8_t> actual(image.pixel(x, y), image.pixel(x, y) + 4);
+      if (std::string(GetParam().format) == "gif" && x == 0 && y == 0) {
+        EXPECT_EQ(actual[3], 0) << "the transparent index";
+        continue;
+      }
+      EXPECT_EQ(actual, expected) << "pixel " << x << "," << y;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, ReadImageTest,
+                         ::testing::Values(ReadCase{"png", true}, ReadCase{"tiff", true}, ReadCase{"bmp", false},
+                                           ReadCase{"gif", false}),
+                         [](const auto& info) { return std::string(info.param.format); });
+
+class WriteImageTest : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(WriteImageTest, IsReadBackByAnotherDecoder) {
+  TemporaryFolder folder;
+  const auto path = folder.path() / (std::string("out") + GetParam());
+  const RgbaImage image = PatternImage(6, 4, true);
+  ASSERT_EQ(WriteRgbaImage(path, image), "");
+  const RgbaImage decoded = ReadWithIndependentCodec(path);
+  EXPECT_EQ(decoded.width, 6);
+  EXPECT_EQ(decoded.height, 4);
+  std::vector<uint8_t> expected = image.pixels;
+  // Readers of BMP take a 32-bit pixel's fourth byte as unused.
+  if (std::string(GetParam()) == ".bmp") {
+    for (std::size_t i = 3; i < expected.size(); i += 4) expected[i] = 255;
+  }
+  EXPECT_EQ(decoded.pixels, expected);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 1) << "no temporary file left";
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, WriteImageTest, ::testing::Values(".png", ".tif", ".TIFF", ".bmp"),
+                         [](const auto& info) { return std::string(info.param + 1); });
+
+TEST(ImageErrorsTest, NameTheFileAndTheReason) {
+  TemporaryFolder folder;
+  RgbaImage image;
+  EXPECT_EQ(ReadRgbaImage(folder.path() / "none.png", &image),
+            "cannot read image file '" + (folder.path() / "none.png").string() + "'");
+  std::ofstream(folder.path() / "text.png") << "not an image";
+  EXPECT_EQ(ReadRgbaImage(folder.path() / "text.png", &image),
+            "unsupported image '" + (folder.path() / "text.png").string() + "' (PNG, TIFF, BMP and GIF files are read)");
+  // A PNG cut short after its header.
+  ASSERT_TRUE(WriteWithIndependentCodec("png", folder.path() / "whole.png", 8, 8));
+  std::filesystem::resize_file(folder.path() / "whole.png", 40);
+  EXPECT_NE(ReadRgbaImage(folder.path() / "whole.png", &image), "");
+  EXPECT_NE(WriteRgbaImage(folder.path() / "out.jpg", PatternImage(1, 1, true)).find("PNG, TIFF or BMP"),
+            std::string::npos);
+  EXPECT_NE(WriteRgbaImage(folder.path() / "missing" / "out.png", PatternImage(1, 1, true)), "");
+}
+
+TEST(GreyImageTest, TakesTheGreyLevels) {
+  TemporaryFolder folder;
+  ASSERT_TRUE(WriteWithIndependentCodec("bmp", folder.path() / "g.bmp", 2, 2));
+  GreyImage grey;
+  ASSERT_EQ(ReadGreyImage(folder.path() / "g.bmp", &grey), "");
+  ASSERT_EQ(grey.values.size(), 4u);
+  EXPECT_EQ(grey.values[0], 0);  // black at 0,0
+  // pixel (1,1) = 40, 40, 40
+  EXPECT_EQ(grey.values[3], 40);
+}
+
+}  // namespace
+}  // namespace gw::host::testing
