@@ -1,0 +1,160 @@
+#include "glyphwright/documents/mac/MacIconFamily.h"
+
+#include <vector>
+
+#include "glyphwright/documents/common/BQOSTypeString.h"
+#include "glyphwright/documents/common/MacErrors.h"
+#include "glyphwright/engine/IMPixels.h"
+#include "glyphwright/engine/IMResourceGroup.h"
+#include "glyphwright/platform/console_log.hpp"
+#include "glyphwright/platform/mac/gestalt.hpp"
+
+using gw::mac::FourCC;
+using gw::mac::IconFamily;
+using gw::platform::logFormat;
+using gw::platform::pointerText;
+
+namespace {
+
+constexpr std::uint32_t kOdrp = gw::mac::kOpenDropVariant;
+constexpr std::int32_t kFailedQueryVersion = 0x1039;
+constexpr std::int32_t kLargeElementsVersion = 0x1040;
+
+}  // namespace
+
+#define GW_ROWS(variant, state)                                  \
+  {FourCC("ic09"), 0, variant, 512, 32, 3, state},               \
+  {FourCC("ic08"), 0, variant, 256, 32, 3, state},               \
+  {FourCC("it32"), FourCC("t8mk"), variant, 128, 32, 3, state},  \
+  {FourCC("ich#"), FourCC("ich#"), variant, 48, 1, 0, state},    \
+  {FourCC("ich4"), FourCC("ich#"), variant, 48, 4, 1, state},    \
+  {FourCC("ich8"), FourCC("ich#"), variant, 48, 8, 2, state},    \
+  {FourCC("ih32"), FourCC("h8mk"), variant, 48, 32, 3, state},   \
+  {FourCC("ICN#"), FourCC("ICN#"), variant, 32, 1, 0, state},    \
+  {FourCC("icl4"), FourCC("ICN#"), variant, 32, 4, 1, state},    \
+  {FourCC("icl8"), FourCC("ICN#"), variant, 32, 8, 2, state},    \
+  {FourCC("il32"), FourCC("l8mk"), variant, 32, 32, 3, state},   \
+  {FourCC("ics#"), FourCC("ics#"), variant, 16, 1, 0, state},    \
+  {FourCC("ics4"), FourCC("ics#"), variant, 16, 4, 1, state},    \
+  {FourCC("ics8"), FourCC("ics#"), variant, 16, 8, 2, state},    \
+  {FourCC("is32"), FourCC("s8mk"), variant, 16, 32, 3, state}
+
+const ResourceTypeEntry resourceTypes[kResourceTypeCount] = {GW_ROWS(0, 0), GW_ROWS(kOdrp, 1)};
+
+#undef GW_ROWS
+
+std::int32_t MacSystemVersion() {
+  std::int32_t version = 0;
+  if (gw::mac::Gestalt(gw::mac::gestaltSystemVersion, &version) != gw::mac::noErr) return kFailedQueryVersion;
+  return version;
+}
+
+bool MacResourceType(std::int32_t width, std::int32_t height, std::int32_t depth, std::int32_t state,
+                     std::uint32_t* dataType, std::uint32_t* maskType, std::uint32_t* variant) {
+  if (state != kIMStateNormal && state != kIMStateOpenDrop) return false;
+  *variant = state == kIMStateOpenDrop ? kOdrp : 0;
+  if (width != height) return false;
+  if (depth == kIMDepth32Bit) {
+    switch (width) {
+      case 16: *dataType = FourCC("is32"); *maskType = FourCC("s8mk"); return true;
+      case 32: *dataType = FourCC("il32"); *maskType = FourCC("l8mk"); return true;
+      case 48: *dataType = FourCC("ih32"); *maskType = FourCC("h8mk"); return true;
+      case 128: *dataType = FourCC("it32"); *maskType = FourCC("t8mk"); return true;
+      case 256:
+      case 512:
+        if (MacSystemVersion() < kLargeElementsVersion) return false;
+        *dataType = width == 256 ? FourCC("ic08") : FourCC("ic09");
+        *maskType = 0;
+        return true;
+      default: return false;
+    }
+  }
+  if (depth < kIMDepth1Bit || depth > kIMDepth8Bit) return false;
+  static constexpr const char* kTypes[3][4] = {
+      {"ics#", "ics4", "ics8", "ics#"}, {"ICN#", "icl4", "icl8", "ICN#"}, {"ich#", "ich4", "ich8", "ich#"}};
+  int row = width == 16 ? 0 : width == 32 ? 1 : width == 48 ? 2 : -1;
+  if (row < 0) return false;
+  *dataType = FourCC(std::string_view(kTypes[row][depth]));
+  *maskType = FourCC(std::string_view(kTypes[row][3]));
+  return true;
+}
+
+std::optional<IconFamily> GetIconFamilyVariant(const IconFamily& family, std::uint32_t variant) {
+  return family.Variant(variant);
+}
+
+bool SetIconFamilyVariant(IconFamily& family, std::uint32_t variant, const IconFamily& variantFamily) {
+  if (variantFamily.Empty()) return false;
+  // Stored with the variant type in place of 'icns' at its head.
+  family.SetVariant(variant, variantFamily);
+  return true;
+}
+
+std::int32_t UpdateIconFamily(IconFamily& family, std::uint32_t variant, std::uint32_t type,
+                              std::span<const std::uint8_t> data) {
+  if (variant == 0) return family.SetData(type, data);
+  IconFamily variantFamily = GetIconFamilyVariant(family, variant).value_or(IconFamily());
+  if (const auto error = variantFamily.SetData(type, data)) return error;
+  SetIconFamilyVariant(family, variant, variantFamily);
+  return 0;
+}
+
+std::int32_t BuildMacResourceData(IconFamily& family, IMResourceGroup* group, std::int32_t depth,
+                                  std::uint32_t dataType, std::uint32_t maskType, std::uint32_t variant) {
+  if (maskType == 0) {
+    std::vector<std::uint8_t> argb(static_cast<std::size_t>(IMResourceGroupPixelsSize(group)));
+    if (argb.empty()) return kIMErrNoPixels;
+    if (const std::int32_t error = IMSavePixels(group, kIMDepth32Bit, argb.data(), kIMPixelLayoutARGB)) {
+      logFormat("IMSavePixels error = %d for groupId = %@, depth = %d", error, pointerText(group), depth);
+      return error;
+    }
+    return UpdateIconFamily(family, variant, dataType, argb);
+  }
+  std::vector<std::uint8_t> data(static_cast<std::size_t>(IMReducedDataSize(group, depth)));
+  std::vector<std::uint8_t> mask(static_cast<std::size_t>(IMReducedMaskSize(group, depth)));
+  if (data.empty() || mask.empty()) return kIMErrNoPixels;
+  if (const std::int32_t error = IMReducePixels(group, depth, data.data(), mask.data(), 1, nullptr)) {
+    logFormat("IMReducePixels error = %d for groupId = %@, depth = %d", error, pointerText(group), depth);
+    return error;
+  }
+  if (depth == kIMDepth1Bit) {
+    data.insert(data.end(), mask.begin(), mask.end());
+    return UpdateIconFamily(family, variant, maskType, data);
+  }
+  if (depth != kIMDepth32Bit) return UpdateIconFamily(family, variant, dataType, data);
+  if (const std::int32_t error = UpdateIconFamily(family, variant, dataType, data)) return error;
+  return UpdateIconFamily(family, variant, maskType, mask);
+}
+
+std::int32_t BuildMacResourceGroup(IconFamily& family, const BQResourceContent& content, bool include32) {
+  IMResourceGroup* group = content.groupId();
+  const std::int32_t width = content.resourceWidth();
+  const std::int32_t height = content.resourceHeight();
+  const std::int32_t lastDepth = include32 ? kIMDepth32Bit : kIMDepth8Bit;
+  for (std::int32_t depth = kIMDepth1Bit; depth <= lastDepth; ++depth) {
+    auto depthContent = content.contentForDepth(depth);
+    std::uint32_t dataType = 0, maskType = 0, variant = 0;
+    if (!depthContent || !depthContent->resourceImage()) continue;
+    if (!MacResourceType(width, height, depth, content.resourceState(), &dataType, &maskType, &variant)) continue;
+    // A clone has the pixels of the deeper slot it clones.
+    if (!IMResourceIsValid(group, depth) || IMResourcePixels(group, depth) == nullptr) continue;
+    logFormat("BuildMacResourceGroup: writing data: %d x %d, depth = %d (%@ %@)", width, height, depth,
+              BQOSTypeString::stringForOSType(dataType), BQOSTypeString::stringForOSType(maskType));
+    if (const std::int32_t error = BuildMacResourceData(family, group, depth, dataType, maskType, variant)) {
+      return error;
+    }
+  }
+  return 0;
+}
+
+std::int32_t BuildIconFamily(const BQResourceContentArray& contents, IconFamily& family) {
+  for (const auto& content : contents) {
+    if (!content) continue;
+    if (const std::int32_t error = BuildMacResourceGroup(family, *content, true)) return error;
+  }
+  if (family.Empty()) {
+    family = IconFamily();
+    return kMacErrEmptyFamily;
+  }
+  return 0;
+}

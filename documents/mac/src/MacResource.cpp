@@ -1,0 +1,107 @@
+#include "glyphwright/documents/mac/MacResource.h"
+
+#include <filesystem>
+#include <optional>
+#include <system_error>
+
+#include "glyphwright/documents/common/ConvertPathToFSSpec.h"
+#include "glyphwright/documents/common/MacErrors.h"
+#include "glyphwright/documents/common/ReaderAlerts.h"
+#include "glyphwright/documents/mac/MacIconFamily.h"
+#include "glyphwright/platform/mac/icon_provider.hpp"
+
+using namespace gw::mac;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct ResourceSettings {
+  bool appearance;
+  bool older;
+};
+
+ResourceSettings ReadResourceSettings() {
+  return {gw::documents::DocumentSettingBool("MacIncludeAppearanceManager"),
+          gw::documents::DocumentSettingBool("MacIncludeOlderResources")};
+}
+
+// The custom icon resource of the file merged into the document; none when
+// the file's resource fork does not open.
+std::optional<std::int32_t> MergeCustomIconResource(const FSSpec& spec, BQResourceContentArray& contents,
+                                                    bool* changed) {
+  OSErr error = noErr;
+  auto file = ResourceFile::Open(spec, fsRdPerm, &error);
+  if (!file) return std::nullopt;
+  const Resource* resource = file->Get1Resource(kIconFamilyType, kCustomIconResource);
+  std::int32_t result = kMacErrNoFamily;
+  if (resource) {
+    if (auto family = IconFamily::Parse(resource->data)) result = ExtractIconFamily(contents, changed, *family);
+  }
+  file->Close();
+  return result;
+}
+
+// The icon a file manager shows for the path, merged into the document.
+std::int32_t MergeFinderIcon(const fs::path& path, BQResourceContentArray& contents, bool* changed) {
+  const auto images = CurrentIconProvider().IconForPath(path.string());
+  if (images.empty()) return kMacErrIconRef;
+  return ExtractIconFamily(contents, changed, IconFamilyFromImages(images));
+}
+
+}  // namespace
+
+std::int32_t WriteMacResource(const std::string& path, const BQResourceContentArray& contents) {
+  const ResourceSettings settings = ReadResourceSettings();
+  IconFamily family;
+  if (const std::int32_t error = BuildIconFamily(contents, family)) return error;
+  FSSpec spec;
+  const BQFileAttributes attributes{resourceFileType, resourceFileCreator};
+  if (const std::int32_t error = ConvertPathToFSSpec(path, true, &attributes, &spec)) return error;
+  return WriteResourceFile(spec, family, resourceFileType, resourceFileCreator, settings.appearance, settings.older);
+}
+
+std::int32_t WriteMacFolder(const std::string& folder, const BQResourceContentArray& contents) {
+  const ResourceSettings settings = ReadResourceSettings();
+  IconFamily family;
+  if (const std::int32_t error = BuildIconFamily(contents, family)) return error;
+  std::error_code error;
+  const auto status = fs::symlink_status(folder, error);
+  if (status.type() != fs::file_type::not_found && !error) {
+    if (!fs::is_directory(folder, error)) return kMacErrNotFolder;
+  } else if (folder.empty() || !fs::create_directory(folder, error)) {
+    return kMacErrNoFile;
+  }
+  FSSpec iconSpec;
+  const BQFileAttributes attributes{folderFileType, folderFileCreator};
+  const std::string iconPath = folder + "/" + kFolderIconFileName;
+  if (const std::int32_t result = ConvertPathToFSSpec(iconPath, true, &attributes, &iconSpec)) return result;
+  if (const std::int32_t result = WriteResourceFile(iconSpec, family, folderFileType, folderFileCreator,
+                                                    settings.appearance, settings.older)) {
+    return result;
+  }
+  FSpSetIsInvisible(iconSpec);
+  FSSpec folderSpec;
+  const std::int32_t result = ConvertPathToFSSpec(folder, false, nullptr, &folderSpec);
+  if (result == 0) ChangeFDFlags(folderSpec.vRefNum, folderSpec.parID, folderSpec.name, true, kHasCustomIcon);
+  return result;
+}
+
+std::int32_t ReadMacResource(const std::string& path, BQResourceContentArray& contents, bool* changed) {
+  *changed = false;
+  FSSpec spec;
+  if (const std::int32_t error = ConvertPathToFSSpec(path, false, nullptr, &spec)) return error;
+  if (MergeCustomIconResource(spec, contents, changed) == 0) return 0;
+  return MergeFinderIcon(path, contents, changed);
+}
+
+std::int32_t ReadMacFolder(const std::string& folder, BQResourceContentArray& contents, bool* changed) {
+  *changed = false;
+  const std::string iconPath = folder + "/" + kFolderIconFileName;
+  FSSpec iconSpec;
+  if (MakeFSSpec(iconPath, &iconSpec) == noErr && MergeCustomIconResource(iconSpec, contents, changed) == 0) {
+    return 0;
+  }
+  FSSpec folderSpec;
+  if (const std::int32_t error = ConvertPathToFSSpec(folder, false, nullptr, &folderSpec)) return error;
+  return MergeFinderIcon(folder, contents, changed);
+}

@@ -1,0 +1,193 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "glyphwright/documents/common/MacErrors.h"
+#include "glyphwright/documents/mac/MacIconFamily.h"
+#include "glyphwright/documents/mac/MacResource.h"
+#include "glyphwright/platform/mac/file_manager.hpp"
+#include "glyphwright/platform/mac/resource_file.hpp"
+#include "mac_test_document.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+using gw::mac::FourCC;
+using gw::mactest::Group;
+
+class ResourceFilesTest : public ::testing::Test {
+ protected:
+  static std::string Read(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  // The resource types and ids of the file's fork.
+  static std::vector<std::pair<std::uint32_t, std::int16_t>> Resources(const fs::path& path) {
+    std::vector<std::uint8_t> bytes;
+    std::vector<std::pair<std::uint32_t, std::int16_t>> list;
+    if (gw::mac::ReadResourceFork(path, &bytes) != gw::mac::noErr) return list;
+    auto fork = gw::mac::ResourceFork::Parse(bytes);
+    if (!fork) return list;
+    for (const auto& resource : fork->Resources()) list.emplace_back(resource.type, resource.id);
+    return list;
+  }
+  static std::uint16_t Flags(const fs::path& path) {
+    gw::mac::FinderInfo info;
+    EXPECT_EQ(gw::mac::GetFinderInfo(path, &info), gw::mac::noErr);
+    return info.flags();
+  }
+  gw::mactest::MacFilesEnvironment environment;
+};
+
+TEST_F(ResourceFilesTest, ResourceFileKeepsTheDataForkAndGetsTheCustomIcon) {
+  const auto path = environment.Path("notes.txt");
+  std::ofstream(path) << "text that stays";
+  // An earlier Finder initialised the file.
+  gw::mac::FinderInfo info;
+  info.setFlags(gw::mac::kHasBeenInited);
+  ASSERT_EQ(gw::mac::SetFinderInfo(path, info), gw::mac::noErr);
+
+  ASSERT_EQ(WriteMacResource(path, {Group(32, 32, 0, {0, 3})}), 0);
+  EXPECT_EQ(Read(path), "text that stays");
+  EXPECT_EQ(Resources(path), (std::vector<std::pair<std::uint32_t, std::int16_t>>{{FourCC("icns"), -16455}}));
+  EXPECT_EQ(Flags(path), gw::mac::kHasCustomIcon);
+
+  std::vector<std::uint8_t> bytes;
+  ASSERT_EQ(gw::mac::ReadResourceFork(path, &bytes), gw::mac::noErr);
+  const auto fork = gw::mac::ResourceFork::Parse(bytes);
+  ASSERT_TRUE(fork.has_value());
+  const auto* icns = fork->Find(FourCC("icns"), -16455);
+  ASSERT_NE(icns, nullptr);
+  EXPECT_EQ(icns->name, std::string(kCustomIconResourceName));
+  EXPECT_TRUE(gw::mac::IconFamily::Parse(icns->data).has_value());
+}
+
+TEST_F(ResourceFilesTest, NewResourceFileGetsTypeAndCreator) {
+  const auto path = environment.Path("icon.rsrc");
+  ASSERT_EQ(WriteMacResource(path, {Group(16, 16, 0, {3})}), 0);
+  EXPECT_EQ(fs::file_size(path), 0u);
+  gw::mac::FinderInfo info;
+  ASSERT_EQ(gw::mac::GetFinderInfo(path, &info), gw::mac::noErr);
+  EXPECT_EQ(info.fileType(), FourCC("RSRC"));
+  EXPECT_EQ(info.fileCreator(), resourceFileCreator);
+}
+
+TEST_F(ResourceFilesTest, OlderAndAppearanceSettingsAddClassicIcons) {
+  using List = std::vector<std::pair<std::uint32_t, std::int16_t>>;
+  const List older = {{FourCC("icns"), -16455}, {FourCC("ICN#"), -16455}, {FourCC("icl4"), -16455},
+                      {FourCC("icl8"), -16455}, {FourCC("ics#"), -16455}, {FourCC("ics4"), -16455},
+                      {FourCC("ics8"), -16455}};
+  List appearance = {{FourCC("icns"), -16455}, {FourCC("ICN#"), -16455}, {FourCC("icl4"), -16455},
+                     {FourCC("icl8"), -16455}, {FourCC("il32"), -16455}, {FourCC("l8mk"), -16455},
+                     {FourCC("ics#"), -16455}, {FourCC("ics4"), -16455}, {FourCC("ics8"), -16455},
+                     {FourCC("is32"), -16455}, {FourCC("s8mk"), -16455}};
+  struct Case {
+    bool older, appearance;
+    List expected;
+  };
+  const Case cases[] = {{true, false, older}, {false, true, appearance}, {true, true, appearance}};
+  int index = 0;
+  for (const auto& c : cases) {
+    environment.booleans["MacIncludeOlderResources"] = c.older;
+    environment.booleans["MacIncludeAppearanceManager"] = c.appearance;
+    const auto path = environment.Path("classic" + std::to_string(index++));
+    ASSERT_EQ(WriteMacResource(path, {Group(32, 32, 0, {0, 1, 2, 3}), Group(16, 16, 0, {0, 1, 2, 3})}), 0);
+    EXPECT_EQ(Resources(path), c.expected) << "older " << c.older << ", appearance " << c.appearance;
+  }
+}
+
+TEST_F(ResourceFilesTest, FolderIconLivesInTheInvisibleIconFile) {
+  const auto folder = environment.Path("Project");
+  ASSERT_EQ(WriteMacFolder(folder, {Group(32, 32, 0, {3})}), 0);
+  ASSERT_TRUE(fs::is_directory(folder));
+  const auto iconFile = fs::path(folder) / "Icon\r";
+  ASSERT_TRUE(fs::exists(iconFile));
+  EXPECT_EQ(fs::file_size(iconFile), 0u);
+  gw::mac::FinderInfo info;
+  ASSERT_EQ(gw::mac::GetFinderInfo(iconFile, &info), gw::mac::noErr);
+  EXPECT_EQ(info.fileType(), FourCC("icon"));
+  EXPECT_EQ(info.fileCreator(), FourCC("MACS"));
+  EXPECT_EQ(info.flags(), gw::mac::kHasCustomIcon | gw::mac::kIsInvisible);
+  EXPECT_TRUE(fs::exists(environment.folder / "._Project"));
+  EXPECT_EQ(Flags(folder), gw::mac::kHasCustomIcon);
+  EXPECT_EQ(Resources(iconFile).size(), 1u);
+
+  std::ofstream(environment.Path("plain")) << "x";
+  EXPECT_EQ(WriteMacFolder(environment.Path("plain"), {Group(32, 32, 0, {3})}), kMacErrNotFolder);
+  EXPECT_EQ(WriteMacFolder(environment.Path("a/b/c"), {Group(32, 32, 0, {3})}), kMacErrNoFile);
+}
+
+TEST_F(ResourceFilesTest, SecondFolderWriteReplacesWhatItProducesAndKeepsTheRest) {
+  const auto folder = environment.Path("Twice");
+  environment.booleans["MacIncludeAppearanceManager"] = true;
+  ASSERT_EQ(WriteMacFolder(folder, {Group(32, 32, 0, {0, 3}), Group(16, 16, 0, {0, 3})}), 0);
+  environment.booleans["MacIncludeAppearanceManager"] = false;
+  environment.booleans["MacIncludeOlderResources"] = true;
+  ASSERT_EQ(WriteMacFolder(folder, {Group(32, 32, 0, {0, 3})}), 0);
+  const auto iconFile = fs::path(folder) / "Icon\r";
+  std::vector<std::uint8_t> bytes;
+  ASSERT_EQ(gw::mac::ReadResourceFork(iconFile, &bytes), gw::mac::noErr);
+  auto fork = gw::mac::ResourceFork::Parse(bytes);
+  ASSERT_TRUE(fork.has_value());
+  // The new family has no 16 x 16 group; the first write's 16 x 16 icons stay.
+  auto family = gw::mac::IconFamily::Parse(fork->Find(FourCC("icns"), -16455)->data);
+  ASSERT_TRUE(family.has_value());
+  EXPECT_EQ(family->Find(FourCC("is32")), nullptr);
+  EXPECT_NE(fork->Find(FourCC("is32"), -16455), nullptr);
+  EXPECT_NE(fork->Find(FourCC("ics#"), -16455), nullptr);
+  EXPECT_EQ(fork->Find(FourCC("ICN#"), -16455)->data, family->Find(FourCC("ICN#"))->data);
+}
+
+TEST_F(ResourceFilesTest, ResourceFileAndFolderRoundTrip) {
+  const auto file = environment.Path("round.rsrc");
+  const auto folder = environment.Path("RoundFolder");
+  BQResourceContentArray document = {Group(32, 32, 0, {0, 2, 3}), Group(16, 16, 1, {3})};
+  ASSERT_EQ(WriteMacResource(file, document), 0);
+  ASSERT_EQ(WriteMacFolder(folder, document), 0);
+  for (const auto& [name, reader] : {std::pair{file, &ReadMacResource}, std::pair{folder, &ReadMacFolder}}) {
+    BQResourceContentArray read;
+    bool changed = false;
+    ASSERT_EQ(reader(name, read, &changed), 0) << name;
+    EXPECT_TRUE(changed);
+    ASSERT_EQ(read.size(), 2u) << name;
+    EXPECT_EQ(read[0]->resourceWidth(), 32);
+    EXPECT_EQ(read[0]->depth8bit()->resourceIsValid(), 1);
+    EXPECT_EQ(read[1]->resourceState(), 1);
+    EXPECT_EQ(gw::mactest::SlotPixels(*read[1], 3), gw::mactest::SlotPixels(*document[1], 3)) << name;
+  }
+}
+
+TEST_F(ResourceFilesTest, ReadersFallBackToTheFinderIcon) {
+  const auto plain = environment.Path("plain.txt");
+  std::ofstream(plain) << "no fork";
+  const auto damaged = environment.Path("damaged");
+  std::ofstream(damaged) << "";
+  ASSERT_EQ(gw::mac::WriteResourceFork(damaged, std::vector<std::uint8_t>(64, 0xEE)), gw::mac::noErr);
+  const auto folder = environment.Path("NoIcon");
+  fs::create_directories(folder);
+
+  struct Case {
+    const char* name;
+    std::string path;
+    bool folderReader;
+    std::int32_t result;
+  };
+  const Case cases[] = {
+      {"file without a fork", plain, false, 0},
+      {"damaged fork", damaged, false, 0},
+      {"folder without Icon\\r", folder, true, 0},
+      {"missing file", environment.Path("absent"), false, kMacErrNoFile},
+      {"missing folder", environment.Path("absent-folder"), true, kMacErrNoFile},
+  };
+  for (const auto& c : cases) {
+    BQResourceContentArray read;
+    bool changed = false;
+    const auto result = c.folderReader ? ReadMacFolder(c.path, read, &changed) : ReadMacResource(c.path, read, &changed);
+    EXPECT_EQ(result, c.result) << c.name;
+    EXPECT_EQ(read.empty(), c.result != 0) << c.name;
+  }
+}
+
+}  // namespace
