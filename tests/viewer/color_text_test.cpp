@@ -3,7 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
+
+#include "glyphwright/viewer/app/viewer_settings.h"
+#include "temp_folder.h"
 
 namespace glyphwright::viewer {
 namespace {
@@ -42,6 +47,26 @@ TEST(ColorTextTest, WritesSixDecimalsWithAPointWhateverTheLocale) {
   std::setlocale(LC_NUMERIC, saved.c_str());
   EXPECT_EQ(text, "1.000000 0.000000 0.500000 0.250000");
   EXPECT_EQ(back, (RgbaComponents{1, 0, 0.5, 0.25}));
+}
+
+TEST(ViewerSettingsTest, LivesUnderXdgConfigHome) {
+  const char* saved = std::getenv("XDG_CONFIG_HOME");
+  const std::string restore = saved ? saved : "";
+  testing::TempFolder folder;
+  ::setenv("XDG_CONFIG_HOME", folder.path().c_str(), 1);
+  {
+    ViewerSettings settings;
+    EXPECT_EQ(settings.file(), folder.path() / "Glyphscope" / "Glyphscope.conf");
+    EXPECT_FALSE(settings.stringForKey(kBackgroundColorKey).has_value());
+    settings.setString(kBackgroundColorKey, "0.000000 1.000000 0.000000 1.000000");
+    EXPECT_EQ(ViewerSettings().stringForKey(kBackgroundColorKey), "0.000000 1.000000 0.000000 1.000000");
+  }
+  EXPECT_TRUE(std::filesystem::exists(folder.path() / "Glyphscope" / "Glyphscope.conf"));
+  if (saved) {
+    ::setenv("XDG_CONFIG_HOME", restore.c_str(), 1);
+  } else {
+    ::unsetenv("XDG_CONFIG_HOME");
+  }
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QDropEvent>
+#include <QFileDialog>
+#include <QMenu>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMimeData>
@@ -247,6 +249,41 @@ TEST_F(MainControllerTest, OpenSheetNotesFilesWhetherOrNotTheyOpenAndCancelDoesN
   EXPECT_TRUE(rows().empty());
   ASSERT_EQ(recent.urls().size(), 1);
   EXPECT_EQ(recent.urls().front().toLocalFile(), missing);
+}
+
+TEST_F(MainControllerTest, PreviewDrawsMaskedPixelsAsBackground) {
+  // 24-bit, 2 by 1, both pixels red; the first is masked.
+  using namespace testing;
+  const ByteVector red = dib(2, 2, 1, 24, {}, ByteVector{0, 0, 255, 0, 0, 255, 0, 0}, ByteVector{0x80, 0, 0, 0});
+  ASSERT_TRUE(controller->applicationOpenFile(QString::fromStdString(folder.write("m.ico", icoFile({{2, 1, red}})).string())));
+  outlets.iconImageView->setBackgroundColor(QColor(0, 0, 255));
+  const QImage drawn = outlets.iconImageView->grab().toImage();
+  const QPoint origin((drawn.width() - 2) / 2, (drawn.height() - 1) / 2);  // actual size, centred
+  EXPECT_EQ(drawn.pixelColor(origin), QColor(0, 0, 255));  // masked: the background shows
+  EXPECT_EQ(drawn.pixelColor(origin + QPoint(1, 0)), QColor(255, 0, 0));
+  EXPECT_EQ(drawn.pixelColor(origin + QPoint(1, 1)), QColor(0, 0, 255));
+  EXPECT_NE(drawn.pixelColor(0, 0), QColor(0, 0, 255));  // rounded corner
+}
+
+TEST_F(MainControllerTest, OpenCommandAsksForAnyFileOnTheWindow) {
+  const QString path = QString::fromStdString(folder.write("p.ico", appIcon()).string());
+  outlets.openAction->trigger();
+  auto* panel = window->findChild<QFileDialog*>();
+  ASSERT_NE(panel, nullptr);
+  EXPECT_EQ(panel->windowModality(), Qt::WindowModal);
+  EXPECT_EQ(panel->fileMode(), QFileDialog::ExistingFile);
+  EXPECT_EQ(panel->nameFilters(), QStringList{QFileDialog::tr("All Files (*)")});
+  panel->selectFile(path);
+  static_cast<QDialog*>(panel)->accept();
+  EXPECT_EQ(shownName(), "p.ico");
+  ASSERT_EQ(recent.urls().size(), 1);
+
+  // The Open Recent menu opens it again.
+  controller->applicationOpenFile(QString::fromStdString((folder.path() / "none.ico").string()));
+  ASSERT_EQ(outlets.openRecentMenu->actions().size(), 1);
+  outlets.openRecentMenu->actions().front()->trigger();
+  EXPECT_EQ(shownName(), "p.ico");
+  EXPECT_EQ(rows().size(), 2u);
 }
 
 TEST_F(MainControllerTest, ClosingTheWindowEndsTheProgram) {
