@@ -28,28 +28,28 @@ void* bindFunction(host_api::Bundle& bundle, const char* name) {
   return function;
 }
 
-// The editor bundle with NAME bound, or nothing after the matching alert.
-BundleRef bindEditor(const char* name, void** function) {
-  *function = nullptr;
+// Binds NAME in the editor bundle, asks the host for the layer and checks
+// it, then calls the editor; false after the matching alert when any step fails.
+template <typename Function, typename Call>
+bool callEditor(const char* name, Function* bound, bool needInput, Call call) {
+  *bound = nullptr;
   BundleRef bundle;
   if (GetCocoaBundleRef(&bundle) != noErr || !bundle) {
     host_api::ShowNoteAlert(texts::kCannotFindTitle, texts::kCannotFindText);
-    return nullptr;
+    return false;
   }
-  *function = bindFunction(*bundle, name);
-  if (*function == nullptr) {
+  *bound = reinterpret_cast<Function>(bindFunction(*bundle, name));
+  if (*bound == nullptr) {
     host_api::ShowNoteAlert(texts::kCannotLoadTitle, texts::kCannotLoadText);
-    return nullptr;
+    return false;
   }
-  return bundle;
-}
-
-// The layer as the host answered advanceState, checked before the editor sees it.
-bool loadCheckedLayer(bool needInput) {
   LoadLayerImage();
-  if (LayerBuffersUsable(*gFilterRecord, needInput)) return true;
-  host_api::ShowNoteAlert(texts::kCannotReadLayerTitle, texts::kCannotReadLayerText);
-  return false;
+  if (!LayerBuffersUsable(*gFilterRecord, needInput)) {
+    host_api::ShowNoteAlert(texts::kCannotReadLayerTitle, texts::kCannotReadLayerText);
+    return false;
+  }
+  HostVersion version = CurrentHostVersion();
+  return (call(*bound, &version) & 0xFF) != 0;
 }
 
 }  // namespace
@@ -58,23 +58,15 @@ bool loadCheckedLayer(bool needInput) {
 using namespace gw::filter;
 
 extern "C" bool DoUI(void) {
-  void* function = nullptr;
-  const BundleRef bundle = bindEditor(kShowDialogName, &function);
-  gShowDialog = reinterpret_cast<ShowDialogProc>(function);
-  if (!bundle || !loadCheckedLayer(true)) return false;
-  HostVersion version = CurrentHostVersion();
-  LayerRecord layer = DialogLayerRecord();
-  const int result = gShowDialog(&version, &layer, gFilterRecord->inData, gFilterRecord->outData);
-  return (result & 0xFF) != 0;
+  return callEditor(kShowDialogName, &gShowDialog, true, [](ShowDialogProc showDialog, HostVersion* version) {
+    LayerRecord layer = DialogLayerRecord();
+    return showDialog(version, &layer, gFilterRecord->inData, gFilterRecord->outData);
+  });
 }
 
 extern "C" bool DoImage(void) {
-  void* function = nullptr;
-  const BundleRef bundle = bindEditor(kGetImageName, &function);
-  gGetImage = reinterpret_cast<GetImageProc>(function);
-  if (!bundle || !loadCheckedLayer(false)) return false;
-  HostVersion version = CurrentHostVersion();
-  LayerRecord layer = ImageLayerRecord();
-  const int result = gGetImage(&version, &layer, gFilterRecord->outData);
-  return (result & 0xFF) != 0;
+  return callEditor(kGetImageName, &gGetImage, false, [](GetImageProc getImage, HostVersion* version) {
+    LayerRecord layer = ImageLayerRecord();
+    return getImage(version, &layer, gFilterRecord->outData);
+  });
 }

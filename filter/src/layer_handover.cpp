@@ -62,36 +62,38 @@ void ReadTargetLayer(LayerRecord* layer) {
   copyHandleText(name, layer->name);
 }
 
-LayerRecord DialogLayerRecord() {
-  LayerRecord layer{};
-  ReadTargetLayer(&layer);
+namespace {
+
+// The fields both records share: the document and the described rectangle.
+LayerRecord recordOfRect(const VRect& rect) {
   const FilterRecord& r = *gFilterRecord;
+  LayerRecord layer{};
   layer.imageWidth = r.imageSize.h;
   layer.imageHeight = r.imageSize.v;
   layer.bitsPerSample = 8;
+  layer.left = rect.left;
+  layer.top = rect.top;
+  layer.width = rect.right - rect.left;
+  layer.height = rect.bottom - rect.top;
+  return layer;
+}
+
+}  // namespace
+
+LayerRecord DialogLayerRecord() {
+  LayerRecord layer = recordOfRect(gFilterRecord->filterRect);
+  ReadTargetLayer(&layer);
   layer.columnBytes = 4;
-  layer.rowBytes = r.inRowBytes;
-  layer.left = r.filterRect.left;
-  layer.top = r.filterRect.top;
-  layer.width = r.filterRect.right - r.filterRect.left;
-  layer.height = r.filterRect.bottom - r.filterRect.top;
+  layer.rowBytes = gFilterRecord->inRowBytes;
   return layer;
 }
 
 LayerRecord ImageLayerRecord() {
-  LayerRecord layer{};
+  LayerRecord layer = recordOfRect(gFilterRecord->inRect);
   std::strcpy(layer.name, "Unknown");
-  const FilterRecord& r = *gFilterRecord;
   layer.layerIndex = 0;
-  layer.imageWidth = r.imageSize.h;
-  layer.imageHeight = r.imageSize.v;
-  layer.bitsPerSample = 8;
-  layer.columnBytes = r.outColumnBytes;
-  layer.rowBytes = r.outRowBytes;
-  layer.left = r.inRect.left;
-  layer.top = r.inRect.top;
-  layer.width = r.inRect.right - r.inRect.left;
-  layer.height = r.inRect.bottom - r.inRect.top;
+  layer.columnBytes = gFilterRecord->outColumnBytes;
+  layer.rowBytes = gFilterRecord->outRowBytes;
   return layer;
 }
 

@@ -1,11 +1,12 @@
 #include "fake_host.hpp"
 
-#include "glyphwright/filter/plugin_entry.h"
-
 #include <dlfcn.h>
-#include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
+
+#include "glyphwright/filter/plugin_entry.h"
+#include "glyphwright/platform/host_api/system_services.hpp"
 
 namespace gw::filter::testing {
 namespace {
@@ -64,6 +65,17 @@ FixtureEditorLog* ResetEditorLog() {
   FixtureEditorLog* log = EditorLog();
   if (log != nullptr) *log = FixtureEditorLog{};
   return log;
+}
+
+void PluginTest::SetUp() {
+  log_ = ResetEditorLog();
+  ASSERT_NE(log_, nullptr);
+  TearDown();
+}
+
+void PluginTest::TearDown() {
+  unsetenv(gw::host_api::kSystemVersionVariable);
+  unsetenv(kFixtureEditorApplyVariable);
 }
 
 FakeHost::Scope::Scope(FakeHost* host) : previous_(currentHost), handles_(&host->handles) { currentHost = host; }

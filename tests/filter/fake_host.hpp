@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <gtest/gtest.h>
 #include <optional>
 #include <string>
 #include <vector>
@@ -79,5 +80,14 @@ class FakeHost {
 FixtureEditorLog* ResetEditorLog();
 FixtureEditorLog* EditorLog();
 std::string FixtureBundle(const char* name);
+
+// Starts every test with an empty editor log, the default system version and
+// an editor that applies.
+class PluginTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+  FixtureEditorLog* log_ = nullptr;
+};
 
 }  // namespace gw::filter::testing

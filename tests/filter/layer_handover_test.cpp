@@ -17,16 +17,7 @@ namespace {
 using gw::host_api::RecordedAlert;
 using gw::host_api::SystemEventRecorder;
 
-class HandoverTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    log_ = ResetEditorLog();
-    ASSERT_NE(log_, nullptr);
-    unsetenv(kFixtureEditorApplyVariable);
-    unsetenv(gw::host_api::kSystemVersionVariable);
-  }
-  FixtureEditorLog* log_ = nullptr;
-};
+using HandoverTest = PluginTest;
 
 struct NameCase {
   const char* name;

@@ -15,20 +15,7 @@ namespace {
 using gw::host_api::RecordedAlert;
 using gw::host_api::SystemEventRecorder;
 
-class StartTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    log_ = ResetEditorLog();
-    ASSERT_NE(log_, nullptr);
-    unsetenv(gw::host_api::kSystemVersionVariable);
-    unsetenv(kFixtureEditorApplyVariable);
-  }
-  void TearDown() override {
-    unsetenv(gw::host_api::kSystemVersionVariable);
-    unsetenv(kFixtureEditorApplyVariable);
-  }
-  FixtureEditorLog* log_ = nullptr;
-};
+using StartTest = PluginTest;
 
 struct RefusalCase {
   const char* name;
