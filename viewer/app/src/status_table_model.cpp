@@ -25,7 +25,7 @@ int StatusTableModel::columnCount(const QModelIndex& parent) const {
 
 QVariant StatusTableModel::data(const QModelIndex& index, int role) const {
   if (!controller_ || !index.isValid() || index.column() >= columnIdentifiers().size()) return {};
-  if (role == Qt::TextAlignmentRole) return QVariant::fromValue(Qt::AlignCenter);
+  if (role == Qt::TextAlignmentRole) return static_cast<int>(Qt::AlignCenter);
   if (role != Qt::DisplayRole) return {};
   return controller_->objectValueForTableColumn(columnIdentifiers().at(index.column()), index.row());
 }
