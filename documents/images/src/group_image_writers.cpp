@@ -119,7 +119,9 @@ int32_t WriteTiffPages(std::span<IMResourceGroup* const> groups, const std::file
 
   const int32_t written = gw::documents::WriteFileReplacingUsing(path, [&pages](const std::filesystem::path& temporary) {
     EnsureFreeImageStarted();
-    MultiBitmap file(FreeImage_OpenMultiBitmap(FIF_TIFF, temporary.c_str(), TRUE, FALSE, FALSE, TIFF_LZW), TIFF_LZW);
+    // Pages are cached in memory so that no cache file is left beside the
+    // destination if the process ends mid-write.
+    MultiBitmap file(FreeImage_OpenMultiBitmap(FIF_TIFF, temporary.c_str(), TRUE, FALSE, TRUE, TIFF_LZW), TIFF_LZW);
     if (!file) return false;
     for (const BitmapPtr& page : pages) FreeImage_AppendPage(file.get(), page.get());
     return file.Close();
