@@ -1,30 +1,28 @@
 #include "glyphwright/documents/common/ReaderAlerts.h"
 
-#include "glyphwright/documents/common/ReaderEnvironment.h"
+#include <string>
+
+#include "glyphwright/platform/alert.hpp"
+#include "glyphwright/platform/settings.hpp"
 
 namespace gw::documents {
 
 std::int32_t ShowDocumentAlert(std::string_view messageKey, std::string_view defaultButtonKey,
                                std::string_view alternateButtonKey,
                                const std::vector<gw::platform::FormatArg>& arguments) {
-  auto& environment = CurrentReaderEnvironment();
-  if (!environment.showAlert) return 1;
-  return environment.showAlert(messageKey, defaultButtonKey, alternateButtonKey, arguments);
+  const std::string message(messageKey);
+  const std::string defaultButton(defaultButtonKey);
+  const std::string alternateButton(alternateButtonKey);
+  const std::string informative = message + "Description";
+  return gw::platform::showAlertWithArgs(message.c_str(), defaultButton.c_str(),
+                                         alternateButton.empty() ? nullptr : alternateButton.c_str(),
+                                         informative.c_str(), arguments);
 }
 
 std::int32_t DocumentSettingInteger(std::string_view key) {
-  auto& environment = CurrentReaderEnvironment();
-  return environment.integerSetting ? environment.integerSetting(key) : 0;
+  return gw::platform::Settings::shared().intValue(key);
 }
 
-bool DocumentSettingBool(std::string_view key) {
-  auto& environment = CurrentReaderEnvironment();
-  return environment.boolSetting ? environment.boolSetting(key) : false;
-}
-
-ReaderEnvironment& CurrentReaderEnvironment() {
-  static ReaderEnvironment environment;
-  return environment;
-}
+bool DocumentSettingBool(std::string_view key) { return gw::platform::Settings::shared().boolValue(key); }
 
 }  // namespace gw::documents

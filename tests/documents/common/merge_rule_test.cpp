@@ -2,58 +2,33 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
-#include <variant>
 #include <vector>
 
-#include "glyphwright/documents/common/ReaderEnvironment.h"
+#include "glyphwright/platform/alert.hpp"
 
 namespace {
-
-using gw::documents::CurrentReaderEnvironment;
-
-struct ShownAlert {
-  std::string messageKey;
-  std::string defaultButton;
-  std::string alternateButton;
-  std::vector<std::string> arguments;
-};
-
-std::string ArgumentText(const gw::platform::FormatArg& argument) {
-  return std::visit(
-      [](const auto& value) -> std::string {
-        using T = std::decay_t<decltype(value)>;
-        if constexpr (std::is_same_v<T, std::string>) {
-          return value;
-        } else if constexpr (std::is_same_v<T, const void*>) {
-          return "pointer";
-        } else {
-          return std::to_string(value);
-        }
-      },
-      argument.data());
-}
 
 // Answers every alert with `answer` and records it.
 class MergeRuleTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    CurrentReaderEnvironment().showAlert = [this](std::string_view key, std::string_view yes, std::string_view no,
-                                                  const std::vector<gw::platform::FormatArg>& arguments) {
-      ShownAlert alert{std::string(key), std::string(yes), std::string(no), {}};
-      for (const auto& argument : arguments) alert.arguments.push_back(ArgumentText(argument));
-      alerts.push_back(alert);
-      return answer;
-    };
+    presenter = std::make_shared<gw::platform::ScriptedAlertPresenter>();
+    scope = std::make_unique<gw::platform::ScopedAlertPresenter>(presenter);
     // One 32 x 32 group: own 32-bit slot, 8-bit clone, no 4- or 1-bit slot.
     auto content = BQResourceContent::create();
     content->depth8bit()->setResourceIsValid(true);
     document.push_back(content);
   }
-  void TearDown() override { CurrentReaderEnvironment() = {}; }
+  void TearDown() override { scope.reset(); }
+  void Answer(std::int32_t choice) {
+    for (int i = 0; i < 4; ++i) presenter->answer(choice);
+  }
+  const std::vector<gw::platform::Alert>& alerts() const { return presenter->alerts(); }
 
-  std::vector<ShownAlert> alerts;
-  std::int32_t answer = 1;
+  std::shared_ptr<gw::platform::ScriptedAlertPresenter> presenter;
+  std::unique_ptr<gw::platform::ScopedAlertPresenter> scope;
   BQResourceContentArray document;
 };
 
@@ -62,7 +37,7 @@ TEST_F(MergeRuleTest, ExistingOwnSlotIsFilledWithoutAskingOrChanging) {
   auto slot = BQMergeImageIntoDocument(document, &changed, {32, 32, 0, 3, 32}, kBQFilesUnknownAsk);
   EXPECT_EQ(slot, document[0]->depth32bit());
   EXPECT_FALSE(changed);
-  EXPECT_TRUE(alerts.empty());
+  EXPECT_TRUE(alerts().empty());
 }
 
 TEST_F(MergeRuleTest, TableOfSettingsAnswersAndSlots) {
@@ -95,23 +70,29 @@ TEST_F(MergeRuleTest, TableOfSettingsAnswersAndSlots) {
   };
   for (const auto& c : cases) {
     document.clear();
-    alerts.clear();
+    scope.reset();
     SetUp();
-    answer = c.answer;
+    Answer(c.answer);
     bool changed = false;
     auto slot = BQMergeImageIntoDocument(document, &changed, c.image, c.setting);
     EXPECT_EQ(slot != nullptr, c.merged) << c.name;
     EXPECT_EQ(changed, c.merged) << c.name;
     EXPECT_EQ(document.size(), c.groupsAfter) << c.name;
     if (c.alertKey) {
-      ASSERT_EQ(alerts.size(), 1u) << c.name;
-      EXPECT_EQ(alerts[0].messageKey, c.alertKey) << c.name;
-      EXPECT_EQ(alerts[0].arguments, c.alertArguments) << c.name;
+      ASSERT_EQ(alerts().size(), 1u) << c.name;
+      const auto& alert = alerts()[0];
+      EXPECT_EQ(alert.messageKey, c.alertKey) << c.name;
+      EXPECT_EQ(alert.informativeKey, std::string(c.alertKey) + "Description") << c.name;
+      EXPECT_EQ(alert.arguments, c.alertArguments) << c.name;
       const bool question = std::string(c.alertKey) != "OpenInvalidDepth";
-      EXPECT_EQ(alerts[0].defaultButton, question ? "UpdatePreset" : "OK") << c.name;
-      EXPECT_EQ(alerts[0].alternateButton, question ? "IgnoreResource" : "") << c.name;
+      EXPECT_EQ(alert.defaultButtonKey, question ? "UpdatePreset" : "OK") << c.name;
+      if (question) {
+        EXPECT_EQ(alert.alternateButtonKey, "IgnoreResource") << c.name;
+      } else {
+        EXPECT_FALSE(alert.alternateButtonKey.has_value()) << c.name;
+      }
     } else {
-      EXPECT_TRUE(alerts.empty()) << c.name;
+      EXPECT_TRUE(alerts().empty()) << c.name;
     }
     if (slot) {
       EXPECT_EQ(slot->resourceIsValid(), 1) << c.name;

@@ -119,9 +119,9 @@ TEST_F(IcnsFileTest, ReaderResultsForSettingsAndBadFiles) {
       {"family without elements", environment.Path("empty.icns"), 1, kMacErrEmptyFamily, 0},
       {"missing file", environment.Path("missing.icns"), 1, kMacErrNoFile, 0},
   };
-  environment.alertAnswer = 0;
+  environment.Answer(0);
   for (const auto& c : cases) {
-    environment.integers["FilesUnknownType"] = c.filesUnknownType;
+    environment.SetInteger("FilesUnknownType", c.filesUnknownType);
     BQResourceContentArray read;
     bool changed = true;
     EXPECT_EQ(ReadMacICNS(c.path, read, &changed), c.result) << c.name;
@@ -137,7 +137,7 @@ TEST_F(IcnsFileTest, LargeElementsBeforeTigerAreRefusedWithAnAlert) {
   BQResourceContentArray read;
   bool changed = false;
   ASSERT_EQ(ReadMacICNS(path, read, &changed), 0);
-  EXPECT_EQ(environment.alerts, std::vector<std::string>{"OpenUnsupported"});
+  EXPECT_EQ(environment.AlertKeys(), std::vector<std::string>{"OpenUnsupported"});
   // The merge added the group, but nothing was loaded into it.
   const auto* large = FindGroup(read, 256, 0);
   ASSERT_NE(large, nullptr);

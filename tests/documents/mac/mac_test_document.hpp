@@ -6,12 +6,13 @@
 #include <filesystem>
 #include <functional>
 #include <initializer_list>
-#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "glyphwright/documents/BQResourceContent.h"
-#include "glyphwright/documents/common/ReaderEnvironment.h"
+#include "glyphwright/platform/alert.hpp"
+#include "glyphwright/platform/settings.hpp"
 #include "glyphwright/engine/IMResourceGroup.h"
 
 namespace gw::mactest {
@@ -66,36 +67,43 @@ inline std::vector<std::uint8_t> SlotPixels(const BQResourceContent& content, st
   return std::vector<std::uint8_t>(pixels, pixels + size);
 }
 
-// A fresh folder, settings answered from a table, alerts recorded and answered.
+// A fresh folder, settings set as pending changes, alerts recorded and
+// answered with `alertAnswer`.
 class MacFilesEnvironment {
  public:
   MacFilesEnvironment() {
     folder = std::filesystem::temp_directory_path() / ("gw-macfiles-" + std::to_string(::getpid()));
     std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
-    auto& environment = gw::documents::CurrentReaderEnvironment();
-    environment.integerSetting = [this](std::string_view key) { return integers[std::string(key)]; };
-    environment.boolSetting = [this](std::string_view key) { return booleans[std::string(key)]; };
-    environment.showAlert = [this](std::string_view key, std::string_view, std::string_view,
-                                   const std::vector<gw::platform::FormatArg>&) {
-      alerts.emplace_back(key);
-      return alertAnswer;
-    };
+    std::filesystem::create_directories(folder / "config");
+    // Before the settings are first read, so nothing of the user's leaks in.
+    ::setenv("XDG_CONFIG_HOME", (folder / "config").c_str(), 1);
     ::unsetenv("GW_SYSTEM_VERSION");
+    SetInteger("FilesUnknownType", 1);
+    SetBool("MacIncludeOlderResources", false);
+    SetBool("MacIncludeAppearanceManager", false);
   }
   ~MacFilesEnvironment() {
-    gw::documents::CurrentReaderEnvironment() = {};
+    gw::platform::Settings::shared().revert();
     ::unsetenv("GW_SYSTEM_VERSION");
     std::error_code error;
     std::filesystem::remove_all(folder, error);
   }
   std::string Path(const std::string& name) const { return (folder / name).string(); }
+  void SetInteger(const std::string& key, int value) { gw::platform::Settings::shared().setValue(key, value); }
+  void SetBool(const std::string& key, bool value) { gw::platform::Settings::shared().setValue(key, value); }
+  void Answer(std::int32_t choice) {
+    for (int i = 0; i < 64; ++i) presenter->answer(choice);
+  }
+  std::vector<std::string> AlertKeys() const {
+    std::vector<std::string> keys;
+    for (const auto& alert : presenter->alerts()) keys.push_back(alert.messageKey.value_or(""));
+    return keys;
+  }
 
   std::filesystem::path folder;
-  std::map<std::string, std::int32_t> integers{{"FilesUnknownType", 1}};
-  std::map<std::string, bool> booleans;
-  std::vector<std::string> alerts;
-  std::int32_t alertAnswer = 1;
+  std::shared_ptr<gw::platform::ScriptedAlertPresenter> presenter =
+      std::make_shared<gw::platform::ScriptedAlertPresenter>();
+  gw::platform::ScopedAlertPresenter scope{presenter};
 };
 
 }  // namespace gw::mactest

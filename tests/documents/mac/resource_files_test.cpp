@@ -90,8 +90,8 @@ TEST_F(ResourceFilesTest, OlderAndAppearanceSettingsAddClassicIcons) {
   const Case cases[] = {{true, false, older}, {false, true, appearance}, {true, true, appearance}};
   int index = 0;
   for (const auto& c : cases) {
-    environment.booleans["MacIncludeOlderResources"] = c.older;
-    environment.booleans["MacIncludeAppearanceManager"] = c.appearance;
+    environment.SetBool("MacIncludeOlderResources", c.older);
+    environment.SetBool("MacIncludeAppearanceManager", c.appearance);
     const auto path = environment.Path("classic" + std::to_string(index++));
     ASSERT_EQ(WriteMacResource(path, {Group(32, 32, 0, {0, 1, 2, 3}), Group(16, 16, 0, {0, 1, 2, 3})}), 0);
     EXPECT_EQ(Resources(path), c.expected) << "older " << c.older << ", appearance " << c.appearance;
@@ -121,10 +121,10 @@ TEST_F(ResourceFilesTest, FolderIconLivesInTheInvisibleIconFile) {
 
 TEST_F(ResourceFilesTest, SecondFolderWriteReplacesWhatItProducesAndKeepsTheRest) {
   const auto folder = environment.Path("Twice");
-  environment.booleans["MacIncludeAppearanceManager"] = true;
+  environment.SetBool("MacIncludeAppearanceManager", true);
   ASSERT_EQ(WriteMacFolder(folder, {Group(32, 32, 0, {0, 3}), Group(16, 16, 0, {0, 3})}), 0);
-  environment.booleans["MacIncludeAppearanceManager"] = false;
-  environment.booleans["MacIncludeOlderResources"] = true;
+  environment.SetBool("MacIncludeAppearanceManager", false);
+  environment.SetBool("MacIncludeOlderResources", true);
   ASSERT_EQ(WriteMacFolder(folder, {Group(32, 32, 0, {0, 3})}), 0);
   const auto iconFile = fs::path(folder) / "Icon\r";
   std::vector<std::uint8_t> bytes;

@@ -1,7 +1,6 @@
 #pragma once
 // What readers and writers ask the user and read from the settings.
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,7 +16,8 @@ std::int32_t ShowDocumentAlert(std::string_view messageKey, std::string_view def
                                std::string_view alternateButtonKey,
                                const std::vector<gw::platform::FormatArg>& arguments);
 
-// The pending value of an integer or boolean setting.
+// The value of an integer or boolean setting as every reader sees it (pending
+// changes included).
 std::int32_t DocumentSettingInteger(std::string_view key);
 bool DocumentSettingBool(std::string_view key);
 
