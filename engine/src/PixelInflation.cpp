@@ -22,66 +22,57 @@ struct Rows {
 
 inline bool MaskBit(const uint8_t* maskRow, int32_t x) { return (maskRow[x >> 3] & (0x80 >> (x & 7))) != 0; }
 
-void InflateMac32(const Rows& rows, int32_t width, uint8_t* pixels) {
+// Calls inflate(dataRow, maskRow, x, out) for every pixel, out pointing at the slot's RGBA pixel.
+template <typename PixelInflater>
+void ForEachPixel(const Rows& rows, int32_t width, uint8_t* pixels, PixelInflater inflate) {
   for (int32_t y = 0; y < rows.height; ++y) {
     const uint8_t* data = rows.DataRow(y);
-    const uint8_t* mask = rows.MaskRow(y);
+    const uint8_t* mask = rows.mask != nullptr ? rows.MaskRow(y) : nullptr;
     uint8_t* out = pixels + static_cast<size_t>(y) * width * 4;
-    for (int32_t x = 0; x < width; ++x, out += 4) {
-      out[0] = data[x * 4 + 1];
-      out[1] = data[x * 4 + 2];
-      out[2] = data[x * 4 + 3];
-      out[3] = mask[x];
-    }
+    for (int32_t x = 0; x < width; ++x, out += 4) inflate(data, mask, x, out);
   }
+}
+
+void InflateMac32(const Rows& rows, int32_t width, uint8_t* pixels) {
+  ForEachPixel(rows, width, pixels, [](const uint8_t* data, const uint8_t* mask, int32_t x, uint8_t* out) {
+    out[0] = data[x * 4 + 1];
+    out[1] = data[x * 4 + 2];
+    out[2] = data[x * 4 + 3];
+    out[3] = mask[x];
+  });
 }
 
 void InflateWindows32(const Rows& rows, int32_t width, uint8_t* pixels) {
-  for (int32_t y = 0; y < rows.height; ++y) {
-    const uint8_t* data = rows.DataRow(y);
-    uint8_t* out = pixels + static_cast<size_t>(y) * width * 4;
-    for (int32_t x = 0; x < width; ++x, out += 4) {
-      out[0] = data[x * 4 + 2];
-      out[1] = data[x * 4 + 1];
-      out[2] = data[x * 4];
-      out[3] = data[x * 4 + 3];
-    }
-  }
+  ForEachPixel(rows, width, pixels, [](const uint8_t* data, const uint8_t*, int32_t x, uint8_t* out) {
+    out[0] = data[x * 4 + 2];
+    out[1] = data[x * 4 + 1];
+    out[2] = data[x * 4];
+    out[3] = data[x * 4 + 3];
+  });
 }
 
 void Inflate24(const Rows& rows, int32_t width, uint8_t* pixels) {
-  for (int32_t y = 0; y < rows.height; ++y) {
-    const uint8_t* data = rows.DataRow(y);
-    const uint8_t* mask = rows.MaskRow(y);
-    uint8_t* out = pixels + static_cast<size_t>(y) * width * 4;
-    for (int32_t x = 0; x < width; ++x, out += 4) {
-      out[0] = data[x * 3 + 2];
-      out[1] = data[x * 3 + 1];
-      out[2] = data[x * 3];
-      out[3] = MaskBit(mask, x) ? 0 : 255;
-    }
-  }
+  ForEachPixel(rows, width, pixels, [](const uint8_t* data, const uint8_t* mask, int32_t x, uint8_t* out) {
+    out[0] = data[x * 3 + 2];
+    out[1] = data[x * 3 + 1];
+    out[2] = data[x * 3];
+    out[3] = MaskBit(mask, x) ? 0 : 255;
+  });
 }
 
 void InflateIndexed(const Rows& rows, int32_t width, int32_t bits, const uint8_t* table, int32_t numColors,
                     bool windows, uint8_t* pixels) {
   const int32_t pixelsPerByte = 8 / bits;
   const int32_t indexMask = numColors - 1;
-  const uint8_t opaqueWhenSet = windows ? 0 : 255;
-  for (int32_t y = 0; y < rows.height; ++y) {
-    const uint8_t* data = rows.DataRow(y);
-    const uint8_t* mask = rows.MaskRow(y);
-    uint8_t* out = pixels + static_cast<size_t>(y) * width * 4;
-    for (int32_t x = 0; x < width; ++x, out += 4) {
-      const int32_t shift = (pixelsPerByte - 1 - x % pixelsPerByte) * bits;
-      const int32_t index = (data[x / pixelsPerByte] >> shift) & indexMask;
-      const uint8_t* entry = table + index * 3;
-      out[0] = entry[0];
-      out[1] = entry[1];
-      out[2] = entry[2];
-      out[3] = MaskBit(mask, x) ? opaqueWhenSet : static_cast<uint8_t>(255 - opaqueWhenSet);
-    }
-  }
+  const uint8_t alphaWhenSet = windows ? 0 : 255;
+  ForEachPixel(rows, width, pixels, [&](const uint8_t* data, const uint8_t* mask, int32_t x, uint8_t* out) {
+    const int32_t shift = (pixelsPerByte - 1 - x % pixelsPerByte) * bits;
+    const uint8_t* entry = table + ((data[x / pixelsPerByte] >> shift) & indexMask) * 3;
+    out[0] = entry[0];
+    out[1] = entry[1];
+    out[2] = entry[2];
+    out[3] = MaskBit(mask, x) ? alphaWhenSet : static_cast<uint8_t>(255 - alphaWhenSet);
+  });
 }
 
 }  // namespace
@@ -108,16 +99,15 @@ int32_t IMInflatePixels(IMResourceGroup* group, int32_t depth, const uint8_t* da
   if (maskRead && (!maskNeeded || maskRowBytes < *maskNeeded)) return kIMErrOutOfBounds;
 
   const int32_t width = group->width;
-  const int32_t height = group->height;
+  // 24-bit data exists only in the Windows layout; it is read that way whatever the flag.
+  const Rows rows{data, dataRowBytes, maskRead ? mask : nullptr, maskRowBytes, group->height,
+                  windowsLayout || twentyFour};
   if (twentyFour) {
-    // 24-bit data exists only in the Windows layout; it is read that way whatever the flag.
-    Inflate24(Rows{data, dataRowBytes, mask, maskRowBytes, height, true}, width, pixels);
+    Inflate24(rows, width, pixels);
   } else if (depth == kIMDepth32Bit) {
-    const Rows rows{data, dataRowBytes, mask, maskRowBytes, height, windowsLayout};
     windowsLayout ? InflateWindows32(rows, width, pixels) : InflateMac32(rows, width, pixels);
   } else {
-    InflateIndexed(Rows{data, dataRowBytes, mask, maskRowBytes, height, windowsLayout}, width, dataBits, table,
-                   IMResourceNumColors(group, depth), windowsLayout, pixels);
+    InflateIndexed(rows, width, dataBits, table, IMResourceNumColors(group, depth), windowsLayout, pixels);
   }
   return 0;
 }

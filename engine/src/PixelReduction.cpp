@@ -44,6 +44,39 @@ void Reduce32Bit(const IMResourceGroup* group, const uint8_t* pixels, uint8_t* d
   }
 }
 
+struct RowPacking {
+  const uint8_t* pixels;
+  uint8_t* data;
+  uint8_t* mask;
+  int32_t width, height;
+  size_t dataRowBytes, maskRowBytes;
+  uint8_t opaqueThreshold;
+  int32_t transparentIndex;
+};
+
+// Palette indices packed from the most significant bits, the opaque bit likewise into the mask;
+// the unused low bits of a row's last byte stay 0.
+template <int32_t kBits>
+void PackIndices(const RowPacking& p, NearestColorFinder& finder) {
+  constexpr int32_t kPixelsPerByte = 8 / kBits;
+  for (int32_t y = 0; y < p.height; ++y) {
+    const uint8_t* pixel = p.pixels + static_cast<size_t>(y) * p.width * 4;
+    uint8_t* dataRow = p.data + y * p.dataRowBytes;
+    uint8_t* maskRow = p.mask + y * p.maskRowBytes;
+    std::memset(dataRow, 0, p.dataRowBytes);
+    std::memset(maskRow, 0, p.maskRowBytes);
+    for (int32_t x = 0; x < p.width; ++x, pixel += 4) {
+      int32_t index = p.transparentIndex;
+      if (pixel[3] >= p.opaqueThreshold) {
+        index = finder.Find(pixel[0], pixel[1], pixel[2]);
+        maskRow[x >> 3] |= static_cast<uint8_t>(0x80 >> (x & 7));
+      }
+      const int32_t shift = (kPixelsPerByte - 1 - x % kPixelsPerByte) * kBits;
+      dataRow[x / kPixelsPerByte] |= static_cast<uint8_t>(index << shift);
+    }
+  }
+}
+
 }  // namespace
 
 int32_t IMMapPixels(IMResourceGroup* group, int32_t depth, uint8_t* destination, uint8_t threshold) {
@@ -93,28 +126,20 @@ int32_t IMReducePixels(IMResourceGroup* group, int32_t depth, uint8_t* data, uin
     *transparentIndex = transparent;
   }
 
-  const int32_t bits = IMReducedDataBitsPerPixel(group, depth);
-  const int32_t pixelsPerByte = 8 / bits;
-  const size_t dataRowBytes = static_cast<size_t>(IMReducedDataRowBytes(group, depth));
-  const size_t maskRowBytes = static_cast<size_t>(IMReducedMaskRowBytes(group, depth));
-  const uint8_t opaque = OpaqueThreshold(group, depth, threshold);
+  const RowPacking packing{pixels,
+                           data,
+                           mask,
+                           group->width,
+                           group->height,
+                           static_cast<size_t>(IMReducedDataRowBytes(group, depth)),
+                           static_cast<size_t>(IMReducedMaskRowBytes(group, depth)),
+                           OpaqueThreshold(group, depth, threshold),
+                           transparent};
   NearestColorFinder finder(table, numColors, excluded);
-  const int32_t width = group->width;
-  for (int32_t y = 0; y < group->height; ++y) {
-    const uint8_t* pixel = pixels + static_cast<size_t>(y) * width * 4;
-    uint8_t* dataRow = data + y * dataRowBytes;
-    uint8_t* maskRow = mask + y * maskRowBytes;
-    std::memset(dataRow, 0, dataRowBytes);
-    std::memset(maskRow, 0, maskRowBytes);
-    for (int32_t x = 0; x < width; ++x, pixel += 4) {
-      int32_t index = transparent;
-      if (pixel[3] >= opaque) {
-        index = finder.Find(pixel[0], pixel[1], pixel[2]);
-        maskRow[x >> 3] |= static_cast<uint8_t>(0x80 >> (x & 7));
-      }
-      const int32_t shift = (pixelsPerByte - 1 - x % pixelsPerByte) * bits;
-      dataRow[x / pixelsPerByte] |= static_cast<uint8_t>(index << shift);
-    }
+  switch (depth) {
+    case kIMDepth1Bit: PackIndices<1>(packing, finder); break;
+    case kIMDepth4Bit: PackIndices<4>(packing, finder); break;
+    default: PackIndices<8>(packing, finder); break;
   }
   return 0;
 }

@@ -16,26 +16,25 @@ int32_t IMAddResource(IMResourceGroup* group, int32_t depth, int32_t isClone, in
   return 0;
 }
 
-int32_t IMRemoveResource(IMResourceGroup* group, int32_t depth) {
+namespace {
+
+// Removing and clearing share everything but whether the slot itself goes; an absent slot is no error.
+int32_t DropSlotBuffers(IMResourceGroup* group, int32_t depth, bool removeSlot) {
   if (!IsValidGroup(group)) return kIMErrInvalidGroup;
   if (!IsDepthInRange(depth)) return kIMErrInvalidResource;
   IMResource& slot = group->resources[depth];
   if (!slot.exists) return 0;
   FreeBuffer(slot.pixels);
   FreeBuffer(slot.colors);
-  slot = IMResource{0, 0, 0, 0, kIMColorTypeNone, nullptr, nullptr};
+  if (removeSlot) slot = IMResource{0, 0, 0, 0, kIMColorTypeNone, nullptr, nullptr};
   return 0;
 }
 
-int32_t IMClearResource(IMResourceGroup* group, int32_t depth) {
-  if (!IsValidGroup(group)) return kIMErrInvalidGroup;
-  if (!IsDepthInRange(depth)) return kIMErrInvalidResource;
-  IMResource& slot = group->resources[depth];
-  if (!slot.exists) return 0;
-  FreeBuffer(slot.pixels);
-  FreeBuffer(slot.colors);
-  return 0;
-}
+}  // namespace
+
+int32_t IMRemoveResource(IMResourceGroup* group, int32_t depth) { return DropSlotBuffers(group, depth, true); }
+
+int32_t IMClearResource(IMResourceGroup* group, int32_t depth) { return DropSlotBuffers(group, depth, false); }
 
 int32_t IMSetResourceOffset(IMResourceGroup* group, int32_t depth, int32_t x, int32_t y) {
   if (const int32_t error = CheckSlotChange(group, depth, true)) return error;
