@@ -44,7 +44,7 @@ bool isImageFileType(const std::filesystem::path& path) {
 }  // namespace
 
 MainController::MainController(ViewerOutlets outlets, ViewerServices services, QObject* parent)
-    : QObject(parent), outlets_(outlets), services_(std::move(services)) {
+    : QObject(parent), outlets_(outlets), watchedWindow_(outlets.window), services_(std::move(services)) {
   tableModel_ = new StatusTableModel(this);
   tableModel_->setDataSource(this);
   outlets_.statusTableView->setModel(tableModel_);
@@ -60,7 +60,7 @@ MainController::MainController(ViewerOutlets outlets, ViewerServices services, Q
 
 MainController::~MainController() {
   gw::platform::NotificationCenter::defaultCenter().removeObserver(this);
-  if (outlets_.window) outlets_.window->removeEventFilter(this);
+  if (watchedWindow_) watchedWindow_->removeEventFilter(this);
 }
 
 QColor MainController::colorFromString(const std::optional<std::string>& text) {

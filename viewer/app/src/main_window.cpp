@@ -50,7 +50,7 @@ ViewerOutlets buildMainWindow() {
   outlets.statusTableView->setSelectionBehavior(QAbstractItemView::SelectRows);
   outlets.statusTableView->setEditTriggers(QAbstractItemView::NoEditTriggers);
   outlets.statusTableView->verticalHeader()->hide();
-  outlets.statusTableView->horizontalHeader()->setStretchLastSection(true);
+  outlets.statusTableView->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
   outlets.statusTableView->setMinimumWidth(240);
 
   outlets.iconImageView = new IconImageView(central);

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QColor>
+#include <QMainWindow>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QVariant>
 
@@ -76,6 +78,7 @@ class MainController : public QObject {
   std::optional<Image> imageToView_;
   int currentView_ = 0;
   ViewerOutlets outlets_;
+  QPointer<QMainWindow> watchedWindow_;  // may go before the controller
   ViewerServices services_;
   StatusTableModel* tableModel_ = nullptr;
 };
