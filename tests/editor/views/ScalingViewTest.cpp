@@ -125,6 +125,22 @@ TEST(ScalingView, ImagesAreSmoothedOnlyWhenReducedOnBothAxes)
     expectSmoothingOnlyWhenReducedOnBothAxes<BQResourceImageView>();
 }
 
+TEST(ScalingView, StrongReductionsAverageEverySourcePixel)
+{
+    // One white column in every four: a quarter of the light in every block.
+    QImage lines(64, 64, QImage::Format_ARGB32);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x)
+            lines.setPixelColor(x, y, x % 4 == 0 ? Qt::white : Qt::black);
+    BQLayerImageView view;
+    view.setImage(lines);
+    view.setScale(QSizeF(0.25, 0.25));
+    view.setFrameSize(QSizeF(16, 16));
+    const QImage out = renderView(view, Qt::red);
+    for (int x = 0; x < 16; ++x)
+        EXPECT_NEAR(qGreen(out.pixel(x, 8)), 64, 8) << x;
+}
+
 TEST(ScalingView, MagnifiedPixelsAreSharpSquaresAtTheirPlace)
 {
     BQResourceImageView view;

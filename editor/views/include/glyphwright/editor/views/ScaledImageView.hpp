@@ -22,7 +22,14 @@ protected:
     void drawRect(QPainter& painter) override;
 
 private:
+    // The shown part of the image reduced to its size on screen, kept while
+    // the image, the part and the zoom stay the same.
+    const QImage& reducedImage(const QRect& source, const QSizeF& scale);
+
     QImage image_;
+    QImage reduced_;
+    qint64 reducedKey_ = 0;
+    QRect reducedSource_;
 };
 
 }  // namespace gw::editor
