@@ -3,6 +3,7 @@
 #include "glyphwright/filter/plugin_entry.h"
 #include "glyphwright/filter/plugin_state.hpp"
 #include "glyphwright/platform/host_api/system_services.hpp"
+#include "glyphwright/platform/mac/gestalt.hpp"
 #include "plugin_texts.hpp"
 
 using namespace gw::filter;
@@ -20,7 +21,7 @@ extern "C" OSErr WriteScriptParameters(void) { return errAEParamMissed; }
 
 extern "C" void DoStart(void) {
   int32_t systemVersion = 0;
-  if (gw::host_api::Gestalt(gw::host_api::kGestaltSystemVersion, &systemVersion) != noErr ||
+  if (gw::mac::Gestalt(gw::mac::gestaltSystemVersion, &systemVersion) != noErr ||
       static_cast<uint32_t>(systemVersion) < kMinimumSystemVersion) {
     ShowNoteAlert(texts::kUnsupportedSystemTitle, texts::kUnsupportedSystemText);
     return;

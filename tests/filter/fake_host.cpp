@@ -7,6 +7,7 @@
 
 #include "glyphwright/filter/plugin_entry.h"
 #include "glyphwright/platform/host_api/system_services.hpp"
+#include "glyphwright/platform/mac/gestalt.hpp"
 
 namespace gw::filter::testing {
 namespace {
@@ -74,7 +75,7 @@ void PluginTest::SetUp() {
 }
 
 void PluginTest::TearDown() {
-  unsetenv(gw::host_api::kSystemVersionVariable);
+  unsetenv(gw::mac::kSystemVersionVariable);
   unsetenv(kFixtureEditorApplyVariable);
 }
 

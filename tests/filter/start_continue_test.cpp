@@ -8,6 +8,7 @@
 #include "glyphwright/filter/plugin_entry.h"
 #include "glyphwright/filter/plugin_state.hpp"
 #include "glyphwright/platform/host_api/system_services.hpp"
+#include "glyphwright/platform/mac/gestalt.hpp"
 
 namespace gw::filter::testing {
 namespace {
@@ -30,7 +31,7 @@ class StartRefusalTest : public StartTest, public ::testing::WithParamInterface<
 
 TEST_P(StartRefusalTest, ShowsOneAlertAndNothingElse) {
   const RefusalCase& c = GetParam();
-  if (c.systemVersion != nullptr) setenv(gw::host_api::kSystemVersionVariable, c.systemVersion, 1);
+  if (c.systemVersion != nullptr) setenv(gw::mac::kSystemVersionVariable, c.systemVersion, 1);
   FakeHostConfig config;
   config.advanceState = c.advanceState;
   FakeHost host(config);
@@ -51,7 +52,7 @@ const RecordedAlert kCannotRun{"Cannot run filter",
                                "The application is missing functions necessary to run Glyphwright."};
 
 INSTANTIATE_TEST_SUITE_P(Checks, StartRefusalTest,
-                         ::testing::Values(RefusalCase{"System1039", "0x1039", true, kUnsupportedSystem},
+                         ::testing::Values(RefusalCase{"System1039", "10.3.9", true, kUnsupportedSystem},
                                            RefusalCase{"GestaltFails", "not-a-version", true, kUnsupportedSystem},
                                            RefusalCase{"NoAdvanceState", "0x1040", false, kCannotRun},
                                            RefusalCase{"NoAdvanceStateDefaultSystem", nullptr, false, kCannotRun}),

@@ -83,7 +83,7 @@ INSTANTIATE_TEST_SUITE_P(
                 {}, true, nullptr},
         RunCase{"MissingEditor", "missing-editor", {}, {}, false, "Cannot find Glyphwright bundle"},
         RunCase{"EditorWithoutGetImage", "no-get-image", {}, {}, false, "Cannot load Glyphwright bundle"},
-        RunCase{"OldSystem", "complete", {}, {"GW_GESTALT_SYSV=0x1039"}, false, "Unsupported version of Mac OS X"}),
+        RunCase{"OldSystem", "complete", {}, {"GW_SYSTEM_VERSION=10.3.9"}, false, "Unsupported version of Mac OS X"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(GwhostTest, SelectionLimitsTheChange) {

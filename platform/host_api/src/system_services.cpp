@@ -2,9 +2,7 @@
 
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 
 namespace gw::host_api {
@@ -17,30 +15,7 @@ void writeToStderr(std::string_view text) {
   std::fwrite(text.data(), 1, text.size(), stderr);
 }
 
-bool parseSystemVersion(const char* text, int32_t* version) {
-  if (text == nullptr || *text == '\0') return false;
-  errno = 0;
-  char* end = nullptr;
-  const unsigned long value = std::strtoul(text, &end, 16);
-  if (errno != 0 || end == text || *end != '\0' || value > 0xFFFF) return false;
-  *version = static_cast<int32_t>(value);
-  return true;
-}
-
 }  // namespace
-
-int16_t Gestalt(uint32_t selector, int32_t* response) {
-  if (response == nullptr || selector != kGestaltSystemVersion) return kGestaltUndefinedSelector;
-  const char* configured = std::getenv(kSystemVersionVariable);
-  if (configured == nullptr) {
-    *response = kDefaultSystemVersion;
-    return 0;
-  }
-  int32_t version = 0;
-  if (!parseSystemVersion(configured, &version)) return kGestaltUndefinedSelector;
-  *response = version;
-  return 0;
-}
 
 void ShowNoteAlert(std::string_view title, std::string_view text) {
   if (activeRecorder != nullptr) {
