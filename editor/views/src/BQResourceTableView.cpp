@@ -231,7 +231,8 @@ void BQResourceTableView::drawRow(QPainter& painter, int row)
             delegate_->tableViewWillDisplayCell(*this, cell, column, row);
         cell.objectValue = dataSource_->tableViewObjectValue(*this, column, row);
         const QRect frame = frameOfCell(i, row);
-        if (n >= 0) {
+        // Columns past the four depths are ordinary: no depth is asked for them.
+        if (isResourceColumn(n)) {
             const bool valid = dataSource_->tableViewIsValidForResourceColumn(*this, n, row);
             const bool clone = dataSource_->tableViewIsCloneForResourceColumn(*this, n, row);
             const QRectF inner = QRectF(frame).adjusted(1, 1, -1, -1);

@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QKeyEvent>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include "ViewTestSupport.hpp"
@@ -30,8 +31,17 @@ struct FakeDocument : BQResourceTableDataSource, BQResourceTableDelegate {
     {
         return column.identifier == "size" ? QVariant(QString::number(row)) : QVariant();
     }
-    bool tableViewIsValidForResourceColumn(BQResourceTableView&, int n, int row) override { return valid[row][n]; }
-    bool tableViewIsCloneForResourceColumn(BQResourceTableView&, int n, int row) override { return clone[row][n]; }
+    bool tableViewIsValidForResourceColumn(BQResourceTableView&, int n, int row) override
+    {
+        asked.push_back(n);
+        return n >= 0 && n < 4 && valid[row][n];
+    }
+    bool tableViewIsCloneForResourceColumn(BQResourceTableView&, int n, int row) override
+    {
+        asked.push_back(n);
+        return n >= 0 && n < 4 && clone[row][n];
+    }
+    std::vector<int> asked;
 
     void tableViewResourceSelectionDidChange(const platform::Notification& note) override
     {
@@ -179,6 +189,20 @@ TEST_F(ResourceTableDrawing, TheSelectedCellIsFramedAndFilledWhenValid)
     render();
     EXPECT_EQ(centre(5, 1).rgb(), rowColour.rgb());
     EXPECT_EQ(edge(5, 1), selection);
+}
+
+TEST_F(ResourceTableFixture, ColumnsPastTheFourDepthsAreNeverAskedAsDepths)
+{
+    table.setTableColumns({{"size", "Size", 40}, {"state", "State", 40}, {"32", "32", 20}, {"8", "8", 20},
+                           {"4", "4", 20}, {"1", "1", 20}, {"name", "Name", 60}});
+    table.selectRow(0);
+    document.asked.clear();
+    test::renderView(*table.viewport());
+    ASSERT_FALSE(document.asked.empty());
+    EXPECT_EQ(*std::max_element(document.asked.begin(), document.asked.end()), 3);
+
+    click(6, 0);  // the extra column does not become a resource column
+    EXPECT_EQ(table.selectedResourceColumn(), 0);
 }
 
 TEST_F(ResourceTableFixture, WithoutADataSourceNothingIsAskedOrDrawn)
