@@ -2,19 +2,29 @@
 
 #include <QEvent>
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
 
 namespace gw::editor {
 
 namespace {
 
+// Widget coordinates stay within what Qt accepts for a geometry.
+long toPixel(double value)
+{
+    constexpr double kLimit = QWIDGETSIZE_MAX;
+    if (!std::isfinite(value))
+        return 0;
+    return std::lround(std::clamp(value, -kLimit, kLimit));
+}
+
 QRect pixelRectFromUnits(const QRectF& units, const QSizeF& scale)
 {
     // Round the edges rather than origin and size, so adjacent frames meet.
-    const long left = std::lround(units.left() * scale.width());
-    const long top = std::lround(units.top() * scale.height());
-    const long right = std::lround(units.right() * scale.width());
-    const long bottom = std::lround(units.bottom() * scale.height());
+    const long left = toPixel(units.left() * scale.width());
+    const long top = toPixel(units.top() * scale.height());
+    const long right = toPixel(units.right() * scale.width());
+    const long bottom = toPixel(units.bottom() * scale.height());
     return QRect(int(left), int(top), int(std::max(0L, right - left)), int(std::max(0L, bottom - top)));
 }
 

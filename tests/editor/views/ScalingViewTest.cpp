@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "ViewTestSupport.hpp"
 #include "glyphwright/editor/views/BQLayerImageView.hpp"
 #include "glyphwright/editor/views/BQResourceImageView.hpp"
@@ -21,6 +23,17 @@ TEST(ScalingView, ScaleStartsFromOneEachTimeAndReadsBackAsPercent)
     EXPECT_EQ(view.scale(), QSizeF(1.0, 1.0));
     view.setScale(QSizeF(0.0, 2.0));  // unusable zoom falls back to 1
     EXPECT_EQ(view.scale(), QSizeF(1.0, 1.0));
+}
+
+TEST(ScalingView, AbsurdFramesAndZoomsKeepAUsableGeometry)
+{
+    BQScalingView outer;
+    BQScalingView inner(&outer);
+    outer.setScale(QSizeF(1e300, 1e300));
+    inner.setFrame(QRectF(-1e300, std::nan(""), 1e300, 5));
+    EXPECT_LE(inner.geometry().width(), QWIDGETSIZE_MAX);
+    EXPECT_GE(inner.geometry().width(), 0);
+    EXPECT_GE(inner.geometry().height(), 0);
 }
 
 TEST(ScalingView, BoundsStayInLayerUnitsAndOverlaysFollowTheZoom)
