@@ -9,6 +9,7 @@ packages=(
   qt6-base-dev qt6-tools-dev
   clang libclang-rt-14-dev
   python3 python3-pil
+  zlib1g-dev
 )
 as_root=()
 if [ "$(id -u)" -ne 0 ]; then as_root=(sudo); fi

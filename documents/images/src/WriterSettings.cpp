@@ -1,36 +1,36 @@
 #include "glyphwright/documents/images/WriterSettings.h"
 
-#include "glyphwright/documents/common/ReaderAlerts.h"
+#include <optional>
+
 #include "glyphwright/documents/images/setting_bytes.hpp"
+#include "glyphwright/platform/color_text.hpp"
+#include "glyphwright/platform/settings.hpp"
 
 namespace gw::images {
 
 namespace {
 
-gw::platform::Value ValueOf(std::string_view key) {
-  const auto& source = WriterValueSource();
-  return source ? source(key) : gw::platform::Value();
+// A colour setting holds colour text; a Color value is taken as it is.
+std::optional<gw::platform::Color> ColorSetting(const gw::platform::Value& value) {
+  if (std::optional<gw::platform::Color> color = value.toColor()) return color;
+  return gw::platform::colorFromText(value.toString());
 }
 
 }  // namespace
-
-std::function<gw::platform::Value(std::string_view key)>& WriterValueSource() {
-  static std::function<gw::platform::Value(std::string_view key)> source;
-  return source;
-}
 
 uint8_t ThresholdByte(float windowsAlphaThreshold) {
   return FractionToByte(static_cast<double>(windowsAlphaThreshold));
 }
 
 WriterSettings ReadWriterSettings() {
+  const gw::platform::Settings& values = gw::platform::Settings::shared();
   WriterSettings settings;
-  settings.filesIgnoreResources = gw::documents::DocumentSettingBool("FilesIgnoreResources");
-  settings.filesOptimizeResources = gw::documents::DocumentSettingBool("FilesOptimizeResources");
-  settings.windowsCompressPNG = gw::documents::DocumentSettingBool("WindowsCompressPNG");
-  settings.windowsSaveBoth = gw::documents::DocumentSettingBool("WindowsSaveBoth");
-  settings.windowsAlphaThreshold = static_cast<float>(ValueOf("WindowsAlphaThreshold").toDouble(0.0));
-  if (const std::optional<gw::platform::Color> color = ValueOf("SaveFormatBmpBackground").toColor()) {
+  settings.filesIgnoreResources = values.boolValue("FilesIgnoreResources");
+  settings.filesOptimizeResources = values.boolValue("FilesOptimizeResources");
+  settings.windowsCompressPNG = values.boolValue("WindowsCompressPNG");
+  settings.windowsSaveBoth = values.boolValue("WindowsSaveBoth");
+  settings.windowsAlphaThreshold = static_cast<float>(values.doubleValue("WindowsAlphaThreshold"));
+  if (const std::optional<gw::platform::Color> color = ColorSetting(values.value("SaveFormatBmpBackground"))) {
     settings.bmpBackground = {FractionToByte(color->red), FractionToByte(color->green), FractionToByte(color->blue)};
   }
   return settings;

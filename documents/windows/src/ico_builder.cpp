@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "glyphwright/documents/images/freeimage_pixels.hpp"
+#include "glyphwright/documents/images/rgba_png.hpp"
 #include "glyphwright/documents/windows/ico_format.hpp"
 #include "glyphwright/engine/IMPixels.h"
 #include "glyphwright/engine/IMResourceGroup.h"
@@ -55,7 +56,7 @@ bool EncodePngEntry(ResourceMapEntry& entry, uint8_t threshold) {
     gw::platform::logLine("BuildIconData: Reducing pixels failed - saving as normal icon");
     return false;
   }
-  entry.png = gw::images::SaveToMemoryStream(FIF_PNG, bitmap.get(), 0);
+  entry.png = gw::images::EncodeRgbaPngStream(bitmap.get(), rgba.data(), kPngSide, kPngSide);
   if (!entry.png || gw::images::StreamBytes(entry.png.get()).empty()) {
     entry.png.reset();
     gw::platform::logLine("BuildIconData: FreeImage_SaveToMemory failed - saving as normal icon");

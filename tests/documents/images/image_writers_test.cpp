@@ -22,7 +22,7 @@ class ImageWriters : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!gw::testing::IndependentDecoderAvailable()) GTEST_SKIP() << "no independent decoder";
-    environment.values["WindowsAlphaThreshold"] = gw::platform::Value(0.5f);
+    environment.Set("WindowsAlphaThreshold", gw::platform::Value(0.5f));
   }
   std::string Template(const char* extension) const {
     return (folder.path() / (std::string("icon_%dx%d.") + extension)).string();
@@ -49,16 +49,16 @@ std::vector<uint8_t> Reduced(IMResourceGroup* group, uint8_t threshold, int32_t&
 }
 
 TEST_F(ImageWriters, BmpAndGifHoldTheEightBitSlotWithItsTransparentIndex) {
-  environment.values["SaveFormatBmpBackground"] = gw::platform::Value(gw::platform::Color{1.0, 0.5, 0.0, 1.0});
+  environment.Set("SaveFormatBmpBackground", gw::platform::Value(gw::platform::Color{1.0, 0.5, 0.0, 1.0}));
   const std::vector<uint8_t> opaqueCorner = OpaqueCornerArt(32);
   BQResourceContentArray document = {MakeContent(16, 16, {2, 3}), MakeContent(32, 32, {2}, 0, &opaqueCorner),
                                      MakeContent(48, 48, {2}, 1), MakeContent(24, 24, {3})};
   ASSERT_EQ(WriteBMP(Template("bmp"), document), 0);
-  ASSERT_EQ(environment.alerts.size(), 1u);
-  EXPECT_EQ(environment.alerts[0].key, "SaveBmpError");
-  EXPECT_EQ(environment.alerts[0].arguments, (std::vector<std::string>{"32", "32"}));
+  ASSERT_EQ(environment.Alerts().size(), 1u);
+  EXPECT_EQ(environment.Alerts()[0].key, "SaveBmpError");
+  EXPECT_EQ(environment.Alerts()[0].arguments, (std::vector<std::string>{"32", "32"}));
   ASSERT_EQ(WriteGIF(Template("gif"), document), 0);
-  EXPECT_EQ(environment.alerts.size(), 1u);
+  EXPECT_EQ(environment.Alerts().size(), 1u);
   EXPECT_FALSE(Exists("icon_48x48.bmp"));  // open/drop
   EXPECT_FALSE(Exists("icon_24x24.gif"));  // no 8-bit slot
 
@@ -151,12 +151,12 @@ TEST_F(ImageWriters, MultiPageTiffScalesResolutionWithSize) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.optimize);
-    environment.bools["FilesOptimizeResources"] = c.optimize;
+    environment.Set("FilesOptimizeResources", gw::platform::Value(c.optimize));
     BQResourceContentArray document;
     for (int32_t size : {16, 32, 48, 128, 256}) document.push_back(MakeContent(size, size, {3}));
     const auto path = folder.path() / (c.optimize ? "optimized.tiff" : "all.tiff");
     ASSERT_EQ(WriteTIFF(path.string(), document), 0);
-    EXPECT_TRUE(environment.alerts.empty());
+    EXPECT_TRUE(environment.Alerts().empty());
     const DecodedFile decoded = gw::testing::DecodeIndependently(path);
     ASSERT_TRUE(decoded.ok) << decoded.error;
     ASSERT_EQ(decoded.frames.size(), c.sizes.size());
@@ -176,26 +176,26 @@ TEST_F(ImageWriters, MultiPageTiffBaseAndProportions) {
   const auto path = folder.path() / "pages.tiff";
   ASSERT_EQ(WriteTIFF(path.string(), document), 0);
   // 32 x 16 is the base (first of equal areas); 16 x 32 does not match it.
-  ASSERT_EQ(environment.alerts.size(), 1u);
-  EXPECT_EQ(environment.alerts[0].key, "SaveAspectError");
-  EXPECT_EQ(environment.alerts[0].arguments, (std::vector<std::string>{"16", "32", "32", "16"}));
+  ASSERT_EQ(environment.Alerts().size(), 1u);
+  EXPECT_EQ(environment.Alerts()[0].key, "SaveAspectError");
+  EXPECT_EQ(environment.Alerts()[0].arguments, (std::vector<std::string>{"16", "32", "32", "16"}));
   const DecodedFile decoded = gw::testing::DecodeIndependently(path);
   ASSERT_TRUE(decoded.ok);
   ASSERT_EQ(decoded.frames.size(), 2u);
   EXPECT_EQ(decoded.frames[1].width, 64);
 
   // Nothing with 32-bit pixels: no file, no error.
-  environment.alerts.clear();
+  environment.ClearAlerts();
   const BQResourceContentArray none = {MakeContent(8, 8, {2})};
   EXPECT_EQ(WriteTIFF((folder.path() / "none.tiff").string(), none), 0);
   EXPECT_FALSE(Exists("none.tiff"));
   // Optimised with only small groups: square ones silently out, others against 32767.
-  environment.bools["FilesOptimizeResources"] = true;
+  environment.Set("FilesOptimizeResources", gw::platform::Value(true));
   const BQResourceContentArray small = {MakeContent(16, 16, {3}), MakeContent(16, 8, {3})};
   EXPECT_EQ(WriteTIFF((folder.path() / "small.tiff").string(), small), 0);
   EXPECT_FALSE(Exists("small.tiff"));
-  ASSERT_EQ(environment.alerts.size(), 1u);
-  EXPECT_EQ(environment.alerts[0].arguments, (std::vector<std::string>{"16", "8", "32767", "32767"}));
+  ASSERT_EQ(environment.Alerts().size(), 1u);
+  EXPECT_EQ(environment.Alerts()[0].arguments, (std::vector<std::string>{"16", "8", "32767", "32767"}));
 }
 
 TEST_F(ImageWriters, EmptyDocumentsFailedSavesAndPercentInNames) {
@@ -203,7 +203,7 @@ TEST_F(ImageWriters, EmptyDocumentsFailedSavesAndPercentInNames) {
   for (auto* writer : {&WriteBMP, &WriteGIF, &WritePNG, &WriteTIFFMultiple, &WriteTIFF}) {
     EXPECT_EQ(writer(Template("x"), empty), kImageErrNoContent);
   }
-  EXPECT_TRUE(environment.alerts.empty());
+  EXPECT_TRUE(environment.Alerts().empty());
 
   // A folder in the way of one file: that file fails, the others are written.
   std::filesystem::create_directory(folder.path() / "icon_16x16.png");

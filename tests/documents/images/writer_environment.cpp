@@ -3,37 +3,37 @@
 #include <gtest/gtest.h>
 
 #include "engine_groups.hpp"
-#include "glyphwright/documents/common/ReaderEnvironment.h"
-#include "glyphwright/documents/images/WriterSettings.h"
+#include "glyphwright/platform/settings.hpp"
+#include "independent_decoder.hpp"
 
 namespace gw::testing {
 
-WriterEnvironment::WriterEnvironment() {
-  auto& environment = gw::documents::CurrentReaderEnvironment();
-  environment.showAlert = [this](std::string_view key, std::string_view, std::string_view,
-                                 const std::vector<gw::platform::FormatArg>& arguments) {
-    RecordedAlert alert{std::string(key), {}};
-    for (const auto& argument : arguments) alert.arguments.push_back(gw::platform::formatString("%@", argument));
-    alerts.push_back(alert);
-    return alertAnswer;
-  };
-  environment.boolSetting = [this](std::string_view key) {
-    const auto found = bools.find(std::string(key));
-    return found != bools.end() && found->second;
-  };
-  environment.integerSetting = [this](std::string_view key) {
-    const auto found = integers.find(std::string(key));
-    return found == integers.end() ? 0 : found->second;
-  };
-  gw::images::WriterValueSource() = [this](std::string_view key) {
-    const auto found = values.find(std::string(key));
-    return found == values.end() ? gw::platform::Value() : found->second;
-  };
+namespace {
+
+// Settings files of the test program go to a fresh folder, never the user's.
+std::shared_ptr<gw::platform::ScriptedAlertPresenter> IsolatedPresenter() {
+  static TemporaryFolder configuration;
+  setenv("XDG_CONFIG_HOME", configuration.path().c_str(), 1);
+  return std::make_shared<gw::platform::ScriptedAlertPresenter>();
 }
 
-WriterEnvironment::~WriterEnvironment() {
-  gw::documents::CurrentReaderEnvironment() = gw::documents::ReaderEnvironment{};
-  gw::images::WriterValueSource() = nullptr;
+}  // namespace
+
+WriterEnvironment::WriterEnvironment() : presenter_(IsolatedPresenter()), scope_(presenter_) {}
+
+WriterEnvironment::~WriterEnvironment() { gw::platform::Settings::shared().revert(); }
+
+void WriterEnvironment::Set(std::string_view key, gw::platform::Value value) {
+  gw::platform::Settings::shared().setValue(key, std::move(value));
+}
+
+std::vector<RecordedAlert> WriterEnvironment::Alerts() const {
+  std::vector<RecordedAlert> alerts;
+  const auto& all = presenter_->alerts();
+  for (std::size_t i = seen_; i < all.size(); ++i) {
+    alerts.push_back({all[i].messageKey.value_or(""), all[i].arguments});
+  }
+  return alerts;
 }
 
 std::shared_ptr<BQResourceContent> MakeContent(int32_t width, int32_t height, std::vector<int32_t> depths,

@@ -2,23 +2,24 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
-#include <optional>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "glyphwright/documents/BQResourceContent.h"
-#include "glyphwright/platform/format.hpp"
+#include "glyphwright/platform/alert.hpp"
 #include "glyphwright/platform/value.hpp"
 
 namespace gw::testing {
 
 struct RecordedAlert {
   std::string key;
-  std::vector<std::string> arguments;  // each argument formatted with %@-like text
+  std::vector<std::string> arguments;
 };
 
-// Installs itself as the source of settings and alerts for its lifetime.
+// For its lifetime: alerts are recorded and answered from a script, and
+// settings changes are pending changes that are reverted at the end.
 class WriterEnvironment {
  public:
   WriterEnvironment();
@@ -26,11 +27,14 @@ class WriterEnvironment {
   WriterEnvironment(const WriterEnvironment&) = delete;
   WriterEnvironment& operator=(const WriterEnvironment&) = delete;
 
-  std::map<std::string, bool> bools;
-  std::map<std::string, int32_t> integers;
-  std::map<std::string, gw::platform::Value> values;  // WindowsAlphaThreshold, SaveFormatBmpBackground
-  std::vector<RecordedAlert> alerts;
-  int32_t alertAnswer = 1;
+  void Set(std::string_view key, gw::platform::Value value);
+  std::vector<RecordedAlert> Alerts() const;
+  void ClearAlerts() { seen_ = presenter_->alerts().size(); }
+
+ private:
+  std::shared_ptr<gw::platform::ScriptedAlertPresenter> presenter_;
+  gw::platform::ScopedAlertPresenter scope_;
+  std::size_t seen_ = 0;
 };
 
 // A document group of the given size and state whose listed slots hold the

@@ -7,6 +7,7 @@
 
 #include "engine_groups.hpp"
 #include "glyphwright/documents/images/freeimage_pixels.hpp"
+#include "glyphwright/documents/images/rgba_png.hpp"
 #include "glyphwright/documents/windows/ico_builder.hpp"
 #include "glyphwright/documents/windows/ico_entries.hpp"
 #include "glyphwright/platform/console_log.hpp"
@@ -108,6 +109,25 @@ TEST(IcoRoundTrip, WrittenFilesReadBackIntoEveryDepth) {
       }
     }
   }
+}
+
+TEST(IcoRoundTrip, OpaqueTwoFiftySixImagesStayRgbaPngAndReadBack) {
+  std::vector<uint8_t> opaque = Artwork(256, 256);
+  for (size_t i = 3; i < opaque.size(); i += 4) opaque[i] = 255;
+  GroupPtr source = MakeGroup(256, 256);
+  gw::testing::FillSlot(source.get(), kIMDepth32Bit, opaque);
+  ResourceMap map;
+  map.push_back(gw::ico::MakeResourceMapEntry(source.get(), kIMDepth32Bit));
+  const auto file = gw::ico::BuildIconFile(map, 128, true);
+  ASSERT_TRUE(file);
+  const std::span<const uint8_t> png(file->data() + 22, file->size() - 22);
+  EXPECT_EQ(gw::images::PngColorType(png), 6);
+
+  Document document;
+  EXPECT_EQ(gw::ico::ReadIconEntries(*file, document.Handlers()), 0);
+  EXPECT_TRUE(document.invalidPng.empty());
+  ASSERT_NE(document.At(256, 256), nullptr);
+  EXPECT_EQ(SlotPixels(document.At(256, 256), kIMDepth32Bit), opaque);
 }
 
 std::vector<uint8_t> Png(int width, int height, int bits) {

@@ -16,7 +16,7 @@ using gw::testing::MakeContent;
 
 class WinIco : public ::testing::Test {
  protected:
-  void SetUp() override { environment.values["WindowsAlphaThreshold"] = gw::platform::Value(0.5f); }
+  void SetUp() override { environment.Set("WindowsAlphaThreshold", gw::platform::Value(0.5f)); }
   std::string In(const std::string& name) const { return (folder.path() / name).string(); }
   bool Exists(const std::string& name) const { return std::filesystem::exists(folder.path() / name); }
   std::vector<uint8_t> Bytes(const std::string& name) const { return gw::testing::ReadFileBytes(folder.path() / name); }
@@ -39,8 +39,8 @@ TEST_F(WinIco, CompressedTwinNames) {
 }
 
 TEST_F(WinIco, SaveBothWritesTheCompressedTwinToo) {
-  environment.bools["WindowsCompressPNG"] = true;
-  environment.bools["WindowsSaveBoth"] = true;
+  environment.Set("WindowsCompressPNG", gw::platform::Value(true));
+  environment.Set("WindowsSaveBoth", gw::platform::Value(true));
   const BQResourceContentArray document = {MakeContent(256, 256, {2, 3}), MakeContent(32, 32, {3})};
   ASSERT_EQ(WriteWinICO(In("name.ico"), document), 0);
   ASSERT_EQ(WriteWinICOMultiple(In("name_%dx%d.ico"), document), 0);
@@ -77,7 +77,7 @@ TEST_F(WinIco, EligibleImagesAndLargeGroups) {
   EXPECT_EQ(largest.width, 0);
   EXPECT_EQ(gw::ico::ReadU32(all.data() + largest.dataOffset + 4), 512u);
 
-  environment.bools["FilesIgnoreResources"] = true;
+  environment.Set("FilesIgnoreResources", gw::platform::Value(true));
   ASSERT_EQ(WriteWinICO(In("some.ico"), document), 0);
   const std::vector<uint8_t> some = Bytes("some.ico");
   ASSERT_EQ(ImageCount(some), 3);  // 48 x 48 at 8 and 32 bits, 16 x 16 at 32 bits
@@ -127,7 +127,7 @@ TEST_F(WinIco, ReaderHeaderResults) {
 }
 
 TEST_F(WinIco, ReadingMergesIntoTheDocument) {
-  environment.integers["FilesUnknownType"] = 1;
+  environment.Set("FilesUnknownType", gw::platform::Value(int64_t{1}));
   const BQResourceContentArray source = {MakeContent(64, 64, {2}), MakeContent(32, 32, {3})};
   ASSERT_EQ(WriteWinICO(In("in.ico"), source), 0);
 
@@ -156,7 +156,7 @@ TEST_F(WinIco, ReadingMergesIntoTheDocument) {
   EXPECT_NE(IMResourcePixels(added64, 2)[0], 0x5a);
 
   // With the setting at ignore, nothing new enters.
-  environment.integers["FilesUnknownType"] = 2;
+  environment.Set("FilesUnknownType", gw::platform::Value(int64_t{2}));
   BQResourceContentArray untouched;
   ASSERT_EQ(ReadWinICO(In("in.ico"), untouched, &changed), 0);
   EXPECT_TRUE(untouched.empty());
@@ -164,8 +164,8 @@ TEST_F(WinIco, ReadingMergesIntoTheDocument) {
 }
 
 TEST_F(WinIco, CompressedPaletteImagesReadBackWithoutLosingTheSlot) {
-  environment.integers["FilesUnknownType"] = 1;
-  environment.bools["WindowsCompressPNG"] = true;
+  environment.Set("FilesUnknownType", gw::platform::Value(int64_t{1}));
+  environment.Set("WindowsCompressPNG", gw::platform::Value(true));
   BQResourceContentArray document = {MakeContent(256, 256, {1, 2, 3})};
   IMResourceGroup* group = document[0]->groupId();
   std::vector<std::vector<uint8_t>> mapped(3);

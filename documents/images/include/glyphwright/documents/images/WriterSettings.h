@@ -1,13 +1,9 @@
 // The settings the Windows icon and image writers read, once per call, as
-// pending values of the editor's settings.
+// every reader of the editor's settings sees them (pending changes included).
 #pragma once
 
 #include <array>
 #include <cstdint>
-#include <functional>
-#include <string_view>
-
-#include "glyphwright/platform/value.hpp"
 
 namespace gw::images {
 
@@ -25,10 +21,5 @@ WriterSettings ReadWriterSettings();
 // The alpha threshold byte of the writers: the float setting widened to
 // double, times 255, clamped to a byte.
 uint8_t ThresholdByte(float windowsAlphaThreshold);
-
-// Where values of the keys "WindowsAlphaThreshold" (a number) and
-// "SaveFormatBmpBackground" (a colour) come from; the editor binds it to its
-// settings, tests set it. Unset: no value.
-std::function<gw::platform::Value(std::string_view key)>& WriterValueSource();
 
 }  // namespace gw::images

@@ -1,0 +1,83 @@
+#include "glyphwright/documents/images/rgba_png.hpp"
+
+#include <zlib.h>
+
+#include <array>
+#include <cstring>
+
+#include "glyphwright/documents/images/freeimage_pixels.hpp"
+
+namespace gw::images {
+
+namespace {
+
+constexpr std::array<uint8_t, 8> kSignature = {0x89, 'P', 'N', 'G', 0x0d, 0x0a, 0x1a, 0x0a};
+constexpr int kColorTypeRgba = 6;
+
+void AppendBig32(std::vector<uint8_t>& out, uint32_t value) {
+  for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<uint8_t>(value >> shift));
+}
+
+void AppendChunk(std::vector<uint8_t>& out, const char type[4], std::span<const uint8_t> data) {
+  AppendBig32(out, static_cast<uint32_t>(data.size()));
+  const std::size_t typeStart = out.size();
+  out.insert(out.end(), type, type + 4);
+  out.insert(out.end(), data.begin(), data.end());
+  const uLong crc = crc32(0L, out.data() + typeStart, static_cast<uInt>(out.size() - typeStart));
+  AppendBig32(out, static_cast<uint32_t>(crc));
+}
+
+}  // namespace
+
+int PngColorType(std::span<const uint8_t> png) {
+  if (png.size() < 26 || std::memcmp(png.data(), kSignature.data(), kSignature.size()) != 0 ||
+      std::memcmp(png.data() + 12, "IHDR", 4) != 0) {
+    return -1;
+  }
+  return png[25];
+}
+
+std::vector<uint8_t> EncodeRgbaPng(const uint8_t* rgba, int32_t width, int32_t height) {
+  if (rgba == nullptr || width < 1 || height < 1) return {};
+  const std::size_t rowBytes = static_cast<std::size_t>(width) * 4;
+  // Every row with filter type 0 (none) in front.
+  std::vector<uint8_t> raw;
+  raw.reserve((rowBytes + 1) * static_cast<std::size_t>(height));
+  for (int32_t y = 0; y < height; ++y) {
+    raw.push_back(0);
+    const uint8_t* row = rgba + static_cast<std::size_t>(y) * rowBytes;
+    raw.insert(raw.end(), row, row + rowBytes);
+  }
+  uLongf compressedSize = compressBound(static_cast<uLong>(raw.size()));
+  std::vector<uint8_t> compressed(compressedSize);
+  if (compress2(compressed.data(), &compressedSize, raw.data(), static_cast<uLong>(raw.size()), Z_BEST_SPEED) != Z_OK) {
+    return {};
+  }
+  compressed.resize(compressedSize);
+
+  std::vector<uint8_t> header;
+  AppendBig32(header, static_cast<uint32_t>(width));
+  AppendBig32(header, static_cast<uint32_t>(height));
+  header.insert(header.end(), {8, kColorTypeRgba, 0, 0, 0});  // depth, colour type, compression, filter, interlace
+
+  std::vector<uint8_t> png(kSignature.begin(), kSignature.end());
+  AppendChunk(png, "IHDR", header);
+  AppendChunk(png, "IDAT", compressed);
+  AppendChunk(png, "IEND", {});
+  return png;
+}
+
+MemoryPtr EncodeRgbaPngStream(FIBITMAP* bitmap, const uint8_t* rgba, int32_t width, int32_t height) {
+  MemoryPtr stream = SaveToMemoryStream(FIF_PNG, bitmap, 0);
+  if (!stream) return nullptr;
+  if (PngColorType(StreamBytes(stream.get())) == kColorTypeRgba) return stream;
+  std::vector<uint8_t> png = EncodeRgbaPng(rgba, width, height);
+  if (png.empty()) return nullptr;
+  MemoryPtr rgbaStream(FreeImage_OpenMemory(nullptr, 0));
+  if (!rgbaStream || FreeImage_WriteMemory(png.data(), 1, static_cast<unsigned>(png.size()), rgbaStream.get()) != png.size()) {
+    return nullptr;
+  }
+  return rgbaStream;
+}
+
+}  // namespace gw::images
