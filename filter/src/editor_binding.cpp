@@ -33,6 +33,7 @@ void* bindFunction(host_api::Bundle& bundle, const char* name) {
 template <typename Function, typename Call>
 bool callEditor(const char* name, Function* bound, bool needInput, Call call) {
   *bound = nullptr;
+  if (gFilterRecord == nullptr) return false;
   BundleRef bundle;
   if (GetCocoaBundleRef(&bundle) != noErr || !bundle) {
     host_api::ShowNoteAlert(texts::kCannotFindTitle, texts::kCannotFindText);

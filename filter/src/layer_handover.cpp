@@ -119,6 +119,7 @@ bool LayerBuffersUsable(const FilterRecord& r, bool needInput) {
 using namespace gw::filter;
 
 extern "C" OSErr LoadLayerImage(void) {
+  if (gFilterRecord == nullptr) return errPlugInHostInsufficient;
   FilterRecord& r = *gFilterRecord;
   r.inRect = r.filterRect;
   r.outRect = r.filterRect;

@@ -19,7 +19,10 @@ extern "C" OSErr ReadScriptParameters(void* /*data*/) { return errAEParamMissed;
 
 extern "C" OSErr WriteScriptParameters(void) { return errAEParamMissed; }
 
+// The routines below are exported, so they may be called outside PluginMain:
+// without a filter record there is nothing to do.
 extern "C" void DoStart(void) {
+  if (gFilterRecord == nullptr) return;
   int32_t systemVersion = 0;
   if (gw::mac::Gestalt(gw::mac::gestaltSystemVersion, &systemVersion) != noErr ||
       static_cast<uint32_t>(systemVersion) < kMinimumSystemVersion) {
@@ -41,6 +44,7 @@ extern "C" void DoStart(void) {
 }
 
 extern "C" void DoContinue(void) {
+  if (gFilterRecord == nullptr) return;
   if (gVersionMajor < kNewHostMajorVersion) DoImage();
   // Empty rectangles tell the host that the filter wants no more data.
   gFilterRecord->inRect = VRect{0, 0, 0, 0};

@@ -106,6 +106,19 @@ TEST(PluginMainTest, NullRecordIsRefusedNotDereferenced) {
   EXPECT_EQ(events.beeps.size(), 1u);
 }
 
+TEST(PluginMainTest, ExportedRoutinesCalledAfterAboutDoNothing) {
+  FakeHost host;
+  host.Call(filterSelectorAbout);
+  ASSERT_EQ(gFilterRecord, nullptr);
+  SystemEventRecorder events;
+  DoStart();
+  DoContinue();
+  EXPECT_FALSE(DoUI());
+  EXPECT_FALSE(DoImage());
+  EXPECT_EQ(LoadLayerImage(), errPlugInHostInsufficient);
+  EXPECT_TRUE(events.alerts.empty());
+}
+
 TEST(PluginMainTest, UncalledScriptRoutinesAnswerMissedParameter) {
   EXPECT_EQ(ReadScriptParameters(nullptr), -1715);
   EXPECT_EQ(WriteScriptParameters(), -1715);
