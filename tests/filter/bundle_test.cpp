@@ -19,14 +19,14 @@ struct PlistCase {
 
 void PrintTo(const PlistCase& c, std::ostream* os) { *os << c.name; }
 
-class PropertyListTest : public ::testing::TestWithParam<PlistCase> {};
+class InfoPlistTest : public ::testing::TestWithParam<PlistCase> {};
 
-TEST_P(PropertyListTest, ReadsTheStringAfterTheKey) {
+TEST_P(InfoPlistTest, ReadsTheStringAfterTheKey) {
   EXPECT_EQ(PropertyListString(GetParam().text, "CFBundleIdentifier"), GetParam().identifier);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Texts, PropertyListTest,
+    Texts, InfoPlistTest,
     ::testing::Values(
         PlistCase{"Plain", "<dict><key>CFBundleIdentifier</key>\n\t<string>org.x.Y</string></dict>", "org.x.Y"},
         PlistCase{"Entities", "<key>CFBundleIdentifier</key><string>a&amp;b&lt;&gt;&quot;&apos;</string>",
@@ -40,7 +40,7 @@ INSTANTIATE_TEST_SUITE_P(
         PlistCase{"Empty", "", std::nullopt}),
     [](const auto& info) { return std::string(info.param.name); });
 
-class BundleFolderTest : public ::testing::Test {
+class LinuxBundleFolderTest : public ::testing::Test {
  protected:
   void SetUp() override {
     root_ = std::filesystem::temp_directory_path() /
@@ -56,9 +56,9 @@ class BundleFolderTest : public ::testing::Test {
   std::filesystem::path root_;
 };
 
-TEST_F(BundleFolderTest, NeedsAnInfoPlist) { EXPECT_EQ(Bundle::Create(root_), nullptr); }
+TEST_F(LinuxBundleFolderTest, NeedsAnInfoPlist) { EXPECT_EQ(Bundle::Create(root_), nullptr); }
 
-TEST_F(BundleFolderTest, ExecutableStaysInsideContentsLinux) {
+TEST_F(LinuxBundleFolderTest, ExecutableStaysInsideContentsLinux) {
   const std::filesystem::path linux = root_ / "Contents" / "Linux";
   writePlist("<key>CFBundleExecutable</key><string>Code.so</string>");
   EXPECT_EQ(Bundle::Create(root_)->executablePath(), linux / "Code.so");
@@ -68,7 +68,7 @@ TEST_F(BundleFolderTest, ExecutableStaysInsideContentsLinux) {
   EXPECT_EQ(Bundle::Create(root_)->executablePath(), linux / "Thing.so");
 }
 
-TEST_F(BundleFolderTest, ResourcesAreNamedWithinResources) {
+TEST_F(LinuxBundleFolderTest, ResourcesAreNamedWithinResources) {
   writePlist("");
   std::ofstream(root_ / "Contents" / "Resources" / "a.txt") << "a";
   const auto bundle = Bundle::Create(root_);
@@ -78,7 +78,7 @@ TEST_F(BundleFolderTest, ResourcesAreNamedWithinResources) {
   EXPECT_EQ(bundle->ResourceURL(""), std::nullopt);
 }
 
-TEST_F(BundleFolderTest, MissingExecutableDoesNotLoad) {
+TEST_F(LinuxBundleFolderTest, MissingExecutableDoesNotLoad) {
   writePlist("<key>CFBundleExecutable</key><string>Code.so</string>");
   const auto bundle = Bundle::Create(root_);
   EXPECT_EQ(bundle->FunctionPointerForName("ShowDialog"), nullptr);

@@ -17,9 +17,9 @@ struct ReadCase {
 
 void PrintTo(const ReadCase& c, std::ostream* os) { *os << c.format; }
 
-class ReadImageTest : public ::testing::TestWithParam<ReadCase> {};
+class LayerFileReadTest : public ::testing::TestWithParam<ReadCase> {};
 
-TEST_P(ReadImageTest, GivesStraightRgbaTopDown) {
+TEST_P(LayerFileReadTest, GivesStraightRgbaTopDown) {
   TemporaryFolder folder;
   const auto path = folder.path() / (std::string("in.") + GetParam().format);
   ASSERT_TRUE(WriteWithIndependentCodec(GetParam().format, path, 5, 3));
@@ -40,14 +40,14 @@ TEST_P(ReadImageTest, GivesStraightRgbaTopDown) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Formats, ReadImageTest,
+INSTANTIATE_TEST_SUITE_P(Formats, LayerFileReadTest,
                          ::testing::Values(ReadCase{"png", true}, ReadCase{"tiff", true}, ReadCase{"bmp", false},
                                            ReadCase{"gif", false}),
                          [](const auto& info) { return std::string(info.param.format); });
 
-class WriteImageTest : public ::testing::TestWithParam<const char*> {};
+class LayerFileWriteTest : public ::testing::TestWithParam<const char*> {};
 
-TEST_P(WriteImageTest, IsReadBackByAnotherDecoder) {
+TEST_P(LayerFileWriteTest, IsReadBackByAnotherDecoder) {
   TemporaryFolder folder;
   const auto path = folder.path() / (std::string("out") + GetParam());
   const RgbaImage image = PatternImage(6, 4, true);
@@ -64,10 +64,10 @@ TEST_P(WriteImageTest, IsReadBackByAnotherDecoder) {
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 1) << "no temporary file left";
 }
 
-INSTANTIATE_TEST_SUITE_P(Formats, WriteImageTest, ::testing::Values(".png", ".tif", ".TIFF", ".bmp"),
+INSTANTIATE_TEST_SUITE_P(Formats, LayerFileWriteTest, ::testing::Values(".png", ".tif", ".TIFF", ".bmp"),
                          [](const auto& info) { return std::string(info.param + 1); });
 
-TEST(ImageErrorsTest, NameTheFileAndTheReason) {
+TEST(LayerFileErrorsTest, NameTheFileAndTheReason) {
   TemporaryFolder folder;
   RgbaImage image;
   EXPECT_EQ(ReadRgbaImage(folder.path() / "none.png", &image),
@@ -84,7 +84,7 @@ TEST(ImageErrorsTest, NameTheFileAndTheReason) {
   EXPECT_NE(WriteRgbaImage(folder.path() / "missing" / "out.png", PatternImage(1, 1, true)), "");
 }
 
-TEST(GreyImageTest, TakesTheGreyLevels) {
+TEST(SelectionFileTest, TakesTheGreyLevels) {
   TemporaryFolder folder;
   ASSERT_TRUE(WriteWithIndependentCodec("bmp", folder.path() / "g.bmp", 2, 2));
   GreyImage grey;
