@@ -25,7 +25,7 @@ int32_t FirstIndexOf(const uint8_t* table, int32_t entries, uint32_t color) {
   return -1;
 }
 
-TEST(FixedTables, SmallTablesHoldTheSystemValues) {
+TEST(EngineFixedTables, SmallTablesHoldTheSystemValues) {
   const std::vector<uint32_t> win4 = {0x000000, 0x000080, 0x008000, 0x008080, 0x800000, 0x800080, 0x808000, 0x808080,
                                       0xc0c0c0, 0x0000ff, 0x00ff00, 0x00ffff, 0xff0000, 0xff00ff, 0xffff00, 0xffffff};
   const std::vector<uint32_t> mac4 = {0xffffff, 0xfcf305, 0xff6402, 0xdd0806, 0xf20884, 0x4600a5, 0x0000d4, 0x02abea,
@@ -42,7 +42,7 @@ TEST(FixedTables, SmallTablesHoldTheSystemValues) {
   }
 }
 
-TEST(FixedTables, Mac8BitFollowsTheCubeAndRampRule) {
+TEST(EngineFixedTables, Mac8BitFollowsTheCubeAndRampRule) {
   const uint8_t levels[] = {0xff, 0xcc, 0x99, 0x66, 0x33, 0x00};
   const uint8_t ramp[] = {0xee, 0xdd, 0xbb, 0xaa, 0x88, 0x77, 0x55, 0x44, 0x22, 0x11};
   std::vector<uint32_t> expected;
@@ -59,7 +59,7 @@ TEST(FixedTables, Mac8BitFollowsTheCubeAndRampRule) {
   EXPECT_EQ(Entry(Mac8Bit, 214), 0x000033u);
 }
 
-TEST(FixedTables, Win8BitChecksumAndItsPeculiarEntries) {
+TEST(EngineFixedTables, Win8BitChecksumAndItsPeculiarEntries) {
   EXPECT_EQ(Fnv1a(Win8Bit, sizeof Win8Bit), 0xd00d1693u);
   EXPECT_EQ(Entry(Win8Bit, 0), 0x000000u);
   EXPECT_EQ(Entry(Win8Bit, 7), 0x808080u);
@@ -70,7 +70,7 @@ TEST(FixedTables, Win8BitChecksumAndItsPeculiarEntries) {
   EXPECT_EQ(FirstIndexOf(Win8Bit, 256, 0xc0c0c0), -1);
 }
 
-TEST(FixedTables, BlackSitsWhereTheTransparentIndexRuleExpectsIt) {
+TEST(EngineFixedTables, BlackSitsWhereTheTransparentIndexRuleExpectsIt) {
   struct Case {
     const uint8_t* table;
     int32_t entries, black;
@@ -81,7 +81,7 @@ TEST(FixedTables, BlackSitsWhereTheTransparentIndexRuleExpectsIt) {
   }
 }
 
-TEST(MapColors, ChoosesTheTableByDepthAndType) {
+TEST(EngineMapColors, ChoosesTheTableByDepthAndType) {
   struct Case {
     int32_t depth, colorType;
     int32_t expected;
@@ -119,7 +119,7 @@ TEST(MapColors, ChoosesTheTableByDepthAndType) {
   }
 }
 
-TEST(MapColors, MissingSlotsAndGroups) {
+TEST(EngineMapColors, MissingSlotsAndGroups) {
   GroupPtr group = MakeGroup(2, 2);
   int32_t count = -5;
   EXPECT_EQ(IMMapColors(group.get(), kIMDepth4Bit, &count), -1);
@@ -128,7 +128,7 @@ TEST(MapColors, MissingSlotsAndGroups) {
   EXPECT_EQ(IMMapColors(group.get(), 9, nullptr), -1);
 }
 
-TEST(MapColors, FailureKeepsTheOldTableAndTheCopyIsIndependent) {
+TEST(EngineMapColors, FailureKeepsTheOldTableAndTheCopyIsIndependent) {
   GroupPtr group = MakeGroup(2, 2);
   ASSERT_EQ(IMAddResource(group.get(), kIMDepth4Bit, 0, 0, 0, kIMColorTypeWindows), 0);
   ASSERT_EQ(IMMapColors(group.get(), kIMDepth4Bit, nullptr), 0);

@@ -41,7 +41,7 @@ AdaptiveResult MapAdaptive(const Image& image) {
   return result;
 }
 
-TEST(AdaptiveTable, OneColourBecomesItsCellCentre) {
+TEST(EngineAdaptiveTable, OneColourBecomesItsCellCentre) {
   const AdaptiveResult result = MapAdaptive(Image(32, 32, {200, 13, 255, 255}));
   ASSERT_EQ(result.error, 0);
   EXPECT_EQ(result.count, 1);
@@ -49,7 +49,7 @@ TEST(AdaptiveTable, OneColourBecomesItsCellCentre) {
   for (int32_t i = 1; i < 256; ++i) EXPECT_EQ(TableEntry(result.table.data(), i), (Rgba{0, 0, 0, 255})) << i;
 }
 
-TEST(AdaptiveTable, TwoColoursWorkedOutByHand) {
+TEST(EngineAdaptiveTable, TwoColoursWorkedOutByHand) {
   // Cells (0,0,0) and (63,63,63): the first split is along green (weight 12) at 31, each half
   // shrinks to its single cell with volume 0, and nothing is left to split.
   Image image(4, 1, {0, 0, 0, 255});
@@ -64,7 +64,7 @@ TEST(AdaptiveTable, TwoColoursWorkedOutByHand) {
   EXPECT_EQ(TableEntry(result.table.data(), 2), (Rgba{0, 0, 0, 255}));
 }
 
-TEST(AdaptiveTable, FullTableDropsTheLastBoxForBlack) {
+TEST(EngineAdaptiveTable, FullTableDropsTheLastBoxForBlack) {
   Image image(32, 32);
   for (int32_t y = 0; y < 32; ++y)
     for (int32_t x = 0; x < 32; ++x) image.Set(x, y, {uint8_t(x * 8), uint8_t(y * 8), 128, 255});
@@ -75,7 +75,7 @@ TEST(AdaptiveTable, FullTableDropsTheLastBoxForBlack) {
   for (int32_t i = 0; i < 255; ++i) EXPECT_NE(TableEntry(result.table.data(), i), (Rgba{0, 0, 0, 255})) << i;
 }
 
-TEST(AdaptiveTable, AllTransparentStillGivesAFullTableWithBlack) {
+TEST(EngineAdaptiveTable, AllTransparentStillGivesAFullTableWithBlack) {
   // Capture refuses such artwork, but a reader's blank slot holds it.
   GroupPtr group = MakeGroup(8, 8);
   ASSERT_EQ(IMAddResource(group.get(), kIMDepth8Bit, 0, 0, 0, kIMColorTypeAdaptive), 0);
@@ -90,7 +90,7 @@ TEST(AdaptiveTable, AllTransparentStillGivesAFullTableWithBlack) {
   EXPECT_EQ(TableEntry(table, 0), (Rgba{0, 0, 0, 255}));
 }
 
-TEST(AdaptiveTable, CloneUsesTheClonedPixelsAndMissingPixelsFail) {
+TEST(EngineAdaptiveTable, CloneUsesTheClonedPixelsAndMissingPixelsFail) {
   GroupPtr group = MakeGroup(2, 2);
   ASSERT_EQ(IMAddResource(group.get(), kIMDepth8Bit, 1, 0, 0, kIMColorTypeAdaptive), 0);
   ASSERT_EQ(IMAddResource(group.get(), kIMDepth32Bit, 0, 0, 0, kIMColorTypeMac), 0);
@@ -101,7 +101,7 @@ TEST(AdaptiveTable, CloneUsesTheClonedPixelsAndMissingPixelsFail) {
   EXPECT_EQ(TableEntry(IMResourceColors(group.get(), kIMDepth8Bit), 0), (Rgba{102, 102, 102, 255}));
 }
 
-TEST(AdaptiveTable, HistogramSaturatesAndCounts) {
+TEST(EngineAdaptiveTable, HistogramSaturatesAndCounts) {
   auto histogram = std::make_unique<IMColorHistogram>();
   EXPECT_EQ(IMAdaptive::InitializeColors(histogram.get(), kIMHistogramCells), kIMHistogramCells);
   const Image row(70000, 1, {4, 8, 12, 255});
@@ -110,7 +110,7 @@ TEST(AdaptiveTable, HistogramSaturatesAndCounts) {
   EXPECT_EQ(IMAdaptive::CountColors(histogram.get(), kIMHistogramCells), 1);
 }
 
-TEST(MedianCut, AxisChoiceAndItsTies) {
+TEST(EngineMedianCut, AxisChoiceAndItsTies) {
   struct Case {
     const char* name;
     std::vector<Cell> cells;
@@ -138,7 +138,7 @@ TEST(MedianCut, AxisChoiceAndItsTies) {
   }
 }
 
-TEST(MedianCut, PopulationFirstThenVolume) {
+TEST(EngineMedianCut, PopulationFirstThenVolume) {
   // A tight cluster of four cells and two far-apart cells, all on the red axis.
   auto histogram = HistogramOf({{0, 0, 0, 1}, {1, 0, 0, 1}, {2, 0, 0, 1}, {3, 0, 0, 1}, {40, 0, 0, 1}, {63, 0, 0, 1}});
   IMColorBox boxes[4]{};
@@ -165,7 +165,7 @@ TEST(MedianCut, PopulationFirstThenVolume) {
   EXPECT_EQ(boxes[3].rMin, 63);
 }
 
-TEST(MedianCut, BoxFindersTakeTheFirstOnTiesAndSkipEmptyBoxes) {
+TEST(EngineMedianCut, BoxFindersTakeTheFirstOnTiesAndSkipEmptyBoxes) {
   IMColorBox boxes[4] = {{0, 0, 0, 0, 0, 0, 0, 9},  // volume 0: never chosen by population
                          {0, 1, 0, 0, 0, 0, 64, 3},
                          {0, 1, 0, 0, 0, 0, 100, 3},
@@ -177,7 +177,7 @@ TEST(MedianCut, BoxFindersTakeTheFirstOnTiesAndSkipEmptyBoxes) {
   EXPECT_EQ(FindBiggestVolume(empty + 1, 1), nullptr);
 }
 
-TEST(MedianCut, BoxColourIsTheRoundedWeightedMean) {
+TEST(EngineMedianCut, BoxColourIsTheRoundedWeightedMean) {
   struct Case {
     std::vector<Cell> cells;
     Rgba expected;

@@ -28,7 +28,7 @@ Image Pattern(int32_t width, int32_t height) {
 }
 
 // Reduce a Mac slot, inflate the result into a fresh slot (in either layout) and compare with the table colours.
-TEST(InflatePixels, UndoesReductionForEveryDepthAndWidth) {
+TEST(EngineInflatePixels, UndoesReductionForEveryDepthAndWidth) {
   struct Table {
     int32_t depth;
     const uint8_t* colors;
@@ -77,7 +77,7 @@ TEST(InflatePixels, UndoesReductionForEveryDepthAndWidth) {
   }
 }
 
-TEST(InflatePixels, ThirtyTwoAndTwentyFourBitLayouts) {
+TEST(EngineInflatePixels, ThirtyTwoAndTwentyFourBitLayouts) {
   // 2x2 pixels: (x, y) has red 10*x + y + 1.
   const uint8_t macData[] = {9, 1, 20, 30, 9, 11, 20, 30, 9, 2, 20, 30, 9, 12, 20, 30};
   const uint8_t macMask[] = {255, 128, 7, 0};
@@ -107,7 +107,7 @@ TEST(InflatePixels, ThirtyTwoAndTwentyFourBitLayouts) {
   }
 }
 
-TEST(InflatePixels, RefusesWhatItCannotRead) {
+TEST(EngineInflatePixels, RefusesWhatItCannotRead) {
   const std::vector<uint8_t> bytes(64, 0);
   GroupPtr group = MakeGroup(4, 2);
   ASSERT_EQ(IMAddResource(group.get(), kIMDepth8Bit, 0, 0, 0, kIMColorTypeMac), 0);
@@ -141,7 +141,7 @@ std::vector<uint8_t> InLayout(int32_t layout) {
   return bytes;
 }
 
-TEST(PixelLayouts, LoadAndSaveEveryLayout) {
+TEST(EnginePixelLayouts, LoadAndSaveEveryLayout) {
   for (int32_t layout : {0, 1, 2, 9}) {
     SCOPED_TRACE(layout);
     GroupPtr group = ReaderSlot(2, 2, kIMDepth32Bit, nullptr);
@@ -163,7 +163,7 @@ TEST(PixelLayouts, LoadAndSaveEveryLayout) {
   EXPECT_EQ(saved, InLayout(kIMPixelLayoutRGBABottomUp));
 }
 
-TEST(PixelLayouts, PremultipliedInputIsDividedBack) {
+TEST(EnginePixelLayouts, PremultipliedInputIsDividedBack) {
   struct Case {
     uint8_t in[4];
     Rgba expected;
@@ -183,7 +183,7 @@ TEST(PixelLayouts, PremultipliedInputIsDividedBack) {
   }
 }
 
-TEST(PixelLayouts, OnlyTheThirtyTwoBitSlotWithPixels) {
+TEST(EnginePixelLayouts, OnlyTheThirtyTwoBitSlotWithPixels) {
   uint8_t bytes[16] = {};
   GroupPtr group = MakeGroup(2, 2);
   ASSERT_EQ(IMAddResource(group.get(), kIMDepth8Bit, 0, 0, 0, kIMColorTypeMac), 0);

@@ -52,7 +52,7 @@ int32_t BruteForceNearest(const uint8_t* table, int32_t entries, Rgba c, int32_t
   return best;
 }
 
-TEST(ReducePixels, PacksFourBitRowsFromTheHighBits) {
+TEST(EngineReducePixels, PacksFourBitRowsFromTheHighBits) {
   Image image(3, 2, {0, 0, 0, 0});
   for (int32_t x = 0; x < 3; ++x) image.Set(x, 0, EntryColor(Mac4Bit, x + 1));
   GroupPtr group = SlotWith(image, kIMDepth4Bit, kIMColorTypeMac);
@@ -63,7 +63,7 @@ TEST(ReducePixels, PacksFourBitRowsFromTheHighBits) {
   EXPECT_EQ(out.mask, (std::vector<uint8_t>{0xe0, 0x00}));
 }
 
-TEST(ReducePixels, PacksOneBitRowsWithZeroPadding) {
+TEST(EngineReducePixels, PacksOneBitRowsWithZeroPadding) {
   Image image(10, 2, {255, 255, 255, 255});
   for (int32_t x = 0; x < 10; x += 3) image.Set(x, 1, {0, 0, 0, 255});
   image.Set(9, 0, {255, 255, 255, 0});
@@ -75,7 +75,7 @@ TEST(ReducePixels, PacksOneBitRowsWithZeroPadding) {
   EXPECT_EQ(out.mask, (std::vector<uint8_t>{0xff, 0x80, 0xff, 0xc0}));
 }
 
-TEST(ReducePixels, ThirtyTwoBitDataAndAlphaMask) {
+TEST(EngineReducePixels, ThirtyTwoBitDataAndAlphaMask) {
   Image image(2, 1, {10, 20, 30, 0});
   image.Set(1, 0, {40, 50, 60, 128});
   GroupPtr group = SlotWith(image, kIMDepth32Bit, kIMColorTypeMac);
@@ -86,7 +86,7 @@ TEST(ReducePixels, ThirtyTwoBitDataAndAlphaMask) {
   EXPECT_EQ(out.transparentIndex, 1);
 }
 
-TEST(ReducePixels, ThresholdDependsOnTheColourType) {
+TEST(EngineReducePixels, ThresholdDependsOnTheColourType) {
   struct Case {
     int32_t colorType;
     uint8_t threshold, alpha;
@@ -114,7 +114,7 @@ TEST(ReducePixels, ThresholdDependsOnTheColourType) {
   }
 }
 
-TEST(ReducePixels, ReservedTransparentIndexStaysInsideTheTable) {
+TEST(EngineReducePixels, ReservedTransparentIndexStaysInsideTheTable) {
   std::vector<uint8_t> white(256 * 3, 0xff);
   struct Case {
     const char* name;
@@ -156,7 +156,7 @@ TEST(ReducePixels, ReservedTransparentIndexStaysInsideTheTable) {
   }
 }
 
-TEST(ReducePixels, EqualDistancesGoToTheLowerIndex) {
+TEST(EngineReducePixels, EqualDistancesGoToTheLowerIndex) {
   for (bool swapped : {false, true}) {
     GroupPtr group = MakeGroup(1, 1);
     ASSERT_EQ(IMAddResource(group.get(), kIMDepth4Bit, 0, 0, 0, kIMColorTypeWindows), 0);
@@ -175,7 +175,7 @@ TEST(ReducePixels, EqualDistancesGoToTheLowerIndex) {
 }
 
 // The nearest-colour search takes shortcuts; it must agree with a plain search everywhere.
-TEST(ReducePixels, NearestColourMatchesAPlainSearch) {
+TEST(EngineReducePixels, NearestColourMatchesAPlainSearch) {
   std::mt19937 random(1234);
   std::uniform_int_distribution<int> byte(0, 255);
   Image image(64, 64);
@@ -215,7 +215,7 @@ TEST(ReducePixels, NearestColourMatchesAPlainSearch) {
   }
 }
 
-TEST(ReducePixels, ErrorsInTheirOrder) {
+TEST(EngineReducePixels, ErrorsInTheirOrder) {
   GroupPtr group = MakeGroup(2, 2);
   ASSERT_EQ(IMAddResource(group.get(), kIMDepth8Bit, 0, 0, 0, kIMColorTypeMac), 0);
   ASSERT_EQ(IMAddResource(group.get(), kIMDepth32Bit, 0, 0, 0, kIMColorTypeMac), 0);

@@ -18,7 +18,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class PresetFile : public ::testing::Test {
+class EnginePresetFile : public ::testing::Test {
  protected:
   void SetUp() override {
     std::string pattern = (fs::temp_directory_path() / "gw-preset-XXXXXX").string();
@@ -55,7 +55,7 @@ class PresetFile : public ::testing::Test {
   int32_t count_ = -1;
 };
 
-TEST_F(PresetFile, WritesTheDocumentedText) {
+TEST_F(EnginePresetFile, WritesTheDocumentedText) {
   GroupPtr large = MakeGroup(32, 32, kIMStateNormal, "Large");
   ASSERT_EQ(IMAddResource(large.get(), kIMDepth1Bit, 1, 99, 99, kIMColorTypeMac), 0);
   ASSERT_EQ(IMAddResource(large.get(), kIMDepth32Bit, 0, 10, 12, kIMColorTypeMac), 0);
@@ -74,7 +74,7 @@ TEST_F(PresetFile, WritesTheDocumentedText) {
   EXPECT_EQ(std::distance(fs::directory_iterator(folder_), fs::directory_iterator()), 1);  // no temporary left
 }
 
-TEST_F(PresetFile, RoundTripKeepsGroupsAndSlots) {
+TEST_F(EnginePresetFile, RoundTripKeepsGroupsAndSlots) {
   GroupPtr a = MakeGroup(128, 128, kIMStateNormal, " spaced name ");
   ASSERT_EQ(IMAddResource(a.get(), kIMDepth4Bit, 1, 3, 4, kIMColorTypeWindows), 0);  // clone of 8-bit
   ASSERT_EQ(IMAddResource(a.get(), kIMDepth8Bit, 0, -5, -7, kIMColorTypeAdaptive), 0);
@@ -112,7 +112,7 @@ TEST_F(PresetFile, RoundTripKeepsGroupsAndSlots) {
   for (int32_t depth = 0; depth < 4; ++depth) EXPECT_EQ(IMResourceIsValid(loaded_[2], depth), 0);
 }
 
-TEST_F(PresetFile, ReadsDamagedAndUnusualFiles) {
+TEST_F(EnginePresetFile, ReadsDamagedAndUnusualFiles) {
   const std::string header = "Glyphwright preset file version: 2\ng: step:40x48\n";
   const std::string group = "0: size:32x32 state:0 name:A\n+ depth:3 clone:0 offset:[1,2] color:0\n";
   struct Case {
@@ -181,7 +181,7 @@ TEST_F(PresetFile, ReadsDamagedAndUnusualFiles) {
   }
 }
 
-TEST_F(PresetFile, StopsAtTheCapacity) {
+TEST_F(EnginePresetFile, StopsAtTheCapacity) {
   std::string text = "Glyphwright preset file version: 2\ng: step:1x1\n";
   for (int i = 0; i < 5; ++i) text += std::to_string(i) + ": size:8x8 state:0 name:G" + std::to_string(i) + "\n";
   Write(text);
@@ -192,7 +192,7 @@ TEST_F(PresetFile, StopsAtTheCapacity) {
   EXPECT_EQ(count_, 0);
 }
 
-TEST_F(PresetFile, UnreadablePaths) {
+TEST_F(EnginePresetFile, UnreadablePaths) {
   EXPECT_EQ(IMLoad((folder_ / "missing.gwp").c_str(), step_, nullptr, 0, &count_), kIMErrFileOpen);
   EXPECT_EQ(count_, 0);
   EXPECT_EQ(step_[0], -1);
@@ -202,7 +202,7 @@ TEST_F(PresetFile, UnreadablePaths) {
   EXPECT_EQ(IMSave((folder_ / "no" / "such.gwp").c_str(), step, nullptr, 0), kIMErrFileOpen);
 }
 
-TEST_F(PresetFile, FailedWriteKeepsThePreviousFile) {
+TEST_F(EnginePresetFile, FailedWriteKeepsThePreviousFile) {
   Write("previous contents\n");
   GroupPtr group = MakeGroup(32, 32, kIMStateNormal, std::string(100, 'x').c_str());
   IMResourceGroup* groups[] = {group.get()};

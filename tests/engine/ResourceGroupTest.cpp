@@ -10,7 +10,7 @@
 namespace gw::engine::test {
 namespace {
 
-TEST(ResourceGroup, KeepsFieldsAndCutsLongNames) {
+TEST(EngineResourceGroup, KeepsFieldsAndCutsLongNames) {
   const std::string longName(200, 'n');
   GroupPtr group = MakeGroup(32, 16, kIMStateOpenDrop, longName.c_str());
   ASSERT_NE(group, nullptr);
@@ -31,7 +31,7 @@ TEST(ResourceGroup, KeepsFieldsAndCutsLongNames) {
   EXPECT_EQ(IMResourceGroupState(group.get()), kIMStateNormal);
 }
 
-TEST(ResourceGroup, GettersOfAMissingGroupGiveNothing) {
+TEST(EngineResourceGroup, GettersOfAMissingGroupGiveNothing) {
   EXPECT_EQ(IMResourceGroupIsValid(nullptr), 0);
   EXPECT_EQ(IMResourceGroupWidth(nullptr), 0);
   EXPECT_EQ(IMResourceGroupName(nullptr), nullptr);
@@ -42,7 +42,7 @@ TEST(ResourceGroup, GettersOfAMissingGroupGiveNothing) {
   EXPECT_EQ(IMSetResourceGroupDimensions(nullptr, 1, 1), kIMErrInvalidGroup);
 }
 
-TEST(ResourceGroup, SizesThatDoNotFitAnInt32AreZero) {
+TEST(EngineResourceGroup, SizesThatDoNotFitAnInt32AreZero) {
   GroupPtr huge = MakeGroup(100000, 100000);
   EXPECT_EQ(IMResourceGroupPixelsSize(huge.get()), 0);
   EXPECT_EQ(IMReducedDataSize(huge.get(), kIMDepth32Bit), 0);
@@ -52,7 +52,7 @@ TEST(ResourceGroup, SizesThatDoNotFitAnInt32AreZero) {
 }
 
 // Every slot change checks group, depth, slot, clone in this order and changes nothing on failure.
-TEST(ResourceGroup, SlotChangesCheckInOrder) {
+TEST(EngineResourceGroup, SlotChangesCheckInOrder) {
   struct Case {
     const char* name;
     std::function<int32_t(IMResourceGroup*, int32_t)> call;
@@ -86,7 +86,7 @@ TEST(ResourceGroup, SlotChangesCheckInOrder) {
   }
 }
 
-TEST(ResourceGroup, AddRemoveAndClearSlots) {
+TEST(EngineResourceGroup, AddRemoveAndClearSlots) {
   GroupPtr group = MakeGroup(2, 2);
   ASSERT_EQ(IMAddResource(group.get(), kIMDepth4Bit, 0, 5, 6, kIMColorTypeWindows), 0);
   EXPECT_EQ(IMAddResource(group.get(), kIMDepth4Bit, 1, 9, 9, kIMColorTypeMac), kIMErrResourceExists);
@@ -111,7 +111,7 @@ TEST(ResourceGroup, AddRemoveAndClearSlots) {
   ASSERT_EQ(IMAddResource(group.get(), kIMDepth4Bit, 0, 0, 0, kIMColorTypeMac), 0);  // can come back
 }
 
-TEST(ResourceGroup, CloneWalkFollowsTheDeeperSlots) {
+TEST(EngineResourceGroup, CloneWalkFollowsTheDeeperSlots) {
   GroupPtr group = MakeGroup(1, 1);
   ASSERT_EQ(IMAddResource(group.get(), kIMDepth1Bit, 1, 10, 11, kIMColorTypeMac), 0);
   // No deeper slot yet: the stored flag does not make it a clone.
@@ -148,7 +148,7 @@ TEST(ResourceGroup, CloneWalkFollowsTheDeeperSlots) {
   EXPECT_EQ(PixelAt(IMResourcePixels(group.get(), kIMDepth1Bit), 1, 0, 0), (Rgba{2, 2, 2, 255}));
 }
 
-TEST(ResourceGroup, BecomingACloneDropsOwnPixelsButKeepsTheTable) {
+TEST(EngineResourceGroup, BecomingACloneDropsOwnPixelsButKeepsTheTable) {
   GroupPtr group = MakeGroup(1, 1);
   ASSERT_EQ(IMAddResource(group.get(), kIMDepth8Bit, 0, 0, 0, kIMColorTypeMac), 0);
   ASSERT_EQ(IMAddResource(group.get(), kIMDepth32Bit, 0, 0, 0, kIMColorTypeMac), 0);
@@ -160,7 +160,7 @@ TEST(ResourceGroup, BecomingACloneDropsOwnPixelsButKeepsTheTable) {
   EXPECT_EQ(IMResourceHasPixels(group.get(), kIMDepth8Bit), 0);
 }
 
-TEST(ResourceGroup, ChangingTheColorTypeDropsTheTable) {
+TEST(EngineResourceGroup, ChangingTheColorTypeDropsTheTable) {
   GroupPtr group = MakeGroup(1, 1);
   ASSERT_EQ(IMAddResource(group.get(), kIMDepth4Bit, 0, 0, 0, kIMColorTypeMac), 0);
   ASSERT_EQ(IMMapColors(group.get(), kIMDepth4Bit, nullptr), 0);
@@ -171,7 +171,7 @@ TEST(ResourceGroup, ChangingTheColorTypeDropsTheTable) {
   EXPECT_EQ(IMResourceColorType(group.get(), kIMDepth4Bit), 42);
 }
 
-TEST(ResourceGroup, NewDimensionsDropEveryBufferOfTheOldSize) {
+TEST(EngineResourceGroup, NewDimensionsDropEveryBufferOfTheOldSize) {
   GroupPtr group = MakeGroup(2, 2);
   for (int32_t depth = 0; depth < 4; ++depth) {
     ASSERT_EQ(IMAddResource(group.get(), depth, 0, 3, 4, kIMColorTypeMac), 0);
@@ -193,7 +193,7 @@ TEST(ResourceGroup, NewDimensionsDropEveryBufferOfTheOldSize) {
   EXPECT_EQ(IMSavePixels(group.get(), kIMDepth32Bit, out.data(), kIMPixelLayoutARGB), kIMErrNoPixels);
 }
 
-TEST(ResourceGroup, ReducedDataSizes) {
+TEST(EngineResourceGroup, ReducedDataSizes) {
   struct Case {
     int32_t width, height, depth, dataBits, maskBits, dataRowBytes, maskRowBytes;
   };
@@ -215,7 +215,7 @@ TEST(ResourceGroup, ReducedDataSizes) {
   EXPECT_EQ(IMReducedDataRowBytes(nullptr, kIMDepth8Bit), 0);
 }
 
-TEST(ResourceGroup, VersionAndGlobalStep) {
+TEST(EngineResourceGroup, VersionAndGlobalStep) {
   EXPECT_STREQ(IMGetVersion(), "1.0.0");
   EXPECT_EQ(IMSetGlobalStep(40, 48), 0);
   EXPECT_EQ(IMGlobalStepWidth(), 40);

@@ -17,7 +17,7 @@ Image NumberedSource() {
   return source;
 }
 
-TEST(ResourcePixels, WindowBounds) {
+TEST(EngineResourcePixels, WindowBounds) {
   struct Case {
     const char* name;
     int32_t offsetX, offsetY, x, y;
@@ -48,7 +48,7 @@ TEST(ResourcePixels, WindowBounds) {
   }
 }
 
-TEST(ResourcePixels, CopiesTheWindowRowByRow) {
+TEST(EngineResourcePixels, CopiesTheWindowRowByRow) {
   // Source rows padded to 40 bytes; the copy must use the caller's row bytes.
   const Image numbered = NumberedSource();
   std::vector<uint8_t> padded(40 * 5, 0xee);
@@ -61,7 +61,7 @@ TEST(ResourcePixels, CopiesTheWindowRowByRow) {
     for (int32_t x = 0; x < 3; ++x) EXPECT_EQ(PixelAt(pixels, 3, x, y), (Rgba{uint8_t(3 + x), uint8_t(3 + y), 7, 255}));
 }
 
-TEST(ResourcePixels, InvisibleOrEmptyWindowsLeaveTheSlotEmpty) {
+TEST(EngineResourcePixels, InvisibleOrEmptyWindowsLeaveTheSlotEmpty) {
   Image clear(4, 4, {255, 0, 0, 0});
   GroupPtr group = MakeGroup(4, 4);
   ASSERT_EQ(IMAddResource(group.get(), kIMDepth32Bit, 0, 0, 0, kIMColorTypeMac), 0);
@@ -80,7 +80,7 @@ TEST(ResourcePixels, InvisibleOrEmptyWindowsLeaveTheSlotEmpty) {
   }
 }
 
-TEST(ResourcePixels, HugeGroupsNeverGetABuffer) {
+TEST(EngineResourcePixels, HugeGroupsNeverGetABuffer) {
   GroupPtr huge = MakeGroup(INT32_MAX, INT32_MAX);
   ASSERT_EQ(IMAddResource(huge.get(), kIMDepth8Bit, 0, 0, 0, kIMColorTypeMac), 0);
   EXPECT_EQ(IMAllocateResourceColorsAndPixels(huge.get(), kIMDepth8Bit), kIMErrNoPixels);
@@ -90,7 +90,7 @@ TEST(ResourcePixels, HugeGroupsNeverGetABuffer) {
   EXPECT_EQ(IMSetResourcePixels(huge.get(), kIMDepth8Bit, pixel, 0, 0, 1, 1, 4), kIMErrOutOfBounds);
 }
 
-TEST(ResourcePixels, NewCaptureDropsAnAdaptiveTableOnly) {
+TEST(EngineResourcePixels, NewCaptureDropsAnAdaptiveTableOnly) {
   const Image source(2, 2, {9, 9, 9, 255});
   GroupPtr group = MakeGroup(2, 2);
   ASSERT_EQ(IMAddResource(group.get(), kIMDepth8Bit, 0, 0, 0, kIMColorTypeAdaptive), 0);
@@ -105,7 +105,7 @@ TEST(ResourcePixels, NewCaptureDropsAnAdaptiveTableOnly) {
   EXPECT_NE(IMResourceColors(group.get(), kIMDepth4Bit), nullptr);
 }
 
-TEST(ResourcePixels, AllocationGivesZeroedBuffers) {
+TEST(EngineResourcePixels, AllocationGivesZeroedBuffers) {
   GroupPtr group = MakeGroup(3, 3);
   ASSERT_EQ(IMAddResource(group.get(), kIMDepth4Bit, 0, 0, 0, kIMColorTypeMac), 0);
   ASSERT_EQ(IMAddResource(group.get(), kIMDepth32Bit, 0, 0, 0, kIMColorTypeMac), 0);
@@ -121,7 +121,7 @@ TEST(ResourcePixels, AllocationGivesZeroedBuffers) {
   EXPECT_EQ(IMResourceHasPixels(group.get(), kIMDepth32Bit), 1);
 }
 
-class DuplicatePixels : public ::testing::Test {
+class EngineDuplicatePixels : public ::testing::Test {
  protected:
   void SetUp() override {
     for (GroupPtr* group : {&source_, &destination_}) {
@@ -134,7 +134,7 @@ class DuplicatePixels : public ::testing::Test {
   GroupPtr source_, destination_;
 };
 
-TEST_F(DuplicatePixels, CopiesTableAndPixelsIndependently) {
+TEST_F(EngineDuplicatePixels, CopiesTableAndPixelsIndependently) {
   ASSERT_EQ(IMSetResourceOffset(destination_.get(), kIMDepth8Bit, 5, 6), 0);
   ASSERT_EQ(IMDuplicatePixels(source_.get(), destination_.get(), kIMDepth8Bit), 0);
   uint8_t* copied = IMResourcePixels(destination_.get(), kIMDepth8Bit);
@@ -147,7 +147,7 @@ TEST_F(DuplicatePixels, CopiesTableAndPixelsIndependently) {
   EXPECT_EQ(IMResourcePixels(source_.get(), kIMDepth8Bit)[0], 10);
 }
 
-TEST_F(DuplicatePixels, EmptySourceEmptiesTheDestination) {
+TEST_F(EngineDuplicatePixels, EmptySourceEmptiesTheDestination) {
   ASSERT_EQ(IMDuplicatePixels(source_.get(), destination_.get(), kIMDepth8Bit), 0);
   ASSERT_EQ(IMClearResource(source_.get(), kIMDepth8Bit), 0);
   ASSERT_EQ(IMDuplicatePixels(source_.get(), destination_.get(), kIMDepth8Bit), 0);
@@ -155,7 +155,7 @@ TEST_F(DuplicatePixels, EmptySourceEmptiesTheDestination) {
   EXPECT_EQ(IMResourceColors(destination_.get(), kIMDepth8Bit), nullptr);
 }
 
-TEST_F(DuplicatePixels, RefusalsChangeNothing) {
+TEST_F(EngineDuplicatePixels, RefusalsChangeNothing) {
   GroupPtr openDrop = MakeGroup(2, 2, kIMStateOpenDrop);
   ASSERT_EQ(IMAddResource(openDrop.get(), kIMDepth8Bit, 0, 0, 0, kIMColorTypeMac), 0);
   GroupPtr wider = MakeGroup(3, 2);
