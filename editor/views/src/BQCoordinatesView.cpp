@@ -3,6 +3,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <algorithm>
+#include <cmath>
 
 #include "ViewPainting.hpp"
 #include "glyphwright/platform/notification_center.hpp"
@@ -138,11 +140,14 @@ void BQCoordinatesView::drawRect(QPainter& painter)
         path.moveTo(down, b.top());
         path.lineTo(down, b.bottom());
     } else if (r.height() == 0.0) {
-        path.moveTo(r.x(), r.y() + 0.5);
-        path.lineTo(r.x() + r.width() + 1.0, r.y() + 0.5);
+        // From the first to past the last pixel, also while dragging left.
+        const double left = std::min(r.x(), r.x() + r.width());
+        path.moveTo(left, r.y() + 0.5);
+        path.lineTo(left + std::fabs(r.width()) + 1.0, r.y() + 0.5);
     } else if (r.width() == 0.0) {
-        path.moveTo(r.x() + 0.5, r.y());
-        path.lineTo(r.x() + 0.5, r.y() + r.height() + 1.0);
+        const double top = std::min(r.y(), r.y() + r.height());
+        path.moveTo(r.x() + 0.5, top);
+        path.lineTo(r.x() + 0.5, top + std::fabs(r.height()) + 1.0);
     } else {
         path.addRect(r.translated(0.5, 0.5));
     }

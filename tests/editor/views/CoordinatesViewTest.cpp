@@ -178,5 +178,22 @@ TEST_F(CoordinatesDrawing, OnePixelHighOrWideDragsDrawALine)
     EXPECT_FALSE(drawn(out, 4, 5) || drawn(out, 4, 9) || drawn(out, 5, 7));
 }
 
+TEST_F(CoordinatesDrawing, LinesDraggedLeftOrUpCoverTheSamePixelsAsAfterTheRelease)
+{
+    // From pixel 10 to pixel 5: pixels 5 to 10, during the drag and after it.
+    for (QRectF line : {QRectF(10, 6, -5, 0), QRectF(5, 6, 5, 0)}) {
+        coords->setCoordinatesRect(line);
+        const QImage out = test::renderView(*coords, Qt::white);
+        EXPECT_TRUE(drawn(out, 5, 6) && drawn(out, 10, 6)) << text(line);
+        EXPECT_FALSE(drawn(out, 4, 6) || drawn(out, 11, 6)) << text(line);
+    }
+    for (QRectF line : {QRectF(6, 10, 0, -5), QRectF(6, 5, 0, 5)}) {
+        coords->setCoordinatesRect(line);
+        const QImage out = test::renderView(*coords, Qt::white);
+        EXPECT_TRUE(drawn(out, 6, 5) && drawn(out, 6, 10)) << text(line);
+        EXPECT_FALSE(drawn(out, 6, 4) || drawn(out, 6, 11)) << text(line);
+    }
+}
+
 }  // namespace
 }  // namespace gw::editor
