@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <variant>
 #include <vector>
 
@@ -29,9 +30,9 @@ class Value {
 public:
     Value() = default;
     Value(bool v) : data_(v) {}
-    Value(int v) : data_(static_cast<std::int64_t>(v)) {}
-    Value(unsigned v) : data_(static_cast<std::int64_t>(v)) {}
-    Value(std::int64_t v) : data_(v) {}
+    template <typename T>
+        requires(std::is_integral_v<T> && !std::is_same_v<T, bool>)
+    Value(T v) : data_(toStoredInteger(v)) {}
     Value(double v) : data_(v) {}
     Value(float v) : data_(static_cast<double>(v)) {}
     Value(const char* v) : data_(std::string(v ? v : "")) {}
@@ -65,6 +66,15 @@ public:
     friend bool operator==(const Value& a, const Value& b) { return a.data_ == b.data_; }
 
 private:
+    // Unsigned values beyond the int64 range saturate.
+    template <typename T>
+    static std::int64_t toStoredInteger(T v) {
+        if constexpr (std::is_unsigned_v<T>) {
+            if (v > static_cast<std::make_unsigned_t<std::int64_t>>(INT64_MAX)) return INT64_MAX;
+        }
+        return static_cast<std::int64_t>(v);
+    }
+
     std::variant<std::monostate, bool, std::int64_t, double, std::string, Color, ObjectRef, ObjectList>
         data_;
 };
