@@ -1,6 +1,7 @@
 // IMSave: writes a preset file through a temporary file in the same folder, so a failed write
 // never destroys the previous file.
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -87,10 +88,15 @@ bool WriteAll(int descriptor, const std::string& text) {
 
 int32_t IMSave(const char* path, const int32_t* step, IMResourceGroup* const* groups, int32_t count) {
   if (path == nullptr || *path == '\0') return kIMErrFileOpen;
+  // What could not be opened for writing in place cannot be replaced either.
+  struct stat existing {};
+  const bool exists = stat(path, &existing) == 0;
+  if (exists && !S_ISREG(existing.st_mode)) return kIMErrFileOpen;
   const std::string text = PresetText(step, groups, count);
   std::string temporaryPath;
   const int descriptor = CreateTemporaryBeside(path, temporaryPath);
   if (descriptor < 0) return kIMErrFileOpen;
+  if (exists) fchmod(descriptor, existing.st_mode & 07777);  // the replacement keeps the file's permissions
   const bool written = WriteAll(descriptor, text) && fsync(descriptor) == 0;
   const bool closed = close(descriptor) == 0;
   if (!written || !closed || std::rename(temporaryPath.c_str(), path) != 0) {

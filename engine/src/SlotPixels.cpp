@@ -38,10 +38,11 @@ int32_t IMSetResourcePixels(IMResourceGroup* group, int32_t depth, const uint8_t
   // Rows shorter than the image would make the window overlap the next row or run off the buffer.
   if (int64_t{sourceRowBytes} < int64_t{sourceWidth} * 4) return kIMErrOutOfBounds;
   if (source == nullptr) return kIMErrNoPixels;
-  if (!WindowHasVisiblePixel(source, x0, y0, width, height, sourceRowBytes)) return kIMErrNoPixels;
-
+  // A group too large for any buffer is refused before its window is scanned.
   const auto size = PixelBufferSize(group);
   if (!size) return kIMErrNoPixels;
+  if (!WindowHasVisiblePixel(source, x0, y0, width, height, sourceRowBytes)) return kIMErrNoPixels;
+
   slot.pixels = AllocateBuffer(*size, false);
   if (slot.pixels == nullptr) return kIMErrNoPixels;
   const size_t rowBytes = static_cast<size_t>(width) * 4;

@@ -200,6 +200,18 @@ TEST_F(EnginePresetFile, UnreadablePaths) {
   EXPECT_EQ(IMLoad(nullptr, step_, nullptr, 0, &count_), kIMErrFileOpen);
   const int32_t step[2] = {1, 1};
   EXPECT_EQ(IMSave((folder_ / "no" / "such.gwp").c_str(), step, nullptr, 0), kIMErrFileOpen);
+  EXPECT_EQ(IMSave(folder_.c_str(), step, nullptr, 0), kIMErrFileOpen);
+  EXPECT_TRUE(fs::is_directory(folder_));
+}
+
+TEST_F(EnginePresetFile, ReplacementKeepsPermissions) {
+  Write("old\n");
+  fs::permissions(path_, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  const int32_t step[2] = {1, 1};
+  ASSERT_EQ(IMSave(path_.c_str(), step, nullptr, 0), 0);
+  EXPECT_EQ(fs::status(path_).permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  EXPECT_EQ(Read(), "Glyphwright preset file version: 2\ng: step:1x1\n");
 }
 
 TEST_F(EnginePresetFile, FailedWriteKeepsThePreviousFile) {
