@@ -8,10 +8,9 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 
 #include "glyphwright/platform/color_text.hpp"
+#include "glyphwright/platform/file_contents.hpp"
 
 namespace gw::platform {
 
@@ -245,14 +244,9 @@ void appendEscaped(std::string& out, std::string_view text) {
 std::optional<Dictionary> parsePropertyList(std::string_view xml) { return Reader(xml).document(); }
 
 std::optional<Dictionary> readPropertyListFile(const std::filesystem::path& path) {
-    std::error_code error;
-    const auto size = std::filesystem::file_size(path, error);
-    if (error || size > kMaxFileBytes) return std::nullopt;
-    std::ifstream stream(path, std::ios::binary);
-    if (!stream) return std::nullopt;
-    std::ostringstream content;
-    content << stream.rdbuf();
-    return parsePropertyList(content.str());
+    auto content = readFileContents(path, kMaxFileBytes);
+    if (!content) return std::nullopt;
+    return parsePropertyList(*content);
 }
 
 std::string writePropertyList(const Dictionary& dictionary) {

@@ -2,10 +2,9 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 
 #include "glyphwright/platform/bundle.hpp"
+#include "glyphwright/platform/file_contents.hpp"
 
 namespace gw::platform {
 
@@ -76,14 +75,9 @@ StringsTable StringsTable::parse(std::string_view text, std::vector<int>* badLin
 }
 
 std::optional<StringsTable> StringsTable::loadFile(const std::filesystem::path& path) {
-    std::error_code error;
-    const auto size = std::filesystem::file_size(path, error);
-    if (error || size > kMaxTableBytes) return std::nullopt;
-    std::ifstream stream(path, std::ios::binary);
-    if (!stream) return std::nullopt;
-    std::ostringstream content;
-    content << stream.rdbuf();
-    return parse(content.str());
+    auto content = readFileContents(path, kMaxTableBytes);
+    if (!content) return std::nullopt;
+    return parse(*content);
 }
 
 std::optional<StringsTable> StringsTable::loadFromResources(const std::filesystem::path& resources,
