@@ -19,6 +19,13 @@ bool isReadableFormat(FREE_IMAGE_FORMAT format) {
   return format == FIF_PNG || format == FIF_TIFF || format == FIF_BMP || format == FIF_GIF;
 }
 
+bool sizeAccepted(FIBITMAP* bitmap) {
+  const int64_t width = FreeImage_GetWidth(bitmap);
+  const int64_t height = FreeImage_GetHeight(bitmap);
+  return width > 0 && height > 0 && width <= kMaxImageSide && height <= kMaxImageSide &&
+         width * height <= kMaxImagePixels;
+}
+
 ImageError loadBitmap(const std::filesystem::path& path, Bitmap* bitmap) {
   std::error_code error;
   if (!std::filesystem::is_regular_file(path, error)) return "cannot read image file '" + path.string() + "'";
@@ -26,14 +33,17 @@ ImageError loadBitmap(const std::filesystem::path& path, Bitmap* bitmap) {
   if (!isReadableFormat(format)) {
     return "unsupported image '" + path.string() + "' (PNG, TIFF, BMP and GIF files are read)";
   }
+  const std::string tooLarge = "unsupported image size in '" + path.string() + "'";
+  // Check the size from the header first, so a hostile file cannot make us
+  // decode a huge image only to refuse it.
+  if (FreeImage_FIFSupportsNoPixels(format)) {
+    const Bitmap header(FreeImage_Load(format, path.c_str(), FIF_LOAD_NOPIXELS));
+    if (!header) return "cannot decode image file '" + path.string() + "'";
+    if (!sizeAccepted(header.get())) return tooLarge;
+  }
   bitmap->reset(FreeImage_Load(format, path.c_str(), 0));
   if (!*bitmap) return "cannot decode image file '" + path.string() + "'";
-  const int64_t width = FreeImage_GetWidth(bitmap->get());
-  const int64_t height = FreeImage_GetHeight(bitmap->get());
-  if (width <= 0 || height <= 0 || width > kMaxImageSide || height > kMaxImageSide ||
-      width * height > kMaxImagePixels) {
-    return "unsupported image size in '" + path.string() + "'";
-  }
+  if (!sizeAccepted(bitmap->get())) return tooLarge;
   return {};
 }
 

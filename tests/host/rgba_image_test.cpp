@@ -79,6 +79,9 @@ TEST(LayerFileErrorsTest, NameTheFileAndTheReason) {
   ASSERT_TRUE(WriteWithIndependentCodec("png", folder.path() / "whole.png", 8, 8));
   std::filesystem::resize_file(folder.path() / "whole.png", 40);
   EXPECT_NE(ReadRgbaImage(folder.path() / "whole.png", &image), "");
+  ASSERT_TRUE(WriteWithIndependentCodec("png", folder.path() / "wide.png", kMaxImageSide + 1, 1));
+  EXPECT_EQ(ReadRgbaImage(folder.path() / "wide.png", &image),
+            "unsupported image size in '" + (folder.path() / "wide.png").string() + "'");
   EXPECT_NE(WriteRgbaImage(folder.path() / "out.jpg", PatternImage(1, 1, true)).find("PNG, TIFF or BMP"),
             std::string::npos);
   EXPECT_NE(WriteRgbaImage(folder.path() / "missing" / "out.png", PatternImage(1, 1, true)), "");
