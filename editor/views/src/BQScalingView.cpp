@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QPainter>
+#include <QScrollArea>
 #include <algorithm>
 #include <cmath>
 
@@ -105,6 +106,24 @@ QPointF BQScalingView::pixelFromWidget(const QPointF& widgetPosition) const
 {
     const QPointF point = pointFromWidget(widgetPosition);
     return QPointF(std::floor(point.x()), std::floor(point.y()));
+}
+
+bool BQScalingView::scrollRectToVisible(const QRectF& rect)
+{
+    QScrollArea* area = nullptr;
+    for (QWidget* w = parentWidget(); w != nullptr && area == nullptr; w = w->parentWidget())
+        area = qobject_cast<QScrollArea*>(w);
+    if (area == nullptr || area->widget() == nullptr || !area->widget()->isAncestorOf(this))
+        return false;
+    const QSizeF s = scale();
+    const QRectF pixels(rect.x() * s.width(), rect.y() * s.height(), rect.width() * s.width(),
+                        rect.height() * s.height());
+    const QPoint topLeft = mapTo(area->widget(), QPoint(int(toPixel(pixels.left())), int(toPixel(pixels.top()))));
+    const int halfWidth = int(toPixel(pixels.width() / 2.0));
+    const int halfHeight = int(toPixel(pixels.height() / 2.0));
+    area->ensureVisible(topLeft.x() + halfWidth, topLeft.y() + halfHeight, std::max(0, halfWidth),
+                        std::max(0, halfHeight));
+    return true;
 }
 
 BQScalingView* BQScalingView::hitTest(const QPointF& pointInSuperview)

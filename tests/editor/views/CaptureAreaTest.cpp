@@ -92,6 +92,23 @@ TEST_F(CaptureArea, ContentIsCentredInTheVisibleArea)
               QPointF(std::floor((visible.width() - 128) / 2.0), std::floor((visible.height() - 96) / 2.0)));
 }
 
+TEST_F(CaptureArea, AMarqueeOutOfSightIsScrolledIntoView)
+{
+    scroll.show();
+    zoomTo(8.0);  // 512 by 384 on screen, larger than the visible area
+    const QRectF wanted(50, 36, 10, 10);
+    auto onScreen = [&] {
+        const QPoint topLeft = marquee->mapTo(scroll.viewport(), QPoint(50 * 8, 36 * 8));
+        return QRect(topLeft, QSize(80, 80));
+    };
+    ASSERT_FALSE(scroll.viewport()->rect().contains(onScreen()));
+    EXPECT_TRUE(marquee->scrollRectToVisible(wanted));
+    EXPECT_TRUE(scroll.viewport()->rect().contains(onScreen()));
+
+    BQMarqueeView loose;
+    EXPECT_FALSE(loose.scrollRectToVisible(wanted));
+}
+
 TEST_F(CaptureArea, PressesReachTheMarqueeThroughTheWholeTree)
 {
     scroll.show();

@@ -24,13 +24,15 @@ public:
     // caller runs it after changing a subview's frame (a zoom).
     void resizeWithOldSuperviewSize(const QSizeF& ignored = {});
 
+    // Size of the superview's visible area (a scroll area's viewport).
+    QSizeF visibleSize() const;
+
 protected:
     void drawRect(QPainter& painter) override;
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    QSizeF visibleSize() const;
     void watchSuperview();
 
     QColor backgroundColor_{Qt::white};

@@ -46,6 +46,10 @@ public:
     // The whole unit under a widget position: each coordinate rounded down.
     QPointF pixelFromWidget(const QPointF& widgetPosition) const;
 
+    // Scrolls the enclosing scroll area, as little as needed, so that the
+    // rectangle (in this view's units) is visible. False when nothing scrolls it.
+    bool scrollRectToVisible(const QRectF& rect);
+
     // The frontmost view under a point given in the superview's units; nullptr
     // when the point lies outside the frame.
     virtual BQScalingView* hitTest(const QPointF& pointInSuperview);
