@@ -56,12 +56,12 @@ TEST(ViewerSettingsTest, LivesUnderXdgConfigHome) {
   ::setenv("XDG_CONFIG_HOME", folder.path().c_str(), 1);
   {
     ViewerSettings settings;
-    EXPECT_EQ(settings.file(), folder.path() / "Glyphscope" / "Glyphscope.conf");
+    EXPECT_EQ(settings.file(), folder.path() / "Glyphscope.plist");
     EXPECT_FALSE(settings.stringForKey(kBackgroundColorKey).has_value());
-    settings.setString(kBackgroundColorKey, "0.000000 1.000000 0.000000 1.000000");
+    EXPECT_TRUE(settings.setString(kBackgroundColorKey, "0.000000 1.000000 0.000000 1.000000"));
     EXPECT_EQ(ViewerSettings().stringForKey(kBackgroundColorKey), "0.000000 1.000000 0.000000 1.000000");
   }
-  EXPECT_TRUE(std::filesystem::exists(folder.path() / "Glyphscope" / "Glyphscope.conf"));
+  EXPECT_TRUE(std::filesystem::exists(folder.path() / "Glyphscope.plist"));
   if (saved) {
     ::setenv("XDG_CONFIG_HOME", restore.c_str(), 1);
   } else {

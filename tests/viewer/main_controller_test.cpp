@@ -103,7 +103,7 @@ class MainControllerTest : public ::testing::Test {
   testing::TempFolder folder;
   ImageRepRegistry registry;
   FakeIconProvider icons;
-  ViewerSettings settings{folder.path() / "config" / "Glyphscope.conf"};
+  ViewerSettings settings{folder.path() / "config" / "Glyphscope.plist"};
   RecentDocuments recent;
   int terminations = 0;
   ViewerOutlets outlets = buildMainWindow();

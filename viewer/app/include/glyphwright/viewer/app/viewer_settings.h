@@ -5,24 +5,29 @@
 #include <string>
 #include <string_view>
 
+#include "glyphwright/platform/settings.hpp"
+
 namespace glyphwright::viewer {
 
 inline constexpr std::string_view kBackgroundColorKey = "BackgroundColor";
+inline constexpr std::string_view kViewerDomain = "Glyphscope";
 
-// The viewer's user defaults: strings by key in an INI file, by default
-// $XDG_CONFIG_HOME/Glyphscope/Glyphscope.conf (~/.config when unset).
+// The viewer's user defaults: the platform settings of the domain
+// "Glyphscope", by default $XDG_CONFIG_HOME/Glyphscope.plist (~/.config when
+// unset). Every change is stored at once.
 class ViewerSettings {
  public:
   explicit ViewerSettings(std::filesystem::path file = defaultFile());
   static std::filesystem::path defaultFile();
 
+  // The stored string; nothing when the key holds none.
   std::optional<std::string> stringForKey(std::string_view key) const;
-  // Stores and writes the file at once.
-  void setString(std::string_view key, std::string_view value);
-  const std::filesystem::path& file() const { return file_; }
+  // Stores the string and writes the file; false when it cannot be written.
+  bool setString(std::string_view key, std::string_view value);
+  const std::filesystem::path& file() const { return settings_.file(); }
 
  private:
-  std::filesystem::path file_;
+  gw::platform::Settings settings_;
 };
 
 }  // namespace glyphwright::viewer
