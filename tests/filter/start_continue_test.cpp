@@ -52,7 +52,8 @@ const RecordedAlert kCannotRun{"Cannot run filter",
                                "The application is missing functions necessary to run Glyphwright."};
 
 INSTANTIATE_TEST_SUITE_P(Checks, StartRefusalTest,
-                         ::testing::Values(RefusalCase{"System1039", "10.3.9", true, kUnsupportedSystem},
+                         ::testing::Values(RefusalCase{"System1039", "0x1039", true, kUnsupportedSystem},
+                                           RefusalCase{"Panther", "10.3.9", true, kUnsupportedSystem},
                                            RefusalCase{"GestaltFails", "not-a-version", true, kUnsupportedSystem},
                                            RefusalCase{"NoAdvanceState", "0x1040", false, kCannotRun},
                                            RefusalCase{"NoAdvanceStateDefaultSystem", nullptr, false, kCannotRun}),
