@@ -42,6 +42,47 @@ BQResourceTableView::BQResourceTableView(QWidget* parent)
     verticalHeader()->hide();
     connect(selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [this] { rowSelectionChanged(); });
+    horizontalHeader()->setSectionsClickable(true);
+    connect(horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) { headerClicked(column); });
+}
+
+void BQResourceTableView::setSortDescriptors(std::vector<BQSortDescriptor> descriptors)
+{
+    sortDescriptors_ = std::move(descriptors);
+    showSortIndicator();
+}
+
+void BQResourceTableView::headerClicked(int column)
+{
+    // The header moves its indicator by itself; it shows our order instead.
+    if (column < 0 || column >= int(columns_.size()) || !columns_[std::size_t(column)].sortDescriptorPrototype) {
+        showSortIndicator();
+        return;
+    }
+    const BQTableColumn& clicked = columns_[std::size_t(column)];
+    BQSortDescriptor primary = *clicked.sortDescriptorPrototype;
+    if (!sortDescriptors_.empty() && sortDescriptors_.front().key == primary.key)
+        primary.ascending = !sortDescriptors_.front().ascending;
+    std::erase_if(sortDescriptors_, [&](const BQSortDescriptor& d) { return d.key == primary.key; });
+    sortDescriptors_.insert(sortDescriptors_.begin(), primary);
+    showSortIndicator();
+    if (delegate_)
+        delegate_->tableViewDidClickTableColumn(*this, clicked);
+}
+
+void BQResourceTableView::showSortIndicator()
+{
+    QHeaderView* header = horizontalHeader();
+    for (std::size_t i = 0; i < columns_.size(); ++i) {
+        const auto& prototype = columns_[i].sortDescriptorPrototype;
+        if (!sortDescriptors_.empty() && prototype && prototype->key == sortDescriptors_.front().key) {
+            header->setSortIndicatorShown(true);
+            header->setSortIndicator(int(i), sortDescriptors_.front().ascending ? Qt::AscendingOrder
+                                                                                 : Qt::DescendingOrder);
+            return;
+        }
+    }
+    header->setSortIndicatorShown(false);
 }
 
 BQResourceTableView::~BQResourceTableView() = default;
@@ -62,6 +103,7 @@ void BQResourceTableView::setTableColumns(std::vector<BQTableColumn> columns)
     reloadData();
     for (std::size_t i = 0; i < columns_.size(); ++i)
         setColumnWidth(int(i), columns_[i].width);
+    showSortIndicator();
 }
 
 void BQResourceTableView::setDataSource(BQResourceTableDataSource* dataSource)

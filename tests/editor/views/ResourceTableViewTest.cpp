@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -52,7 +53,23 @@ struct FakeDocument : BQResourceTableDataSource, BQResourceTableDelegate {
     {
         log.push_back("row " + std::to_string(table.selectedRow()));
     }
+    void tableViewDidClickTableColumn(BQResourceTableView& table, const BQTableColumn& column) override
+    {
+        std::string order;
+        for (const BQSortDescriptor& d : table.sortDescriptors())
+            order += " " + d.key + (d.ascending ? "+" : "-");
+        log.push_back("sort " + column.identifier + ":" + order);
+    }
 };
+
+BQTableColumn column(std::string identifier, int width)
+{
+    BQTableColumn c;
+    c.title = QString::fromStdString(identifier);
+    c.identifier = std::move(identifier);
+    c.width = width;
+    return c;
+}
 
 class ResourceTableFixture : public ::testing::Test {
 protected:
@@ -62,8 +79,8 @@ protected:
 
     void SetUp() override
     {
-        table.setTableColumns({{"size", "Size", 50}, {"state", "State", 50}, {"32", "32", 30}, {"8", "8", 30},
-                               {"4", "4", 30}, {"1", "1", 30}});
+        table.setTableColumns({column("size", 50), column("state", 50), column("32", 30), column("8", 30),
+                               column("4", 30), column("1", 30)});
         table.setDataSource(&document);
         table.setDelegate(&document);
         table.resize(320, 200);
@@ -193,8 +210,8 @@ TEST_F(ResourceTableDrawing, TheSelectedCellIsFramedAndFilledWhenValid)
 
 TEST_F(ResourceTableFixture, ColumnsPastTheFourDepthsAreNeverAskedAsDepths)
 {
-    table.setTableColumns({{"size", "Size", 40}, {"state", "State", 40}, {"32", "32", 20}, {"8", "8", 20},
-                           {"4", "4", 20}, {"1", "1", 20}, {"name", "Name", 60}});
+    table.setTableColumns({column("size", 40), column("state", 40), column("32", 20), column("8", 20),
+                           column("4", 20), column("1", 20), column("name", 60)});
     table.selectRow(0);
     document.asked.clear();
     test::renderView(*table.viewport());
@@ -203,6 +220,36 @@ TEST_F(ResourceTableFixture, ColumnsPastTheFourDepthsAreNeverAskedAsDepths)
 
     click(6, 0);  // the extra column does not become a resource column
     EXPECT_EQ(table.selectedResourceColumn(), 0);
+}
+
+TEST_F(ResourceTableFixture, HeaderClicksPutTheColumnsOrderFirstOrReverseIt)
+{
+    std::vector<BQTableColumn> columns = table.tableColumns();
+    columns[0].sortDescriptorPrototype = BQSortDescriptor{"resourceSize", false, "compareResourceSizeName:"};
+    columns[1].sortDescriptorPrototype = BQSortDescriptor{"resourceState", true, "compareResourceStateName:"};
+    table.setTableColumns(columns);
+    table.setSortDescriptors({{"resourceSize", false, "compareResourceSizeName:"}});
+    document.log.clear();
+
+    QHeaderView* header = table.horizontalHeader();
+    auto clickHeader = [&](int column) {
+        const QPointF at(header->sectionViewportPosition(column) + header->sectionSize(column) / 2, 5);
+        test::press(*header->viewport(), at);
+        test::release(*header->viewport(), at);
+    };
+    clickHeader(0);
+    clickHeader(1);
+    clickHeader(1);
+    clickHeader(3);  // no prototype: nothing
+    const std::vector<std::string> expected = {
+        "sort size: resourceSize+",
+        "sort state: resourceState+ resourceSize+",
+        "sort state: resourceState- resourceSize+",
+    };
+    EXPECT_EQ(document.log, expected);
+    EXPECT_EQ(header->sortIndicatorSection(), 1);
+    EXPECT_EQ(header->sortIndicatorOrder(), Qt::DescendingOrder);
+    EXPECT_EQ(table.selectedRow(), -1);  // a header click selects nothing
 }
 
 TEST_F(ResourceTableFixture, WithoutADataSourceNothingIsAskedOrDrawn)

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QTableView>
 #include <QVariant>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,12 +21,24 @@ class ResourceTableModel;
 inline constexpr std::string_view BQResourceTableViewResourceSelectionDidChangeNotification =
     "BQResourceTableViewResourceSelectionDidChangeNotification";
 
+// How the groups are ordered: by the value at `key`, compared with the named
+// comparator of the model object when one is given.
+struct BQSortDescriptor {
+    std::string key;
+    bool ascending = true;
+    std::string comparator;
+
+    bool operator==(const BQSortDescriptor&) const = default;
+};
+
 // One column of the table as the window layout defines it.
 struct BQTableColumn {
     std::string identifier;
     QString title;
     int width = 48;
     Qt::Alignment alignment = Qt::AlignCenter;
+    // A click on the header of a column with a prototype sorts by it.
+    std::optional<BQSortDescriptor> sortDescriptorPrototype;
 };
 
 // What is drawn in one cell; the delegate may adjust it before drawing.
@@ -54,6 +67,8 @@ public:
     // The standard notice of a change of the selected row.
     virtual void tableViewSelectionDidChange(BQResourceTableView&) {}
     virtual void tableViewWillDisplayCell(BQResourceTableView&, BQTableCell&, const BQTableColumn&, int /*row*/) {}
+    // After a header click has updated the table's sort descriptors.
+    virtual void tableViewDidClickTableColumn(BQResourceTableView&, const BQTableColumn&) {}
 };
 
 // The document's groups, one row each, with a selected resource column besides
@@ -90,6 +105,11 @@ public:
     void setSelectedResourceColumn(int resourceColumn);
     int selectedResourceColumn() const { return selectedResourceColumn_; }
 
+    // The first descriptor is the primary order. A header click puts the
+    // column's prototype first, or reverses it when it already is.
+    void setSortDescriptors(std::vector<BQSortDescriptor> descriptors);
+    const std::vector<BQSortDescriptor>& sortDescriptors() const { return sortDescriptors_; }
+
     void setCellColor(const QColor& color);
     QColor cellColor() const { return cellColor_; }
     void setSelectionColor(const QColor& color);
@@ -108,12 +128,15 @@ private:
     void drawRow(QPainter& painter, int row);
     void drawCell(QPainter& painter, const BQTableCell& cell, const QRect& frame) const;
     void rowSelectionChanged();
+    void headerClicked(int column);
+    void showSortIndicator();
 
     ResourceTableModel* model_;
     std::vector<BQTableColumn> columns_;
     BQResourceTableDataSource* dataSource_ = nullptr;
     BQResourceTableDelegate* delegate_ = nullptr;
     int selectedResourceColumn_ = 0;
+    std::vector<BQSortDescriptor> sortDescriptors_;
     QColor cellColor_;
     QColor selectionColor_;
     int lastSelectedRow_ = -1;
