@@ -68,7 +68,8 @@ std::vector<uint8_t> EncodeRgbaPng(const uint8_t* rgba, int32_t width, int32_t h
 }
 
 MemoryPtr EncodeRgbaPngStream(FIBITMAP* bitmap, const uint8_t* rgba, int32_t width, int32_t height) {
-  MemoryPtr stream = SaveToMemoryStream(FIF_PNG, bitmap, 0);
+  // Icon entries are small; the fastest deflate level costs little in size.
+  MemoryPtr stream = SaveToMemoryStream(FIF_PNG, bitmap, PNG_Z_BEST_SPEED);
   if (!stream) return nullptr;
   if (PngColorType(StreamBytes(stream.get())) == kColorTypeRgba) return stream;
   std::vector<uint8_t> png = EncodeRgbaPng(rgba, width, height);

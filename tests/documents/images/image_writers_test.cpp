@@ -95,6 +95,32 @@ TEST_F(ImageWriters, BmpAndGifHoldTheEightBitSlotWithItsTransparentIndex) {
   }
 }
 
+TEST_F(ImageWriters, TablesWithoutBlackStayInsideThePalette) {
+  // A table filled in place without any black entry: the reduction has no
+  // transparent index inside the 256 entries to give.
+  BQResourceContentArray document = {MakeContent(16, 16, {2})};
+  uint8_t* table = IMResourceColors(document[0]->groupId(), 2);
+  for (int i = 0; i < 256; ++i) {
+    table[3 * i] = static_cast<uint8_t>(i | 1);
+    table[3 * i + 1] = 0x80;
+    table[3 * i + 2] = 0x40;
+  }
+  ASSERT_EQ(WriteBMP(Template("bmp"), document), 0);
+  ASSERT_EQ(WriteGIF(Template("gif"), document), 0);
+  int32_t transparent = -1;
+  Reduced(document[0]->groupId(), 127, transparent);
+  std::vector<uint8_t> bmpPalette(table, table + 768);
+  if (transparent >= 0 && transparent < 256) {
+    std::fill_n(bmpPalette.begin() + 3 * transparent, 3, 0);  // the background, black when unset
+  }
+  const DecodedFile bmp = Decode("icon_16x16.bmp");
+  ASSERT_TRUE(bmp.ok) << bmp.error;
+  EXPECT_EQ(bmp.frames[0].palette, bmpPalette);
+  const DecodedFile gif = Decode("icon_16x16.gif");
+  ASSERT_TRUE(gif.ok) << gif.error;
+  EXPECT_EQ(gif.frames[0].palette, std::vector<uint8_t>(table, table + 768));
+}
+
 TEST_F(ImageWriters, PngAndSinglePageTiffHoldTheThirtyTwoBitSlotAsIs) {
   std::vector<uint8_t> opaque(16 * 8 * 4, 0x7f);
   for (size_t i = 3; i < opaque.size(); i += 4) opaque[i] = 255;
