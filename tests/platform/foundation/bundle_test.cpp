@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
+
 #include <fstream>
+#include <memory>
 
 #include "glyphwright/platform/strings_table.hpp"
 #include "temp_folder.hpp"
@@ -25,7 +28,7 @@ protected:
                "<key>CFBundleIdentifier</key><string>org.example.editor</string>"
                "<key>CFBundleVersion</key><string>2.1.0</string></dict></plist>";
         std::ofstream(root / "Contents" / "Resources" / "Glyphwright.icns") << "icns";
-        std::ofstream(root / "Contents" / "Resources" / "en.lproj" / "Localizable.strings") << "OK = \"OK\"\n";
+        std::ofstream(root / "Contents" / "Resources" / "en.lproj" / "Localizable.strings") << "OK = \"Fine\"\n";
         std::ofstream(root / "Contents" / "Resources" / "de.lproj" / "Localizable.strings") << "OK = \"Gut\"\n";
     }
 };
@@ -53,7 +56,19 @@ TEST_F(BundleTest, MissingInfoPlistGivesEmptyIdentifierAndVersion) {
 TEST_F(BundleTest, StringsTableOfThePreferredLanguageThenEnglish) {
     Bundle bundle(root);
     EXPECT_EQ(StringsTable::loadFromResources(bundle.resourcePath(), {"de_AT", "de"})->lookup("OK"), "Gut");
-    EXPECT_EQ(StringsTable::loadFromResources(bundle.resourcePath(), {"fr", "../de"})->lookup("OK"), "OK");
+    EXPECT_EQ(StringsTable::loadFromResources(bundle.resourcePath(), {"fr", "../de"})->lookup("OK"), "Fine");
+}
+
+TEST_F(BundleTest, CodeFindsTheBundleItIsLoadedFrom) {
+    const auto library = root / "Contents" / "Linux" / "Probe.so";
+    std::filesystem::copy_file(GW_BUNDLE_PROBE, library);
+    std::unique_ptr<void, int (*)(void*)> handle(::dlopen(library.c_str(), RTLD_NOW | RTLD_LOCAL), &::dlclose);
+    ASSERT_TRUE(handle) << ::dlerror();
+    auto probe = reinterpret_cast<const char* (*)()>(::dlsym(handle.get(), "gwBundleProbe"));
+    ASSERT_TRUE(probe);
+    // The strings table is the bundle's own, found on first use.
+    EXPECT_EQ(std::string(probe()),
+              std::filesystem::weakly_canonical(root).string() + "|org.example.editor|Fine");
 }
 
 TEST(BundleLookup, CodeOutsideABundleHasNone) {
