@@ -106,8 +106,9 @@ class MainControllerTest : public ::testing::Test {
   ViewerSettings settings{folder.path() / "config" / "Glyphscope.plist"};
   RecentDocuments recent;
   int terminations = 0;
-  ViewerOutlets outlets = buildMainWindow();
-  std::unique_ptr<QMainWindow> window{outlets.window};
+  MainWindow built = buildMainWindow();
+  const ViewerOutlets outlets = built.outlets;
+  QMainWindow* const window = built.window.get();
   std::unique_ptr<MainController> controller;
 };
 
@@ -191,8 +192,8 @@ TEST_F(MainControllerTest, BackgroundColourIsStoredInTheCLocaleAndReadBack) {
   EXPECT_EQ(settings.stringForKey(kBackgroundColorKey), "1.000000 0.000000 0.000000 1.000000");
 
   // Another run reads it back.
-  ViewerOutlets second = buildMainWindow();
-  std::unique_ptr<QMainWindow> secondWindow(second.window);
+  const MainWindow secondWindow = buildMainWindow();
+  const ViewerOutlets& second = secondWindow.outlets;
   MainController again(second, ViewerServices{&registry, &icons, &settings, &recent, [] {}});
   again.awakeFromNib();
   EXPECT_EQ(second.iconImageView->backgroundColor(), red);

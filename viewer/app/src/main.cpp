@@ -23,9 +23,9 @@ int main(int argc, char* argv[]) {
   ViewerSettings settings;
   RecentDocuments recentDocuments;
 
-  const ViewerOutlets outlets = buildMainWindow();
-  const std::unique_ptr<QMainWindow> window(outlets.window);
-  MainController controller(outlets, {&registry, iconProvider.get(), &settings, &recentDocuments,
+  const MainWindow main = buildMainWindow();
+  const auto& window = main.window;
+  MainController controller(main.outlets, {&registry, iconProvider.get(), &settings, &recentDocuments,
                                       [] { QCoreApplication::quit(); }});
   controller.awakeFromNib();
   window->show();

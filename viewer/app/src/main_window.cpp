@@ -16,9 +16,10 @@
 
 namespace glyphwright::viewer {
 
-ViewerOutlets buildMainWindow() {
-  ViewerOutlets outlets;
-  auto* window = new QMainWindow;
+MainWindow buildMainWindow() {
+  MainWindow built{std::make_unique<QMainWindow>(), {}};
+  ViewerOutlets& outlets = built.outlets;
+  QMainWindow* window = built.window.get();
   window->setObjectName(QStringLiteral("window"));
   window->setWindowTitle(QStringLiteral("Glyphscope"));
   outlets.window = window;
@@ -70,7 +71,7 @@ ViewerOutlets buildMainWindow() {
   layout->addLayout(top);
   layout->addLayout(body, 1);
   window->resize(640, 420);
-  return outlets;
+  return built;
 }
 
 }  // namespace glyphwright::viewer

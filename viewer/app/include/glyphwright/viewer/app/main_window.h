@@ -1,8 +1,11 @@
 #pragma once
 
+#include <memory>
+
+#include <QMainWindow>
+
 class QAction;
 class QLineEdit;
-class QMainWindow;
 class QMenu;
 class QTableView;
 
@@ -11,7 +14,7 @@ namespace glyphwright::viewer {
 class ColorWell;
 class IconImageView;
 
-// The window's parts that the controller talks to. The window owns them all.
+// The window's parts that the controller talks to; the window owns them all.
 struct ViewerOutlets {
   QMainWindow* window = nullptr;
   QLineEdit* filenameTextField = nullptr;
@@ -22,9 +25,13 @@ struct ViewerOutlets {
   QMenu* openRecentMenu = nullptr;
 };
 
+struct MainWindow {
+  std::unique_ptr<QMainWindow> window;
+  ViewerOutlets outlets;  // outlets.window is window.get()
+};
+
 // Builds the viewer's window: the file name, the table of images, the
 // background colour well and the preview, which accepts dropped files.
-// The caller owns outlets.window.
-ViewerOutlets buildMainWindow();
+MainWindow buildMainWindow();
 
 }  // namespace glyphwright::viewer
