@@ -17,17 +17,6 @@ bool IsPacked24(OSType type) {
 
 bool IsPngElement(OSType type) { return type == FourCC("ic08") || type == FourCC("ic09"); }
 
-std::vector<std::uint8_t> ArgbToRgba(std::span<const std::uint8_t> argb) {
-  std::vector<std::uint8_t> rgba(argb.size());
-  for (std::size_t i = 0; i + 3 < argb.size(); i += 4) {
-    rgba[i] = argb[i + 1];
-    rgba[i + 1] = argb[i + 2];
-    rgba[i + 2] = argb[i + 3];
-    rgba[i + 3] = argb[i];
-  }
-  return rgba;
-}
-
 std::vector<std::uint8_t> RgbaToArgb(std::span<const std::uint8_t> rgba) {
   std::vector<std::uint8_t> argb(rgba.size());
   for (std::size_t i = 0; i + 3 < rgba.size(); i += 4) {
@@ -145,7 +134,7 @@ OSErr IconFamily::SetData(OSType type, std::span<const std::uint8_t> raw) {
   }
   if (IsPngElement(type) && !HasPngSignature(raw) && !HasJpeg2000Signature(raw)) {
     if (raw.size() != size * size * 4) return paramErr;
-    auto png = EncodePng(ArgbToRgba(raw), static_cast<std::uint32_t>(size), static_cast<std::uint32_t>(size));
+    auto png = EncodePng(raw, static_cast<std::uint32_t>(size), static_cast<std::uint32_t>(size), PixelOrder::kARGB);
     if (!png) return memFullErr;
     SetElement(type, std::move(*png));
     return noErr;

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <mutex>
 
 #include "glyphwright/platform/mac/byte_order.hpp"
 
@@ -47,21 +48,64 @@ std::optional<std::pair<std::uint32_t, std::uint32_t>> PngDimensions(std::span<c
   return std::make_pair(*width, *height);
 }
 
-std::optional<std::vector<std::uint8_t>> EncodePng(std::span<const std::uint8_t> rgba, std::uint32_t width,
-                                                   std::uint32_t height) {
-  if (width == 0 || height == 0 || rgba.size() / 4 / width < height) return std::nullopt;
+namespace {
+
+// The most recent encodings, newest first.
+class EncodedPngCache {
+ public:
+  std::optional<std::vector<std::uint8_t>> Find(std::span<const std::uint8_t> pixels, std::uint32_t width,
+                                                PixelOrder order) {
+    std::lock_guard lock(mutex_);
+    for (auto entry = entries_.begin(); entry != entries_.end(); ++entry) {
+      if (entry->width == width && entry->order == order && entry->pixels.size() == pixels.size() &&
+          std::memcmp(entry->pixels.data(), pixels.data(), pixels.size()) == 0) {
+        std::rotate(entries_.begin(), entry, entry + 1);
+        return entries_.front().png;
+      }
+    }
+    return std::nullopt;
+  }
+  void Add(std::span<const std::uint8_t> pixels, std::uint32_t width, PixelOrder order,
+           const std::vector<std::uint8_t>& png) {
+    std::lock_guard lock(mutex_);
+    if (entries_.size() == kEntries) entries_.pop_back();
+    entries_.insert(entries_.begin(), {width, order, std::vector<std::uint8_t>(pixels.begin(), pixels.end()), png});
+  }
+
+ private:
+  static constexpr std::size_t kEntries = 4;
+  struct Entry {
+    std::uint32_t width;
+    PixelOrder order;
+    std::vector<std::uint8_t> pixels;
+    std::vector<std::uint8_t> png;
+  };
+  std::mutex mutex_;
+  std::vector<Entry> entries_;
+};
+
+EncodedPngCache& RecentEncodings() {
+  static EncodedPngCache cache;
+  return cache;
+}
+
+std::optional<std::vector<std::uint8_t>> EncodeUncached(std::span<const std::uint8_t> pixels, std::uint32_t width,
+                                                        std::uint32_t height, PixelOrder order) {
+  // Offsets of red, green, blue and alpha within a source pixel.
+  const std::size_t r = order == PixelOrder::kRGBA ? 0 : 1;
+  const std::size_t a = order == PixelOrder::kRGBA ? 3 : 0;
   Bitmap bitmap(FreeImage_Allocate(static_cast<int>(width), static_cast<int>(height), 32, FI_RGBA_RED_MASK,
                                    FI_RGBA_GREEN_MASK, FI_RGBA_BLUE_MASK));
   if (!bitmap) return std::nullopt;
   for (std::uint32_t y = 0; y < height; ++y) {
     // FreeImage keeps rows bottom-up.
     BYTE* line = FreeImage_GetScanLine(bitmap.get(), static_cast<int>(height - 1 - y));
-    const std::uint8_t* source = rgba.data() + std::size_t{y} * width * 4;
+    const std::uint8_t* source = pixels.data() + std::size_t{y} * width * 4;
     for (std::uint32_t x = 0; x < width; ++x) {
-      line[x * 4 + FI_RGBA_RED] = source[x * 4];
-      line[x * 4 + FI_RGBA_GREEN] = source[x * 4 + 1];
-      line[x * 4 + FI_RGBA_BLUE] = source[x * 4 + 2];
-      line[x * 4 + FI_RGBA_ALPHA] = source[x * 4 + 3];
+      line[x * 4 + FI_RGBA_RED] = source[x * 4 + r];
+      line[x * 4 + FI_RGBA_GREEN] = source[x * 4 + r + 1];
+      line[x * 4 + FI_RGBA_BLUE] = source[x * 4 + r + 2];
+      line[x * 4 + FI_RGBA_ALPHA] = source[x * 4 + a];
     }
   }
   Memory memory(FreeImage_OpenMemory());
@@ -72,6 +116,18 @@ std::optional<std::vector<std::uint8_t>> EncodePng(std::span<const std::uint8_t>
   DWORD size = 0;
   if (!FreeImage_AcquireMemory(memory.get(), &bytes, &size) || bytes == nullptr) return std::nullopt;
   return std::vector<std::uint8_t>(bytes, bytes + size);
+}
+
+}  // namespace
+
+std::optional<std::vector<std::uint8_t>> EncodePng(std::span<const std::uint8_t> pixels, std::uint32_t width,
+                                                   std::uint32_t height, PixelOrder order) {
+  if (width == 0 || height == 0 || pixels.size() / 4 / width < height) return std::nullopt;
+  const auto used = pixels.first(std::size_t{width} * height * 4);
+  if (auto cached = RecentEncodings().Find(used, width, order)) return cached;
+  auto png = EncodeUncached(used, width, height, order);
+  if (png) RecentEncodings().Add(used, width, order, *png);
+  return png;
 }
 
 std::optional<RgbaPixels> DecodePng(std::span<const std::uint8_t> data, std::uint32_t maxDimension) {

@@ -20,9 +20,13 @@ bool HasJpeg2000Signature(std::span<const std::uint8_t> data);
 // Width and height from the stream's header chunk, without decoding.
 std::optional<std::pair<std::uint32_t, std::uint32_t>> PngDimensions(std::span<const std::uint8_t> data);
 
-// Encodes straight-alpha RGBA as an 8-bit RGBA PNG; none when the codec fails.
-std::optional<std::vector<std::uint8_t>> EncodePng(std::span<const std::uint8_t> rgba, std::uint32_t width,
-                                                   std::uint32_t height);
+enum class PixelOrder { kRGBA, kARGB };
+
+// Encodes straight-alpha pixels as an 8-bit RGBA PNG; none when the codec
+// fails. The save command writes the same images into several files in a
+// row, so the last few encodings are kept and reused for identical pixels.
+std::optional<std::vector<std::uint8_t>> EncodePng(std::span<const std::uint8_t> pixels, std::uint32_t width,
+                                                   std::uint32_t height, PixelOrder order = PixelOrder::kRGBA);
 
 // Decodes a PNG of at most maxDimension pixels a side into straight-alpha RGBA.
 std::optional<RgbaPixels> DecodePng(std::span<const std::uint8_t> data, std::uint32_t maxDimension);
