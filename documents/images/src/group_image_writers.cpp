@@ -38,6 +38,8 @@ int32_t WriteIndexedFiles(IndexedFormat format, std::span<IMResourceGroup* const
   int32_t result = 0;
   for (IMResourceGroup* group : groups) {
     if (IMResourceGroupState(group) != kIMStateNormal || !HasPixels(group, kIMDepth8Bit)) continue;
+    // Reduced data that cannot be held (sizes past 32 bits): no file for the group.
+    if (IMReducedDataSize(group, kIMDepth8Bit) <= 0 || IMReducedMaskSize(group, kIMDepth8Bit) <= 0) continue;
     IndexedImage image;
     const int32_t error = ReduceToIndexed(group, options.threshold, image);
     if (error != 0) {

@@ -35,13 +35,11 @@ bool DecodePngEntry(std::span<const uint8_t> data, const DirectoryEntry& entry, 
   image.height = decoded.height;
   image.bitCount = entry.bitCount;
   image.depth = DepthForBitCount(entry.bitCount);
-  image.rgba = std::move(decoded.rgba);
   if (image.depth < 0) {
-    // A PNG is always full colour; a directory bit count that names no slot
-    // is taken as 32 bits rather than losing the image.
-    image.bitCount = 32;
-    image.depth = kIMDepth32Bit;
+    if (handlers.invalidDepth) handlers.invalidDepth(image.bitCount, image.width, image.height);
+    return false;
   }
+  image.rgba = std::move(decoded.rgba);
   return true;
 }
 

@@ -202,12 +202,14 @@ TEST(IcoEntries, HostileAndUnsupportedEntriesAreSkippedWhileTheOthersAreRead) {
       {DibDirectory(8), Dib(8, 8, 4)},              // a good 4-bit image
       {DibDirectory(8), ShortBy(Dib(8, 8, 1), 1)},  // one byte short
       {PngDirectory(32), Png(12, 12, 32)},          // a good PNG
+      {PngDirectory(16), Png(12, 13, 32)},          // a PNG whose directory names no slot
       {DibDirectory(5), Dib(5, 5, 24)},             // a good 24-bit image
   });
   Document document;
   gw::platform::LogCapture log;
   EXPECT_EQ(gw::ico::ReadIconEntries(file, document.Handlers()), 0);
-  EXPECT_EQ(document.invalidDepth, (std::vector<std::tuple<int32_t, int32_t, int32_t>>{{16, 16, 16}}));
+  EXPECT_EQ(document.invalidDepth,
+            (std::vector<std::tuple<int32_t, int32_t, int32_t>>{{16, 16, 16}, {16, 12, 13}}));
   EXPECT_EQ(document.invalidPng, (std::vector<std::tuple<int32_t, int32_t, int32_t>>{{256, 256, 24}, {0, 0, 0}}));
   EXPECT_EQ(document.merges, 3);
   ASSERT_NE(document.At(8, 8), nullptr);
