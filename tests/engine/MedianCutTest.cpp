@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <random>
 #include <vector>
 
 #include "EngineTestSupport.h"
@@ -193,6 +194,153 @@ TEST(EngineMedianCut, BoxColourIsTheRoundedWeightedMean) {
     uint8_t table[6] = {};
     IMAdaptive::ComputeColor(histogram.get(), &box, 1, table);
     EXPECT_EQ(TableEntry(table, 1), c.expected);
+  }
+}
+
+}  // namespace
+}  // namespace gw::engine::test
+
+namespace gw::engine::test {
+namespace {
+
+// A plain median cut written from the rules, scanning one axis after the other exactly as they are
+// stated, to check the engine's table on artwork with more occupied cells than a table has entries.
+class ReferenceMedianCut {
+ public:
+  explicit ReferenceMedianCut(const Image& image) : counts_(64 * 64 * 64, 0) {
+    for (int32_t y = 0; y < image.height; ++y)
+      for (int32_t x = 0; x < image.width; ++x) {
+        const Rgba p = image.Get(x, y);
+        if (p.a == 0) continue;
+        uint16_t& cell = counts_[(p.b >> 2) * 4096 + (p.g >> 2) * 64 + (p.r >> 2)];
+        if (cell < 65535) ++cell;
+      }
+  }
+
+  std::vector<uint8_t> Table(int32_t& numBoxes) {
+    Box whole{};
+    for (auto& range : whole.range) range[1] = 63;
+    std::vector<Box> boxes = {whole};
+    Update(boxes[0]);
+    while (int32_t(boxes.size()) < 256) {
+      const int32_t n = int32_t(boxes.size());
+      int32_t chosen = -1;
+      for (int32_t i = 0; i < n; ++i) {
+        if (256 >= 2 * n) {
+          if (boxes[i].volume > 0 && boxes[i].colorCount > 0 &&
+              (chosen < 0 || boxes[i].colorCount > boxes[chosen].colorCount))
+            chosen = i;
+        } else if (boxes[i].volume > 0 && (chosen < 0 || boxes[i].volume > boxes[chosen].volume)) {
+          chosen = i;
+        }
+      }
+      if (chosen < 0) break;
+      Box added = boxes[chosen];
+      const int32_t dR = (added.range[0][1] - added.range[0][0]) * 8;
+      const int32_t dG = (added.range[1][1] - added.range[1][0]) * 12;
+      const int32_t dB = (added.range[2][1] - added.range[2][0]) * 4;
+      const int32_t axis = dB > dR && dB > dG ? 2 : dG >= dR ? 1 : 0;
+      const int32_t middle = (added.range[axis][0] + added.range[axis][1]) / 2;
+      boxes[chosen].range[axis][1] = middle;
+      added.range[axis][0] = middle + 1;
+      Update(boxes[chosen]);
+      Update(added);
+      boxes.push_back(added);
+    }
+    numBoxes = int32_t(boxes.size());
+    std::vector<uint8_t> table(768, 0);
+    for (int32_t i = 0; i < numBoxes; ++i) Color(boxes[i], &table[i * 3]);
+    bool black = false;
+    for (int32_t i = 0; i < 256; ++i) black = black || (table[i * 3] | table[i * 3 + 1] | table[i * 3 + 2]) == 0;
+    if (!black) table[765] = table[766] = table[767] = 0;
+    return table;
+  }
+
+ private:
+  struct Box {
+    int32_t range[3][2];  // red, green, blue: min, max
+    int64_t volume;
+    int32_t colorCount;
+  };
+
+  uint16_t At(const int32_t c[3]) const { return counts_[c[2] * 4096 + c[1] * 64 + c[0]]; }
+
+  // Whether the plane axis == value, within the box's other two ranges, holds a counted cell.
+  bool PlaneOccupied(const Box& box, int32_t axis, int32_t value) const {
+    const int32_t u = (axis + 1) % 3, v = (axis + 2) % 3;
+    int32_t c[3];
+    c[axis] = value;
+    for (c[u] = box.range[u][0]; c[u] <= box.range[u][1]; ++c[u])
+      for (c[v] = box.range[v][0]; c[v] <= box.range[v][1]; ++c[v])
+        if (At(c) != 0) return true;
+    return false;
+  }
+
+  void Update(Box& box) const {
+    for (int32_t axis = 0; axis < 3; ++axis) {
+      int32_t& lo = box.range[axis][0];
+      int32_t& hi = box.range[axis][1];
+      if (lo < hi) {
+        for (int32_t value = lo; value <= hi; ++value)
+          if (PlaneOccupied(box, axis, value)) {
+            lo = value;
+            break;
+          }
+      }
+      if (lo < hi) {
+        for (int32_t value = hi; value >= lo; --value)
+          if (PlaneOccupied(box, axis, value)) {
+            hi = value;
+            break;
+          }
+      }
+    }
+    const int64_t dR = (box.range[0][1] - box.range[0][0]) * 8, dG = (box.range[1][1] - box.range[1][0]) * 12,
+                  dB = (box.range[2][1] - box.range[2][0]) * 4;
+    box.volume = dR * dR + dG * dG + dB * dB;
+    box.colorCount = 0;
+    int32_t c[3];
+    for (c[0] = box.range[0][0]; c[0] <= box.range[0][1]; ++c[0])
+      for (c[1] = box.range[1][0]; c[1] <= box.range[1][1]; ++c[1])
+        for (c[2] = box.range[2][0]; c[2] <= box.range[2][1]; ++c[2]) box.colorCount += At(c) != 0;
+  }
+
+  void Color(const Box& box, uint8_t* entry) const {
+    int64_t total = 0, sums[3] = {0, 0, 0};
+    int32_t c[3];
+    for (c[0] = box.range[0][0]; c[0] <= box.range[0][1]; ++c[0])
+      for (c[1] = box.range[1][0]; c[1] <= box.range[1][1]; ++c[1])
+        for (c[2] = box.range[2][0]; c[2] <= box.range[2][1]; ++c[2]) {
+          const int64_t k = At(c);
+          total += k;
+          for (int32_t axis = 0; axis < 3; ++axis) sums[axis] += k * (c[axis] * 4 + 2);
+        }
+    for (int32_t axis = 0; axis < 3; ++axis) entry[axis] = uint8_t(total == 0 ? 0 : (sums[axis] + total / 2) / total);
+  }
+
+  std::vector<uint16_t> counts_;
+};
+
+TEST(EngineAdaptiveTable, MatchesAPlainMedianCut) {
+  std::mt19937 random(99);
+  std::uniform_int_distribution<int> byte(0, 255);
+  Image noise(40, 40), clustered(40, 40), gradient(64, 16);
+  for (int32_t y = 0; y < 40; ++y)
+    for (int32_t x = 0; x < 40; ++x) {
+      noise.Set(x, y, {uint8_t(byte(random)), uint8_t(byte(random)), uint8_t(byte(random)), uint8_t(byte(random) % 4 ? 255 : 0)});
+      const uint8_t base = uint8_t((x / 10) * 60);
+      clustered.Set(x, y, {uint8_t(base + byte(random) % 24), uint8_t(200 - byte(random) % 30), uint8_t(base / 2 + byte(random) % 9), 255});
+    }
+  for (int32_t y = 0; y < 16; ++y)
+    for (int32_t x = 0; x < 64; ++x) gradient.Set(x, y, {uint8_t(x * 4), uint8_t(y * 16), uint8_t(255 - x * 2), 255});
+  for (const Image* image : {&noise, &clustered, &gradient}) {
+    ReferenceMedianCut reference(*image);
+    int32_t expectedBoxes = 0;
+    const std::vector<uint8_t> expected = reference.Table(expectedBoxes);
+    const AdaptiveResult result = MapAdaptive(*image);
+    ASSERT_EQ(result.error, 0);
+    EXPECT_EQ(result.count, expectedBoxes);
+    EXPECT_EQ(result.table, expected);
   }
 }
 
