@@ -10,6 +10,7 @@
 
 #include "glyphwright/documents/common/FileReplace.h"
 #include "glyphwright/documents/common/MacErrors.h"
+#include "temporary_folder.hpp"
 
 namespace {
 
@@ -17,13 +18,8 @@ namespace fs = std::filesystem;
 
 class ConvertPathTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    folder_ = fs::temp_directory_path() / ("gw-fsspec-" + std::to_string(::getpid()));
-    fs::remove_all(folder_);
-    fs::create_directories(folder_);
-  }
-  void TearDown() override { fs::remove_all(folder_); }
-  fs::path folder_;
+  gw::mactest::TemporaryFolder temporary_{"gw-fsspec"};
+  const fs::path& folder_ = temporary_.path();
 };
 
 TEST_F(ConvertPathTest, ExistingMissingAndCreatedFiles) {

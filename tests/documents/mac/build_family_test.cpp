@@ -171,4 +171,21 @@ TEST(BuildIconFamily, UnbuiltSlotsGiveNoElement) {
   EXPECT_EQ(BuildIconFamily(document, family), kMacErrEmptyFamily);
 }
 
+TEST(BuildMacResourceData, ReductionErrorIsLoggedWithTheFullGroupId) {
+  gw::mactest::MacFilesEnvironment environment;
+  // A valid 8-bit slot that was never captured: nothing to reduce.
+  auto content = Group(32, 32, 0, {3});
+  content->depth8bit()->setResourceIsValid(true);
+  content->depth8bit()->setResourceIsClone(false);
+  gw::platform::LogCapture log;
+  IconFamily family;
+  const std::int32_t error =
+      BuildMacResourceData(family, content->groupId(), 2, FourCC("icl8"), FourCC("ICN#"), 0);
+  ASSERT_NE(error, 0);
+  ASSERT_EQ(log.lines().size(), 1u);
+  EXPECT_EQ(log.lines()[0], "IMReducePixels error = " + std::to_string(error) +
+                                " for groupId = " + gw::platform::pointerText(content->groupId()) + ", depth = 2");
+  EXPECT_TRUE(family.Empty());
+}
+
 }  // namespace

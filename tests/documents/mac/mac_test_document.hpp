@@ -13,6 +13,7 @@
 #include "glyphwright/documents/BQResourceContent.h"
 #include "glyphwright/platform/alert.hpp"
 #include "glyphwright/platform/settings.hpp"
+#include "temporary_folder.hpp"
 #include "glyphwright/engine/IMResourceGroup.h"
 
 namespace gw::mactest {
@@ -72,8 +73,6 @@ inline std::vector<std::uint8_t> SlotPixels(const BQResourceContent& content, st
 class MacFilesEnvironment {
  public:
   MacFilesEnvironment() {
-    folder = std::filesystem::temp_directory_path() / ("gw-macfiles-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder / "config");
     // Before the settings are first read, so nothing of the user's leaks in.
     ::setenv("XDG_CONFIG_HOME", (folder / "config").c_str(), 1);
@@ -85,8 +84,6 @@ class MacFilesEnvironment {
   ~MacFilesEnvironment() {
     gw::platform::Settings::shared().revert();
     ::unsetenv("GW_SYSTEM_VERSION");
-    std::error_code error;
-    std::filesystem::remove_all(folder, error);
   }
   std::string Path(const std::string& name) const { return (folder / name).string(); }
   void SetInteger(const std::string& key, int value) { gw::platform::Settings::shared().setValue(key, value); }
@@ -100,7 +97,8 @@ class MacFilesEnvironment {
     return keys;
   }
 
-  std::filesystem::path folder;
+  TemporaryFolder temporary{"gw-macfiles"};
+  const std::filesystem::path& folder = temporary.path();
   std::shared_ptr<gw::platform::ScriptedAlertPresenter> presenter =
       std::make_shared<gw::platform::ScriptedAlertPresenter>();
   gw::platform::ScopedAlertPresenter scope{presenter};

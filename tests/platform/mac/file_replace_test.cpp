@@ -9,6 +9,8 @@
 #include <iterator>
 #include <string>
 
+#include "temporary_folder.hpp"
+
 namespace gw::mac {
 namespace {
 
@@ -16,21 +18,13 @@ namespace fs = std::filesystem;
 
 class FileReplaceTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    folder_ = fs::temp_directory_path() / ("gw-replace-" + std::to_string(::getpid()));
-    fs::remove_all(folder_);
-    fs::create_directories(folder_);
-  }
-  void TearDown() override {
-    fs::permissions(folder_, fs::perms::owner_all);
-    fs::remove_all(folder_);
-  }
   static std::string Read(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
   }
   std::size_t EntryCount() const { return static_cast<std::size_t>(std::distance(fs::directory_iterator(folder_), {})); }
-  fs::path folder_;
+  gw::mactest::TemporaryFolder temporary_{"gw-replace"};
+  const fs::path& folder_ = temporary_.path();
 };
 
 TEST_F(FileReplaceTest, ReplacesContentsAndKeepsPermissions) {

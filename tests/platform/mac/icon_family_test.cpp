@@ -218,6 +218,35 @@ TEST(IconFamily, HostileFilesNeverReadOutsideTheirData) {
   }
 }
 
+TEST(IconFamily, DamagedVariantFamiliesAreRefusedOrCut) {
+  struct Case {
+    const char* name;
+    std::vector<std::uint8_t> nested;
+    std::size_t elements;  // 0: no variant
+  };
+  std::vector<std::uint8_t> twoElements;
+  AppendU32BE(twoElements, FourCC("odrp"));
+  AppendU32BE(twoElements, 8 + 24 + 8 + 4);
+  AppendElement(twoElements, "icl8", 24, std::vector<std::uint8_t>(16, 1));
+  AppendElement(twoElements, "il32", 500, {1, 2, 3, 4});
+  const std::vector<Case> cases = {
+      {"garbage", Bytes({1, 2, 3}), 0},
+      {"header only", Bytes({'o', 'd', 'r', 'p', 0, 0, 0, 8}), 0},
+      {"second element reaches past the variant", twoElements, 1},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::uint8_t> body;
+    AppendElement(body, "odrp", 8 + static_cast<std::uint32_t>(c.nested.size()), c.nested);
+    auto family = IconFamily::Parse(Family(8 + static_cast<std::uint32_t>(body.size()), body));
+    ASSERT_TRUE(family.has_value()) << c.name;
+    auto variant = family->Variant(kOpenDropVariant);
+    EXPECT_EQ(variant.has_value(), c.elements > 0) << c.name;
+    if (variant) {
+      EXPECT_EQ(variant->Elements().size(), c.elements) << c.name;
+    }
+  }
+}
+
 TEST(IconFamily, DamagedElementDataGivesAnErrorNotGarbage) {
   struct Case {
     const char* name;

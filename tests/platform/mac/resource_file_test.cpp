@@ -9,6 +9,7 @@
 #include <string>
 
 #include "glyphwright/platform/mac/file_manager.hpp"
+#include "temporary_folder.hpp"
 
 namespace gw::mac {
 namespace {
@@ -17,12 +18,6 @@ namespace fs = std::filesystem;
 
 class ResourceFileTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    folder_ = fs::temp_directory_path() / ("gw-rsrc-" + std::to_string(::getpid()));
-    fs::remove_all(folder_);
-    fs::create_directories(folder_);
-  }
-  void TearDown() override { fs::remove_all(folder_); }
   static std::string Read(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
@@ -33,7 +28,8 @@ class ResourceFileTest : public ::testing::Test {
     spec.name = name;
     return spec;
   }
-  fs::path folder_;
+  gw::mactest::TemporaryFolder temporary_{"gw-rsrc"};
+  const fs::path& folder_ = temporary_.path();
 };
 
 TEST_F(ResourceFileTest, CreateOpenAddCloseKeepsTheDataFork) {
