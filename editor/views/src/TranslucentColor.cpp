@@ -6,14 +6,14 @@ namespace gw::editor {
 
 void TranslucentColor::setColorKeepingOpacity(const QColor& color)
 {
-    const float keptAlpha = opacity();
     if (!color.isValid()) {
         color_.reset();
+        opacity_ = 0.0f;
         return;
     }
-    QColor stored = color;
-    stored.setAlphaF(keptAlpha);
-    color_ = stored;
+    QColor opaque = color;
+    opaque.setAlphaF(1.0f);
+    color_ = opaque;
 }
 
 void TranslucentColor::setOpacity(float opacity)
@@ -21,26 +21,26 @@ void TranslucentColor::setOpacity(float opacity)
     if (!color_)
         return;
     // NaN and values below 0 count as fully transparent.
-    color_->setAlphaF(opacity >= 0.0f ? std::min(opacity, 1.0f) : 0.0f);
+    opacity_ = opacity >= 0.0f ? std::min(opacity, 1.0f) : 0.0f;
 }
 
 QColor TranslucentColor::color() const
 {
-    return color_ ? *color_ : QColor();
+    if (!color_)
+        return QColor();
+    QColor translucent = *color_;
+    translucent.setAlphaF(opacity_);
+    return translucent;
 }
 
 QColor TranslucentColor::opaqueColor() const
 {
-    if (!color_)
-        return QColor();
-    QColor opaque = *color_;
-    opaque.setAlphaF(1.0f);
-    return opaque;
+    return color_ ? *color_ : QColor();
 }
 
 float TranslucentColor::opacity() const
 {
-    return color_ ? static_cast<float>(color_->alphaF()) : 0.0f;
+    return color_ ? opacity_ : 0.0f;
 }
 
 }  // namespace gw::editor

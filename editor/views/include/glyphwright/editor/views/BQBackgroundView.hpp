@@ -12,6 +12,8 @@ namespace gw::editor {
 // centred on whole units.
 class BQBackgroundView : public BQScalingView {
     Q_OBJECT
+    // Named as the settings bindings name them.
+    Q_PROPERTY(QColor backgroundColor READ backgroundColor WRITE setBackgroundColor)
 public:
     explicit BQBackgroundView(QWidget* parent = nullptr);
 

@@ -21,6 +21,9 @@ inline constexpr std::string_view BQCoordinatesView_RectMoved = "BQCoordinatesVi
 // left and normalised on release.
 class BQCoordinatesView : public BQScalingView {
     Q_OBJECT
+    // Named as the settings bindings name them.
+    Q_PROPERTY(QColor coordinatesColor READ coordinatesColor WRITE setCoordinatesColor)
+    Q_PROPERTY(float coordinatesOpacity READ coordinatesOpacity WRITE setCoordinatesOpacity)
 public:
     explicit BQCoordinatesView(QWidget* parent = nullptr);
 

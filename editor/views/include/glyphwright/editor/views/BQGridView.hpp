@@ -12,6 +12,10 @@ namespace gw::editor {
 // grow with the zoom.
 class BQGridView : public BQScalingView {
     Q_OBJECT
+    // Named as the settings bindings name them.
+    Q_PROPERTY(QColor gridColor READ gridColor WRITE setGridColor)
+    Q_PROPERTY(float gridOpacity READ gridOpacity WRITE setGridOpacity)
+    Q_PROPERTY(float gridSpacing READ gridSpacing WRITE setGridSpacing)
 public:
     explicit BQGridView(QWidget* parent = nullptr);
 

@@ -15,6 +15,9 @@ namespace gw::editor {
 // so edits show at the next redraw. It never takes a press.
 class BQLayerResourceView : public BQScalingView {
     Q_OBJECT
+    // Named as the settings bindings name them.
+    Q_PROPERTY(QColor overlayColor READ overlayColor WRITE setOverlayColor)
+    Q_PROPERTY(float overlayOpacity READ overlayOpacity WRITE setOverlayOpacity)
 public:
     explicit BQLayerResourceView(QWidget* parent = nullptr);
 

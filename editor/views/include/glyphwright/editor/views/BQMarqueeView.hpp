@@ -22,6 +22,12 @@ inline constexpr std::string_view BQMarqueeView_OriginMoved = "BQMarqueeView_Ori
 // It knows nothing of slots: the window controller answers its notifications.
 class BQMarqueeView : public BQScalingView {
     Q_OBJECT
+    // Named as the settings bindings name them.
+    Q_PROPERTY(QColor overlayColor READ overlayColor WRITE setOverlayColor)
+    Q_PROPERTY(float overlayOpacity READ overlayOpacity WRITE setOverlayOpacity)
+    Q_PROPERTY(QColor selectionColor READ selectionColor WRITE setSelectionColor)
+    Q_PROPERTY(bool showMarquee READ showMarquee WRITE setShowMarquee)
+    Q_PROPERTY(bool showFrame READ showFrame WRITE setShowFrame)
 public:
     explicit BQMarqueeView(QWidget* parent = nullptr);
 

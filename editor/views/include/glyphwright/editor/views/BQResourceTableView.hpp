@@ -77,6 +77,9 @@ public:
 // move the selected resource column; each change is announced.
 class BQResourceTableView : public QTableView {
     Q_OBJECT
+    // Named as the settings bindings name them.
+    Q_PROPERTY(QColor cellColor READ cellColor WRITE setCellColor)
+    Q_PROPERTY(QColor selectionColor READ selectionColor WRITE setSelectionColor)
 public:
     explicit BQResourceTableView(QWidget* parent = nullptr);
     ~BQResourceTableView() override;

@@ -24,7 +24,9 @@ public:
     float opacity() const;
 
 private:
-    std::optional<QColor> color_;
+    // Kept apart so the opacity reads back exactly as it was set.
+    std::optional<QColor> color_;  // opaque
+    float opacity_ = 0.0f;
 };
 
 }  // namespace gw::editor
