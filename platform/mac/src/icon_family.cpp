@@ -155,9 +155,11 @@ OSErr IconFamily::GetData(OSType type, std::vector<std::uint8_t>& raw) const {
       raw.assign(data.begin(), data.end());
       return noErr;
     }
-    auto body = data;
-    if (type == FourCC("it32") && body.size() >= 4 && ReadU32BE(body, 0) == 0u) body = body.subspan(4);
-    auto unpacked = UnpackIcns24(body, pixels);
+    // 'it32' carries four zero bytes before its packed data; a file that
+    // left them out is still read.
+    std::optional<std::vector<std::uint8_t>> unpacked;
+    if (type == FourCC("it32") && ReadU32BE(data, 0) == 0u) unpacked = UnpackIcns24(data.subspan(4), pixels);
+    if (!unpacked) unpacked = UnpackIcns24(data, pixels);
     if (!unpacked) return paramErr;
     raw = std::move(*unpacked);
     return noErr;

@@ -82,6 +82,12 @@ TEST(IconFamily, StoresTwentyFourBitElementsPackedPerChannel) {
   EXPECT_EQ(back, raw);
   ASSERT_EQ(family.GetData(FourCC("it32"), back), noErr);
   EXPECT_EQ(back, big);
+
+  // Without its prefix, from a writer that left it out.
+  auto prefixless = std::vector<std::uint8_t>(it32.begin() + 4, it32.end());
+  family.SetElement(FourCC("it32"), prefixless);
+  ASSERT_EQ(family.GetData(FourCC("it32"), back), noErr);
+  EXPECT_EQ(back, big);
 }
 
 TEST(IconFamily, RawFormsRoundTripForEveryElementKind) {
