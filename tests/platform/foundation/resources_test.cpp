@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "glyphwright/platform/color_text.hpp"
+#include "glyphwright/platform/format.hpp"
 #include "glyphwright/platform/property_list.hpp"
 #include "glyphwright/platform/strings_table.hpp"
 
@@ -36,6 +37,49 @@ TEST(ShippedStrings, ParseCleanlyAndHoldEveryAlertWithItsDescription) {
     for (const char* key : {"WarningMacMissingSmaller", "WarningIcoMissingLargeFavorite", "ErrorIcoMissingSmallFavorite"})
         EXPECT_EQ(table.lookup(key).value_or("%").find('%'), std::string::npos) << key;
     EXPECT_EQ(table.lookup("AboutCount").value_or("").find("%u"), table.lookup("AboutCount")->find('%'));
+}
+
+// Each alert text filled with distinct arguments in the order its caller
+// passes them: every argument lands where the text names it.
+TEST(ShippedStrings, AlertDescriptionsTakeTheirArgumentsInTheCallersOrder) {
+    const auto table = StringsTable::loadFile(kResources / "strings" / "en.lproj" / "Localizable.strings");
+    ASSERT_TRUE(table);
+    const auto fill = [&](const char* key, const auto&... args) {
+        return formatString(table->lookup(key).value_or(key), args...);
+    };
+    const struct {
+        const char* key;
+        std::string text;
+        std::vector<std::string> fragments;
+    } cases[] = {
+        // bit count, width, height
+        {"OpenNewGroupDescription", fill("OpenNewGroupDescription", 4, 48, 32), {"48x32", "4-bit"}},
+        {"OpenInvalidDepthDescription", fill("OpenInvalidDepthDescription", 2, 48, 32), {"2-bit 48x32"}},
+        {"OpenUnsupportedDescription", fill("OpenUnsupportedDescription", 32, 512, 256, "Mac OS X 10.4 (Tiger)"),
+         {"32-bit 512x256", "Mac OS X 10.4 (Tiger)"}},
+        // depth name, width, height
+        {"OpenUpdateCloneDescription", fill("OpenUpdateCloneDescription", "8-bit", 48, 32), {"8-bit", "48x32"}},
+        {"OpenNewResourceDescription", fill("OpenNewResourceDescription", "4-bit", 48, 32), {"4-bit", "48x32"}},
+        // width, height, bits per pixel
+        {"InvalidDepthPNGDescription", fill("InvalidDepthPNGDescription", 256, 128, 24), {"256x128", "24 bits"}},
+        {"SaveBmpErrorDescription", fill("SaveBmpErrorDescription", 48, 32), {"48x32"}},
+        {"SaveAspectErrorDescription", fill("SaveAspectErrorDescription", 32, 16, 48, 64), {"32x16", "48x64"}},
+        {"SaveContainsDuplicatesDescription", fill("SaveContainsDuplicatesDescription", 48, 32, "Open/Drop", "8-bit"),
+         {"48x32 Open/Drop", "8-bit"}},
+        {"SaveFailedDescription", fill("SaveFailedDescription", "icns file", -1001), {"icns file", "-1001"}},
+        {"OpenFailedDescription", fill("OpenFailedDescription", "Windows icon file", -2020),
+         {"Windows icon file", "-2020"}},
+        {"PresetTooLargeDescription", fill("PresetTooLargeDescription", "Mine", 700.0, 600.0), {"Mine", "700", "600"}},
+        {"PresetSaveFailedDescription", fill("PresetSaveFailedDescription", "/p/x.gwp", -10100),
+         {"/p/x.gwp", "-10100"}},
+        {"PresetSaveCountDescription", fill("PresetSaveCountDescription", 128), {"128"}},
+        {"AboutCount", fill("AboutCount", 3u), {"3"}},
+        {"AboutPixels", fill("AboutPixels", "49,152"), {"49,152"}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.text.find('%'), std::string::npos) << c.key << ": " << c.text;
+        for (const auto& fragment : c.fragments) EXPECT_NE(c.text.find(fragment), std::string::npos) << c.key << ": " << c.text;
+    }
 }
 
 TEST(ShippedDefaults, HoldAllFiftyKeysWithValuesOfTheirKind) {
