@@ -92,6 +92,9 @@ bool Settings::save() {
     for (auto& [key, value] : pending_) {
         if (value.isNone()) {
             if (auto it = stored_.find(key); it != stored_.end()) stored_.erase(it);
+        } else if (auto color = value.toColor()) {
+            // Stored as the file holds it, so it reads the same now and after a restart.
+            stored_.insert_or_assign(key, Value(colorToText(*color)));
         } else {
             stored_.insert_or_assign(key, std::move(value));
         }

@@ -59,6 +59,8 @@ TEST_F(SettingsTest, StoredValuesPersistAcrossANewSettingsObject) {
         settings->setValue("Tint", Color{0, 0.5, 1, 1});
         settings->setValue("Count", 4);  // left pending: not stored
         settings->save();
+        // A colour set as a Color is stored as colour text and reads so at once.
+        EXPECT_EQ(settings->stringValue("Tint"), "0 0.5 1 1");
         settings->setValue("Count", 5);
     }
     auto again = make();
