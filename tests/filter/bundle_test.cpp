@@ -1,44 +1,14 @@
-// Bundles on Linux: Info.plist strings, resources, executables and the lookup
-// of a loaded bundle by identifier.
+// Bundles' code on Linux: executables, resources and the lookup of a loaded
+// bundle by identifier.
 #include <gtest/gtest.h>
 
 #include <fstream>
 
 #include "fake_host.hpp"
 #include "glyphwright/platform/host_api/bundle.hpp"
-#include "glyphwright/platform/host_api/property_list.hpp"
 
 namespace gw::host_api {
 namespace {
-
-struct PlistCase {
-  const char* name;
-  const char* text;
-  std::optional<std::string> identifier;
-};
-
-void PrintTo(const PlistCase& c, std::ostream* os) { *os << c.name; }
-
-class InfoPlistTest : public ::testing::TestWithParam<PlistCase> {};
-
-TEST_P(InfoPlistTest, ReadsTheStringAfterTheKey) {
-  EXPECT_EQ(PropertyListString(GetParam().text, "CFBundleIdentifier"), GetParam().identifier);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Texts, InfoPlistTest,
-    ::testing::Values(
-        PlistCase{"Plain", "<dict><key>CFBundleIdentifier</key>\n\t<string>org.x.Y</string></dict>", "org.x.Y"},
-        PlistCase{"Entities", "<key>CFBundleIdentifier</key><string>a&amp;b&lt;&gt;&quot;&apos;</string>",
-                  "a&b<>\"'"},
-        PlistCase{"UnknownEntity", "<key>CFBundleIdentifier</key><string>a&copy;</string>", std::nullopt},
-        PlistCase{"KeyWithoutString",
-                  "<key>CFBundleIdentifier</key><true/><key>CFBundleIdentifier</key><string>second</string>",
-                  "second"},
-        PlistCase{"Unterminated", "<key>CFBundleIdentifier</key><string>open", std::nullopt},
-        PlistCase{"Missing", "<key>CFBundleName</key><string>x</string>", std::nullopt},
-        PlistCase{"Empty", "", std::nullopt}),
-    [](const auto& info) { return std::string(info.param.name); });
 
 class LinuxBundleFolderTest : public ::testing::Test {
  protected:

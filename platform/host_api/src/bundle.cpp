@@ -5,20 +5,8 @@
 
 #include <vector>
 
-#include "glyphwright/platform/host_api/property_list.hpp"
-
 namespace gw::host_api {
 namespace {
-
-std::filesystem::path infoPlistPath(const std::filesystem::path& root) { return root / "Contents" / "Info.plist"; }
-
-// The bundle folder of an executable at ROOT/Contents/Linux/NAME, if it is one.
-std::optional<std::filesystem::path> bundleRootOfExecutable(const std::filesystem::path& executable) {
-  const std::filesystem::path linuxFolder = executable.parent_path();
-  const std::filesystem::path contents = linuxFolder.parent_path();
-  if (linuxFolder.filename() != "Linux" || contents.filename() != "Contents") return std::nullopt;
-  return contents.parent_path();
-}
 
 int collectLoadedObject(dl_phdr_info* info, size_t, void* paths) {
   if (info->dlpi_name != nullptr && info->dlpi_name[0] != '\0') {
@@ -29,9 +17,6 @@ int collectLoadedObject(dl_phdr_info* info, size_t, void* paths) {
 
 }  // namespace
 
-Bundle::Bundle(std::filesystem::path root, std::string identifier)
-    : root_(std::move(root)), identifier_(std::move(identifier)) {}
-
 Bundle::~Bundle() {
   // The objects were opened RTLD_NODELETE, so this only drops our reference.
   if (handle_ != nullptr) dlclose(handle_);
@@ -41,37 +26,34 @@ std::unique_ptr<Bundle> Bundle::WithIdentifier(std::string_view identifier) {
   std::vector<std::filesystem::path> loaded;
   dl_iterate_phdr(collectLoadedObject, &loaded);
   for (const auto& object : loaded) {
-    const auto root = bundleRootOfExecutable(object);
-    if (!root) continue;
-    const auto found = PropertyListFileString(infoPlistPath(*root), kBundleIdentifierKey);
-    if (found && *found == identifier) return std::unique_ptr<Bundle>(new Bundle(*root, *found));
+    if (object.parent_path().filename() != "Linux") continue;
+    auto folder = platform::Bundle::bundleForCodeFile(object);
+    if (folder && folder->bundleIdentifier() == identifier) {
+      return std::unique_ptr<Bundle>(new Bundle(std::move(*folder)));
+    }
   }
   return nullptr;
 }
 
 std::unique_ptr<Bundle> Bundle::Create(const std::filesystem::path& root) {
+  platform::Bundle folder(root);
   std::error_code error;
-  if (!std::filesystem::is_regular_file(infoPlistPath(root), error)) return nullptr;
-  auto identifier = PropertyListFileString(infoPlistPath(root), kBundleIdentifierKey);
-  return std::unique_ptr<Bundle>(new Bundle(root, identifier.value_or(std::string())));
+  if (!std::filesystem::is_regular_file(folder.infoPlistPath(), error)) return nullptr;
+  return std::unique_ptr<Bundle>(new Bundle(std::move(folder)));
 }
 
 std::filesystem::path Bundle::executablePath() const {
-  const auto name = PropertyListFileString(infoPlistPath(root_), kBundleExecutableKey);
-  const std::filesystem::path folder = root_ / "Contents" / "Linux";
+  const auto& info = folder_.infoDictionary();
+  const auto entry = info.find(kBundleExecutableKey);
+  const std::string name = entry != info.end() ? entry->second.toString() : std::string();
+  const std::filesystem::path folder = root() / "Contents" / "Linux";
   // The name must stay inside Contents/Linux.
-  if (name && !name->empty() && name->find('/') == std::string::npos && *name != "." && *name != "..") {
-    return folder / *name;
-  }
-  return folder / (root_.stem().string() + ".so");
+  if (!name.empty() && name.find('/') == std::string::npos && name != "." && name != "..") return folder / name;
+  return folder / (root().stem().string() + ".so");
 }
 
 std::optional<std::filesystem::path> Bundle::ResourceURL(std::string_view name) const {
-  if (name.empty() || name.find('/') != std::string_view::npos) return std::nullopt;
-  std::filesystem::path resource = root_ / "Contents" / "Resources" / std::string(name);
-  std::error_code error;
-  if (!std::filesystem::exists(resource, error)) return std::nullopt;
-  return resource;
+  return folder_.pathForResource(name, "");
 }
 
 bool Bundle::LoadExecutable() {

@@ -1,6 +1,6 @@
-// Bundles on Linux: a folder NAME.EXT/Contents/{Info.plist, Linux/EXECUTABLE,
-// Resources/...}. A bundle is "loaded" when its executable is mapped into
-// the process; executables are opened once and never unloaded.
+// Bundles whose code the process loads: a bundle folder (gw::platform::Bundle:
+// NAME.EXT/Contents/{Info.plist, Linux/EXECUTABLE, Resources/...}) plus its
+// executable, opened once and never unloaded.
 #pragma once
 
 #include <filesystem>
@@ -9,9 +9,10 @@
 #include <string>
 #include <string_view>
 
+#include "glyphwright/platform/bundle.hpp"
+
 namespace gw::host_api {
 
-inline constexpr const char* kBundleIdentifierKey = "CFBundleIdentifier";
 inline constexpr const char* kBundleExecutableKey = "CFBundleExecutable";
 
 class Bundle {
@@ -25,8 +26,8 @@ class Bundle {
   Bundle(const Bundle&) = delete;
   Bundle& operator=(const Bundle&) = delete;
 
-  const std::filesystem::path& root() const { return root_; }
-  const std::string& identifier() const { return identifier_; }
+  const std::filesystem::path& root() const { return folder_.bundlePath(); }
+  std::string identifier() const { return folder_.bundleIdentifier(); }
   // Contents/Linux/ + CFBundleExecutable, or the bundle's stem + ".so".
   std::filesystem::path executablePath() const;
 
@@ -40,10 +41,9 @@ class Bundle {
   void* FunctionPointerForName(const char* name);
 
  private:
-  explicit Bundle(std::filesystem::path root, std::string identifier);
+  explicit Bundle(platform::Bundle folder) : folder_(std::move(folder)) {}
 
-  std::filesystem::path root_;
-  std::string identifier_;
+  platform::Bundle folder_;
   void* handle_ = nullptr;  // one reference of dlopen, released by the destructor
 };
 
