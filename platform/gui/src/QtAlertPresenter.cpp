@@ -1,6 +1,7 @@
 #include "glyphwright/platform/gui/QtAlertPresenter.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPixmap>
 #include <QPushButton>
@@ -26,6 +27,10 @@ QtAlertPresenter::MessageBox QtAlertPresenter::makeMessageBox(const Alert& alert
     box.setWindowModality(Qt::ApplicationModal);
     box.setText(toQString(alert.messageText));
     if (alert.informativeText) box.setInformativeText(toQString(*alert.informativeText));
+    // setTextFormat reaches only the message label; the informative one would
+    // otherwise read markup in a file name as rich text.
+    for (auto* label : box.findChildren<QLabel*>())
+        if (label->text() == box.informativeText() || label->text() == box.text()) label->setTextFormat(Qt::PlainText);
     QPixmap icon;
     if (alert.iconPath) icon.load(QString::fromStdString(alert.iconPath->string()));
     if (!icon.isNull()) box.setIconPixmap(icon.scaled(64, 64, Qt::KeepAspectRatio, Qt::SmoothTransformation));

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
@@ -50,6 +51,12 @@ TEST_F(QtAlertPresenterTest, BuildsPlainTextBoxWithTheGivenButtons) {
     EXPECT_EQ(messageBox.box->textFormat(), Qt::PlainText);
     EXPECT_EQ(messageBox.box->text(), "Replace <b>the</b> image?");
     EXPECT_EQ(messageBox.box->informativeText(), "File 100%d <i>x</i>.ico");
+    // The informative text carries file names: it is shown as plain text too.
+    const QLabel* informative = nullptr;
+    for (const auto* label : messageBox.box->findChildren<QLabel*>())
+        if (label->text() == messageBox.box->informativeText()) informative = label;
+    ASSERT_TRUE(informative);
+    EXPECT_EQ(informative->textFormat(), Qt::PlainText);
     EXPECT_EQ(messageBox.box->buttons().size(), 2);
     EXPECT_EQ(messageBox.defaultButton->text(), "Update Preset");
     EXPECT_EQ(messageBox.alternateButton->text(), "Ignore");
