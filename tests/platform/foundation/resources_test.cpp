@@ -53,7 +53,7 @@ TEST(ShippedStrings, AlertDescriptionsTakeTheirArgumentsInTheCallersOrder) {
         std::vector<std::string> fragments;
     } cases[] = {
         // bit count, width, height
-        {"OpenNewGroupDescription", fill("OpenNewGroupDescription", 4, 48, 32), {"48x32", "4-bit"}},
+        {"OpenNewGroupDescription", fill("OpenNewGroupDescription", 4, 48, 32), {"4-bit 48x32"}},
         {"OpenInvalidDepthDescription", fill("OpenInvalidDepthDescription", 2, 48, 32), {"2-bit 48x32"}},
         {"OpenUnsupportedDescription", fill("OpenUnsupportedDescription", 32, 512, 256, "Mac OS X 10.4 (Tiger)"),
          {"32-bit 512x256", "Mac OS X 10.4 (Tiger)"}},
