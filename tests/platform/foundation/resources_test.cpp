@@ -73,6 +73,14 @@ TEST(ShippedStrings, AlertDescriptionsTakeTheirArgumentsInTheCallersOrder) {
         {"PresetSaveFailedDescription", fill("PresetSaveFailedDescription", "/p/x.gwp", -10100),
          {"/p/x.gwp", "-10100"}},
         {"PresetSaveCountDescription", fill("PresetSaveCountDescription", 128), {"128"}},
+        // Report lines.
+        {"ErrorAllPreset", fill("ErrorAllPreset", 48, 32, "8-bit"), {"48x32", "8-bit"}},
+        {"WarningState", fill("WarningState", 48, 32, "Open/Drop", "ICO"), {"48x32", "Open/Drop", "ICO"}},
+        {"WarningIcoIgnore", fill("WarningIcoIgnore", "1-bit", 48, 32), {"1-bit 48x32"}},
+        {"ErrorIcoBadDisplay", fill("ErrorIcoBadDisplay", "4-bit", 64, 32), {"4-bit 64x32"}},
+        {"Error8bit", fill("Error8bit", 48, 32, "GIF"), {"48x32", "GIF"}},
+        {"WarningTiffOptimizeScale", fill("WarningTiffOptimizeScale", 48, 40, 1.5), {"48x40", "1.50"}},
+        {"ErrorTiffAspect", fill("ErrorTiffAspect", 32, 16, 48, 64), {"32x16", "48x64"}},
         {"AboutCount", fill("AboutCount", 3u), {"3"}},
         {"AboutPixels", fill("AboutPixels", "49,152"), {"49,152"}},
     };
