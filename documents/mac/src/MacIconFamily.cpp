@@ -22,26 +22,41 @@ constexpr std::int32_t kLargeElementsVersion = 0x1040;
 
 }  // namespace
 
-#define GW_ROWS(variant, state)                                  \
-  {FourCC("ic09"), 0, variant, 512, 32, 3, state},               \
-  {FourCC("ic08"), 0, variant, 256, 32, 3, state},               \
-  {FourCC("it32"), FourCC("t8mk"), variant, 128, 32, 3, state},  \
-  {FourCC("ich#"), FourCC("ich#"), variant, 48, 1, 0, state},    \
-  {FourCC("ich4"), FourCC("ich#"), variant, 48, 4, 1, state},    \
-  {FourCC("ich8"), FourCC("ich#"), variant, 48, 8, 2, state},    \
-  {FourCC("ih32"), FourCC("h8mk"), variant, 48, 32, 3, state},   \
-  {FourCC("ICN#"), FourCC("ICN#"), variant, 32, 1, 0, state},    \
-  {FourCC("icl4"), FourCC("ICN#"), variant, 32, 4, 1, state},    \
-  {FourCC("icl8"), FourCC("ICN#"), variant, 32, 8, 2, state},    \
-  {FourCC("il32"), FourCC("l8mk"), variant, 32, 32, 3, state},   \
-  {FourCC("ics#"), FourCC("ics#"), variant, 16, 1, 0, state},    \
-  {FourCC("ics4"), FourCC("ics#"), variant, 16, 4, 1, state},    \
-  {FourCC("ics8"), FourCC("ics#"), variant, 16, 8, 2, state},    \
-  {FourCC("is32"), FourCC("s8mk"), variant, 16, 32, 3, state}
+namespace {
 
-const ResourceTypeEntry resourceTypes[kResourceTypeCount] = {GW_ROWS(0, 0), GW_ROWS(kOdrp, 1)};
+constexpr ResourceTypeEntry kNormalRows[] = {
+    {FourCC("ic09"), 0, 0, 512, 32, 3, 0},
+    {FourCC("ic08"), 0, 0, 256, 32, 3, 0},
+    {FourCC("it32"), FourCC("t8mk"), 0, 128, 32, 3, 0},
+    {FourCC("ich#"), FourCC("ich#"), 0, 48, 1, 0, 0},
+    {FourCC("ich4"), FourCC("ich#"), 0, 48, 4, 1, 0},
+    {FourCC("ich8"), FourCC("ich#"), 0, 48, 8, 2, 0},
+    {FourCC("ih32"), FourCC("h8mk"), 0, 48, 32, 3, 0},
+    {FourCC("ICN#"), FourCC("ICN#"), 0, 32, 1, 0, 0},
+    {FourCC("icl4"), FourCC("ICN#"), 0, 32, 4, 1, 0},
+    {FourCC("icl8"), FourCC("ICN#"), 0, 32, 8, 2, 0},
+    {FourCC("il32"), FourCC("l8mk"), 0, 32, 32, 3, 0},
+    {FourCC("ics#"), FourCC("ics#"), 0, 16, 1, 0, 0},
+    {FourCC("ics4"), FourCC("ics#"), 0, 16, 4, 1, 0},
+    {FourCC("ics8"), FourCC("ics#"), 0, 16, 8, 2, 0},
+    {FourCC("is32"), FourCC("s8mk"), 0, 16, 32, 3, 0},
+};
 
-#undef GW_ROWS
+constexpr std::array<ResourceTypeEntry, kResourceTypeCount> MakeResourceTypes() {
+  std::array<ResourceTypeEntry, kResourceTypeCount> rows{};
+  constexpr std::size_t half = kResourceTypeCount / 2;
+  for (std::size_t i = 0; i < half; ++i) {
+    rows[i] = kNormalRows[i];
+    rows[i + half] = kNormalRows[i];
+    rows[i + half].variant = kOdrp;
+    rows[i + half].state = kIMStateOpenDrop;
+  }
+  return rows;
+}
+
+}  // namespace
+
+const std::array<ResourceTypeEntry, kResourceTypeCount> resourceTypes = MakeResourceTypes();
 
 std::int32_t MacSystemVersion() {
   std::int32_t version = 0;

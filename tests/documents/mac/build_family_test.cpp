@@ -131,6 +131,30 @@ TEST(BuildIconFamily, GoldenBytesOfASmallBlackAndWhiteGroup) {
   EXPECT_EQ(family.Find(FourCC("s8mk"))->data, std::vector<std::uint8_t>(256, 0xFF));
 }
 
+TEST(BuildIconFamily, ElementsOfEverySizeBySystemVersion) {
+  const std::vector<std::uint32_t> modern = {FourCC("ic09"), FourCC("ic08"), FourCC("it32"), FourCC("t8mk"),
+                                             FourCC("ich#"), FourCC("ich4"), FourCC("ich8"), FourCC("ih32"),
+                                             FourCC("h8mk"), FourCC("ICN#"), FourCC("icl4"), FourCC("icl8"),
+                                             FourCC("il32"), FourCC("l8mk"), FourCC("ics#"), FourCC("ics4"),
+                                             FourCC("ics8"), FourCC("is32"), FourCC("s8mk")};
+  const std::vector<std::uint32_t> panther(modern.begin() + 2, modern.end());
+  struct Case {
+    const char* system;
+    std::vector<std::uint32_t> types;
+  };
+  const Case cases[] = {{"10.3.9", panther}, {"bogus", panther}, {"10.4", modern}, {nullptr, modern}};
+  for (const auto& c : cases) {
+    gw::mactest::MacFilesEnvironment environment;
+    if (c.system) ::setenv("GW_SYSTEM_VERSION", c.system, 1);
+    BQResourceContentArray document;
+    for (std::int32_t size : {512, 256, 128}) document.push_back(Group(size, size, 0, {0, 1, 2, 3}));
+    for (std::int32_t size : {48, 32, 16}) document.push_back(Group(size, size, 0, {0, 1, 2, 3}));
+    IconFamily family;
+    ASSERT_EQ(BuildIconFamily(document, family), 0);
+    EXPECT_EQ(Types(family), c.types) << (c.system ? c.system : "default");
+  }
+}
+
 TEST(BuildIconFamily, OpenDropGroupsGoIntoTheVariantFamily) {
   gw::mactest::MacFilesEnvironment environment;
   BQResourceContentArray document = {Group(32, 32, 1, {0, 3}), Group(16, 16, 0, {3})};

@@ -1,6 +1,8 @@
 #pragma once
 // Turning the document's groups into an icon family and icon families back
 // into the document.
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 
@@ -19,8 +21,10 @@ struct ResourceTypeEntry {
   std::uint32_t state;     // IMResourceState
 };
 
-inline constexpr int kResourceTypeCount = 30;
-extern const ResourceTypeEntry resourceTypes[kResourceTypeCount];
+// The rows in reading order: normal state from 512 down to 16 pixels, then the
+// same rows for the open/drop variant.
+inline constexpr std::size_t kResourceTypeCount = 30;
+extern const std::array<ResourceTypeEntry, kResourceTypeCount> resourceTypes;
 
 inline constexpr std::uint32_t iconRefCreator = gw::mac::FourCC("Glwr");
 inline constexpr std::uint32_t iconRefType = gw::mac::FourCC("temp");
