@@ -76,5 +76,32 @@ TEST_F(PreviewArea, PressesReachTheCoordinatesViewAboveTheGrid)
     EXPECT_FALSE(coordinates->isTracking());
 }
 
+TEST_F(PreviewArea, PropertiesAreReachableByTheirBindingNames)
+{
+    struct Case {
+        QObject* view;
+        const char* name;
+        QVariant value;
+    };
+    const Case cases[] = {
+        {grid, "gridColor", QColor(Qt::green)},
+        {grid, "gridOpacity", 0.25f},
+        {grid, "gridSpacing", 4.0f},
+        {grid, "hidden", true},
+        {coordinates, "coordinatesColor", QColor(Qt::yellow)},
+        {coordinates, "coordinatesOpacity", 0.75f},
+        {coordinates, "hidden", true},
+    };
+    for (const Case& c : cases) {
+        // A declared property: setProperty() would otherwise add a dynamic one that does nothing.
+        ASSERT_TRUE(c.view->setProperty(c.name, c.value)) << c.name;
+        EXPECT_EQ(c.view->property(c.name), c.value) << c.name;
+    }
+    EXPECT_TRUE(grid->isHidden());
+    EXPECT_TRUE(coordinates->isHidden());
+    grid->setProperty("hidden", false);
+    EXPECT_FALSE(grid->isHidden());
+}
+
 }  // namespace
 }  // namespace gw::editor

@@ -17,6 +17,8 @@ namespace gw::editor {
 // line up with it at every scale.
 class BQScalingView : public QWidget {
     Q_OBJECT
+    // The hidden flag the settings bind (QWidget declares no such property).
+    Q_PROPERTY(bool hidden READ isHidden WRITE setHidden)
 public:
     explicit BQScalingView(QWidget* parent = nullptr);
 
