@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <unordered_set>
 
 #include "glyphwright/platform/mac/byte_order.hpp"
 
@@ -23,6 +24,7 @@ std::optional<AppleDouble> AppleDouble::Parse(std::span<const std::uint8_t> byte
   }
   if (*count > (bytes.size() - kHeaderBytes) / kDescriptorBytes) return std::nullopt;
   AppleDouble file;
+  std::unordered_set<std::uint32_t> seen;
   std::memcpy(file.filler_, bytes.data() + 8, sizeof(file.filler_));
   for (std::size_t i = 0; i < *count; ++i) {
     const std::size_t descriptor = kHeaderBytes + i * kDescriptorBytes;
@@ -30,7 +32,7 @@ std::optional<AppleDouble> AppleDouble::Parse(std::span<const std::uint8_t> byte
     const std::uint64_t offset = *ReadU32BE(bytes, descriptor + 4);
     const std::uint64_t length = *ReadU32BE(bytes, descriptor + 8);
     if (offset > bytes.size() || length > bytes.size() - offset) return std::nullopt;
-    if (file.Find(id)) continue;  // the first of a repeated id counts
+    if (!seen.insert(id).second) continue;  // the first of a repeated id counts
     auto first = bytes.begin() + static_cast<std::ptrdiff_t>(offset);
     file.entries_.push_back({id, std::vector<std::uint8_t>(first, first + static_cast<std::ptrdiff_t>(length))});
   }

@@ -1,6 +1,7 @@
 #include "glyphwright/platform/mac/icon_family.hpp"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "glyphwright/platform/mac/byte_order.hpp"
 #include "glyphwright/platform/mac/icns_packbits.hpp"
@@ -63,6 +64,7 @@ std::optional<IconFamily> IconFamily::Parse(std::span<const std::uint8_t> bytes,
   // A declared length beyond the data is trusted only as far as the data goes.
   const std::size_t end = std::min<std::size_t>(*declared, bytes.size());
   IconFamily family;
+  std::unordered_set<OSType> seen;
   std::size_t offset = kHeaderBytes;
   while (end - offset >= kHeaderBytes) {
     const std::uint32_t elementType = *ReadU32BE(bytes, offset);
@@ -71,7 +73,7 @@ std::optional<IconFamily> IconFamily::Parse(std::span<const std::uint8_t> bytes,
     auto first = bytes.begin() + static_cast<std::ptrdiff_t>(offset + kHeaderBytes);
     auto data = std::vector<std::uint8_t>(first, first + static_cast<std::ptrdiff_t>(length - kHeaderBytes));
     // A repeated type keeps its first element, as a lookup by type would.
-    if (!family.Find(elementType)) family.elements_.push_back({elementType, std::move(data)});
+    if (seen.insert(elementType).second) family.elements_.push_back({elementType, std::move(data)});
     offset += length;
   }
   return family;

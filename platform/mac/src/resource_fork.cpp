@@ -1,6 +1,7 @@
 #include "glyphwright/platform/mac/resource_fork.hpp"
 
 #include <algorithm>
+#include <unordered_set>
 #include <utility>
 
 #include "glyphwright/platform/mac/byte_order.hpp"
@@ -47,6 +48,7 @@ std::optional<ResourceFork> ResourceFork::Parse(std::span<const std::uint8_t> by
 
   // References may not outnumber what the map can hold, nor their data exceed
   // the data region: overlapping lists cannot multiply the work.
+  std::unordered_set<std::uint64_t> seen;  // type and id of every resource kept
   std::uint64_t referencesSeen = 0;
   std::uint64_t dataCopied = 0;
   for (std::uint64_t t = 0; t < typeCount; ++t) {
@@ -81,13 +83,16 @@ std::optional<ResourceFork> ResourceFork::Parse(std::span<const std::uint8_t> by
         auto text = bytes.begin() + static_cast<std::ptrdiff_t>(map.start + name + 1);
         resource.name = std::string(text, text + static_cast<std::ptrdiff_t>(nameLength));
       }
-      if (!result.Find(resource.type, resource.id)) result.resources_.push_back(std::move(resource));
+      const std::uint64_t key = (std::uint64_t{resource.type} << 16) | static_cast<std::uint16_t>(resource.id);
+      if (seen.insert(key).second) result.resources_.push_back(std::move(resource));
     }
   }
   return result;
 }
 
 std::optional<std::vector<std::uint8_t>> ResourceFork::Bytes() const {
+  // Each resource takes a 12-byte reference in a map of less than 64 KiB.
+  if (resources_.size() > 0xFFFF / kReferenceBytes) return std::nullopt;
   // Types in the order of their first resource.
   std::vector<OSType> types;
   for (const auto& resource : resources_) {

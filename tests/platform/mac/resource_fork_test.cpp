@@ -81,6 +81,35 @@ TEST(ResourceFork, RefusesTooLargeResources) {
   EXPECT_FALSE(named.Bytes().has_value());
 }
 
+TEST(ResourceFork, ManyResourcesAreReadButRefusedForWriting) {
+  // One type with 6000 references, all to the same empty resource data.
+  std::vector<std::uint8_t> fork(256, 0);
+  const std::uint32_t count = 6000;
+  AppendU32BE(fork, 0);  // the one data length word
+  const std::uint32_t map = static_cast<std::uint32_t>(fork.size());
+  const std::uint32_t mapLength = 28 + 2 + 8 + count * 12;
+  PutU32BE(fork.data(), 256);
+  PutU32BE(fork.data() + 4, map);
+  PutU32BE(fork.data() + 8, 4);
+  PutU32BE(fork.data() + 12, mapLength);
+  fork.resize(map + 24, 0);
+  AppendU16BE(fork, 28);
+  AppendU16BE(fork, 0);  // no names
+  AppendU16BE(fork, 0);
+  AppendU32BE(fork, FourCC("junk"));
+  AppendU16BE(fork, count - 1);
+  AppendU16BE(fork, 10);
+  for (std::uint32_t i = 0; i < count; ++i) {
+    AppendU16BE(fork, static_cast<std::uint16_t>(i));
+    AppendU16BE(fork, 0xFFFF);
+    fork.insert(fork.end(), {0, 0, 0, 0, 0, 0, 0, 0});
+  }
+  auto parsed = ResourceFork::Parse(fork);
+  ASSERT_TRUE(parsed.has_value());
+  EXPECT_EQ(parsed->Resources().size(), count);
+  EXPECT_FALSE(parsed->Bytes().has_value()) << "6000 references do not fit a map below 64 KiB";
+}
+
 TEST(ResourceFork, HostileForksAreRefused) {
   const auto good = *SampleFork().Bytes();
   const std::uint32_t map = *ReadU32BE(good, 4);
