@@ -144,12 +144,17 @@ TEST_F(ResourceTableFixture, SettingTheColumnAnnouncesOnlyARealChange)
     const void* seenObject = nullptr;
     platform::NotificationCenter::defaultCenter().addObserver(
         this, BQResourceTableViewResourceSelectionDidChangeNotification, nullptr,
-        [&](const platform::Notification& note) { seenObject = note.object; });
+        [&](const platform::Notification& note) {
+            seenObject = note.object;
+            document.log.push_back("posted");
+        });
     table.setSelectedResourceColumn(0);
     EXPECT_TRUE(document.log.empty());
     table.setSelectedResourceColumn(7);  // no range check
     EXPECT_EQ(table.selectedResourceColumn(), 7);
-    EXPECT_EQ(document.log, std::vector<std::string>{"resource 7"});
+    // The delegate hears it first, then the default centre posts it.
+    const std::vector<std::string> expected = {"resource 7", "posted"};
+    EXPECT_EQ(document.log, expected);
     EXPECT_EQ(seenObject, &table);
     platform::NotificationCenter::defaultCenter().removeObserver(this);
 }
