@@ -113,9 +113,11 @@ void BQCoordinatesView::mousePressEvent(QMouseEvent* event)
 void BQCoordinatesView::mouseMoveEvent(QMouseEvent* event)
 {
     const QPointF pixel = pixelFromWidget(event->position());
+    // A move with only another button held is that button's drag, not a
+    // pointer move: it neither follows the pointer nor posts.
     if (event->buttons() & Qt::LeftButton)
         mouseDragged(pixel);
-    else
+    else if (event->buttons() == Qt::NoButton)
         mouseMoved(pixel);
 }
 

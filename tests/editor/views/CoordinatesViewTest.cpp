@@ -114,6 +114,18 @@ TEST_F(CoordinatesFixture, PointerMovesPostOnlyWhileThereIsNoRectangle)
     EXPECT_EQ(recorder.posted, expected);
 }
 
+TEST_F(CoordinatesFixture, DragsWithAnotherButtonAreNotPointerMoves)
+{
+    test::hover(*coords, at(3, 4));
+    for (Qt::MouseButton button : {Qt::RightButton, Qt::MiddleButton}) {
+        test::press(*coords, at(9, 9), button);
+        test::drag(*coords, at(12, 14), button);
+        test::release(*coords, at(12, 14), button);
+        EXPECT_EQ(coords->coordinatesPoint(), QPointF(3, 4)) << int(button);
+    }
+    EXPECT_EQ(recorder.posted, std::vector<std::string>{"BQCoordinatesView_PointMoved (3,4) (0,0,0,0)"});
+}
+
 TEST_F(CoordinatesFixture, DragsAndReleasesWithoutAPressDoNothing)
 {
     coords->setCoordinatesRect(QRectF(10, 10, -3, -3));
