@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -233,6 +234,42 @@ TEST_F(DepthContentTest, MappingFailureIsLoggedAndKeepsTheImages) {
     EXPECT_NE(log.lines()[0].find(", width = 32, height = 32, depth = 2"), std::string::npos);
     EXPECT_FALSE(d8.hasPixels());
     EXPECT_FALSE(d8.resourceImage());
+}
+
+TEST_F(DepthContentTest, FailureLogLines) {
+    const std::string group8 = " for groupId = " + gw::platform::pointerText(group->groupId());
+    const struct {
+        const char* what;
+        std::function<void()> failing;
+        std::string line;
+    } cases[] = {
+        {"turning on a slot that exists", [&] { d32.setResourceIsValid(true); },
+         "BQDepthContent: setResourceIsValid: IMAddResource error = -10302"},
+        {"turning off a slot of a removed record",
+         [&] {
+             IMResourceGroup* real = group->groupId();
+             group->setGroupId(nullptr);
+             d4.setResourceIsValid(false);
+             group->setGroupId(real);
+         },
+         "BQDepthContent: setResourceIsValid: IMRemoveResource error = -10201"},
+        {"a preview of own pixels without a colour table",
+         [&] {
+             layer.capture(d32);
+             d8.setResourceIsValid(true);
+             d8.setResourceIsClone(false);
+             layer.capture(d8);
+             d8.buildPreviewImageWithThreshold(0.5f, 1);
+         },
+         "BQDepthContent: buildPreviewImageWithThreshold: IMMapPixels error = -10402" + group8 +
+             ", width = 32, height = 32, depth = 2"},
+    };
+    for (const auto& c : cases) {
+        LogCapture log;
+        c.failing();
+        EXPECT_EQ(log.lines(), std::vector<std::string>{c.line}) << c.what;
+    }
+    EXPECT_FALSE(d8.hasPixels());  // the failed preview cleared the slot
 }
 
 TEST_F(DepthContentTest, ResourceOrderFollowsTheSlot) {
