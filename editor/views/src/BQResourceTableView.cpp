@@ -199,19 +199,23 @@ QRect BQResourceTableView::frameOfCell(int column, int row) const
 
 void BQResourceTableView::mousePressEvent(QMouseEvent* event)
 {
-    if (event->button() == Qt::LeftButton) {
-        const QPointF p = event->position();
-        const int row = rowAt(int(p.y()));
-        const int column = columnAt(int(p.x()));
-        if (row >= 0)
-            viewport()->update(rectOfRow(row));
-        // The resource column is announced before the standard handling
-        // changes the row.
-        const int n = column < 0 ? -1 : column - kFirstResourceColumn;
-        if (isResourceColumn(n) && n != selectedResourceColumn_) {
-            selectedResourceColumn_ = n;
-            announceResourceSelectionChange();
-        }
+    // Only the primary button selects; Qt's table would select a row with any
+    // button, so other presses go on to the superview untouched.
+    if (event->button() != Qt::LeftButton) {
+        event->ignore();
+        return;
+    }
+    const QPointF p = event->position();
+    const int row = rowAt(int(p.y()));
+    const int column = columnAt(int(p.x()));
+    if (row >= 0)
+        viewport()->update(rectOfRow(row));
+    // The resource column is announced before the standard handling changes
+    // the row.
+    const int n = column < 0 ? -1 : column - kFirstResourceColumn;
+    if (isResourceColumn(n) && n != selectedResourceColumn_) {
+        selectedResourceColumn_ = n;
+        announceResourceSelectionChange();
     }
     QTableView::mousePressEvent(event);
 }

@@ -86,12 +86,12 @@ protected:
         table.resize(320, 200);
         table.show();
     }
-    void click(int column, int row)
+    void click(int column, int row, Qt::MouseButton button = Qt::LeftButton)
     {
         const QRect cell = table.frameOfCell(column, 0);
         const int y = table.rowViewportPosition(0) + table.rowHeight(0) * row + table.rowHeight(0) / 2;
-        test::press(*table.viewport(), QPointF(cell.center().x(), y));
-        test::release(*table.viewport(), QPointF(cell.center().x(), y));
+        test::press(*table.viewport(), QPointF(cell.center().x(), y), button);
+        test::release(*table.viewport(), QPointF(cell.center().x(), y), button);
     }
     void key(Qt::Key k, int count = 1)
     {
@@ -111,6 +111,17 @@ TEST_F(ResourceTableFixture, ClicksAnnounceTheResourceColumnBeforeTheRowChange)
     const std::vector<std::string> expected = {"resource 1", "row 2", "row 1"};
     EXPECT_EQ(document.log, expected);
     EXPECT_EQ(posted.posted.size(), 1u);
+}
+
+TEST_F(ResourceTableFixture, OtherButtonsSelectNeitherARowNorAResourceColumn)
+{
+    table.selectRow(0);
+    document.log.clear();
+    for (Qt::MouseButton button : {Qt::RightButton, Qt::MiddleButton})
+        click(4, 2, button);
+    EXPECT_EQ(table.selectedRow(), 0);
+    EXPECT_EQ(table.selectedResourceColumn(), 0);
+    EXPECT_TRUE(document.log.empty());
 }
 
 TEST_F(ResourceTableFixture, AClickBelowTheLastRowStillMovesTheResourceColumn)
