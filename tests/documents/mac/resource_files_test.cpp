@@ -159,6 +159,32 @@ TEST_F(ResourceFilesTest, ResourceFileAndFolderRoundTrip) {
   }
 }
 
+TEST_F(ResourceFilesTest, ChangeFDFlagsSetsAndClearsBitsOfFilesAndFolders) {
+  const auto file = environment.Path("flags.txt");
+  std::ofstream(file) << "data";
+  const auto folder = environment.folder / "Flagged";
+  fs::create_directories(folder);
+  gw::mac::FSSpec fileSpec;
+  ASSERT_EQ(gw::mac::MakeFSSpec(file, &fileSpec), gw::mac::noErr);
+  const std::int32_t folderId = gw::mac::DirectoryIdForPath(folder);
+
+  ASSERT_EQ(FSpSetHasCustomIcon(fileSpec), 0);
+  ASSERT_EQ(FSpSetIsInvisible(fileSpec), 0);
+  EXPECT_EQ(Flags(file), gw::mac::kHasCustomIcon | gw::mac::kIsInvisible);
+  ASSERT_EQ(ChangeFDFlags(fileSpec.vRefNum, fileSpec.parID, fileSpec.name, false, gw::mac::kIsInvisible), 0);
+  EXPECT_EQ(Flags(file), gw::mac::kHasCustomIcon);
+  EXPECT_EQ(Read(file), "data");
+
+  // The folder itself: its own id and no name; the flags land in its parent's sidecar.
+  ASSERT_EQ(ChangeFDFlags(gw::mac::kLocalVolume, folderId, "", true, gw::mac::kHasCustomIcon | 0x0001), 0);
+  ASSERT_EQ(ChangeFDFlags(gw::mac::kLocalVolume, folderId, "", false, 0x0001), 0);
+  EXPECT_EQ(Flags(folder), gw::mac::kHasCustomIcon);
+  EXPECT_TRUE(fs::exists(environment.folder / "._Flagged"));
+  EXPECT_FALSE(fs::exists(folder / "._"));
+
+  EXPECT_EQ(ChangeFDFlags(gw::mac::kLocalVolume, folderId, "missing", true, 1), gw::mac::fnfErr);
+}
+
 TEST_F(ResourceFilesTest, ReadersFallBackToTheFinderIcon) {
   const auto plain = environment.Path("plain.txt");
   std::ofstream(plain) << "no fork";
