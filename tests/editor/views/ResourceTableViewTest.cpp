@@ -170,6 +170,16 @@ TEST_F(ResourceTableFixture, SettingTheColumnAnnouncesOnlyARealChange)
     platform::NotificationCenter::defaultCenter().removeObserver(this);
 }
 
+TEST_F(ResourceTableFixture, ColoursAreReachableByTheirBindingNames)
+{
+    for (const char* name : {"cellColor", "selectionColor"}) {
+        ASSERT_TRUE(table.setProperty(name, QColor(Qt::cyan))) << name;
+        EXPECT_EQ(table.property(name), QColor(Qt::cyan)) << name;
+    }
+    EXPECT_EQ(table.cellColor(), QColor(Qt::cyan));
+    EXPECT_EQ(table.selectionColor(), QColor(Qt::cyan));
+}
+
 class ResourceTableDrawing : public ResourceTableFixture {
 protected:
     const QColor cell{10, 200, 10};
