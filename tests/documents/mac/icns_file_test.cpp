@@ -26,7 +26,7 @@ class IcnsFileTest : public ::testing::Test {
 BQResourceContentArray FullDocument() {
   return {Group(16, 16, 0, {0, 1, 2, 3}), Group(32, 32, 0, {0, 1, 2, 3}), Group(48, 48, 0, {0, 2, 3}),
           Group(128, 128, 0, {3}),        Group(256, 256, 0, {3}),        Group(512, 512, 0, {3}),
-          Group(32, 32, 1, {0, 3}),       Group(24, 24, 0, {3})};
+          Group(32, 32, 1, {0, 3}),       Group(16, 16, 1, {0, 1, 2}),    Group(24, 24, 0, {3})};
 }
 
 const BQResourceContent* FindGroup(const BQResourceContentArray& document, std::int32_t size, std::int32_t state) {
