@@ -11,6 +11,8 @@
 #include <QTableView>
 #include <QUrl>
 
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -278,6 +280,12 @@ TEST_F(MainControllerTest, OpenCommandAsksForAnyFileOnTheWindow) {
   static_cast<QDialog*>(panel)->accept();
   EXPECT_EQ(shownName(), "p.ico");
   ASSERT_EQ(recent.urls().size(), 1);
+  // The closed panel keeps its history in the (temporary) user configuration, not the real one.
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(window->findChild<QFileDialog*>(), nullptr);
+  const char* config = std::getenv("XDG_CONFIG_HOME");
+  ASSERT_NE(config, nullptr);
+  EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(config) / "QtProject.conf"));
 
   // The Open Recent menu opens it again.
   controller->applicationOpenFile(QString::fromStdString((folder.path() / "none.ico").string()));
