@@ -150,5 +150,39 @@ TEST(FreeImageDecodersTest, IconFileWithoutDecodableEntriesFallsBackToThePlatfor
   EXPECT_FALSE(image->representations[0].property(kXPIconImageDepth).has_value());
 }
 
+// Files whose every entry the icon decoder skips reach the platform's own icon
+// reader, which must not be handed entries it would read past its bitmap.
+TEST(FreeImageDecodersTest, HostileIconFilesReachingThePlatformDecoderAreReadSafely) {
+  using testing::dib;
+  using testing::IcoEntry;
+  // Directory sizes too small for the icon decoder; the rows follow in the file.
+  const auto cut = [](ByteVector image) {
+    IcoEntry entry{8, 8, std::move(image), 44};
+    entry.image.resize(entry.image.size() + 4096, 0x5A);
+    return entry;
+  };
+  const IcoEntry png48{48, 48, solidPng(3, 3, {9, 9, 9, 255})};
+  const struct {
+    const char* name;
+    std::vector<IcoEntry> entries;
+    std::size_t decoded;
+  } cases[] = {
+      {"BitCountThePlatformDoesNotAllocate", {cut(dib(8, 16, 1, 36))}, 0},
+      {"TwelveBitCount", {cut(dib(8, 16, 1, 12))}, 0},
+      {"NegativeWidth", {cut(dib(-8, 16, 1, 32))}, 0},
+      {"NegativeHeight", {cut(dib(8, -16, 1, 32))}, 0},
+      {"UnsafeEntryBesideAPngEntry", {cut(dib(8, 16, 1, 36)), png48}, 1},
+      {"PlainDibBesideAPngEntry", {cut(dib(2, 4, 1, 32)), png48}, 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto reps = FreeImageDecoders().decodeAll(testing::icoFile(c.entries));
+    EXPECT_EQ(reps.size(), c.decoded);
+  }
+  // A directory that runs past the data is not read at all.
+  const ByteVector shortDirectory = testing::icoFile({png48}, 1, 60000);
+  EXPECT_TRUE(FreeImageDecoders().decodeAll(shortDirectory).empty());
+}
+
 }  // namespace
 }  // namespace glyphwright::viewer

@@ -2,7 +2,10 @@
 
 #include <FreeImage.h>
 
+#include <algorithm>
+#include <iterator>
 #include <memory>
+#include <optional>
 
 namespace glyphwright::viewer {
 namespace {
@@ -40,6 +43,42 @@ MemoryHandle openMemory(std::span<const std::uint8_t> data) {
   if (data.empty() || data.size() > 0xFFFFFFFFu) return nullptr;
   // FreeImage only reads from the stream; its interface is not const-correct.
   return MemoryHandle(FreeImage_OpenMemory(const_cast<BYTE*>(data.data()), static_cast<DWORD>(data.size())));
+}
+
+std::uint32_t readLittleEndian(std::span<const std::uint8_t> data, std::size_t at, std::size_t bytes) {
+  std::uint32_t value = 0;
+  for (std::size_t i = 0; i < bytes; ++i) value |= std::uint32_t{data[at + i]} << (8 * i);
+  return value;
+}
+
+// FreeImage's icon reader trusts each entry's DIB header: it allocates a bit
+// count it does not know as 8 bits and a negative size as its absolute value,
+// then copies the rows of the declared size into that bitmap; a directory cut
+// short leaves entries unread. The pages it may be given: a PNG signature, or
+// a whole DIB header with a positive size and a bit count it allocates as such.
+// Nothing when the directory itself does not lie inside the data.
+std::optional<std::vector<bool>> iconPagesSafeToRead(std::span<const std::uint8_t> data) {
+  constexpr std::uint8_t kPngSignature[] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+  if (data.size() < 6) return std::nullopt;
+  const std::uint64_t count = readLittleEndian(data, 4, 2);
+  if (6 + 16 * count > data.size()) return std::nullopt;
+  std::vector<bool> safe(count, false);
+  for (std::uint64_t i = 0; i < count; ++i) {
+    const std::uint64_t offset = readLittleEndian(data, 6 + 16 * i + 12, 4);
+    if (offset + sizeof kPngSignature <= data.size() &&
+        std::equal(std::begin(kPngSignature), std::end(kPngSignature), data.begin() + offset)) {
+      safe[i] = true;
+      continue;
+    }
+    if (offset + 40 > data.size()) continue;
+    const auto width = static_cast<std::int32_t>(readLittleEndian(data, offset + 4, 4));
+    const auto height = static_cast<std::int32_t>(readLittleEndian(data, offset + 8, 4)) / 2;
+    const std::uint32_t bitCount = readLittleEndian(data, offset + 14, 2);
+    const bool allocatedAsDeclared = bitCount == 1 || bitCount == 4 || bitCount == 8 || bitCount == 16 ||
+                                     bitCount == 24 || bitCount == 32;
+    safe[i] = width > 0 && height > 0 && allocatedAsDeclared;
+  }
+  return safe;
 }
 
 bool isMultiPage(FREE_IMAGE_FORMAT format) {
@@ -100,7 +139,13 @@ std::optional<BitmapRep> decodeSingle(FIMEMORY* memory, FREE_IMAGE_FORMAT format
   return toBitmapRep(bitmap.get());
 }
 
-std::vector<BitmapRep> decodePages(FIMEMORY* memory, FREE_IMAGE_FORMAT format, int maxPages) {
+std::vector<BitmapRep> decodePages(std::span<const std::uint8_t> data, FIMEMORY* memory, FREE_IMAGE_FORMAT format,
+                                   int maxPages) {
+  std::optional<std::vector<bool>> safeIconPages;
+  if (format == FIF_ICO) {
+    safeIconPages = iconPagesSafeToRead(data);
+    if (!safeIconPages) return {};
+  }
   // First pass: headers only, to learn which pages are of an acceptable size.
   std::vector<int> pages;
   {
@@ -109,6 +154,9 @@ std::vector<BitmapRep> decodePages(FIMEMORY* memory, FREE_IMAGE_FORMAT format, i
     if (!headers) return {};
     const int count = std::min(FreeImage_GetPageCount(headers.get()), maxPages);
     for (int page = 0; page < count; ++page) {
+      if (safeIconPages && (static_cast<std::size_t>(page) >= safeIconPages->size() || !(*safeIconPages)[page])) {
+        continue;
+      }
       const LockedPage header(headers.get(), page);
       if (sizeAccepted(header.get())) pages.push_back(page);
     }
@@ -138,7 +186,7 @@ std::optional<BitmapRep> FreeImageDecoders::decodeFirst(std::span<const std::uin
   const FREE_IMAGE_FORMAT format = readableFormat(memory.get());
   if (format == FIF_UNKNOWN) return std::nullopt;
   if (isMultiPage(format)) {
-    auto reps = decodePages(memory.get(), format, 1);
+    auto reps = decodePages(data, memory.get(), format, 1);
     if (reps.empty()) return std::nullopt;
     return std::move(reps.front());
   }
@@ -150,7 +198,7 @@ std::vector<BitmapRep> FreeImageDecoders::decodeAll(std::span<const std::uint8_t
   if (!memory) return {};
   const FREE_IMAGE_FORMAT format = readableFormat(memory.get());
   if (format == FIF_UNKNOWN) return {};
-  if (isMultiPage(format)) return decodePages(memory.get(), format, kMaxDecodedPages);
+  if (isMultiPage(format)) return decodePages(data, memory.get(), format, kMaxDecodedPages);
   std::vector<BitmapRep> reps;
   if (auto rep = decodeSingle(memory.get(), format)) reps.push_back(std::move(*rep));
   return reps;
