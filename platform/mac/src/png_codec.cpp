@@ -141,7 +141,9 @@ std::optional<RgbaPixels> DecodePng(std::span<const std::uint8_t> data, std::uin
   if (!memory) return std::nullopt;
   Bitmap decoded(FreeImage_LoadFromMemory(FIF_PNG, memory.get(), 0));
   if (!decoded) return std::nullopt;
-  Bitmap converted(FreeImage_ConvertTo32Bits(decoded.get()));
+  // Most icon PNGs are 8-bit RGBA already and need no conversion.
+  const bool rgba = FreeImage_GetImageType(decoded.get()) == FIT_BITMAP && FreeImage_GetBPP(decoded.get()) == 32;
+  Bitmap converted(rgba ? decoded.release() : FreeImage_ConvertTo32Bits(decoded.get()));
   if (!converted) return std::nullopt;
   const unsigned width = FreeImage_GetWidth(converted.get());
   const unsigned height = FreeImage_GetHeight(converted.get());
