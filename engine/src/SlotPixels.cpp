@@ -35,9 +35,9 @@ int32_t IMSetResourcePixels(IMResourceGroup* group, int32_t depth, const uint8_t
   const int64_t x0 = int64_t{slot.offsetX} + x;
   const int64_t y0 = int64_t{slot.offsetY} + y;
   if (x0 < 0 || y0 < 0 || x0 + width > sourceWidth || y0 + height > sourceHeight) return kIMErrOutOfBounds;
+  if (source == nullptr) return kIMErrNoPixels;
   // Rows shorter than the image would make the window overlap the next row or run off the buffer.
   if (int64_t{sourceRowBytes} < int64_t{sourceWidth} * 4) return kIMErrOutOfBounds;
-  if (source == nullptr) return kIMErrNoPixels;
   // A group too large for any buffer is refused before its window is scanned.
   const auto size = PixelBufferSize(group);
   if (!size) return kIMErrNoPixels;

@@ -69,6 +69,8 @@ TEST(EngineResourcePixels, InvisibleOrEmptyWindowsLeaveTheSlotEmpty) {
   clear.Set(3, 3, {0, 0, 0, 1});
   EXPECT_EQ(FillSlot(group.get(), kIMDepth32Bit, clear), 0);
   EXPECT_EQ(IMSetResourcePixels(group.get(), kIMDepth32Bit, nullptr, 0, 0, 4, 4, 16), kIMErrNoPixels);
+  // No source is reported as such before the row bytes are looked at.
+  EXPECT_EQ(IMSetResourcePixels(group.get(), kIMDepth32Bit, nullptr, 0, 0, 4, 4, 0), kIMErrNoPixels);
   EXPECT_EQ(IMResourceHasPixels(group.get(), kIMDepth32Bit), 0);
   // Row bytes shorter than the source's width cannot address the window.
   EXPECT_EQ(IMSetResourcePixels(group.get(), kIMDepth32Bit, clear.bytes.data(), 0, 0, 4, 4, 8), kIMErrOutOfBounds);
