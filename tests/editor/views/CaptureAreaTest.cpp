@@ -111,22 +111,13 @@ TEST_F(CaptureArea, AMarqueeOutOfSightIsScrolledIntoView)
 
 TEST_F(CaptureArea, PropertiesAreReachableByTheirBindingNames)
 {
-    struct Case {
-        QObject* view;
-        const char* name;
-        QVariant value;
-    };
-    const Case cases[] = {
+    test::expectPropertiesByName({
         {background, "backgroundColor", QColor(Qt::green)},
         {marquee, "overlayColor", QColor(Qt::blue)},
         {marquee, "overlayOpacity", 0.25f},
         {marquee, "selectionColor", QColor(Qt::yellow)},
         {slotsOverlay, "overlayOpacity", 0.75f},
-    };
-    for (const Case& c : cases) {
-        ASSERT_TRUE(c.view->setProperty(c.name, c.value)) << c.name;
-        EXPECT_EQ(c.view->property(c.name), c.value) << c.name;
-    }
+    });
     // The colour keeps the opacity bound after it.
     EXPECT_NEAR(marquee->overlayOpacity(), 0.25f, 1e-3);
     EXPECT_EQ(marquee->overlayColor(), QColor(Qt::blue));

@@ -78,12 +78,7 @@ TEST_F(PreviewArea, PressesReachTheCoordinatesViewAboveTheGrid)
 
 TEST_F(PreviewArea, PropertiesAreReachableByTheirBindingNames)
 {
-    struct Case {
-        QObject* view;
-        const char* name;
-        QVariant value;
-    };
-    const Case cases[] = {
+    test::expectPropertiesByName({
         {grid, "gridColor", QColor(Qt::green)},
         {grid, "gridOpacity", 0.25f},
         {grid, "gridSpacing", 4.0f},
@@ -91,12 +86,7 @@ TEST_F(PreviewArea, PropertiesAreReachableByTheirBindingNames)
         {coordinates, "coordinatesColor", QColor(Qt::yellow)},
         {coordinates, "coordinatesOpacity", 0.75f},
         {coordinates, "hidden", true},
-    };
-    for (const Case& c : cases) {
-        // A declared property: setProperty() would otherwise add a dynamic one that does nothing.
-        ASSERT_TRUE(c.view->setProperty(c.name, c.value)) << c.name;
-        EXPECT_EQ(c.view->property(c.name), c.value) << c.name;
-    }
+    });
     EXPECT_TRUE(grid->isHidden());
     EXPECT_TRUE(coordinates->isHidden());
     grid->setProperty("hidden", false);

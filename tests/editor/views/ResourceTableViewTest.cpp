@@ -172,10 +172,8 @@ TEST_F(ResourceTableFixture, SettingTheColumnAnnouncesOnlyARealChange)
 
 TEST_F(ResourceTableFixture, ColoursAreReachableByTheirBindingNames)
 {
-    for (const char* name : {"cellColor", "selectionColor"}) {
-        ASSERT_TRUE(table.setProperty(name, QColor(Qt::cyan))) << name;
-        EXPECT_EQ(table.property(name), QColor(Qt::cyan)) << name;
-    }
+    test::expectPropertiesByName(
+        {{&table, "cellColor", QColor(Qt::cyan)}, {&table, "selectionColor", QColor(Qt::cyan)}});
     EXPECT_EQ(table.cellColor(), QColor(Qt::cyan));
     EXPECT_EQ(table.selectionColor(), QColor(Qt::cyan));
 }

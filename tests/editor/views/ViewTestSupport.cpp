@@ -127,4 +127,12 @@ std::string text(QRectF rect)
            number(rect.height()) + ")";
 }
 
+void expectPropertiesByName(std::initializer_list<BoundProperty> properties)
+{
+    for (const BoundProperty& p : properties) {
+        EXPECT_TRUE(p.view->setProperty(p.name, p.value)) << p.name;
+        EXPECT_EQ(p.view->property(p.name), p.value) << p.name;
+    }
+}
+
 }  // namespace gw::editor::test

@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QImage>
 #include <QMouseEvent>
+#include <QVariant>
 #include <QWidget>
 
 namespace gw::editor::test {
@@ -25,6 +26,7 @@ std::string describe(QColor color);
 }  // namespace gw::editor::test
 
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -47,5 +49,17 @@ public:
 
 std::string text(QPointF point);
 std::string text(QRectF rect);
+
+// One settings binding as the window controller makes it: a view property set
+// by name.
+struct BoundProperty {
+    QObject* view;
+    const char* name;
+    QVariant value;
+};
+// Sets each property by name and expects it to be a declared one (setting an
+// undeclared name only adds a dynamic property that does nothing) that reads
+// back the value.
+void expectPropertiesByName(std::initializer_list<BoundProperty> properties);
 
 }  // namespace gw::editor::test
