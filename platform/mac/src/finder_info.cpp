@@ -44,41 +44,23 @@ bool Exists(const fs::path& path) {
   return fs::symlink_status(path, error).type() != fs::file_type::not_found && !error;
 }
 
-// Reads the sidecar: none gives an empty one; an unreadable or damaged one ioErr.
-OSErr LoadSidecar(const fs::path& item, AppleDouble* sidecar, bool* damaged) {
-  *damaged = false;
+// Reads the sidecar. None, or a damaged one (which holds nothing we could
+// use or keep), reads as empty; ioErr when it cannot be read at all.
+OSErr LoadSidecar(const fs::path& item, AppleDouble* sidecar) {
+  *sidecar = AppleDouble();
   const fs::path path = SidecarPath(item);
   std::error_code error;
-  if (!fs::exists(path, error)) {
-    *sidecar = AppleDouble();
-    return noErr;
-  }
+  const auto status = fs::status(path, error);
+  if (status.type() == fs::file_type::not_found) return noErr;
+  if (error || !fs::is_regular_file(status)) return ioErr;
   const auto size = fs::file_size(path, error);
-  if (error || size > kMaxAppleDoubleBytes) {
-    *damaged = true;
-    return ioErr;
-  }
+  if (error) return ioErr;
+  if (size > kMaxAppleDoubleBytes) return noErr;
   std::ifstream in(path, std::ios::binary);
   if (!in) return ioErr;
   std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  auto parsed = AppleDouble::Parse(bytes);
-  if (!parsed) {
-    *damaged = true;
-    return ioErr;
-  }
-  *sidecar = std::move(*parsed);
+  if (auto parsed = AppleDouble::Parse(bytes)) *sidecar = std::move(*parsed);
   return noErr;
-}
-
-// A damaged sidecar holds nothing we could keep; it is replaced.
-OSErr LoadSidecarForUpdate(const fs::path& item, AppleDouble* sidecar) {
-  bool damaged = false;
-  OSErr error = LoadSidecar(item, sidecar, &damaged);
-  if (error != noErr && damaged) {
-    *sidecar = AppleDouble();
-    return noErr;
-  }
-  return error;
 }
 
 OSErr StoreSidecar(const fs::path& item, const AppleDouble& sidecar) {
@@ -141,8 +123,7 @@ void FinderInfo::setFlags(std::uint16_t flags) { PutU16BE(bytes.data() + 8, flag
 OSErr GetFinderInfo(const fs::path& item, FinderInfo* info) {
   if (!Exists(item)) return fnfErr;
   AppleDouble sidecar;
-  bool damaged = false;
-  if (OSErr error = LoadSidecar(item, &sidecar, &damaged)) return error;
+  if (OSErr error = LoadSidecar(item, &sidecar)) return error;
   *info = FinderInfo();
   if (const auto* entry = sidecar.Find(kAppleDoubleFinderInfo)) {
     std::copy_n(entry->data.begin(), std::min(entry->data.size(), kFinderInfoBytes), info->bytes.begin());
@@ -153,7 +134,7 @@ OSErr GetFinderInfo(const fs::path& item, FinderInfo* info) {
 OSErr SetFinderInfo(const fs::path& item, const FinderInfo& info) {
   if (!Exists(item)) return fnfErr;
   AppleDouble sidecar;
-  if (OSErr error = LoadSidecarForUpdate(item, &sidecar)) return error;
+  if (OSErr error = LoadSidecar(item, &sidecar)) return error;
   std::vector<std::uint8_t> data(info.bytes.begin(), info.bytes.end());
   if (const auto* entry = sidecar.Find(kAppleDoubleFinderInfo); entry && entry->data.size() > kFinderInfoBytes) {
     data.insert(data.end(), entry->data.begin() + kFinderInfoBytes, entry->data.end());
@@ -166,8 +147,7 @@ OSErr ReadResourceFork(const fs::path& item, std::vector<std::uint8_t>* fork) {
   fork->clear();
   if (!Exists(item)) return fnfErr;
   AppleDouble sidecar;
-  bool damaged = false;
-  if (OSErr error = LoadSidecar(item, &sidecar, &damaged)) return error;
+  if (OSErr error = LoadSidecar(item, &sidecar)) return error;
   const auto* entry = sidecar.Find(kAppleDoubleResourceFork);
   if (!entry || entry->data.empty()) return eofErr;
   *fork = entry->data;
@@ -177,7 +157,7 @@ OSErr ReadResourceFork(const fs::path& item, std::vector<std::uint8_t>* fork) {
 OSErr WriteResourceFork(const fs::path& item, std::span<const std::uint8_t> fork) {
   if (!Exists(item)) return fnfErr;
   AppleDouble sidecar;
-  if (OSErr error = LoadSidecarForUpdate(item, &sidecar)) return error;
+  if (OSErr error = LoadSidecar(item, &sidecar)) return error;
   sidecar.Set(kAppleDoubleResourceFork, std::vector<std::uint8_t>(fork.begin(), fork.end()));
   return StoreSidecar(item, sidecar);
 }
@@ -197,7 +177,7 @@ OSErr FSpSetFInfo(const FSSpec& spec, const FInfo& info) {
   const auto path = PathOfFSSpec(spec);
   if (path.empty()) return dirNFErr;
   FinderInfo finder;
-  if (OSErr error = GetFinderInfo(path, &finder); error != noErr && error != ioErr) return error;
+  if (OSErr error = GetFinderInfo(path, &finder)) return error;
   finder.setFileType(info.fdType);
   finder.setFileCreator(info.fdCreator);
   finder.setFlags(info.fdFlags);

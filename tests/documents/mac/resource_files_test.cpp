@@ -159,6 +159,22 @@ TEST_F(ResourceFilesTest, ResourceFileAndFolderRoundTrip) {
   }
 }
 
+TEST_F(ResourceFilesTest, DamagedSidecarReadsAsEmptyAndIsReplacedByAWrite) {
+  const auto path = environment.Path("damaged-sidecar.txt");
+  std::ofstream(path) << "text";
+  std::ofstream(environment.Path("._damaged-sidecar.txt")) << "not an AppleDouble file at all";
+  gw::mac::FinderInfo info;
+  ASSERT_EQ(gw::mac::GetFinderInfo(path, &info), gw::mac::noErr);
+  EXPECT_EQ(info.flags(), 0);
+  std::vector<std::uint8_t> fork;
+  EXPECT_EQ(gw::mac::ReadResourceFork(path, &fork), gw::mac::eofErr);
+
+  ASSERT_EQ(WriteMacResource(path, {Group(16, 16, 0, {3})}), 0);
+  EXPECT_EQ(Read(path), "text");
+  EXPECT_EQ(Resources(path).size(), 1u);
+  EXPECT_EQ(Flags(path), gw::mac::kHasCustomIcon);
+}
+
 TEST_F(ResourceFilesTest, ChangeFDFlagsSetsAndClearsBitsOfFilesAndFolders) {
   const auto file = environment.Path("flags.txt");
   std::ofstream(file) << "data";

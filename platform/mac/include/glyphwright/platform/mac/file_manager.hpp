@@ -53,13 +53,15 @@ struct FinderInfo {
   void setFlags(std::uint16_t flags);
 };
 
-// Missing sidecar or entry: zeros. fnfErr when the item does not exist,
-// ioErr when its sidecar cannot be read or is damaged.
+// A missing or damaged sidecar, or a missing entry: zeros. fnfErr when the
+// item does not exist, ioErr when its sidecar cannot be read.
 OSErr GetFinderInfo(const std::filesystem::path& item, FinderInfo* info);
-// Keeps every other entry of the sidecar, and what follows the 32 bytes.
+// Keeps every other entry of the sidecar, and what follows the 32 bytes; a
+// damaged sidecar is replaced.
 OSErr SetFinderInfo(const std::filesystem::path& item, const FinderInfo& info);
 
-// The resource fork's bytes; eofErr when the item has none (or an empty one).
+// The resource fork's bytes; eofErr when the item has none (an empty one, or
+// a damaged sidecar).
 OSErr ReadResourceFork(const std::filesystem::path& item, std::vector<std::uint8_t>* fork);
 OSErr WriteResourceFork(const std::filesystem::path& item, std::span<const std::uint8_t> fork);
 
