@@ -49,7 +49,7 @@ VRect SelectionBounds(const GreyImage& selection) {
 }
 
 FilterHost::FilterHost(RgbaImage layer, std::optional<GreyImage> selection, HostSettings settings)
-    : input_(std::move(layer)), output_(input_), selection_(std::move(selection)), settings_(std::move(settings)) {
+    : input_(std::move(layer)), filtered_(input_), output_(input_), selection_(std::move(selection)), settings_(std::move(settings)) {
   propertyProcs_ = PropertyProcs{1, 2, getPropertyProc, nullptr};
 }
 
@@ -184,7 +184,7 @@ OSErr FilterHost::AdvanceState() {
     r.inRowBytes = in_.rowBytes;
     r.inColumnBytes = in_.columnBytes;
   }
-  fillPlanes(&out_, output_, r.outRect, r.outLoPlane, r.outHiPlane);
+  fillPlanes(&out_, filtered_, r.outRect, r.outLoPlane, r.outHiPlane);
   if (!out_.bytes.empty()) {
     r.outData = out_.bytes.data();
     r.outRowBytes = out_.rowBytes;
@@ -209,12 +209,14 @@ void FilterHost::commitOutput() {
   const uint8_t* source = out_.bytes.data();
   for (int32_t y = out_.rect.top; y < out_.rect.bottom; ++y) {
     for (int32_t x = out_.rect.left; x < out_.rect.right; ++x) {
-      uint8_t* target = output_.pixel(x, y);
-      const uint8_t* original = input_.pixel(x, y);
+      uint8_t* filtered = filtered_.pixel(x, y);
+      for (int16_t plane = out_.loPlane; plane <= out_.hiPlane; ++plane) filtered[plane] = *source++;
       // The selection blends the filtered pixels over the original ones.
+      const uint8_t* original = input_.pixel(x, y);
+      uint8_t* target = output_.pixel(x, y);
       const int selected = selection_ ? selection_->values[static_cast<std::size_t>(y) * selection_->width + x] : 255;
-      for (int16_t plane = out_.loPlane; plane <= out_.hiPlane; ++plane, ++source) {
-        target[plane] = static_cast<uint8_t>((*source * selected + original[plane] * (255 - selected) + 127) / 255);
+      for (int plane = 0; plane < kPlanes; ++plane) {
+        target[plane] = static_cast<uint8_t>((filtered[plane] * selected + original[plane] * (255 - selected) + 127) / 255);
       }
     }
   }

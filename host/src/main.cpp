@@ -29,6 +29,9 @@ int main(int argc, char** argv) {
     return kSuccess;
   }
 
+  if (command->output && !command->about) {
+    if (ImageError error = CheckOutputPath(*command->output); !error.empty()) return fail(kBadInput, error);
+  }
   RgbaImage layer;
   if (!command->about || !command->image.empty()) {
     if (ImageError error = ReadRgbaImage(command->image, &layer); !error.empty()) return fail(kBadInput, error);
@@ -41,6 +44,10 @@ int main(int argc, char** argv) {
     }
     if (selection->width != layer.width || selection->height != layer.height) {
       return fail(kBadInput, "the selection '" + command->selection->string() + "' is not the size of the image");
+    }
+    const VRect bounds = SelectionBounds(*selection);
+    if (bounds.right <= bounds.left || bounds.bottom <= bounds.top) {
+      return fail(kBadInput, "the selection '" + command->selection->string() + "' selects no pixel");
     }
   }
 

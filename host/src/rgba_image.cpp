@@ -101,20 +101,33 @@ ImageError ReadGreyImage(const std::filesystem::path& path, GreyImage* image) {
   return {};
 }
 
-ImageError WriteRgbaImage(const std::filesystem::path& path, const RgbaImage& image) {
-  const std::string extension = lowercaseExtension(path);
+namespace {
+
+struct OutputFormat {
   FREE_IMAGE_FORMAT format = FIF_UNKNOWN;
   int flags = 0;
-  if (extension == ".png") {
-    format = FIF_PNG;
-  } else if (extension == ".tif" || extension == ".tiff") {
-    format = FIF_TIFF;
-    flags = TIFF_LZW;
-  } else if (extension == ".bmp") {
-    format = FIF_BMP;
-  } else {
+};
+
+OutputFormat outputFormatFor(const std::string& extension) {
+  if (extension == ".png") return {FIF_PNG, 0};
+  if (extension == ".tif" || extension == ".tiff") return {FIF_TIFF, TIFF_LZW};
+  if (extension == ".bmp") return {FIF_BMP, 0};
+  return {};
+}
+
+}  // namespace
+
+ImageError CheckOutputPath(const std::filesystem::path& path) {
+  if (outputFormatFor(lowercaseExtension(path)).format == FIF_UNKNOWN) {
     return "cannot write '" + path.string() + "': the output is written as PNG, TIFF or BMP (.png, .tif, .tiff, .bmp)";
   }
+  return {};
+}
+
+ImageError WriteRgbaImage(const std::filesystem::path& path, const RgbaImage& image) {
+  if (ImageError error = CheckOutputPath(path); !error.empty()) return error;
+  const std::string extension = lowercaseExtension(path);
+  const auto [format, flags] = outputFormatFor(extension);
   const Bitmap bitmap(FreeImage_Allocate(image.width, image.height, 32, FI_RGBA_RED_MASK, FI_RGBA_GREEN_MASK,
                                          FI_RGBA_BLUE_MASK));
   if (!bitmap) return "out of memory writing '" + path.string() + "'";

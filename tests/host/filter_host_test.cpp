@@ -160,36 +160,45 @@ TEST_F(FilterHostTest, HandsOutTheRequestedPlanesInterleaved) {
   EXPECT_EQ(seen, (std::vector<uint8_t>{16, 3, 16, 4, 32, 4, 32, 5}));
 }
 
-TEST_F(FilterHostTest, WritesTheOutputBackBlendedByTheSelection) {
-  script = [](int16_t selector, FilterRecord& r, int16_t*) {
-    if (selector != filterSelectorStart) return;
-    r.inRect = r.outRect = r.filterRect;
-    r.inLoPlane = r.outLoPlane = 0;
-    r.inHiPlane = r.outHiPlane = 3;
-    r.inputRate = r.maskRate = 0x10000;
-    r.maskRect = r.filterRect;
-    ASSERT_EQ(r.advanceState(), noErr);
-    ASSERT_NE(r.maskData, nullptr);
-    auto* out = static_cast<uint8_t*>(r.outData);
-    for (int32_t i = 0; i < r.outRowBytes * (r.outRect.bottom - r.outRect.top); ++i) out[i] = 255;
-    r.inRect = r.outRect = r.maskRect = VRect{0, 0, 0, 0};
-  };
-  // Row 0: unselected, fully selected, half selected; row 1 unselected.
-  GreyImage selection{3, 2, {0, 255, 128, 0, 0, 0}};
-  const RgbaImage layer = Layer(3, 2);
-  FilterHost host(layer, selection, {});
-  ASSERT_TRUE(host.Run(ScriptedPluginMain).ok());
-  EXPECT_EQ(host.record().filterRect.left, 1);
-  EXPECT_EQ(host.record().filterRect.right, 3);
-  EXPECT_EQ(host.record().filterRect.bottom, 1);
-  const RgbaImage& out = host.output();
-  EXPECT_EQ(std::vector<uint8_t>(out.pixel(0, 0), out.pixel(0, 0) + 4),
-            std::vector<uint8_t>(layer.pixel(0, 0), layer.pixel(0, 0) + 4));
-  EXPECT_EQ(std::vector<uint8_t>(out.pixel(1, 0), out.pixel(1, 0) + 4), (std::vector<uint8_t>{255, 255, 255, 255}));
-  // (255 * 128 + 32 * 127 + 127) / 255 = 144 for red 32
-  EXPECT_EQ(out.pixel(2, 0)[0], 144);
-  EXPECT_EQ(std::vector<uint8_t>(out.pixel(0, 1), out.pixel(0, 1) + 8),
-            std::vector<uint8_t>(layer.pixel(0, 1), layer.pixel(0, 1) + 8));
+TEST_F(FilterHostTest, WritesTheOutputBackBlendedByTheSelectionOnce) {
+  // A plug-in that empties its rectangles in start, and one that leaves them
+  // for continue (as Glyphwright does on newer hosts): the host hands out the
+  // written output again before continue, and it must not be blended twice.
+  for (const bool emptiedInStart : {true, false}) {
+    SCOPED_TRACE(emptiedInStart ? "emptied in start" : "emptied in continue");
+    calls.clear();
+    script = [emptiedInStart](int16_t selector, FilterRecord& r, int16_t*) {
+      if (selector == filterSelectorContinue) r.inRect = r.outRect = r.maskRect = VRect{0, 0, 0, 0};
+      if (selector != filterSelectorStart) return;
+      r.inRect = r.outRect = r.filterRect;
+      r.inLoPlane = r.outLoPlane = 0;
+      r.inHiPlane = r.outHiPlane = 3;
+      r.inputRate = r.maskRate = 0x10000;
+      r.maskRect = r.filterRect;
+      ASSERT_EQ(r.advanceState(), noErr);
+      ASSERT_NE(r.maskData, nullptr);
+      auto* out = static_cast<uint8_t*>(r.outData);
+      for (int32_t i = 0; i < r.outRowBytes * (r.outRect.bottom - r.outRect.top); ++i) out[i] = 255;
+      if (emptiedInStart) r.inRect = r.outRect = r.maskRect = VRect{0, 0, 0, 0};
+    };
+    // Row 0: unselected, fully selected, half selected; row 1 unselected.
+    GreyImage selection{3, 2, {0, 255, 128, 0, 0, 0}};
+    const RgbaImage layer = Layer(3, 2);
+    FilterHost host(layer, selection, {});
+    ASSERT_TRUE(host.Run(ScriptedPluginMain).ok());
+    EXPECT_EQ(calls, (std::vector<int16_t>{1, 2, 3, 4, 5}));
+    EXPECT_EQ(host.record().filterRect.left, 1);
+    EXPECT_EQ(host.record().filterRect.right, 3);
+    EXPECT_EQ(host.record().filterRect.bottom, 1);
+    const RgbaImage& out = host.output();
+    EXPECT_EQ(std::vector<uint8_t>(out.pixel(0, 0), out.pixel(0, 0) + 4),
+              std::vector<uint8_t>(layer.pixel(0, 0), layer.pixel(0, 0) + 4));
+    EXPECT_EQ(std::vector<uint8_t>(out.pixel(1, 0), out.pixel(1, 0) + 4), (std::vector<uint8_t>{255, 255, 255, 255}));
+    // (255 * 128 + 32 * 127 + 127) / 255 = 144 for red 32
+    EXPECT_EQ(out.pixel(2, 0)[0], 144);
+    EXPECT_EQ(std::vector<uint8_t>(out.pixel(0, 1), out.pixel(0, 1) + 8),
+              std::vector<uint8_t>(layer.pixel(0, 1), layer.pixel(0, 1) + 8));
+  }
 }
 
 TEST_F(FilterHostTest, AnEmptySelectionIsRefusedBeforeThePluginRuns) {

@@ -137,13 +137,23 @@ TEST_P(GwhostRefusalTest, RefusesWithAClearMessage) {
   if (name == "NoEntryPoint") {
     arguments[1] = bundle("no-get-image") + "/Contents/Resources/GlyphwrightBundle.bundle";
   }
-  if (name == "UnwritableOutput") arguments[3] = (folder_.path() / "result.jpg").string();
+  if (name == "UnwritableOutput") {
+    // Refused before the run: the plug-in would show its alert first.
+    arguments[1] = bundle("missing-editor");
+    arguments[3] = (folder_.path() / "result.jpg").string();
+  }
+  if (name == "EmptySelection") {
+    const auto selection = folder_.path() / "selection.png";
+    RgbaImage black{kWidth, kHeight, std::vector<uint8_t>(kWidth * kHeight * 4, 0)};
+    for (std::size_t i = 3; i < black.pixels.size(); i += 4) black.pixels[i] = 255;
+    ASSERT_EQ(WriteRgbaImage(selection, black), "");
+    arguments.insert(arguments.begin(), {"--selection", selection.string()});
+  }
   const ProcessResult result = run(arguments);
   EXPECT_EQ(result.exitCode, c.exitCode);
+  EXPECT_TRUE(result.err.starts_with("gwhost: ")) << result.err;
   EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err;
-  if (name != "UnwritableOutput") {
-    EXPECT_FALSE(std::filesystem::exists(output_));
-  }
+  EXPECT_FALSE(std::filesystem::exists(output_));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -153,7 +163,8 @@ INSTANTIATE_TEST_SUITE_P(
                       RefusalCase{"PluginMissing", 2, "gwhost: cannot load plug-in"},
                       RefusalCase{"NotAPluginBundle", 2, "not a plug-in bundle"},
                       RefusalCase{"NoEntryPoint", 2, "does not export PluginMain"},
-                      RefusalCase{"UnwritableOutput", 1, "PNG, TIFF or BMP"}),
+                      RefusalCase{"UnwritableOutput", 1, "PNG, TIFF or BMP"},
+                      RefusalCase{"EmptySelection", 1, "selects no pixel"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

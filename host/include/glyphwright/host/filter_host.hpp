@@ -75,6 +75,9 @@ class FilterHost {
   void commitOutput();
 
   RgbaImage input_;
+  // What the plug-in wrote; output_ is it blended over input_ by the selection.
+  // Plug-ins are handed filtered_, so a pixel is never blended twice.
+  RgbaImage filtered_;
   RgbaImage output_;
   std::optional<GreyImage> selection_;
   HostSettings settings_;

@@ -35,6 +35,9 @@ using ImageError = std::string;
 ImageError ReadRgbaImage(const std::filesystem::path& path, RgbaImage* image);
 // The image's grey levels; alpha, if any, is ignored.
 ImageError ReadGreyImage(const std::filesystem::path& path, GreyImage* image);
+// Why PATH cannot be written (its extension names no format written), or empty;
+// checked before a run so that the user's work is not lost at the end.
+ImageError CheckOutputPath(const std::filesystem::path& path);
 // PNG, TIFF or BMP by the file's extension; replaces the file only when complete.
 ImageError WriteRgbaImage(const std::filesystem::path& path, const RgbaImage& image);
 
