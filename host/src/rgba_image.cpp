@@ -4,7 +4,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
+#include <fstream>
 #include <memory>
 
 namespace gw::host {
@@ -26,6 +28,36 @@ bool sizeAccepted(FIBITMAP* bitmap) {
          width * height <= kMaxImagePixels;
 }
 
+bool sideAndAreaAccepted(int64_t width, int64_t height) {
+  return width <= kMaxImageSide && height <= kMaxImageSide && width * height <= kMaxImagePixels;
+}
+
+// FreeImage cannot read a GIF's header alone and allocates the first frame
+// (and the logical screen) before decoding, so both sizes are read here:
+// the screen descriptor, then blocks up to the first image descriptor.
+bool gifSizesAccepted(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  auto read = [&in](auto& bytes) {
+    return static_cast<bool>(in.read(reinterpret_cast<char*>(bytes.data()), std::ssize(bytes)));
+  };
+  auto word = [](const uint8_t* p) { return int64_t{p[0]} | int64_t{p[1]} << 8; };
+  std::array<uint8_t, 13> screen{};
+  if (!read(screen)) return true;  // truncated: FreeImage refuses the file
+  if (!sideAndAreaAccepted(word(&screen[6]), word(&screen[8]))) return false;
+  if ((screen[10] & 0x80) != 0) in.ignore(3 * (std::streamsize{2} << (screen[10] & 0x07)));
+  for (;;) {
+    const int introducer = in.get();
+    if (introducer == 0x2C) {
+      std::array<uint8_t, 8> descriptor{};
+      return read(descriptor) && sideAndAreaAccepted(word(&descriptor[4]), word(&descriptor[6]));
+    }
+    if (introducer != 0x21 || in.get() == EOF) return true;  // no frame: FreeImage refuses the file
+    // An extension: data sub-blocks up to an empty one.
+    for (int size = in.get(); size > 0; size = in.get()) in.ignore(size);
+    if (!in) return true;
+  }
+}
+
 ImageError loadBitmap(const std::filesystem::path& path, Bitmap* bitmap) {
   std::error_code error;
   if (!std::filesystem::is_regular_file(path, error)) return "cannot read image file '" + path.string() + "'";
@@ -41,6 +73,7 @@ ImageError loadBitmap(const std::filesystem::path& path, Bitmap* bitmap) {
     if (!header) return "cannot decode image file '" + path.string() + "'";
     if (!sizeAccepted(header.get())) return tooLarge;
   }
+  if (format == FIF_GIF && !gifSizesAccepted(path)) return tooLarge;
   bitmap->reset(FreeImage_Load(format, path.c_str(), 0));
   if (!*bitmap) return "cannot decode image file '" + path.string() + "'";
   if (!sizeAccepted(bitmap->get())) return tooLarge;

@@ -87,6 +87,31 @@ TEST(LayerFileErrorsTest, NameTheFileAndTheReason) {
   EXPECT_NE(WriteRgbaImage(folder.path() / "missing" / "out.png", PatternImage(1, 1, true)), "");
 }
 
+// FreeImage decodes a GIF before its size can be checked; the sizes are read
+// from the header first, so these are refused without allocating the frame.
+TEST(LayerFileErrorsTest, GifSizesAreCheckedBeforeDecoding) {
+  struct GifCase {
+    const char* name;
+    uint16_t screenWidth, screenHeight, frameWidth, frameHeight;
+  };
+  const GifCase cases[] = {{"HugeFrame", 16, 16, 65535, 65535},
+                           {"HugeScreen", 65535, 65535, 1, 1},
+                           {"TooWideFrame", 16, 16, kMaxImageSide + 1, 1}};
+  TemporaryFolder folder;
+  for (const GifCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto le = [](uint16_t v) { return std::string{static_cast<char>(v & 0xFF), static_cast<char>(v >> 8)}; };
+    std::string gif = "GIF89a" + le(c.screenWidth) + le(c.screenHeight) + std::string("\x80\0\0", 3);
+    gif += std::string(6, '\0');  // global colour table of 2 entries
+    gif += std::string("\x21\xF9\x04\x01\0\0\0\0", 8);  // graphic control extension before the frame
+    gif += "\x2C" + le(0) + le(0) + le(c.frameWidth) + le(c.frameHeight) + std::string("\0\x02\x02\x44\x01\0;", 8);
+    const auto path = folder.path() / (std::string(c.name) + ".gif");
+    std::ofstream(path, std::ios::binary) << gif;
+    RgbaImage image;
+    EXPECT_EQ(ReadRgbaImage(path, &image), "unsupported image size in '" + path.string() + "'");
+  }
+}
+
 TEST(SelectionFileTest, TakesTheGreyLevels) {
   TemporaryFolder folder;
   ASSERT_TRUE(WriteWithIndependentCodec("bmp", folder.path() / "g.bmp", 2, 2));
