@@ -181,6 +181,12 @@ TEST(EnginePixelLayouts, PremultipliedInputIsDividedBack) {
     ASSERT_EQ(IMLoadPixels(group.get(), kIMDepth32Bit, c.in, kIMPixelLayoutPremultipliedRGBA), 0);
     EXPECT_EQ(PixelAt(IMResourcePixels(group.get(), kIMDepth32Bit), 1, 0, 0), c.expected);
   }
+  // Unlike the other red, green, blue, alpha layout, this one comes top row first.
+  const uint8_t twoRows[] = {10, 20, 30, 255, 40, 50, 60, 255};
+  GroupPtr group = ReaderSlot(1, 2, kIMDepth32Bit, nullptr);
+  ASSERT_EQ(IMLoadPixels(group.get(), kIMDepth32Bit, twoRows, kIMPixelLayoutPremultipliedRGBA), 0);
+  EXPECT_EQ(PixelAt(IMResourcePixels(group.get(), kIMDepth32Bit), 1, 0, 0), (Rgba{10, 20, 30, 255}));
+  EXPECT_EQ(PixelAt(IMResourcePixels(group.get(), kIMDepth32Bit), 1, 0, 1), (Rgba{40, 50, 60, 255}));
 }
 
 TEST(EnginePixelLayouts, OnlyTheThirtyTwoBitSlotWithPixels) {
