@@ -209,6 +209,13 @@ TEST_F(ResourceFilesTest, ReadersFallBackToTheFinderIcon) {
   ASSERT_EQ(gw::mac::WriteResourceFork(damaged, std::vector<std::uint8_t>(64, 0xEE)), gw::mac::noErr);
   const auto folder = environment.Path("NoIcon");
   fs::create_directories(folder);
+  const auto otherResources = environment.Path("other-resources");
+  std::ofstream(otherResources) << "";
+  {
+    gw::mac::ResourceFork fork;
+    fork.Add({FourCC("ICN#"), -16455, std::nullopt, 0, std::vector<std::uint8_t>(256, 0xFF)});
+    ASSERT_EQ(gw::mac::WriteResourceFork(otherResources, *fork.Bytes()), gw::mac::noErr);
+  }
 
   struct Case {
     const char* name;
@@ -219,6 +226,7 @@ TEST_F(ResourceFilesTest, ReadersFallBackToTheFinderIcon) {
   const Case cases[] = {
       {"file without a fork", plain, false, 0},
       {"damaged fork", damaged, false, 0},
+      {"fork without the custom icon", otherResources, false, 0},
       {"folder without Icon\\r", folder, true, 0},
       {"missing file", environment.Path("absent"), false, kMacErrNoFile},
       {"missing folder", environment.Path("absent-folder"), true, kMacErrNoFile},
@@ -229,6 +237,12 @@ TEST_F(ResourceFilesTest, ReadersFallBackToTheFinderIcon) {
     const auto result = c.folderReader ? ReadMacFolder(c.path, read, &changed) : ReadMacResource(c.path, read, &changed);
     EXPECT_EQ(result, c.result) << c.name;
     EXPECT_EQ(read.empty(), c.result != 0) << c.name;
+    if (c.result == 0) {
+      // The generic Finder icon's sizes, not what the fork held.
+      std::vector<std::int32_t> sizes;
+      for (const auto& content : read) sizes.push_back(content->resourceWidth());
+      EXPECT_EQ(sizes, (std::vector<std::int32_t>{256, 128, 48, 32, 16})) << c.name;
+    }
   }
 }
 
