@@ -8,14 +8,14 @@
 #include <memory>
 
 #include "glyphwright/platform/strings_table.hpp"
-#include "temp_folder.hpp"
+#include "glyphwright/testing/temporary_folder.hpp"
 
 namespace gw::platform {
 namespace {
 
 class BundleTest : public ::testing::Test {
 protected:
-    testing::TempFolder folder;
+    ::gw::testing::TemporaryFolder folder;
     std::filesystem::path root = folder.path() / "Editor.bundle";
 
     void SetUp() override {

@@ -8,14 +8,14 @@
 
 #include "glyphwright/platform/console_log.hpp"
 #include "glyphwright/platform/property_list.hpp"
-#include "temp_folder.hpp"
+#include "glyphwright/testing/temporary_folder.hpp"
 
 namespace gw::platform {
 namespace {
 
 class SettingsTest : public ::testing::Test {
 protected:
-    testing::TempFolder folder;
+    ::gw::testing::TemporaryFolder folder;
     std::filesystem::path file = folder.path() / "host.plist";
     const Dictionary registered{
         {"Flag", Value(true)},       {"Count", Value(3)},
