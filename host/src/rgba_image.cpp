@@ -154,6 +154,12 @@ ImageError CheckOutputPath(const std::filesystem::path& path) {
   if (outputFormatFor(lowercaseExtension(path)).format == FIF_UNKNOWN) {
     return "cannot write '" + path.string() + "': the output is written as PNG, TIFF or BMP (.png, .tif, .tiff, .bmp)";
   }
+  std::error_code error;
+  if (std::filesystem::is_directory(path, error)) return "cannot write '" + path.string() + "': it is a folder";
+  const std::filesystem::path folder = path.parent_path().empty() ? "." : path.parent_path();
+  if (!std::filesystem::is_directory(folder, error)) {
+    return "cannot write '" + path.string() + "': its folder does not exist";
+  }
   return {};
 }
 

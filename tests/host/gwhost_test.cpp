@@ -137,10 +137,15 @@ TEST_P(GwhostRefusalTest, RefusesWithAClearMessage) {
   if (name == "NoEntryPoint") {
     arguments[1] = bundle("no-get-image") + "/Contents/Resources/GlyphwrightBundle.bundle";
   }
-  if (name == "UnwritableOutput") {
-    // Refused before the run: the plug-in would show its alert first.
+  // Output refusals come before the run: the plug-in would show its alert first.
+  if (name == "UnwritableOutput" || name == "OutputFolderMissing" || name == "OutputIsAFolder") {
     arguments[1] = bundle("missing-editor");
-    arguments[3] = (folder_.path() / "result.jpg").string();
+  }
+  if (name == "UnwritableOutput") arguments[3] = (folder_.path() / "result.jpg").string();
+  if (name == "OutputFolderMissing") arguments[3] = (folder_.path() / "absent" / "result.png").string();
+  if (name == "OutputIsAFolder") {
+    std::filesystem::create_directory(folder_.path() / "folder.png");
+    arguments[3] = (folder_.path() / "folder.png").string();
   }
   if (name == "EmptySelection") {
     const auto selection = folder_.path() / "selection.png";
@@ -164,6 +169,8 @@ INSTANTIATE_TEST_SUITE_P(
                       RefusalCase{"NotAPluginBundle", 2, "not a plug-in bundle"},
                       RefusalCase{"NoEntryPoint", 2, "does not export PluginMain"},
                       RefusalCase{"UnwritableOutput", 1, "PNG, TIFF or BMP"},
+                      RefusalCase{"OutputFolderMissing", 1, "its folder does not exist"},
+                      RefusalCase{"OutputIsAFolder", 1, "it is a folder"},
                       RefusalCase{"EmptySelection", 1, "selects no pixel"}),
     [](const auto& info) { return std::string(info.param.name); });
 
