@@ -84,6 +84,14 @@ bool WriteAll(int descriptor, const std::string& text) {
   return true;
 }
 
+// A file the caller may not write (read-only, in use) must not be replaced by a rename either.
+bool CanOpenForWriting(const char* path) {
+  const int descriptor = open(path, O_WRONLY | O_CLOEXEC | O_NONBLOCK);
+  if (descriptor < 0) return false;
+  close(descriptor);
+  return true;
+}
+
 }  // namespace
 
 int32_t IMSave(const char* path, const int32_t* step, IMResourceGroup* const* groups, int32_t count) {
@@ -92,6 +100,7 @@ int32_t IMSave(const char* path, const int32_t* step, IMResourceGroup* const* gr
   struct stat existing {};
   const bool exists = stat(path, &existing) == 0;
   if (exists && !S_ISREG(existing.st_mode)) return kIMErrFileOpen;
+  if (exists && !CanOpenForWriting(path)) return kIMErrFileOpen;
   const std::string text = PresetText(step, groups, count);
   std::string temporaryPath;
   const int descriptor = CreateTemporaryBeside(path, temporaryPath);

@@ -1,6 +1,10 @@
 // Preset files: exact text, round trips, hostile input and safe replacement.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <climits>
 #include <csignal>
@@ -212,6 +216,34 @@ TEST_F(EnginePresetFile, ReplacementKeepsPermissions) {
   EXPECT_EQ(fs::status(path_).permissions() & fs::perms::all,
             fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
   EXPECT_EQ(Read(), "Glyphwright preset file version: 2\ng: step:1x1\n");
+}
+
+// A target that cannot be opened for writing is refused as such and left alone, never replaced.
+TEST_F(EnginePresetFile, UnwritableTargetIsNotReplaced) {
+  const int32_t step[2] = {1, 1};
+  if (geteuid() != 0) {  // permissions do not stop the superuser
+    Write("read-only\n");
+    fs::permissions(path_, fs::perms::owner_read);
+    EXPECT_EQ(IMSave(path_.c_str(), step, nullptr, 0), kIMErrFileOpen);
+    EXPECT_EQ(Read(), "read-only\n");
+  }
+  // The file of a running program cannot be opened for writing by anyone.
+  const fs::path program = folder_ / "busy";
+  fs::copy_file("/bin/sleep", program);
+  fs::permissions(program, fs::perms::owner_all);
+  const auto sizeBefore = fs::file_size(program);
+  char name[] = "busy", seconds[] = "30";
+  char* arguments[] = {name, seconds, nullptr};
+  pid_t child = 0;
+  ASSERT_EQ(posix_spawn(&child, program.c_str(), nullptr, nullptr, arguments, environ), 0);
+  const int32_t result = IMSave(program.c_str(), step, nullptr, 0);
+  kill(child, SIGKILL);
+  waitpid(child, nullptr, 0);
+  EXPECT_EQ(result, kIMErrFileOpen);
+  EXPECT_EQ(fs::file_size(program), sizeBefore);
+  for (const auto& entry : fs::directory_iterator(folder_)) {
+    EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
+  }
 }
 
 TEST_F(EnginePresetFile, FailedWriteKeepsThePreviousFile) {
