@@ -1,0 +1,28 @@
+// Feeds arbitrary bytes to the viewer's platform decoders (FreeImage) and to
+// the icon decoder backed by them, the path that hostile image files take.
+#include <cstddef>
+#include <cstdint>
+
+#include "glyphwright/viewer/freeimage_decoders.h"
+#include "glyphwright/viewer/xpicon_image_rep.h"
+
+namespace {
+
+void check(const glyphwright::viewer::BitmapRep& rep) {
+  if (rep.rgba.size() != rep.bytesPerRow() * static_cast<std::size_t>(rep.pixelsHigh)) __builtin_trap();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  static const glyphwright::viewer::FreeImageDecoders decoders;
+  const std::span<const std::uint8_t> bytes(data, size);
+  for (const auto& rep : decoders.decodeAll(bytes)) check(rep);
+  if (const auto first = decoders.decodeFirst(bytes)) check(*first);
+  // A small budget keeps each run fast; the checks are the same at any budget.
+  const glyphwright::viewer::XPIconImageRep icons(decoders, 64ull << 20);
+  if (const auto reps = icons.imageRepsWithData(bytes)) {
+    for (const auto& rep : *reps) check(rep);
+  }
+  return 0;
+}
