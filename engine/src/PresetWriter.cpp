@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
+#include <cstdlib>
+#include <memory>
 #include <string>
 
 #include "glyphwright/engine/IMPreset.h"
@@ -92,10 +94,21 @@ bool CanOpenForWriting(const char* path) {
   return true;
 }
 
+// Writing in place went through a symbolic link into its file; the rename must replace that file
+// too, not the link. A dangling link is replaced itself.
+std::string ResolvedLinkTarget(const char* path) {
+  struct stat link {};
+  if (lstat(path, &link) != 0 || !S_ISLNK(link.st_mode)) return path;
+  const std::unique_ptr<char, decltype(&std::free)> resolved(realpath(path, nullptr), &std::free);
+  return resolved != nullptr ? std::string(resolved.get()) : std::string(path);
+}
+
 }  // namespace
 
-int32_t IMSave(const char* path, const int32_t* step, IMResourceGroup* const* groups, int32_t count) {
-  if (path == nullptr || *path == '\0') return kIMErrFileOpen;
+int32_t IMSave(const char* linkOrPath, const int32_t* step, IMResourceGroup* const* groups, int32_t count) {
+  if (linkOrPath == nullptr || *linkOrPath == '\0') return kIMErrFileOpen;
+  const std::string target = ResolvedLinkTarget(linkOrPath);
+  const char* path = target.c_str();
   // What could not be opened for writing in place cannot be replaced either.
   struct stat existing {};
   const bool exists = stat(path, &existing) == 0;

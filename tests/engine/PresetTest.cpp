@@ -218,6 +218,18 @@ TEST_F(EnginePresetFile, ReplacementKeepsPermissions) {
   EXPECT_EQ(Read(), "Glyphwright preset file version: 2\ng: step:1x1\n");
 }
 
+TEST_F(EnginePresetFile, SavingThroughALinkReplacesTheLinkedFile) {
+  fs::create_directory(folder_ / "store");
+  const fs::path linked = folder_ / "store" / "real.gwp";
+  std::ofstream(linked) << "old\n";
+  fs::create_symlink(linked, path_);
+  const int32_t step[2] = {3, 4};
+  ASSERT_EQ(IMSave(path_.c_str(), step, nullptr, 0), 0);
+  EXPECT_TRUE(fs::is_symlink(path_));
+  EXPECT_EQ(Read(), "Glyphwright preset file version: 2\ng: step:3x4\n");
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder_ / "store"), fs::directory_iterator()), 1);
+}
+
 // A target that cannot be opened for writing is refused as such and left alone, never replaced.
 TEST_F(EnginePresetFile, UnwritableTargetIsNotReplaced) {
   const int32_t step[2] = {1, 1};
