@@ -12,9 +12,8 @@ namespace {
 
 std::string bundle(const char* name) { return std::string(GW_FIXTURE_BUNDLES_DIR) + "/" + name + "/Glyphwright.plugin"; }
 
-RgbaImage Inverted(RgbaImage image, const std::vector<uint8_t>& selected = {}) {
+RgbaImage Inverted(RgbaImage image) {
   for (std::size_t i = 0; i < image.pixels.size() / 4; ++i) {
-    if (!selected.empty() && selected[i] == 0) continue;
     for (std::size_t c = 0; c < 3; ++c) image.pixels[i * 4 + c] = static_cast<uint8_t>(255 - image.pixels[i * 4 + c]);
   }
   return image;
@@ -86,24 +85,31 @@ INSTANTIATE_TEST_SUITE_P(
         RunCase{"OldSystem", "complete", {}, {"GW_SYSTEM_VERSION=10.3.9"}, false, "Unsupported version of Mac OS X"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(GwhostTest, SelectionLimitsTheChange) {
-  // Left two columns selected.
+TEST_F(GwhostTest, SelectionBlendsTheChangeOnce) {
+  // Left two columns selected, the middle one half; the rest unselected.
+  // A newer host's plug-in writes during start and an older one's during
+  // continue: both must blend the applied pixels over the layer once.
   const auto selectionPath = folder_.path() / "selection.bmp";
-  {
-    RgbaImage selection = PatternImage(kWidth, kHeight, false);
-    std::vector<uint8_t> selected;
-    for (int32_t y = 0; y < kHeight; ++y) {
-      for (int32_t x = 0; x < kWidth; ++x) {
-        const uint8_t v = x < 2 ? 255 : 0;
-        selected.push_back(v);
-        std::fill(selection.pixel(x, y), selection.pixel(x, y) + 3, v);
+  RgbaImage selection = PatternImage(kWidth, kHeight, false);
+  RgbaImage expected = original_;
+  const RgbaImage applied = Inverted(original_);
+  for (int32_t y = 0; y < kHeight; ++y) {
+    for (int32_t x = 0; x < kWidth; ++x) {
+      const int v = x < 2 ? 255 : x == 2 ? 128 : 0;
+      std::fill(selection.pixel(x, y), selection.pixel(x, y) + 3, static_cast<uint8_t>(v));
+      for (int c = 0; c < 4; ++c) {
+        expected.pixel(x, y)[c] =
+            static_cast<uint8_t>((applied.pixel(x, y)[c] * v + original_.pixel(x, y)[c] * (255 - v) + 127) / 255);
       }
     }
-    ASSERT_EQ(WriteRgbaImage(selectionPath, selection), "");
-    const ProcessResult result = run({"--plugin", bundle("complete"), "--selection", selectionPath.string(),
-                                      "--output", output_.string(), input_.string()});
+  }
+  ASSERT_EQ(WriteRgbaImage(selectionPath, selection), "");
+  for (const char* hostVersion : {"12", "6"}) {
+    SCOPED_TRACE(hostVersion);
+    const ProcessResult result = run({"--plugin", bundle("complete"), "--host-version", hostVersion, "--selection",
+                                      selectionPath.string(), "--output", output_.string(), input_.string()});
     ASSERT_EQ(result.exitCode, 0) << result.err;
-    EXPECT_EQ(output().pixels, Inverted(original_, selected).pixels);
+    EXPECT_EQ(output().pixels, expected.pixels);
   }
 }
 
