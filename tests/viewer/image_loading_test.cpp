@@ -137,6 +137,23 @@ TEST(FreeImageDecodersTest, HeaderClaimingAHugeImageIsRefusedBeforeDecoding) {
   EXPECT_TRUE(FreeImageDecoders().decodeAll({}).empty());
 }
 
+TEST(FreeImageDecodersTest, ContentOfFormatsTheViewerDoesNotOpenIsNotDecoded) {
+  // FreeImage would read all of these by their content, whatever the file's name.
+  using namespace std::string_literals;
+  const std::string texts[] = {"P6\n2 1\n255\n\x10\x20\x30\x40\x50\x60"s, "P2\n2 1\n255\n10 20\n"s};
+  for (const std::string& text : texts) {
+    const ByteVector bytes(text.begin(), text.end());
+    EXPECT_TRUE(FreeImageDecoders().decodeAll(bytes).empty()) << text.substr(0, 2);
+    EXPECT_FALSE(FreeImageDecoders().decodeFirst(bytes).has_value()) << text.substr(0, 2);
+  }
+  ImageRepRegistry registry;
+  registerViewerImageReps(registry);
+  testing::TempFolder folder;
+  const auto image = registry.imageWithContentsOfFile(folder.write("renamed.png", ByteVector(texts[0].begin(), texts[0].end())));
+  ASSERT_TRUE(image.has_value());
+  EXPECT_TRUE(image->representations.empty());
+}
+
 TEST(FreeImageDecodersTest, IconFileWithoutDecodableEntriesFallsBackToThePlatform) {
   // The entry's PNG sits under size bytes 128, which the icon decoder takes for a DIB.
   const ByteVector file = testing::icoFile({{128, 128, solidPng(4, 4, {9, 9, 9, 255})}});

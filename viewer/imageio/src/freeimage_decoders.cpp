@@ -122,9 +122,20 @@ std::optional<BitmapRep> toBitmapRep(FIBITMAP* source) {
   return BitmapRep::fromStraightRgba(width, height, straight);
 }
 
+// The formats the viewer opens. FreeImage recognises many more by content
+// (PSD, PFM, RAW, JPEG-XR...), whose readers a file named .png must not reach.
+bool isViewerFormat(FREE_IMAGE_FORMAT format) {
+  switch (format) {
+    case FIF_PNG: case FIF_BMP: case FIF_TIFF: case FIF_ICO: case FIF_GIF: case FIF_JPEG:
+      return true;
+    default:
+      return false;
+  }
+}
+
 FREE_IMAGE_FORMAT readableFormat(FIMEMORY* memory) {
   const FREE_IMAGE_FORMAT format = FreeImage_GetFileTypeFromMemory(memory, 0);
-  if (format == FIF_UNKNOWN || !FreeImage_FIFSupportsReading(format)) return FIF_UNKNOWN;
+  if (!isViewerFormat(format) || !FreeImage_FIFSupportsReading(format)) return FIF_UNKNOWN;
   // Without a header-only load a hostile header could demand any size.
   if (!FreeImage_FIFSupportsNoPixels(format)) return FIF_UNKNOWN;
   return format;
