@@ -34,6 +34,9 @@ template <typename Function, typename Call>
 bool callEditor(const char* name, Function* bound, bool needInput, Call call) {
   *bound = nullptr;
   if (gFilterRecord == nullptr) return false;
+  // Start has already said so ("Cannot run filter"); an old host's continue
+  // must not add a second alert for the same host.
+  if (!HostAdvanceStateAvailable()) return false;
   BundleRef bundle;
   if (GetCocoaBundleRef(&bundle) != noErr || !bundle) {
     host_api::ShowNoteAlert(texts::kCannotFindTitle, texts::kCannotFindText);

@@ -59,6 +59,19 @@ INSTANTIATE_TEST_SUITE_P(Checks, StartRefusalTest,
                                            RefusalCase{"NoAdvanceStateDefaultSystem", nullptr, false, kCannotRun}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(StartTest, OldHostWithoutAdvanceStateAlertsOnceForTheWholeRun) {
+  FakeHostConfig config;
+  config.version = 0x00060000;
+  config.advanceState = false;
+  FakeHost host(config);
+  SystemEventRecorder events;
+  EXPECT_EQ(host.Call(filterSelectorStart), 0);
+  EXPECT_EQ(host.Call(filterSelectorContinue), 0);
+  EXPECT_EQ(events.alerts, std::vector<RecordedAlert>{kCannotRun});
+  EXPECT_EQ(log_->showDialogCalls, 0);
+  EXPECT_EQ(log_->getImageCalls, 0);
+}
+
 struct PathCase {
   const char* name;
   std::optional<int32_t> version;
