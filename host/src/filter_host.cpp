@@ -49,7 +49,11 @@ VRect SelectionBounds(const GreyImage& selection) {
 }
 
 FilterHost::FilterHost(RgbaImage layer, std::optional<GreyImage> selection, HostSettings settings)
-    : input_(std::move(layer)), filtered_(input_), output_(input_), selection_(std::move(selection)), settings_(std::move(settings)) {
+    : input_(std::move(layer)),
+      filtered_(input_),
+      output_(input_),
+      selection_(std::move(selection)),
+      settings_(std::move(settings)) {
   propertyProcs_ = PropertyProcs{1, 2, getPropertyProc, nullptr};
 }
 
@@ -216,7 +220,8 @@ void FilterHost::commitOutput() {
       uint8_t* target = output_.pixel(x, y);
       const int selected = selection_ ? selection_->values[static_cast<std::size_t>(y) * selection_->width + x] : 255;
       for (int plane = 0; plane < kPlanes; ++plane) {
-        target[plane] = static_cast<uint8_t>((filtered[plane] * selected + original[plane] * (255 - selected) + 127) / 255);
+        const int blended = filtered[plane] * selected + original[plane] * (255 - selected);
+        target[plane] = static_cast<uint8_t>((blended + 127) / 255);
       }
     }
   }
