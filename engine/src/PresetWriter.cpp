@@ -65,10 +65,13 @@ std::string PresetText(const int32_t* step, IMResourceGroup* const* groups, int3
   return text;
 }
 
-// Creates a new file beside path; its name goes to temporaryPath.
+// Creates a new file in path's folder; its name goes to temporaryPath. The name is short and
+// hidden, so a target whose own name is near the length limit can still be replaced.
 int CreateTemporaryBeside(const std::string& path, std::string& temporaryPath) {
+  const size_t slash = path.rfind('/');
+  const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
   for (int attempt = 0; attempt < 100; ++attempt) {
-    temporaryPath = path + ".tmp-" + std::to_string(getpid()) + "-" + std::to_string(attempt);
+    temporaryPath = folder + ".gwp-" + std::to_string(getpid()) + "-" + std::to_string(attempt);
     const int descriptor = open(temporaryPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (descriptor >= 0 || errno != EEXIST) return descriptor;
   }

@@ -218,6 +218,15 @@ TEST_F(EnginePresetFile, ReplacementKeepsPermissions) {
   EXPECT_EQ(Read(), "Glyphwright preset file version: 2\ng: step:1x1\n");
 }
 
+TEST_F(EnginePresetFile, NamesAtTheLengthLimitCanBeReplaced) {
+  path_ = (folder_ / (std::string(251, 'n') + ".gwp")).string();
+  Write("old\n");
+  const int32_t step[2] = {5, 6};
+  ASSERT_EQ(IMSave(path_.c_str(), step, nullptr, 0), 0);
+  EXPECT_EQ(Read(), "Glyphwright preset file version: 2\ng: step:5x6\n");
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder_), fs::directory_iterator()), 1);
+}
+
 TEST_F(EnginePresetFile, SavingThroughALinkReplacesTheLinkedFile) {
   fs::create_directory(folder_ / "store");
   const fs::path linked = folder_ / "store" / "real.gwp";
@@ -253,9 +262,7 @@ TEST_F(EnginePresetFile, UnwritableTargetIsNotReplaced) {
   waitpid(child, nullptr, 0);
   EXPECT_EQ(result, kIMErrFileOpen);
   EXPECT_EQ(fs::file_size(program), sizeBefore);
-  for (const auto& entry : fs::directory_iterator(folder_)) {
-    EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
-  }
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder_), fs::directory_iterator()), 1);  // no temporary left
 }
 
 TEST_F(EnginePresetFile, FailedWriteKeepsThePreviousFile) {
