@@ -250,19 +250,24 @@ TEST_F(EnginePresetFile, UnwritableTargetIsNotReplaced) {
   }
   // The file of a running program cannot be opened for writing by anyone.
   const fs::path program = folder_ / "busy";
+  if (!fs::exists("/bin/sleep")) GTEST_SKIP() << "no program to run";
   fs::copy_file("/bin/sleep", program);
   fs::permissions(program, fs::perms::owner_all);
   const auto sizeBefore = fs::file_size(program);
   char name[] = "busy", seconds[] = "30";
   char* arguments[] = {name, seconds, nullptr};
   pid_t child = 0;
-  ASSERT_EQ(posix_spawn(&child, program.c_str(), nullptr, nullptr, arguments, environ), 0);
+  if (posix_spawn(&child, program.c_str(), nullptr, nullptr, arguments, environ) != 0) {
+    GTEST_SKIP() << "programs cannot run from " << folder_;
+  }
   const int32_t result = IMSave(program.c_str(), step, nullptr, 0);
   kill(child, SIGKILL);
   waitpid(child, nullptr, 0);
   EXPECT_EQ(result, kIMErrFileOpen);
   EXPECT_EQ(fs::file_size(program), sizeBefore);
-  EXPECT_EQ(std::distance(fs::directory_iterator(folder_), fs::directory_iterator()), 1);  // no temporary left
+  for (const auto& entry : fs::directory_iterator(folder_)) {
+    EXPECT_TRUE(entry.path() == program || entry.path() == path_) << "left behind: " << entry.path();
+  }
 }
 
 TEST_F(EnginePresetFile, FailedWriteKeepsThePreviousFile) {
