@@ -58,15 +58,4 @@ RgbaImage ReadWithIndependentCodec(const std::filesystem::path& path) {
   return image;
 }
 
-TemporaryFolder::TemporaryFolder() {
-  char folderTemplate[] = "/tmp/gw-host-test-XXXXXX";
-  const char* made = mkdtemp(folderTemplate);
-  path_ = made != nullptr ? made : "";
-}
-
-TemporaryFolder::~TemporaryFolder() {
-  std::error_code ignored;
-  if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
-}
-
 }  // namespace gw::host::testing

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "glyphwright/host/rgba_image.hpp"
+#include "glyphwright/testing/temporary_folder.hpp"
 
 namespace gw::host::testing {
 
@@ -22,17 +23,6 @@ bool WriteWithIndependentCodec(const std::string& format, const std::filesystem:
 // Decoded to RGBA; width 0 when the tool failed.
 RgbaImage ReadWithIndependentCodec(const std::filesystem::path& path);
 
-// A fresh folder, removed with the object.
-class TemporaryFolder {
- public:
-  TemporaryFolder();
-  ~TemporaryFolder();
-  TemporaryFolder(const TemporaryFolder&) = delete;
-  TemporaryFolder& operator=(const TemporaryFolder&) = delete;
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
+using ::gw::testing::TemporaryFolder;
 
 }  // namespace gw::host::testing

@@ -12,27 +12,18 @@
 #include <fstream>
 #include <sstream>
 
+#include "glyphwright/testing/temporary_folder.hpp"
+
 extern char** environ;
 
 namespace gw::host::testing {
-namespace {
-
-std::string readFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-}  // namespace
 
 ProcessResult RunProcess(const std::vector<std::string>& argv, const std::vector<std::string>& extraEnvironment) {
-  char folderTemplate[] = "/tmp/gw-process-XXXXXX";
-  const char* folder = mkdtemp(folderTemplate);
+  const ::gw::testing::TemporaryFolder folder("gw-process");
   ProcessResult result;
-  if (folder == nullptr) return result;
-  const std::filesystem::path outPath = std::filesystem::path(folder) / "out";
-  const std::filesystem::path errPath = std::filesystem::path(folder) / "err";
+  if (folder.path().empty()) return result;
+  const std::filesystem::path outPath = folder / "out";
+  const std::filesystem::path errPath = folder / "err";
 
   std::vector<std::string> environment;
   for (char** e = environ; *e != nullptr; ++e) {
@@ -64,10 +55,9 @@ ProcessResult RunProcess(const std::vector<std::string>& argv, const std::vector
     while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
     if (WIFEXITED(status)) result.exitCode = WEXITSTATUS(status);
-    result.out = readFile(outPath);
-    result.err = readFile(errPath);
+    result.out = ::gw::testing::ReadFileText(outPath);
+    result.err = ::gw::testing::ReadFileText(errPath);
   }
-  std::filesystem::remove_all(folder);
   return result;
 }
 
