@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -83,28 +85,81 @@ int WriteAll(int descriptor, std::span<const std::uint8_t> bytes) {
   return 0;
 }
 
+// The data must be on the disk before the rename makes it the file, or a
+// crash right after the save could leave an empty file in place of both.
+int SyncFile(int descriptor) {
+  while (::fsync(descriptor) != 0) {
+    if (errno != EINTR) return errno;
+  }
+  return 0;
+}
+
+int SyncFileAt(const std::string& path) {
+  const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (descriptor < 0) return errno;
+  const int error = SyncFile(descriptor);
+  ::close(descriptor);
+  return error;
+}
+
+// The rename itself reaches the disk with the folder; the file is in place
+// already, so a failure here is not one of the write.
+void SyncFolderOf(const std::filesystem::path& path) {
+  const auto folder = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
+  const int descriptor = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (descriptor < 0) return;
+  ::fsync(descriptor);
+  ::close(descriptor);
+}
+
+// Writing in place goes through a symbolic link into the file it names, so
+// the replacement does too; a dangling link is replaced itself.
+std::filesystem::path ReplacedPath(const std::filesystem::path& path) {
+  struct stat link {};
+  if (::lstat(path.c_str(), &link) != 0 || !S_ISLNK(link.st_mode)) return path;
+  const std::unique_ptr<char, decltype(&std::free)> resolved(::realpath(path.c_str(), nullptr), &std::free);
+  return resolved ? std::filesystem::path(resolved.get()) : path;
+}
+
+// A file that could not be written in place is not replaced either.
+int CheckWritable(const std::filesystem::path& path) {
+  const int descriptor = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+  if (descriptor >= 0) {
+    ::close(descriptor);
+    return 0;
+  }
+  return errno == ENOENT ? 0 : errno;
+}
+
 OSErr Finish(TemporaryFile& temporary, const std::filesystem::path& path) {
   if (int error = temporary.CloseDescriptor()) return OSErrFromErrno(error);
   if (int error = temporary.SetMode(path)) return OSErrFromErrno(error);
   if (int error = temporary.RenameTo(path)) return OSErrFromErrno(error);
+  SyncFolderOf(path);
   return noErr;
 }
 
 }  // namespace
 
-OSErr ReplaceFileContents(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
+OSErr ReplaceFileContents(const std::filesystem::path& target, std::span<const std::uint8_t> bytes) {
+  const auto path = ReplacedPath(target);
+  if (int error = CheckWritable(path)) return OSErrFromErrno(error);
   TemporaryFile temporary(path);
   if (temporary.descriptor() < 0) return OSErrFromErrno(temporary.openError());
   if (int error = WriteAll(temporary.descriptor(), bytes)) return OSErrFromErrno(error);
+  if (int error = SyncFile(temporary.descriptor())) return OSErrFromErrno(error);
   return Finish(temporary, path);
 }
 
-OSErr ReplaceFileUsing(const std::filesystem::path& path,
+OSErr ReplaceFileUsing(const std::filesystem::path& target,
                        const std::function<bool(const std::filesystem::path& temporary)>& write) {
+  const auto path = ReplacedPath(target);
+  if (int error = CheckWritable(path)) return OSErrFromErrno(error);
   TemporaryFile temporary(path);
   if (temporary.descriptor() < 0) return OSErrFromErrno(temporary.openError());
   temporary.CloseDescriptor();
   if (!write(temporary.path())) return ioErr;
+  if (int error = SyncFileAt(temporary.path())) return OSErrFromErrno(error);
   return Finish(temporary, path);
 }
 

@@ -55,6 +55,47 @@ TEST_F(FileReplaceTest, FailuresAreReportedAndLeaveTheOldFileWhole) {
   }
 }
 
+TEST_F(FileReplaceTest, LinkedFileIsReplacedAndTheLinkKept) {
+  const auto file = folder_ / "real.icns";
+  const auto link = folder_ / "link.icns";
+  std::ofstream(file) << "old";
+  fs::create_symlink(file.filename(), link);
+  const std::string text = "through the link";
+  ASSERT_EQ(ReplaceFileContents(link, {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()}), noErr);
+  EXPECT_TRUE(fs::is_symlink(link));
+  EXPECT_EQ(Read(file), text);
+  ASSERT_EQ(ReplaceFileUsing(link,
+                             [](const fs::path& temporary) {
+                               std::ofstream(temporary) << "by a codec";
+                               return true;
+                             }),
+            noErr);
+  EXPECT_TRUE(fs::is_symlink(link));
+  EXPECT_EQ(Read(file), "by a codec");
+  EXPECT_EQ(EntryCount(), 2u);
+
+  // A dangling link is replaced itself.
+  const auto dangling = folder_ / "dangling.icns";
+  fs::create_symlink("nowhere/missing.icns", dangling);
+  ASSERT_EQ(ReplaceFileContents(dangling, {}), noErr);
+  EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(dangling)));
+}
+
+TEST_F(FileReplaceTest, FilesThatCannotBeWrittenInPlaceAreNotReplaced) {
+  const auto folderTarget = folder_ / "a folder.icns";
+  fs::create_directories(folderTarget / "inside");
+  EXPECT_NE(ReplaceFileContents(folderTarget, {}), noErr);
+  EXPECT_TRUE(fs::exists(folderTarget / "inside"));
+  if (::geteuid() != 0) {
+    const auto readOnly = folder_ / "read-only.icns";
+    std::ofstream(readOnly) << "old";
+    fs::permissions(readOnly, fs::perms::owner_read);
+    EXPECT_EQ(ReplaceFileContents(readOnly, {}), afpAccessDenied);
+    EXPECT_EQ(Read(readOnly), "old");
+  }
+  EXPECT_EQ(EntryCount(), ::geteuid() != 0 ? 2u : 1u) << "no temporary file is left";
+}
+
 TEST_F(FileReplaceTest, WriterCallbackFillsTheTemporaryFile) {
   const auto file = folder_ / "image.png";
   ASSERT_EQ(ReplaceFileUsing(file,

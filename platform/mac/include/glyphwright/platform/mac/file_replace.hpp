@@ -1,7 +1,9 @@
 #pragma once
 // Replacing a file whole: the new contents go to a temporary file in the same
-// folder, which is then renamed over the old one, so a failed write leaves the
-// old file as it was.
+// folder, reach the disk, and the temporary file is then renamed over the old
+// one, so a failed write leaves the old file as it was. A symbolic link has
+// the file it names replaced, as writing in place would; a file that could
+// not be opened for writing is refused, not replaced.
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -12,7 +14,7 @@
 namespace gw::mac {
 
 // noErr, or the OSErr of the failing step (fnfErr/dirNFErr for a missing
-// folder, afpAccessDenied, dskFulErr, ioErr...).
+// folder, afpAccessDenied, dskFulErr, ioErr...), the flush to disk included.
 OSErr ReplaceFileContents(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
 
 // For writers that insist on writing to a path themselves: `write` fills the
