@@ -51,11 +51,17 @@ std::optional<ElementData> ReadElementRow(const IconFamily& family, const IconFa
   return element;
 }
 
-// The first 32-bit image of the row's size.
-std::optional<std::size_t> FindSourceImage(const gw::mac::IconImageSource& source, const ResourceTypeEntry& row) {
+// The drawn pixels of the first 32-bit image of the row's size. An image whose
+// data cannot be decoded has no size and is passed over, so a damaged element
+// neither merges a group nor counts as loaded.
+std::optional<std::vector<std::uint8_t>> FindSourceImage(const gw::mac::IconImageSource& source,
+                                                         const ResourceTypeEntry& row) {
+  const std::size_t drawnSize = std::size_t{row.size} * row.size * 4;
   for (std::size_t index = 0; index < source.Count(); ++index) {
     const auto& image = source.ImageAt(index);
-    if (image.width == row.size && image.height == row.size && image.bitsPerPixel == 32) return index;
+    if (image.width != row.size || image.height != row.size || image.bitsPerPixel != 32) continue;
+    auto pixels = source.DrawPremultipliedRGBA(index);
+    if (pixels.size() == drawnSize) return pixels;
   }
   return std::nullopt;
 }
@@ -102,7 +108,7 @@ std::int32_t ExtractIconFamily(BQResourceContentArray& contents, bool* changed, 
   std::int32_t result = 0;
   for (const ResourceTypeEntry& row : resourceTypes) {
     const bool sourceRow = useImageSource && row.depth == kIMDepth32Bit && row.variant == 0;
-    std::optional<std::size_t> sourceImage;
+    std::optional<std::vector<std::uint8_t>> sourceImage;
     std::optional<ElementData> element;
     if (sourceRow) {
       sourceImage = FindSourceImage(source, row);
@@ -131,10 +137,7 @@ std::int32_t ExtractIconFamily(BQResourceContentArray& contents, bool* changed, 
                 allocated, pointerText(group), depth);
     }
     if (sourceRow) {
-      const auto pixels = source.DrawPremultipliedRGBA(*sourceImage);
-      if (pixels.size() == static_cast<std::size_t>(size) * static_cast<std::size_t>(size) * 4) {
-        IMLoadPixels(group, kIMDepth32Bit, pixels.data(), kIMPixelLayoutPremultipliedRGBA);
-      }
+      IMLoadPixels(group, kIMDepth32Bit, sourceImage->data(), kIMPixelLayoutPremultipliedRGBA);
       result = allocated;
     } else {
       result = FillFromElement(group, row, *element, allocated);

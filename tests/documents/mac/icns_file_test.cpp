@@ -163,6 +163,26 @@ TEST_F(IcnsFileTest, DamagedElementsAreSkipped) {
   EXPECT_EQ(read[0]->depth1bit()->resourceIsValid(), 1);
 }
 
+TEST_F(IcnsFileTest, UndecodableImagesOfTheImageSourceAreSkipped) {
+  gw::mac::IconFamily family;
+  family.SetElement(FourCC("il32"), {0x80});
+  family.SetElement(FourCC("l8mk"), std::vector<std::uint8_t>(1024, 0xFF));
+  family.SetElement(FourCC("ic08"), {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A, 0, 0, 0, 13, 'I', 'H', 'D', 'R',
+                                     0, 0, 1, 0, 0, 0, 1, 0, 8, 6, 0, 0, 0});
+  ::setenv("GW_SYSTEM_VERSION", "10.6", 1);
+  BQResourceContentArray read;
+  bool changed = false;
+  EXPECT_EQ(ExtractIconFamily(read, &changed, family), kMacErrEmptyFamily);
+  EXPECT_TRUE(read.empty());
+  EXPECT_FALSE(changed);
+
+  family.SetData(FourCC("is32"), std::vector<std::uint8_t>(16 * 16 * 4, 0x40));
+  family.SetElement(FourCC("s8mk"), std::vector<std::uint8_t>(16 * 16, 0xFF));
+  EXPECT_EQ(ExtractIconFamily(read, &changed, family), 0);
+  ASSERT_EQ(read.size(), 1u) << "only the whole 16 x 16 image is merged";
+  EXPECT_EQ(read[0]->resourceWidth(), 16);
+}
+
 TEST_F(IcnsFileTest, MultipleWritesOneFilePerGroupWithItsStatePrefix) {
   const auto folder = environment.folder / "100% %d done";
   fs::create_directories(folder);
