@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "EngineTestSupport.h"
+#include "glyphwright/testing/temporary_folder.hpp"
 
 namespace gw::engine::test {
 namespace {
@@ -24,24 +25,13 @@ namespace fs = std::filesystem;
 
 class EnginePresetFile : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "gw-preset-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    folder_ = pattern;
-    path_ = (folder_ / "layout.gwp").string();
-  }
+  void SetUp() override { ASSERT_FALSE(folder_.empty()); }
   void TearDown() override {
     for (IMResourceGroup* group : loaded_) IMRemoveResourceGroup(group);
-    fs::remove_all(folder_);
   }
 
   void Write(const std::string& text) { std::ofstream(path_, std::ios::binary) << text; }
-  std::string Read() const {
-    std::ifstream in(path_, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-  }
+  std::string Read() const { return ::gw::testing::ReadFileText(path_); }
   // Loads path_ into loaded_ (freed at the end of the test).
   int32_t Load(int32_t capacity = 128) {
     for (IMResourceGroup* group : loaded_) IMRemoveResourceGroup(group);
@@ -52,8 +42,9 @@ class EnginePresetFile : public ::testing::Test {
     return result;
   }
 
-  fs::path folder_;
-  std::string path_;
+  const ::gw::testing::TemporaryFolder temporary_{"gw-preset"};
+  const fs::path folder_ = temporary_.path();
+  std::string path_ = (folder_ / "layout.gwp").string();
   std::vector<IMResourceGroup*> loaded_;
   int32_t step_[2] = {-1, -1};
   int32_t count_ = -1;
