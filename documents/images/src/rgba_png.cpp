@@ -68,10 +68,16 @@ std::vector<uint8_t> EncodeRgbaPng(const uint8_t* rgba, int32_t width, int32_t h
 }
 
 MemoryPtr EncodeRgbaPngStream(FIBITMAP* bitmap, const uint8_t* rgba, int32_t width, int32_t height) {
-  // Icon entries are small; the fastest deflate level costs little in size.
-  MemoryPtr stream = SaveToMemoryStream(FIF_PNG, bitmap, PNG_Z_BEST_SPEED);
-  if (!stream) return nullptr;
-  if (PngColorType(StreamBytes(stream.get())) == kColorTypeRgba) return stream;
+  // The library keeps the alpha channel only when its colour type says so
+  // (some pixel not fully opaque); otherwise its RGB stream would be thrown
+  // away, so it is not made at all.
+  if (bitmap == nullptr) return nullptr;
+  if (FreeImage_GetColorType(bitmap) == FIC_RGBALPHA) {
+    // Icon entries are small; the fastest deflate level costs little in size.
+    MemoryPtr stream = SaveToMemoryStream(FIF_PNG, bitmap, PNG_Z_BEST_SPEED);
+    if (!stream) return nullptr;
+    if (PngColorType(StreamBytes(stream.get())) == kColorTypeRgba) return stream;
+  }
   std::vector<uint8_t> png = EncodeRgbaPng(rgba, width, height);
   if (png.empty()) return nullptr;
   MemoryPtr rgbaStream(FreeImage_OpenMemory(nullptr, 0));

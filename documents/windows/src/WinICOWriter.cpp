@@ -37,9 +37,12 @@ void UpdateResourceMap(const BQResourceContent& content, bool ignore, ResourceMa
   }
 }
 
-std::optional<std::vector<std::uint8_t>> BuildIconData(const BQResourceContentArray* contents,
-                                                       const BQResourceContent* content, std::uint8_t threshold,
-                                                       bool compress) {
+namespace {
+
+std::optional<std::vector<std::uint8_t>> BuildIconDataSharing(const BQResourceContentArray* contents,
+                                                              const BQResourceContent* content,
+                                                              std::uint8_t threshold, bool compress,
+                                                              gw::ico::DibImageIndex* index) {
   const bool ignore = gw::images::ReadWriterSettings().filesIgnoreResources;
   ResourceMap map;
   if (content != nullptr) {
@@ -49,7 +52,15 @@ std::optional<std::vector<std::uint8_t>> BuildIconData(const BQResourceContentAr
       if (element) UpdateResourceMap(*element, ignore, map);
     }
   }
-  return gw::ico::BuildIconFile(map, threshold, compress);
+  return gw::ico::BuildIconFile(map, threshold, compress, index);
+}
+
+}  // namespace
+
+std::optional<std::vector<std::uint8_t>> BuildIconData(const BQResourceContentArray* contents,
+                                                       const BQResourceContent* content, std::uint8_t threshold,
+                                                       bool compress) {
+  return BuildIconDataSharing(contents, content, threshold, compress, nullptr);
 }
 
 std::int32_t WriteData(const std::optional<std::vector<std::uint8_t>>& data, const std::string& path,
@@ -74,10 +85,14 @@ std::string CompressedTwinPath(const std::string& path) {
 std::int32_t WriteWinICO(const std::string& path, const BQResourceContentArray& contents) {
   const IcoSettings settings = ReadIcoSettings();
   if (settings.saveBoth && settings.compress) {
-    const std::int32_t result =
-        WriteData(BuildIconData(&contents, nullptr, settings.threshold, true), CompressedTwinPath(path), 0, 0);
+    // Both files hold the same DIB images apart from the 256 x 256 ones.
+    gw::ico::DibImageIndex shared;
+    const std::optional<std::vector<std::uint8_t>> compressed =
+        BuildIconDataSharing(&contents, nullptr, settings.threshold, true, &shared);
+    const std::int32_t result = WriteData(compressed, CompressedTwinPath(path), 0, 0);
     if (result != 0) return result;
-    return WriteData(BuildIconData(&contents, nullptr, settings.threshold, false), path, 0, 0);
+    shared.file = *compressed;
+    return WriteData(BuildIconDataSharing(&contents, nullptr, settings.threshold, false, &shared), path, 0, 0);
   }
   return WriteData(BuildIconData(&contents, nullptr, settings.threshold, settings.compress), path, 0, 0);
 }

@@ -29,34 +29,35 @@ constexpr uint64_t kMaxFileSize = 0xffffffffu;
 uintptr_t GroupNumber(const IMResourceGroup* group) { return reinterpret_cast<uintptr_t>(group); }
 
 // The slot as RGBA for a PNG entry: the 32-bit pixels as they are, the other
-// depths mapped through their palette. Empty when mapping fails.
-std::vector<uint8_t> PngPixels(const ResourceMapEntry& entry, uint8_t threshold) {
+// depths mapped through their palette into mapped. Null when mapping fails.
+const uint8_t* PngPixels(const ResourceMapEntry& entry, uint8_t threshold, std::vector<uint8_t>& mapped) {
   const std::size_t size = static_cast<std::size_t>(kPngSide) * kPngSide * 4;
   if (entry.depth == kIMDepth32Bit) {
     const uint8_t* pixels = IMResourcePixels(entry.group, kIMDepth32Bit);
-    if (pixels == nullptr || IMResourceGroupPixelsSize(entry.group) != static_cast<int32_t>(size)) return {};
-    return std::vector<uint8_t>(pixels, pixels + size);
+    if (pixels == nullptr || IMResourceGroupPixelsSize(entry.group) != static_cast<int32_t>(size)) return nullptr;
+    return pixels;
   }
-  std::vector<uint8_t> mapped(size);
+  mapped.resize(size);
   const int32_t error = IMMapPixels(entry.group, entry.depth, mapped.data(), threshold);
   if (error != 0) {
     gw::platform::logFormat("BuildIconData: IMMapPixels error = %d for groupId = 0x%08x, width = %d, height = %d, depth = %d",
                             error, GroupNumber(entry.group), entry.width, kPngSide, entry.depth);
-    return {};
+    return nullptr;
   }
-  return mapped;
+  return mapped.data();
 }
 
 // Encodes a 256 x 256 entry as PNG into entry.png; false falls back to DIB.
 bool EncodePngEntry(ResourceMapEntry& entry, uint8_t threshold) {
-  const std::vector<uint8_t> rgba = PngPixels(entry, threshold);
+  std::vector<uint8_t> mapped;
+  const uint8_t* rgba = PngPixels(entry, threshold, mapped);
   gw::images::BitmapPtr bitmap;
-  if (!rgba.empty()) bitmap = gw::images::BitmapFromRgba(rgba.data(), kPngSide, kPngSide, kPngSide * 4);
+  if (rgba != nullptr) bitmap = gw::images::BitmapFromRgba(rgba, kPngSide, kPngSide, kPngSide * 4);
   if (!bitmap) {
     gw::platform::logLine("BuildIconData: Reducing pixels failed - saving as normal icon");
     return false;
   }
-  entry.png = gw::images::EncodeRgbaPngStream(bitmap.get(), rgba.data(), kPngSide, kPngSide);
+  entry.png = gw::images::EncodeRgbaPngStream(bitmap.get(), rgba, kPngSide, kPngSide);
   if (!entry.png || gw::images::StreamBytes(entry.png.get()).empty()) {
     entry.png.reset();
     gw::platform::logLine("BuildIconData: FreeImage_SaveToMemory failed - saving as normal icon");
@@ -65,14 +66,22 @@ bool EncodePngEntry(ResourceMapEntry& entry, uint8_t threshold) {
   return true;
 }
 
-bool AppendReducedDib(std::vector<uint8_t>& out, const ResourceMapEntry& entry, uint8_t threshold) {
+// Reduction buffers shared by the DIB images of one file, so each image does
+// not take (and fault in) fresh memory of its own.
+struct ReductionBuffers {
+  std::vector<uint8_t> data;
+  std::vector<uint8_t> mask;
+};
+
+bool AppendReducedDib(std::vector<uint8_t>& out, const ResourceMapEntry& entry, uint8_t threshold,
+                      ReductionBuffers& buffers) {
   const int32_t dataSize = IMReducedDataSize(entry.group, entry.depth);
   const int32_t maskSize = IMReducedMaskSize(entry.group, entry.depth);
-  std::vector<uint8_t> data(static_cast<std::size_t>(std::max(dataSize, 0)));
-  std::vector<uint8_t> mask(static_cast<std::size_t>(std::max(maskSize, 0)));
   int32_t error = kIMErrNoPixels;
   if (dataSize > 0 && maskSize > 0) {
-    error = IMReducePixels(entry.group, entry.depth, data.data(), mask.data(), threshold, nullptr);
+    if (buffers.data.size() < static_cast<std::size_t>(dataSize)) buffers.data.resize(static_cast<std::size_t>(dataSize));
+    if (buffers.mask.size() < static_cast<std::size_t>(maskSize)) buffers.mask.resize(static_cast<std::size_t>(maskSize));
+    error = IMReducePixels(entry.group, entry.depth, buffers.data.data(), buffers.mask.data(), threshold, nullptr);
   }
   if (error != 0) {
     gw::platform::logFormat("BuildIconData: IMReducePixels error = %d for groupId = %d, depth = %d", error,
@@ -86,12 +95,33 @@ bool AppendReducedDib(std::vector<uint8_t>& out, const ResourceMapEntry& entry, 
   image.bitCount = entry.bitCount;
   image.numColors = entry.numColors;
   if (colors != nullptr) image.colors = {colors, static_cast<std::size_t>(entry.numColors) * 3};
-  image.data = data;
+  image.data = {buffers.data.data(), static_cast<std::size_t>(dataSize)};
   image.dataRowBytes = static_cast<std::size_t>(std::max(IMReducedDataRowBytes(entry.group, entry.depth), 0));
-  image.mask = mask;
+  image.mask = {buffers.mask.data(), static_cast<std::size_t>(maskSize)};
   image.maskRowBytes = static_cast<std::size_t>(std::max(IMReducedMaskRowBytes(entry.group, entry.depth), 0));
   if (image.dataRowBytes == 0 || image.maskRowBytes == 0 || !ReducedImageIsComplete(image)) return false;
   AppendDibImage(out, image);
+  return true;
+}
+
+// The DIB image from the index's file when it lists it; else reduced and
+// appended, and recorded when the index is being filled.
+bool AppendDib(std::vector<uint8_t>& out, const ResourceMapEntry& entry, uint8_t threshold, ReductionBuffers& buffers,
+               DibImageIndex* index) {
+  if (index == nullptr) return AppendReducedDib(out, entry, threshold, buffers);
+  const std::pair<const IMResourceGroup*, int32_t> key{entry.group, entry.depth};
+  if (!index->file.empty()) {
+    const auto found = index->images.find(key);
+    if (found != index->images.end() && found->second.first + found->second.second <= index->file.size()) {
+      const std::span<const uint8_t> bytes = index->file.subspan(found->second.first, found->second.second);
+      out.insert(out.end(), bytes.begin(), bytes.end());
+      return true;
+    }
+    return AppendReducedDib(out, entry, threshold, buffers);
+  }
+  const std::size_t start = out.size();
+  if (!AppendReducedDib(out, entry, threshold, buffers)) return false;
+  index->images[key] = {start, out.size() - start};
   return true;
 }
 
@@ -108,7 +138,8 @@ ResourceMapEntry MakeResourceMapEntry(IMResourceGroup* group, int32_t depth) {
   return entry;
 }
 
-std::optional<std::vector<uint8_t>> BuildIconFile(ResourceMap& map, uint8_t threshold, bool compress) {
+std::optional<std::vector<uint8_t>> BuildIconFile(ResourceMap& map, uint8_t threshold, bool compress,
+                                                  DibImageIndex* index) {
   if (map.empty()) return std::nullopt;
   if (map.size() > kMaxIconImages) {
     gw::platform::logFormat("BuildIconData: %d images exceed the %d an icon file can hold", map.size(), kMaxIconImages);
@@ -145,6 +176,7 @@ std::optional<std::vector<uint8_t>> BuildIconFile(ResourceMap& map, uint8_t thre
   file.insert(file.end(), directory.begin(), directory.end());
   file.reserve(static_cast<std::size_t>(offset));
 
+  ReductionBuffers buffers;
   for (std::size_t i = 0; i < map.size(); ++i) {
     ResourceMapEntry& entry = map[i];
     const std::size_t start = file.size();
@@ -152,7 +184,7 @@ std::optional<std::vector<uint8_t>> BuildIconFile(ResourceMap& map, uint8_t thre
       const std::span<const uint8_t> bytes = gw::images::StreamBytes(entry.png.get());
       file.insert(file.end(), bytes.begin(), bytes.end());
       entry.png.reset();
-    } else if (!AppendReducedDib(file, entry, threshold)) {
+    } else if (!AppendDib(file, entry, threshold, buffers, index)) {
       return std::nullopt;
     }
     // The directory promised this size; anything else would misplace every later image.

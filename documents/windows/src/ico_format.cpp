@@ -1,6 +1,7 @@
 #include "glyphwright/documents/windows/ico_format.hpp"
 
 #include <bit>
+#include <cstring>
 
 uint32_t SwapDWORD(uint32_t value) {
   if constexpr (std::endian::native == std::endian::little) return value;
@@ -102,8 +103,6 @@ bool IsPaletted(int32_t bitCount) { return bitCount == 1 || bitCount == 4 || bit
 
 uint64_t ReducedRowBytes(uint64_t width, uint64_t bits) { return (width * bits + 7) / 8; }
 
-bool MaskBitSet(const uint8_t* row, int32_t x) { return (row[x / 8] >> (7 - (x % 8))) & 1; }
-
 void SetMaskBit(uint8_t* row, int32_t x) { row[x / 8] |= static_cast<uint8_t>(0x80 >> (x % 8)); }
 
 }  // namespace
@@ -164,9 +163,14 @@ void AppendDibImage(std::vector<uint8_t>& out, const ReducedImage& image) {
     uint8_t* maskRow = maskRows + static_cast<std::size_t>(r) * maskStride;
     if (paletted) {
       const std::size_t used = static_cast<std::size_t>(ReducedRowBytes(static_cast<uint64_t>(w), static_cast<uint64_t>(b)));
-      for (std::size_t i = 0; i < used; ++i) colorRow[i] = data[i];
-      for (int32_t x = 0; x < w; ++x) {
-        if (!MaskBitSet(mask, x)) SetMaskBit(maskRow, x);
+      std::memcpy(colorRow, data, used);
+      // The reduced mask says 1 = opaque; the file wants 1 = transparent, and
+      // nothing past the width.
+      const std::size_t maskBytes = static_cast<std::size_t>(ReducedRowBytes(static_cast<uint64_t>(w), 1));
+      std::memcpy(maskRow, mask, maskBytes);
+      Invert(maskBytes, maskRow);
+      if (const int32_t usedBits = w % 8; usedBits != 0) {
+        maskRow[maskBytes - 1] &= static_cast<uint8_t>(0xff << (8 - usedBits));
       }
     } else {
       for (int32_t x = 0; x < w; ++x) {

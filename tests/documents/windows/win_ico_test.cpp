@@ -41,7 +41,9 @@ TEST_F(WinIco, CompressedTwinNames) {
 TEST_F(WinIco, SaveBothWritesTheCompressedTwinToo) {
   environment.Set("WindowsCompressPNG", gw::platform::Value(true));
   environment.Set("WindowsSaveBoth", gw::platform::Value(true));
-  const BQResourceContentArray document = {MakeContent(256, 256, {2, 3}), MakeContent(32, 32, {3})};
+  // Two groups with images below 256 x 256 that both files hold alike.
+  const BQResourceContentArray document = {MakeContent(256, 256, {2, 3}), MakeContent(32, 32, {0, 3}),
+                                           MakeContent(16, 16, {2})};
   ASSERT_EQ(WriteWinICO(In("name.ico"), document), 0);
   ASSERT_EQ(WriteWinICOMultiple(In("name_%dx%d.ico"), document), 0);
   for (const char* name : {"name.ico", "name_comp.ico", "name_256x256.ico", "name_256x256_comp.ico", "name_32x32.ico"}) {
@@ -51,12 +53,20 @@ TEST_F(WinIco, SaveBothWritesTheCompressedTwinToo) {
   // The twin holds PNG images for the 256 x 256 group, the plain file DIB images.
   const std::vector<uint8_t> plain = Bytes("name.ico");
   const std::vector<uint8_t> compressed = Bytes("name_comp.ico");
-  ASSERT_EQ(ImageCount(plain), 3);
-  ASSERT_EQ(ImageCount(compressed), 3);
+  ASSERT_EQ(ImageCount(plain), 5);
+  ASSERT_EQ(ImageCount(compressed), 5);
   EXPECT_LT(compressed.size(), plain.size());
-  const auto firstImage = gw::ico::DecodeDirectoryEntry(compressed.data() + 6);
-  EXPECT_EQ(compressed[firstImage.dataOffset], 0x89);
-  EXPECT_EQ(plain[gw::ico::DecodeDirectoryEntry(plain.data() + 6).dataOffset], 40);
+  const auto eightBitImage = gw::ico::DecodeDirectoryEntry(compressed.data() + 6 + 16);
+  EXPECT_EQ(compressed[eightBitImage.dataOffset], 0x89);
+  EXPECT_EQ(plain[gw::ico::DecodeDirectoryEntry(plain.data() + 6 + 16).dataOffset], 40);
+
+  // Each file of the pair is the file that the single write of its kind gives.
+  environment.Set("WindowsSaveBoth", gw::platform::Value(false));
+  ASSERT_EQ(WriteWinICO(In("alone_comp.ico"), document), 0);
+  environment.Set("WindowsCompressPNG", gw::platform::Value(false));
+  ASSERT_EQ(WriteWinICO(In("alone.ico"), document), 0);
+  EXPECT_EQ(compressed, Bytes("alone_comp.ico"));
+  EXPECT_EQ(plain, Bytes("alone.ico"));
 }
 
 TEST_F(WinIco, EligibleImagesAndLargeGroups) {

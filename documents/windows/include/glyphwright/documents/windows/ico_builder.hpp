@@ -4,7 +4,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <optional>
+#include <span>
+#include <utility>
 #include <vector>
 
 #include "glyphwright/documents/images/freeimage_handles.hpp"
@@ -35,8 +38,20 @@ inline constexpr std::size_t kMaxIconImages = 0xffff;
 // An entry for the slot with the group's size and the slot's colours and bits.
 ResourceMapEntry MakeResourceMapEntry(IMResourceGroup* group, int32_t depth);
 
+// Where the DIB images of one built icon file lie in it, by group and depth.
+// A second file of the same slots with the same threshold, built in the same
+// writer call (plain after compressed), copies them from there instead of
+// reducing every slot again. Lives for that call only.
+struct DibImageIndex {
+  std::map<std::pair<const IMResourceGroup*, int32_t>, std::pair<std::size_t, std::size_t>> images;  // offset, size
+  std::span<const uint8_t> file;  // the first file once built; empty while it is being built
+};
+
 // The whole file, or none when the map is empty, holds more images than the
-// format allows, or a DIB image cannot be reduced.
-std::optional<std::vector<uint8_t>> BuildIconFile(ResourceMap& map, uint8_t threshold, bool compress);
+// format allows, or a DIB image cannot be reduced. With an index whose file
+// is empty, the DIB images are recorded in it; with one whose file is set,
+// those it lists are taken from that file.
+std::optional<std::vector<uint8_t>> BuildIconFile(ResourceMap& map, uint8_t threshold, bool compress,
+                                                  DibImageIndex* index = nullptr);
 
 }  // namespace gw::ico
