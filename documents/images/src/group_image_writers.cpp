@@ -1,7 +1,7 @@
 #include "glyphwright/documents/images/group_image_writers.hpp"
 
 #include <cmath>
-#include <optional>
+#include <span>
 #include <vector>
 
 #include "glyphwright/documents/images/freeimage_pixels.hpp"
@@ -26,8 +26,9 @@ const uint8_t* RgbaPixels(const IMResourceGroup* group) {
   return IMResourcePixels(group, kIMDepth32Bit);
 }
 
-bool SaveBytes(const std::optional<std::vector<uint8_t>>& bytes, const std::filesystem::path& path) {
-  return bytes && !path.empty() && gw::documents::WriteFileReplacing(path, *bytes) == 0;
+bool SaveBytes(const MemoryPtr& encoded, const std::filesystem::path& path) {
+  const std::span<const uint8_t> bytes = StreamBytes(encoded.get());
+  return !bytes.empty() && !path.empty() && gw::documents::WriteFileReplacing(path, bytes) == 0;
 }
 
 }  // namespace
@@ -47,7 +48,7 @@ int32_t WriteIndexedFiles(IndexedFormat format, std::span<IMResourceGroup* const
                               reinterpret_cast<uintptr_t>(group), static_cast<int32_t>(kIMDepth8Bit));
       return error;
     }
-    std::optional<std::vector<uint8_t>> bytes;
+    MemoryPtr bytes;
     if (format == IndexedFormat::kBmp) {
       if (BottomLeftIsOpaque(image) && options.opaqueCornerAlert) options.opaqueCornerAlert(image.width, image.height);
       bytes = EncodeBmp(image, options.background);
@@ -67,7 +68,7 @@ int32_t WriteRgbaFiles(RgbaFormat format, std::span<IMResourceGroup* const> grou
     const int32_t width = IMResourceGroupWidth(group);
     const int32_t height = IMResourceGroupHeight(group);
     const uint8_t* pixels = RgbaPixels(group);
-    std::optional<std::vector<uint8_t>> bytes;
+    MemoryPtr bytes;
     if (pixels != nullptr) {
       bytes = format == RgbaFormat::kPng ? EncodePng(pixels, width, height)
                                          : EncodeTiff(pixels, width, height, kScreenDotsPerMeter);

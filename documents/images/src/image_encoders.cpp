@@ -61,21 +61,21 @@ bool BottomLeftIsOpaque(const IndexedImage& image) {
   return static_cast<int32_t>(bottomLeft) != image.transparentIndex;
 }
 
-std::optional<std::vector<uint8_t>> EncodeBmp(const IndexedImage& image, std::array<uint8_t, 3> background) {
+MemoryPtr EncodeBmp(const IndexedImage& image, std::array<uint8_t, 3> background) {
   BitmapPtr bitmap = IndexedBitmap(image);
-  if (!bitmap) return std::nullopt;
+  if (!bitmap) return nullptr;
   if (image.transparentIndex >= 0) {
     RGBQUAD& entry = FreeImage_GetPalette(bitmap.get())[image.transparentIndex];
     entry.rgbRed = background[0];
     entry.rgbGreen = background[1];
     entry.rgbBlue = background[2];
   }
-  return EncodeImage(FIF_BMP, bitmap.get(), BMP_DEFAULT);
+  return SaveToMemoryStream(FIF_BMP, bitmap.get(), BMP_DEFAULT);
 }
 
-std::optional<std::vector<uint8_t>> EncodeGif(const IndexedImage& image) {
+MemoryPtr EncodeGif(const IndexedImage& image) {
   BitmapPtr bitmap = IndexedBitmap(image);
-  if (!bitmap) return std::nullopt;
+  if (!bitmap) return nullptr;
   if (image.transparentIndex >= 0) {
     std::array<BYTE, 256> table;
     table.fill(255);
@@ -94,22 +94,21 @@ std::optional<std::vector<uint8_t>> EncodeGif(const IndexedImage& image) {
     FreeImage_SetTagValue(tag.get(), &loop);
     FreeImage_SetMetadata(FIMD_ANIMATION, bitmap.get(), FreeImage_GetTagKey(tag.get()), tag.get());
   }
-  return EncodeImage(FIF_GIF, bitmap.get(), GIF_DEFAULT);
+  return SaveToMemoryStream(FIF_GIF, bitmap.get(), GIF_DEFAULT);
 }
 
-std::optional<std::vector<uint8_t>> EncodePng(const uint8_t* rgba, int32_t width, int32_t height) {
+MemoryPtr EncodePng(const uint8_t* rgba, int32_t width, int32_t height) {
   BitmapPtr bitmap = BitmapFromRgba(rgba, width, height, static_cast<std::size_t>(width) * 4);
-  if (!bitmap) return std::nullopt;
-  return EncodeImage(FIF_PNG, bitmap.get(), PNG_DEFAULT);
+  if (!bitmap) return nullptr;
+  return SaveToMemoryStream(FIF_PNG, bitmap.get(), PNG_DEFAULT);
 }
 
-std::optional<std::vector<uint8_t>> EncodeTiff(const uint8_t* rgba, int32_t width, int32_t height,
-                                               uint32_t dotsPerMeter) {
+MemoryPtr EncodeTiff(const uint8_t* rgba, int32_t width, int32_t height, uint32_t dotsPerMeter) {
   BitmapPtr bitmap = BitmapFromRgba(rgba, width, height, static_cast<std::size_t>(width) * 4);
-  if (!bitmap) return std::nullopt;
+  if (!bitmap) return nullptr;
   FreeImage_SetDotsPerMeterX(bitmap.get(), dotsPerMeter);
   FreeImage_SetDotsPerMeterY(bitmap.get(), dotsPerMeter);
-  return EncodeImage(FIF_TIFF, bitmap.get(), TIFF_LZW);
+  return SaveToMemoryStream(FIF_TIFF, bitmap.get(), TIFF_LZW);
 }
 
 uint32_t DotsPerMeterForScale(float factor) {

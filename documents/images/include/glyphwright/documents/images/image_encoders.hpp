@@ -3,9 +3,9 @@
 
 #include <array>
 #include <cstdint>
-#include <optional>
 #include <vector>
 
+#include "glyphwright/documents/images/freeimage_handles.hpp"
 #include "glyphwright/engine/IMTypes.h"
 
 namespace gw::images {
@@ -27,18 +27,20 @@ int32_t ReduceToIndexed(IMResourceGroup* group, uint8_t threshold, IndexedImage&
 // True when the bottom-left pixel does not carry the transparent index.
 bool BottomLeftIsOpaque(const IndexedImage& image);
 
+// Each encoder gives the encoded file in a memory stream, null on failure;
+// its bytes go to the file as they are, without another copy.
+
 // 8-bit BMP whose transparent palette entry holds the background colour.
-std::optional<std::vector<uint8_t>> EncodeBmp(const IndexedImage& image, std::array<uint8_t, 3> background);
+MemoryPtr EncodeBmp(const IndexedImage& image, std::array<uint8_t, 3> background);
 
 // One-frame GIF89a with the transparent index declared and no looping block.
-std::optional<std::vector<uint8_t>> EncodeGif(const IndexedImage& image);
+MemoryPtr EncodeGif(const IndexedImage& image);
 
 // RGBA PNG (RGB when every pixel is opaque) of top-down RGBA rows.
-std::optional<std::vector<uint8_t>> EncodePng(const uint8_t* rgba, int32_t width, int32_t height);
+MemoryPtr EncodePng(const uint8_t* rgba, int32_t width, int32_t height);
 
 // One-page RGBA TIFF with LZW compression at the resolution in dots per metre.
-std::optional<std::vector<uint8_t>> EncodeTiff(const uint8_t* rgba, int32_t width, int32_t height,
-                                               uint32_t dotsPerMeter);
+MemoryPtr EncodeTiff(const uint8_t* rgba, int32_t width, int32_t height, uint32_t dotsPerMeter);
 
 // trunc(factor x 72 / 0.0254 - 0.5) in double, held to 0 .. 4294967295.
 uint32_t DotsPerMeterForScale(float factor);
