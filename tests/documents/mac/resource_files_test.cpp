@@ -8,6 +8,7 @@
 #include "glyphwright/documents/mac/MacIconFamily.h"
 #include "glyphwright/documents/mac/MacResource.h"
 #include "glyphwright/platform/mac/file_manager.hpp"
+#include "glyphwright/platform/mac/icon_provider.hpp"
 #include "glyphwright/platform/mac/resource_file.hpp"
 #include "mac_test_document.hpp"
 
@@ -175,6 +176,33 @@ TEST_F(ResourceFilesTest, DamagedSidecarReadsAsEmptyAndIsReplacedByAWrite) {
   EXPECT_EQ(Flags(path), gw::mac::kHasCustomIcon);
 }
 
+TEST_F(ResourceFilesTest, ForksThatCannotBeCreatedOrOpenedEndTheWriteAndStayAsTheyWere) {
+  const auto damaged = environment.Path("damaged-fork.txt");
+  std::ofstream(damaged) << "text";
+  const std::vector<std::uint8_t> garbage(64, 0xEE);
+  ASSERT_EQ(gw::mac::WriteResourceFork(damaged, garbage), gw::mac::noErr);
+  const auto sidecarBefore = Read(environment.Path("._damaged-fork.txt"));
+  const auto unreadable = environment.Path("unreadable-sidecar.txt");
+  std::ofstream(unreadable) << "text";
+  fs::create_directories(environment.Path("._unreadable-sidecar.txt"));
+
+  struct Case {
+    const char* name;
+    std::string path;
+    std::int32_t result;
+  };
+  const Case cases[] = {
+      {"damaged fork", damaged, kMacErrOpenRes},
+      {"sidecar that cannot be read", unreadable, kMacErrCreateRes},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(WriteMacResource(c.path, {Group(16, 16, 0, {3})}), c.result) << c.name;
+    EXPECT_EQ(Read(c.path), "text") << c.name;
+  }
+  EXPECT_EQ(Read(environment.Path("._damaged-fork.txt")), sidecarBefore);
+  EXPECT_TRUE(fs::is_directory(environment.Path("._unreadable-sidecar.txt")));
+}
+
 TEST_F(ResourceFilesTest, ChangeFDFlagsSetsAndClearsBitsOfFilesAndFolders) {
   const auto file = environment.Path("flags.txt");
   std::ofstream(file) << "data";
@@ -244,6 +272,20 @@ TEST_F(ResourceFilesTest, ReadersFallBackToTheFinderIcon) {
       EXPECT_EQ(sizes, (std::vector<std::int32_t>{256, 128, 48, 32, 16})) << c.name;
     }
   }
+
+  // Without a Finder icon the readers give -1020.
+  class NoIcons final : public gw::mac::IconProvider {
+   public:
+    std::vector<gw::mac::RgbaPixels> IconForPath(const std::string&) override { return {}; }
+  };
+  gw::mac::SetIconProvider(std::make_shared<NoIcons>());
+  BQResourceContentArray read;
+  bool changed = true;
+  EXPECT_EQ(ReadMacResource(plain, read, &changed), kMacErrIconRef);
+  EXPECT_FALSE(changed);
+  EXPECT_EQ(ReadMacFolder(folder, read, &changed), kMacErrIconRef);
+  EXPECT_TRUE(read.empty());
+  gw::mac::SetIconProvider(nullptr);
 }
 
 }  // namespace
