@@ -143,9 +143,16 @@ OSErr SetFinderInfo(const fs::path& item, const FinderInfo& info) {
   return StoreSidecar(item, sidecar);
 }
 
+// Only files have a resource fork; a folder's sidecar holds its Finder information alone.
+static OSErr CheckForkOwner(const fs::path& item) {
+  if (!Exists(item)) return fnfErr;
+  std::error_code error;
+  return fs::is_directory(item, error) ? notAFileErr : noErr;
+}
+
 OSErr ReadResourceFork(const fs::path& item, std::vector<std::uint8_t>* fork) {
   fork->clear();
-  if (!Exists(item)) return fnfErr;
+  if (OSErr error = CheckForkOwner(item)) return error;
   AppleDouble sidecar;
   if (OSErr error = LoadSidecar(item, &sidecar)) return error;
   const auto* entry = sidecar.Find(kAppleDoubleResourceFork);
@@ -155,7 +162,7 @@ OSErr ReadResourceFork(const fs::path& item, std::vector<std::uint8_t>* fork) {
 }
 
 OSErr WriteResourceFork(const fs::path& item, std::span<const std::uint8_t> fork) {
-  if (!Exists(item)) return fnfErr;
+  if (OSErr error = CheckForkOwner(item)) return error;
   AppleDouble sidecar;
   if (OSErr error = LoadSidecar(item, &sidecar)) return error;
   sidecar.Set(kAppleDoubleResourceFork, std::vector<std::uint8_t>(fork.begin(), fork.end()));

@@ -185,6 +185,8 @@ TEST_F(ResourceFilesTest, ForksThatCannotBeCreatedOrOpenedEndTheWriteAndStayAsTh
   const auto unreadable = environment.Path("unreadable-sidecar.txt");
   std::ofstream(unreadable) << "text";
   fs::create_directories(environment.Path("._unreadable-sidecar.txt"));
+  const auto folder = environment.Path("A Folder");
+  fs::create_directories(folder);
 
   struct Case {
     const char* name;
@@ -194,11 +196,15 @@ TEST_F(ResourceFilesTest, ForksThatCannotBeCreatedOrOpenedEndTheWriteAndStayAsTh
   const Case cases[] = {
       {"damaged fork", damaged, kMacErrOpenRes},
       {"sidecar that cannot be read", unreadable, kMacErrCreateRes},
+      {"a folder, which has no resource fork", folder, kMacErrCreateRes},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(WriteMacResource(c.path, {Group(16, 16, 0, {3})}), c.result) << c.name;
-    EXPECT_EQ(Read(c.path), "text") << c.name;
+    if (!fs::is_directory(c.path)) {
+      EXPECT_EQ(Read(c.path), "text") << c.name;
+    }
   }
+  EXPECT_FALSE(fs::exists(environment.Path("._A Folder"))) << "the folder's Finder information is not touched";
   EXPECT_EQ(Read(environment.Path("._damaged-fork.txt")), sidecarBefore);
   EXPECT_TRUE(fs::is_directory(environment.Path("._unreadable-sidecar.txt")));
 }

@@ -78,6 +78,13 @@ TEST_F(ResourceFileTest, OpenReportsMissingAndDamagedForks) {
   ASSERT_EQ(WriteResourceFork(folder_ / "plain", garbage), noErr);
   EXPECT_FALSE(ResourceFile::Open(Spec("plain"), fsRdPerm, &error));
   EXPECT_EQ(error, mapReadErr);
+
+  // A folder has no resource fork to open or create.
+  fs::create_directories(folder_ / "folder");
+  EXPECT_FALSE(ResourceFile::Open(Spec("folder"), fsRdPerm, &error));
+  EXPECT_EQ(error, notAFileErr);
+  EXPECT_EQ(FSpCreateResFile(Spec("folder"), FourCC("Glwr"), FourCC("RSRC"), 0), notAFileErr);
+  EXPECT_FALSE(fs::exists(folder_ / "._folder"));
 }
 
 TEST_F(ResourceFileTest, DiscardedChangesLeaveTheForkAsItWas) {

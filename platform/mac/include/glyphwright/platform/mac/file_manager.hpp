@@ -61,7 +61,7 @@ OSErr GetFinderInfo(const std::filesystem::path& item, FinderInfo* info);
 OSErr SetFinderInfo(const std::filesystem::path& item, const FinderInfo& info);
 
 // The resource fork's bytes; eofErr when the item has none (an empty one, or
-// a damaged sidecar).
+// a damaged sidecar), notAFileErr for a folder, which has no resource fork.
 OSErr ReadResourceFork(const std::filesystem::path& item, std::vector<std::uint8_t>* fork);
 OSErr WriteResourceFork(const std::filesystem::path& item, std::span<const std::uint8_t> fork);
 

@@ -23,6 +23,7 @@ inline constexpr OSErr resFNotFound = -193;
 inline constexpr OSErr addResFailed = -194;
 inline constexpr OSErr rmvResFailed = -196;
 inline constexpr OSErr mapReadErr = -199;
+inline constexpr OSErr notAFileErr = -1302;
 inline constexpr OSErr invalidIconRefErr = -2580;
 inline constexpr OSErr noSuchIconErr = -2582;
 inline constexpr OSErr gestaltUndefSelectorErr = -5551;
