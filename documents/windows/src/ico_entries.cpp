@@ -146,20 +146,32 @@ int32_t ReadIconEntries(std::span<const uint8_t> file, const IcoReadHandlers& ha
   const int32_t result = ParseDirectory(file, entries);
   if (result != 0) return result;
 
+  // Entries can share data, so the budget counts every image decoded or
+  // filled. A PNG stream is charged the size it declares before it is
+  // decoded: one refused afterwards (depth alerts) has cost as much.
   int64_t decodedBytes = 0;
+  const auto withinBudget = [&decodedBytes](int64_t width, int64_t height) {
+    decodedBytes += width * height * 4;
+    if (decodedBytes <= kMaxDecodedBytesPerFile) return true;
+    gw::platform::logFormat("ReadWinICO: images exceed the decoding budget of %d bytes, rest skipped",
+                            kMaxDecodedBytesPerFile);
+    return false;
+  };
   for (const DirectoryEntry& entry : entries) {
     const std::optional<std::span<const uint8_t>> data = EntryData(file, entry);
     if (!data) continue;
-    IcoImage image;
-    const bool decoded = IsPngEntry(entry, *data) ? DecodePngEntry(*data, entry, handlers, image)
-                                                  : DecodeDibEntry(*data, handlers, image);
-    if (!decoded) continue;
-    decodedBytes += int64_t{image.width} * image.height * 4;
-    if (decodedBytes > kMaxDecodedBytesPerFile) {
-      gw::platform::logFormat("ReadWinICO: images exceed the decoding budget of %d bytes, rest skipped",
-                              kMaxDecodedBytesPerFile);
-      break;
+    const bool png = IsPngEntry(entry, *data);
+    if (png) {
+      const std::optional<PngSize> declared = ReadPngSize(*data);
+      if (declared && declared->width <= kMaxImageSide && declared->height <= kMaxImageSide &&
+          !withinBudget(declared->width, declared->height)) {
+        break;
+      }
     }
+    IcoImage image;
+    const bool decoded = png ? DecodePngEntry(*data, entry, handlers, image) : DecodeDibEntry(*data, handlers, image);
+    if (!decoded) continue;
+    if (!png && !withinBudget(image.width, image.height)) break;
     IMResourceGroup* group = handlers.merge ? handlers.merge(image) : nullptr;
     if (group == nullptr) continue;
     if (IMResourceGroupWidth(group) != image.width || IMResourceGroupHeight(group) != image.height) continue;

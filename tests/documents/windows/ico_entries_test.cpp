@@ -222,19 +222,40 @@ TEST(IcoEntries, HostileAndUnsupportedEntriesAreSkippedWhileTheOthersAreRead) {
   EXPECT_EQ(document.At(32, 32), nullptr);
 }
 
-TEST(IcoEntries, SharedDataCannotDemandMoreThanTheDecodingBudget) {
-  // One 4096 x 4096 1-bit image (4 MiB of rows) listed 40 times.
-  const std::vector<uint8_t> dib = Dib(4096, 4096, 1);
+// One image's data listed count times by the directory.
+std::vector<uint8_t> SharedDataFile(const gw::ico::DirectoryEntry& directory, const std::vector<uint8_t>& data,
+                                    uint16_t count) {
   std::vector<uint8_t> file;
-  gw::ico::AppendFileHeader(file, 40);
-  for (int i = 0; i < 40; ++i) {
-    gw::ico::AppendDirectoryEntry(file, {0, 0, 2, 0, 1, 1, static_cast<uint32_t>(dib.size()), 6 + 16 * 40});
+  gw::ico::AppendFileHeader(file, count);
+  gw::ico::DirectoryEntry shared = directory;
+  shared.dataSize = static_cast<uint32_t>(data.size());
+  shared.dataOffset = 6 + 16u * count;
+  for (uint16_t i = 0; i < count; ++i) gw::ico::AppendDirectoryEntry(file, shared);
+  file.insert(file.end(), data.begin(), data.end());
+  return file;
+}
+
+TEST(IcoEntries, SharedDataCannotDemandMoreThanTheDecodingBudget) {
+  const int64_t largest = int64_t{4096} * 4096 * 4;
+  const int budgetImages = static_cast<int>(gw::ico::kMaxDecodedBytesPerFile / largest);
+  {
+    // One 4096 x 4096 1-bit image (4 MiB of rows) listed 40 times.
+    Document document;
+    gw::platform::LogCapture log;
+    const std::vector<uint8_t> file = SharedDataFile({0, 0, 2, 0, 1, 1, 0, 0}, Dib(4096, 4096, 1), 40);
+    EXPECT_EQ(gw::ico::ReadIconEntries(file, document.Handlers()), 0);
+    EXPECT_EQ(document.merges, budgetImages);
   }
-  file.insert(file.end(), dib.begin(), dib.end());
-  Document document;
-  gw::platform::LogCapture log;
-  EXPECT_EQ(gw::ico::ReadIconEntries(file, document.Handlers()), 0);
-  EXPECT_EQ(document.merges, static_cast<int>(gw::ico::kMaxDecodedBytesPerFile / (int64_t{4096} * 4096 * 4)));
+  {
+    // A small stream of a 4096 x 4096 1-bit PNG listed 40 times: each one is
+    // decoded before its depth is refused, and counts all the same.
+    Document document;
+    gw::platform::LogCapture log;
+    const std::vector<uint8_t> file = SharedDataFile(PngDirectory(32), Png(4096, 4096, 1), 40);
+    EXPECT_EQ(gw::ico::ReadIconEntries(file, document.Handlers()), 0);
+    EXPECT_EQ(document.invalidPng.size(), static_cast<size_t>(budgetImages));
+    EXPECT_EQ(document.merges, 0);
+  }
 }
 
 TEST(IcoEntries, HeaderErrorsComeBeforeAnyMerge) {
