@@ -145,6 +145,38 @@ TEST_F(IcnsFileTest, LargeElementsBeforeTigerAreRefusedWithAnAlert) {
   EXPECT_FALSE(SlotPixels(*FindGroup(read, 16, 0), 3).empty());
 }
 
+// Asked row by row in table order: a new group for the first image of a size
+// and state, a new slot for every further depth.
+TEST_F(IcnsFileTest, AlertsFollowTheTableOrderOnBothPaths) {
+  const auto path = environment.Path("ask.icns");
+  ASSERT_EQ(WriteMacICNS(path, {Group(16, 16, 1, {3}), Group(32, 32, 0, {0, 2, 3})}), 0);
+  using Expected = std::vector<std::pair<std::string, std::vector<std::string>>>;
+  const Expected expected = {{"OpenNewGroup", {"1", "32", "32"}},
+                             {"OpenNewResource", {"8-bit", "32", "32"}},
+                             {"OpenNewResource", {"32-bit", "32", "32"}},
+                             {"OpenNewGroup", {"32", "16", "16"}}};
+  environment.SetInteger("FilesUnknownType", 0);
+  environment.Answer(1);
+  for (const char* system : {"10.5", "10.6"}) {
+    ::setenv("GW_SYSTEM_VERSION", system, 1);
+    const std::size_t before = environment.presenter->alerts().size();
+    BQResourceContentArray read;
+    bool changed = false;
+    ASSERT_EQ(ReadMacICNS(path, read, &changed), 0) << system;
+    Expected shown;
+    const auto& alerts = environment.presenter->alerts();
+    for (std::size_t i = before; i < alerts.size(); ++i) {
+      shown.emplace_back(alerts[i].messageKey.value_or(""), alerts[i].arguments);
+    }
+    EXPECT_EQ(shown, expected) << system;
+    ASSERT_EQ(read.size(), 2u) << system;
+    EXPECT_EQ(read[0]->depth1bit()->resourceIsValid(), 1) << system;
+    EXPECT_EQ(read[0]->depth8bit()->resourceIsValid(), 1) << system;
+    EXPECT_EQ(read[0]->depth32bit()->resourceIsValid(), 1) << system;
+    EXPECT_EQ(read[1]->resourceState(), 1) << system;
+  }
+}
+
 TEST_F(IcnsFileTest, DamagedElementsAreSkipped) {
   // A family whose 'il32' cannot be unpacked and whose 'is32' mask is short.
   gw::mac::IconFamily family;
