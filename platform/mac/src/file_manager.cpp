@@ -50,8 +50,9 @@ OSErr LoadSidecar(const fs::path& item, AppleDouble* sidecar) {
   *sidecar = AppleDouble();
   const fs::path path = SidecarPath(item);
   std::error_code error;
-  const auto status = fs::status(path, error);
-  if (status.type() == fs::file_type::not_found) return noErr;
+  const auto status = fs::symlink_status(path, error);
+  // A link is no sidecar of ours; the next write replaces the link itself.
+  if (status.type() == fs::file_type::not_found || status.type() == fs::file_type::symlink) return noErr;
   if (error || !fs::is_regular_file(status)) return ioErr;
   const auto size = fs::file_size(path, error);
   if (error) return ioErr;
@@ -65,7 +66,7 @@ OSErr LoadSidecar(const fs::path& item, AppleDouble* sidecar) {
 
 OSErr StoreSidecar(const fs::path& item, const AppleDouble& sidecar) {
   const auto bytes = sidecar.Bytes();
-  return ReplaceFileContents(SidecarPath(item), bytes);
+  return ReplaceFileContents(SidecarPath(item), bytes, LinkAtPath::kReplaceLink);
 }
 
 }  // namespace

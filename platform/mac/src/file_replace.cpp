@@ -139,11 +139,24 @@ OSErr Finish(TemporaryFile& temporary, const std::filesystem::path& path) {
   return noErr;
 }
 
+bool IsLink(const std::filesystem::path& path) {
+  struct stat link {};
+  return ::lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode);
+}
+
 }  // namespace
 
 OSErr ReplaceFileContents(const std::filesystem::path& target, std::span<const std::uint8_t> bytes) {
-  const auto path = ReplacedPath(target);
-  if (int error = CheckWritable(path)) return OSErrFromErrno(error);
+  return ReplaceFileContents(target, bytes, LinkAtPath::kReplaceLinkedFile);
+}
+
+OSErr ReplaceFileContents(const std::filesystem::path& target, std::span<const std::uint8_t> bytes,
+                          LinkAtPath link) {
+  const bool replaceLink = link == LinkAtPath::kReplaceLink && IsLink(target);
+  const auto path = replaceLink ? target : ReplacedPath(target);
+  if (!replaceLink) {
+    if (int error = CheckWritable(path)) return OSErrFromErrno(error);
+  }
   TemporaryFile temporary(path);
   if (temporary.descriptor() < 0) return OSErrFromErrno(temporary.openError());
   if (int error = WriteAll(temporary.descriptor(), bytes)) return OSErrFromErrno(error);

@@ -162,5 +162,25 @@ TEST_F(ResourceFileTest, FinderInfoUpdateKeepsForeignSidecarBytes) {
   EXPECT_EQ(back->Find(12)->data, (std::vector<std::uint8_t>{4, 5, 6}));
 }
 
+// A sidecar is a file of ours beside the user's: a link in its place is
+// neither read nor written through, only replaced.
+TEST_F(ResourceFileTest, LinkInPlaceOfASidecarIsReplacedNotFollowed) {
+  const auto file = folder_ / "doc";
+  std::ofstream(file) << "data";
+  const auto elsewhere = folder_ / "elsewhere";
+  std::ofstream(elsewhere) << "not to be touched";
+  fs::create_symlink(elsewhere.filename(), SidecarPath(file));
+
+  FinderInfo info;
+  ASSERT_EQ(GetFinderInfo(file, &info), noErr);
+  EXPECT_EQ(info.flags(), 0);
+  info.setFlags(kHasCustomIcon);
+  ASSERT_EQ(SetFinderInfo(file, info), noErr);
+  EXPECT_EQ(Read(elsewhere), "not to be touched");
+  EXPECT_FALSE(fs::is_symlink(SidecarPath(file)));
+  ASSERT_EQ(GetFinderInfo(file, &info), noErr);
+  EXPECT_EQ(info.flags(), kHasCustomIcon);
+}
+
 }  // namespace
 }  // namespace gw::mac

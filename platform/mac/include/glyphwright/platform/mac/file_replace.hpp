@@ -17,6 +17,11 @@ namespace gw::mac {
 // folder, afpAccessDenied, dskFulErr, ioErr...), the flush to disk included.
 OSErr ReplaceFileContents(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
 
+// For files the user did not name (sidecars): a symbolic link at the path is
+// itself replaced, never the file it points to.
+enum class LinkAtPath { kReplaceLinkedFile, kReplaceLink };
+OSErr ReplaceFileContents(const std::filesystem::path& path, std::span<const std::uint8_t> bytes, LinkAtPath link);
+
 // For writers that insist on writing to a path themselves: `write` fills the
 // temporary file at the path it is given and returns false on failure
 // (ioErr then). The temporary file is removed on every failure.
