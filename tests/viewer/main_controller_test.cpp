@@ -4,6 +4,7 @@
 
 #include <QDropEvent>
 #include <QFileDialog>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -171,6 +172,13 @@ TEST_F(MainControllerTest, SelectionChoosesThePreviewAndNoSelectionShowsNothing)
   EXPECT_EQ(previewSize(), QSize(16, 16));
   // The 32-bit entry is solid red: the preview shows red.
   EXPECT_EQ(outlets.iconImageView->image().pixelColor(3, 3), QColor(255, 0, 0));
+
+  // The row chosen by an open is where the arrow keys start.
+  ASSERT_TRUE(controller->applicationOpenFile(QString::fromStdString(folder.write("b.ico", appIcon()).string())));
+  QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+  QCoreApplication::sendEvent(outlets.statusTableView, &down);
+  EXPECT_EQ(controller->currentView(), 1);
+  EXPECT_EQ(previewSize(), QSize(16, 16));
 
   selectRow(-1);
   EXPECT_EQ(controller->currentView(), -1);

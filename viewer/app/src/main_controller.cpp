@@ -213,7 +213,8 @@ void MainController::rebuildOpenRecentMenu() {
 void MainController::selectRow(int row) {
   const QModelIndex index = tableModel_->index(row, 0);
   if (!index.isValid()) return;
-  outlets_.statusTableView->selectionModel()->select(
+  // Also the current row, so that the arrow keys move on from it.
+  outlets_.statusTableView->selectionModel()->setCurrentIndex(
       index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
 
