@@ -10,6 +10,7 @@ packages=(
   clang libclang-rt-14-dev
   python3 python3-pil
   zlib1g-dev
+  icnsutils icoutils
 )
 as_root=()
 if [ "$(id -u)" -ne 0 ]; then as_root=(sudo); fi

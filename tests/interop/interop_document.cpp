@@ -1,0 +1,118 @@
+#include "interop_document.hpp"
+
+#include <algorithm>
+#include <cstdlib>
+#include <sstream>
+
+#include "glyphwright/documents/BQDepthContent.h"
+
+namespace gw::interop {
+
+std::vector<std::uint8_t> Artwork(std::int32_t width, std::int32_t height) {
+  std::vector<std::uint8_t> rgba(static_cast<std::size_t>(width) * height * 4);
+  for (std::int32_t y = 0; y < height; ++y) {
+    for (std::int32_t x = 0; x < width; ++x) {
+      std::uint8_t* p = &rgba[(static_cast<std::size_t>(y) * width + x) * 4];
+      p[0] = static_cast<std::uint8_t>(255 * x / width);
+      p[1] = static_cast<std::uint8_t>(255 * y / height);
+      p[2] = static_cast<std::uint8_t>(((x * 4 / width) + (y * 4 / height)) % 2 ? 230 : 20);
+      const bool bottomLeft = x < width / 4 && y >= height - height / 4;
+      const bool diagonal = x == y;
+      const bool rightBand = x >= width - width / 4;
+      p[3] = bottomLeft || diagonal ? 0 : rightBand ? 200 : 255;
+    }
+  }
+  return rgba;
+}
+
+void AddGroups(BQResourceContentArray& document, const std::vector<std::int32_t>& sizes, std::int32_t state) {
+  for (std::int32_t size : sizes) {
+    auto content = BQResourceContent::create();
+    content->setResourceWidth(size);
+    content->setResourceHeight(size);
+    content->setResourceState(state);
+    const auto art = Artwork(size, size);
+    for (std::int32_t depth = kIMDepth1Bit; depth <= kIMDepth32Bit; ++depth) {
+      auto slot = content->contentForDepth(depth);
+      slot->setResourceIsValid(true);
+      slot->setResourceIsClone(false);
+      slot->loadResourceFromRGBA(art.data(), size, size, {0, 0}, size * 4);
+    }
+    document.push_back(std::move(content));
+  }
+}
+
+namespace {
+
+void UseTables(const BQResourceContentArray& document, std::int32_t renderMode, std::int32_t colorTable) {
+  for (const auto& content : document) {
+    for (std::int32_t depth = kIMDepth1Bit; depth <= kIMDepth32Bit; ++depth) {
+      auto slot = content->contentForDepth(depth);
+      slot->setRenderMode(renderMode, colorTable);
+      slot->buildImagesWithThreshold(0.5f, 0);
+    }
+  }
+}
+
+}  // namespace
+
+void UseMacTables(const BQResourceContentArray& document) { UseTables(document, 0, 2); }
+void UseWindowsTables(const BQResourceContentArray& document) { UseTables(document, 1, 1); }
+
+const BQResourceContent* FindGroup(const BQResourceContentArray& document, std::int32_t size, std::int32_t state) {
+  for (const auto& content : document) {
+    if (content->resourceWidth() == size && content->resourceHeight() == size && content->resourceState() == state) {
+      return content.get();
+    }
+  }
+  return nullptr;
+}
+
+std::vector<std::uint8_t> ExpectedPixels(const BQResourceContent& content, std::int32_t depth) {
+  const std::int32_t width = content.resourceWidth();
+  const std::int32_t height = content.resourceHeight();
+  if (depth == kIMDepth32Bit) return Artwork(width, height);
+  std::vector<std::uint8_t> rgba(static_cast<std::size_t>(width) * height * 4);
+  const auto image = content.contentForDepth(depth)->resourceImage();
+  if (!image || image->pixelsWide() != width || image->pixelsHigh() != height) return {};
+  for (std::int32_t y = 0; y < height; ++y) {
+    for (std::int32_t x = 0; x < width; ++x) {
+      const std::uint8_t* source = image->pixelAt(x, y);
+      std::uint8_t* target = &rgba[(static_cast<std::size_t>(y) * width + x) * 4];
+      const int alpha = source[3];
+      for (int channel = 0; channel < 3; ++channel) {
+        target[channel] = alpha == 0 ? 0 : static_cast<std::uint8_t>(std::min(255, (source[channel] * 255 + alpha / 2) / alpha));
+      }
+      target[3] = static_cast<std::uint8_t>(alpha);
+    }
+  }
+  return rgba;
+}
+
+std::string CompareRGBA(const std::vector<std::uint8_t>& expected, const std::vector<std::uint8_t>& actual,
+                        std::int32_t width, int tolerance) {
+  if (expected.empty()) return "no expected pixels";
+  if (expected.size() != actual.size()) {
+    return "length " + std::to_string(actual.size()) + " instead of " + std::to_string(expected.size());
+  }
+  std::size_t differing = 0;
+  std::ostringstream first;
+  for (std::size_t i = 0; i < expected.size(); i += 4) {
+    const bool transparent = expected[i + 3] == 0;
+    bool same = std::abs(expected[i + 3] - actual[i + 3]) <= tolerance;
+    for (std::size_t channel = 0; channel < 3 && !transparent; ++channel) {
+      same = same && std::abs(expected[i + channel] - actual[i + channel]) <= tolerance;
+    }
+    if (same) continue;
+    if (differing++ == 0) {
+      const std::size_t pixel = i / 4;
+      first << " first at (" << pixel % width << ", " << pixel / width << "): expected " << int(expected[i]) << ","
+            << int(expected[i + 1]) << "," << int(expected[i + 2]) << "," << int(expected[i + 3]) << " got "
+            << int(actual[i]) << "," << int(actual[i + 1]) << "," << int(actual[i + 2]) << "," << int(actual[i + 3]);
+    }
+  }
+  if (differing == 0) return "";
+  return std::to_string(differing) + " of " + std::to_string(expected.size() / 4) + " pixels differ;" + first.str();
+}
+
+}  // namespace gw::interop
