@@ -8,7 +8,7 @@
 #include <string>
 
 #include "glyphwright/viewer/app/viewer_settings.h"
-#include "temp_folder.h"
+#include "glyphwright/testing/temporary_folder.hpp"
 
 namespace glyphwright::viewer {
 namespace {
@@ -52,7 +52,7 @@ TEST(ColorTextTest, WritesSixDecimalsWithAPointWhateverTheLocale) {
 TEST(ViewerSettingsTest, LivesUnderXdgConfigHome) {
   const char* saved = std::getenv("XDG_CONFIG_HOME");
   const std::string restore = saved ? saved : "";
-  testing::TempFolder folder;
+  ::gw::testing::TemporaryFolder folder;
   ::setenv("XDG_CONFIG_HOME", folder.path().c_str(), 1);
   {
     ViewerSettings settings;

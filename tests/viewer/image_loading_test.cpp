@@ -9,7 +9,7 @@
 #include "glyphwright/viewer/freeimage_decoders.h"
 #include "glyphwright/viewer/image_rep_registry.h"
 #include "ico_fixture.h"
-#include "temp_folder.h"
+#include "glyphwright/testing/temporary_folder.hpp"
 
 namespace glyphwright::viewer {
 namespace {
@@ -32,7 +32,7 @@ class ImageLoadingTest : public ::testing::Test {
  protected:
   void SetUp() override { registerViewerImageReps(registry); }
   ImageRepRegistry registry;
-  testing::TempFolder folder;
+  ::gw::testing::TemporaryFolder folder;
 };
 
 TEST_F(ImageLoadingTest, IconDecoderComesBeforeTheBitmapClassForEveryCaseOfIco) {
@@ -104,7 +104,7 @@ TEST(FreeImageDecodersTest, PngIsPremultipliedAndTopRowFirst) {
 }
 
 TEST(FreeImageDecodersTest, EveryPageOfAMultiPageTiff) {
-  testing::TempFolder folder;
+  ::gw::testing::TemporaryFolder folder;
   const std::string path = (folder.path() / "pages.tif").string();
   FIMULTIBITMAP* multi = FreeImage_OpenMultiBitmap(FIF_TIFF, path.c_str(), TRUE, FALSE, TRUE, 0);
   ASSERT_NE(multi, nullptr);
@@ -148,7 +148,7 @@ TEST(FreeImageDecodersTest, ContentOfFormatsTheViewerDoesNotOpenIsNotDecoded) {
   }
   ImageRepRegistry registry;
   registerViewerImageReps(registry);
-  testing::TempFolder folder;
+  ::gw::testing::TemporaryFolder folder;
   const auto image = registry.imageWithContentsOfFile(folder.write("renamed.png", ByteVector(texts[0].begin(), texts[0].end())));
   ASSERT_TRUE(image.has_value());
   EXPECT_TRUE(image->representations.empty());
@@ -159,7 +159,7 @@ TEST(FreeImageDecodersTest, IconFileWithoutDecodableEntriesFallsBackToThePlatfor
   const ByteVector file = testing::icoFile({{128, 128, solidPng(4, 4, {9, 9, 9, 255})}});
   ImageRepRegistry registry;
   registerViewerImageReps(registry);
-  testing::TempFolder folder;
+  ::gw::testing::TemporaryFolder folder;
   const auto image = registry.imageWithContentsOfFile(folder.write("odd.ico", file));
   ASSERT_TRUE(image.has_value());
   ASSERT_EQ(image->representations.size(), 1u);

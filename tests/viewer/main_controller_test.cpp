@@ -26,7 +26,7 @@
 #include "glyphwright/viewer/app/viewer_settings.h"
 #include "ico_fixture.h"
 #include "qt_test_environment.h"
-#include "temp_folder.h"
+#include "glyphwright/testing/temporary_folder.hpp"
 
 namespace glyphwright::viewer {
 namespace {
@@ -103,7 +103,7 @@ class MainControllerTest : public ::testing::Test {
                       QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
   }
 
-  testing::TempFolder folder;
+  ::gw::testing::TemporaryFolder folder;
   ImageRepRegistry registry;
   FakeIconProvider icons;
   ViewerSettings settings{folder.path() / "config" / "Glyphscope.plist"};

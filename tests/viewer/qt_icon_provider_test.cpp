@@ -8,12 +8,12 @@
 #include <fstream>
 
 #include "qt_test_environment.h"
-#include "temp_folder.h"
+#include "glyphwright/testing/temporary_folder.hpp"
 
 namespace gw::qticons {
 namespace {
 
-using glyphwright::viewer::testing::TempFolder;
+using ::gw::testing::TemporaryFolder;
 
 [[maybe_unused]] ::testing::Environment* const qtEnvironment =
     ::testing::AddGlobalTestEnvironment(new glyphwright::viewer::testing::QtEnvironment);
@@ -55,7 +55,7 @@ class QtIconProviderTest : public ::testing::Test {
     QIcon::setThemeName(QStringLiteral("gwtest"));
   }
 
-  TempFolder folder;
+  TemporaryFolder folder;
   QtIconProvider provider;
 
  private:

@@ -12,14 +12,14 @@
 #include <filesystem>
 #include <memory>
 
-#include "temp_folder.h"
+#include "glyphwright/testing/temporary_folder.hpp"
 
 namespace glyphwright::viewer::testing {
 
 class QtEnvironment : public ::testing::Environment {
  public:
   void SetUp() override {
-    home_ = std::make_unique<TempFolder>();
+    home_ = std::make_unique<::gw::testing::TemporaryFolder>();
     for (const char* variable : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"}) {
       const std::filesystem::path folder = home_->path() / variable;
       std::filesystem::create_directory(folder);
@@ -36,7 +36,7 @@ class QtEnvironment : public ::testing::Environment {
   }
 
  private:
-  std::unique_ptr<TempFolder> home_;
+  std::unique_ptr<::gw::testing::TemporaryFolder> home_;
   std::unique_ptr<QApplication> application_;
 };
 
