@@ -34,7 +34,7 @@ void AddGroups(BQResourceContentArray& document, const std::vector<std::int32_t>
     const auto art = Artwork(size, size);
     for (std::int32_t depth = kIMDepth1Bit; depth <= kIMDepth32Bit; ++depth) {
       auto slot = content->contentForDepth(depth);
-      slot->setResourceIsValid(true);
+      if (depth != kIMDepth32Bit) slot->setResourceIsValid(true);  // the 32-bit slot starts valid
       slot->setResourceIsClone(false);
       slot->loadResourceFromRGBA(art.data(), size, size, {0, 0}, size * 4);
     }

@@ -1,0 +1,209 @@
+// ICO files as an independent icon tool (icotool of icoutils) lists and
+// extracts them: every image in the writer's order with its size, bit count
+// and palette, PNG images for 256 x 256 when compressed, one file per group,
+// and the pixels of every extracted image.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "external_tools.hpp"
+#include "glyphwright/documents/windows/WinICO.h"
+#include "glyphwright/testing/temporary_folder.hpp"
+#include "interop_document.hpp"
+#include "writer_session.hpp"
+
+namespace gw::interop {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::vector<std::int32_t> kSizes{16, 32, 48, 128, 256, 512};
+
+struct Variant {
+  const char* name;
+  bool compress;
+};
+
+const Variant kVariants[] = {{"plain", false}, {"compressed", true}};
+
+struct IcoFiles {
+  gw::testing::TemporaryFolder folder{"gw-interop-ico"};
+  BQResourceContentArray document;
+  std::map<std::string, std::int32_t> results;  // by variant name
+  std::int32_t perGroupResult = -1;
+  std::string skipReason;
+  fs::path icotool;
+  fs::path python;
+};
+
+IcoFiles& Files() {
+  static std::unique_ptr<IcoFiles> files;
+  if (files) return *files;
+  files = std::make_unique<IcoFiles>();
+  const auto tool = FindProgram("icotool");
+  const auto python = PythonWithPIL();
+  if (!tool) files->skipReason = "icotool (Debian package icoutils) is not installed";
+  if (!python) files->skipReason = "no Python with PIL ($GW_PYTHON)";
+  if (!files->skipReason.empty()) return *files;
+  files->icotool = *tool;
+  files->python = *python;
+  WriterSession session;
+  session.Set("WindowsAlphaThreshold", 0.5);
+  session.Set("FilesIgnoreResources", false);
+  session.Set("WindowsSaveBoth", false);
+  AddGroups(files->document, kSizes, kIMStateNormal);
+  AddGroups(files->document, {32}, kIMStateOpenDrop);  // never in an icon file
+  UseWindowsTables(files->document);
+  for (const Variant& variant : kVariants) {
+    session.Set("WindowsCompressPNG", variant.compress);
+    files->results[variant.name] =
+        WriteWinICO((files->folder / (std::string(variant.name) + ".ico")).string(), files->document);
+  }
+  session.Set("WindowsCompressPNG", false);
+  files->perGroupResult = WriteWinICOMultiple((files->folder / "group_%dx%d.ico").string(), files->document);
+  return *files;
+}
+
+// One image as icotool -l lists it.
+struct Listed {
+  std::int32_t index = 0;
+  std::int32_t width = 0;
+  std::int32_t height = 0;
+  std::int32_t bits = 0;
+  std::int32_t palette = 0;
+  bool operator==(const Listed&) const = default;
+};
+
+void PrintTo(const Listed& listed, std::ostream* out) {
+  *out << "#" << listed.index << " " << listed.width << "x" << listed.height << "x" << listed.bits << " palette "
+       << listed.palette;
+}
+
+std::vector<Listed> List(const fs::path& file) {
+  const auto run = RunProgram(Files().icotool, {"-l", file.string()});
+  EXPECT_EQ(run.exitStatus, 0) << run.output;
+  static const std::regex line(
+      R"(--icon --index=(\d+) --width=(\d+) --height=(\d+) --bit-depth=(\d+) --palette-size=(\d+))");
+  std::vector<Listed> listed;
+  for (std::sregex_iterator it(run.output.begin(), run.output.end(), line), end; it != end; ++it) {
+    listed.push_back({std::stoi((*it)[1]), std::stoi((*it)[2]), std::stoi((*it)[3]), std::stoi((*it)[4]),
+                      std::stoi((*it)[5])});
+  }
+  return listed;
+}
+
+// The images the writer stores, in its order: bit count ascending, then
+// larger sizes first. icotool reads a PNG image's own header: 32 bits, no palette.
+struct Stored {
+  std::int32_t size;
+  std::int32_t depth;
+  bool png;
+};
+
+std::vector<Stored> StoredImages(bool compress) {
+  std::vector<Stored> stored;
+  for (std::int32_t depth = kIMDepth1Bit; depth <= kIMDepth32Bit; ++depth) {
+    for (auto size = kSizes.rbegin(); size != kSizes.rend(); ++size) {
+      stored.push_back({*size, depth, compress && *size == 256});
+    }
+  }
+  return stored;
+}
+
+std::vector<Listed> ExpectedListing(bool compress) {
+  static const std::int32_t kBits[] = {1, 4, 8, 32};
+  static const std::int32_t kPalette[] = {2, 16, 256, 0};
+  std::vector<Listed> expected;
+  for (const Stored& image : StoredImages(compress)) {
+    const std::int32_t index = static_cast<std::int32_t>(expected.size()) + 1;
+    expected.push_back({index, image.size, image.size, image.png ? 32 : kBits[image.depth],
+                        image.png ? 0 : kPalette[image.depth]});
+  }
+  return expected;
+}
+
+class IcoInterop : public ::testing::TestWithParam<Variant> {
+ protected:
+  void SetUp() override {
+    if (!Files().skipReason.empty()) GTEST_SKIP() << Files().skipReason;
+    ASSERT_EQ(Files().results[GetParam().name], 0);
+    file_ = Files().folder / (std::string(GetParam().name) + ".ico");
+  }
+  fs::path file_;
+};
+
+TEST_P(IcoInterop, ListsEveryNormalImageInTheWritersOrder) {
+  EXPECT_EQ(List(file_), ExpectedListing(GetParam().compress));
+}
+
+TEST_P(IcoInterop, StoresPngExactlyForTheCompressed256Images) {
+  const auto bytes = gw::testing::ReadFileBytes(file_);
+  const auto stored = StoredImages(GetParam().compress);
+  ASSERT_GE(bytes.size(), 6 + 16 * stored.size());
+  static const std::int32_t kBits[] = {1, 4, 8, 32};
+  for (std::size_t i = 0; i < stored.size(); ++i) {
+    const std::uint8_t* entry = &bytes[6 + 16 * i];
+    const std::uint32_t offset = entry[12] | entry[13] << 8 | entry[14] << 16 | std::uint32_t(entry[15]) << 24;
+    ASSERT_LE(std::uint64_t(offset) + 8, bytes.size());
+    const bool png = bytes[offset] == 0x89 && bytes[offset + 1] == 'P' && bytes[offset + 2] == 'N' &&
+                     bytes[offset + 3] == 'G';
+    EXPECT_EQ(png, stored[i].png) << "image " << i + 1 << " of " << stored[i].size;
+    EXPECT_EQ(entry[6] | entry[7] << 8, kBits[stored[i].depth]) << "directory bit count of image " << i + 1;
+  }
+}
+
+TEST_P(IcoInterop, ExtractedImagesShowTheSlotsPixels) {
+  const fs::path folder = Files().folder / (std::string("extracted_") + GetParam().name);
+  fs::create_directories(folder);
+  const auto run = RunProgram(Files().icotool, {"-x", "-o", folder.string(), file_.string()});
+  ASSERT_EQ(run.exitStatus, 0) << run.output;
+  const auto stored = StoredImages(GetParam().compress);
+  const auto listed = List(file_);
+  ASSERT_EQ(listed.size(), stored.size());
+  for (std::size_t i = 0; i < stored.size(); ++i) {
+    const Listed& image = listed[i];
+    const std::string name = file_.stem().string() + "_" + std::to_string(image.index) + "_" +
+                             std::to_string(image.width) + "x" + std::to_string(image.height) + "x" +
+                             std::to_string(image.bits) + ".png";
+    SCOPED_TRACE(name);
+    const auto decoded = DecodeWithPIL(Files().python, folder / name);
+    ASSERT_EQ(decoded.failure, "");
+    const BQResourceContent* group = FindGroup(Files().document, stored[i].size);
+    ASSERT_NE(group, nullptr);
+    EXPECT_EQ(CompareRGBA(ExpectedPixels(*group, stored[i].depth), decoded.rgba, decoded.width), "");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, IcoInterop, ::testing::ValuesIn(kVariants),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+class IcoPerGroup : public ::testing::TestWithParam<std::int32_t> {
+ protected:
+  void SetUp() override {
+    if (!Files().skipReason.empty()) GTEST_SKIP() << Files().skipReason;
+    ASSERT_EQ(Files().perGroupResult, 0);
+  }
+};
+
+TEST_P(IcoPerGroup, FileListsTheFourDepthsOfItsGroup) {
+  const std::int32_t size = GetParam();
+  const auto name = "group_" + std::to_string(size) + "x" + std::to_string(size) + ".ico";
+  EXPECT_EQ(List(Files().folder / name),
+            (std::vector<Listed>{{1, size, size, 1, 2}, {2, size, size, 4, 16}, {3, size, size, 8, 256},
+                                 {4, size, size, 32, 0}}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, IcoPerGroup, ::testing::Values(16, 32, 48, 128, 256));
+
+TEST(IcoPerGroupAbove256, WritesNoFile) {
+  if (!Files().skipReason.empty()) GTEST_SKIP() << Files().skipReason;
+  EXPECT_FALSE(fs::exists(Files().folder / "group_512x512.ico"));
+}
+
+}  // namespace
+}  // namespace gw::interop
