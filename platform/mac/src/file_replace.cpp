@@ -102,16 +102,6 @@ int SyncFileAt(const std::string& path) {
   return error;
 }
 
-// The rename itself reaches the disk with the folder; the file is in place
-// already, so a failure here is not one of the write.
-void SyncFolderOf(const std::filesystem::path& path) {
-  const auto folder = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
-  const int descriptor = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (descriptor < 0) return;
-  ::fsync(descriptor);
-  ::close(descriptor);
-}
-
 // Writing in place goes through a symbolic link into the file it names, so
 // the replacement does too; a dangling link is replaced itself.
 std::filesystem::path ReplacedPath(const std::filesystem::path& path) {
@@ -135,7 +125,6 @@ OSErr Finish(TemporaryFile& temporary, const std::filesystem::path& path) {
   if (int error = temporary.CloseDescriptor()) return OSErrFromErrno(error);
   if (int error = temporary.SetMode(path)) return OSErrFromErrno(error);
   if (int error = temporary.RenameTo(path)) return OSErrFromErrno(error);
-  SyncFolderOf(path);
   return noErr;
 }
 
