@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <set>
 
 #include "glyphwright/documents/common/MacErrors.h"
 #include "glyphwright/documents/mac/MacIconFamily.h"
@@ -193,6 +194,24 @@ TEST(BuildIconFamily, UnbuiltSlotsGiveNoElement) {
   BQResourceContentArray document = {content};
   IconFamily family;
   EXPECT_EQ(BuildIconFamily(document, family), kMacErrEmptyFamily);
+}
+
+TEST(BuildIconFamily, BuiltCloneGivesTheElementOfTheSlotItClones) {
+  gw::mactest::MacFilesEnvironment environment;
+  auto content = Group(32, 32, 0, {3});
+  auto clone = content->depth8bit();
+  clone->setResourceIsValid(true);
+  ASSERT_EQ(clone->resourceIsClone(), 1);
+  clone->setRenderMode(0, 2);
+  clone->buildImagesWithThreshold(0.5f, 0);
+  ASSERT_NE(clone->resourceImage(), nullptr);
+  IconFamily family;
+  ASSERT_EQ(BuildIconFamily({content}, family), 0);
+  EXPECT_EQ(Types(family), (std::vector<std::uint32_t>{FourCC("icl8"), FourCC("il32"), FourCC("l8mk")}));
+  std::vector<std::uint8_t> raw;
+  ASSERT_EQ(family.GetData(FourCC("icl8"), raw), 0);
+  EXPECT_EQ(raw.size(), 1024u);
+  EXPECT_GT(std::set<std::uint8_t>(raw.begin(), raw.end()).size(), 2u) << "the cloned artwork, not a blank";
 }
 
 TEST(BuildMacResourceData, ReductionErrorIsLoggedWithTheFullGroupId) {
