@@ -134,8 +134,11 @@ OSErr IconFamily::SetData(OSType type, std::span<const std::uint8_t> raw) {
     SetElement(type, std::move(packed));
     return noErr;
   }
-  if (IsPngElement(type) && !HasPngSignature(raw) && !HasJpeg2000Signature(raw)) {
-    if (raw.size() != size * size * 4) return paramErr;
+  // Raw pixels of the element's size are pixels even when their first bytes
+  // look like a JPEG 2000 codestream (an opaque pixel of colour 4F FF 51).
+  const bool rawPixels = raw.size() == size * size * 4 && !HasPngSignature(raw);
+  if (IsPngElement(type) && (rawPixels || (!HasPngSignature(raw) && !HasJpeg2000Signature(raw)))) {
+    if (!rawPixels) return paramErr;
     auto png = EncodePng(raw, static_cast<std::uint32_t>(size), static_cast<std::uint32_t>(size), PixelOrder::kARGB);
     if (!png) return memFullErr;
     SetElement(type, std::move(*png));
@@ -173,7 +176,7 @@ OSErr IconFamily::GetData(OSType type, std::vector<std::uint8_t>& raw) const {
       raw = RgbaToArgb(decoded->rgba);
       return noErr;
     }
-    if (HasJpeg2000Signature(data)) return paramErr;
+    if (data.size() != size * size * 4 && HasJpeg2000Signature(data)) return paramErr;
   }
   raw.assign(data.begin(), data.end());
   return noErr;

@@ -130,6 +130,24 @@ TEST(IconFamily, PngElementsHoldAPngStream) {
   EXPECT_EQ(dimensions->first, 256u);
 }
 
+// An opaque top-left pixel of colour 4F FF 51 starts like a JPEG 2000 codestream.
+TEST(IconFamily, PixelsThatStartLikeJpeg2000AreStillPixels) {
+  auto argb = Gradient(256);
+  const std::uint8_t codestream[] = {0xFF, 0x4F, 0xFF, 0x51};
+  std::copy(std::begin(codestream), std::end(codestream), argb.begin());
+  IconFamily family;
+  ASSERT_EQ(family.SetData(FourCC("ic08"), argb), noErr);
+  EXPECT_TRUE(HasPngSignature(family.Find(FourCC("ic08"))->data));
+  std::vector<std::uint8_t> back;
+  ASSERT_EQ(family.GetData(FourCC("ic08"), back), noErr);
+  EXPECT_EQ(back, argb);
+
+  // Stored unencoded by another program: read as the pixels they are.
+  family.SetElement(FourCC("ic08"), argb);
+  ASSERT_EQ(family.GetData(FourCC("ic08"), back), noErr);
+  EXPECT_EQ(back, argb);
+}
+
 TEST(IconFamily, RefusesRawDataOfTheWrongSize) {
   IconFamily family;
   EXPECT_EQ(family.SetData(FourCC("il32"), std::vector<std::uint8_t>(100)), paramErr);
