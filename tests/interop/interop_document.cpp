@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "glyphwright/documents/BQDepthContent.h"
+#include "glyphwright/engine/IMResourceGroup.h"
 
 namespace gw::interop {
 
@@ -69,24 +70,56 @@ const BQResourceContent* FindGroup(const BQResourceContentArray& document, std::
 }
 
 std::vector<std::uint8_t> ExpectedPixels(const BQResourceContent& content, std::int32_t depth) {
+  if (depth == kIMDepth32Bit) return Artwork(content.resourceWidth(), content.resourceHeight());
+  return NearestColourPixels(content, depth, -1);
+}
+
+std::vector<std::uint8_t> NearestColourPixels(const BQResourceContent& content, std::int32_t depth,
+                                              std::int32_t reserved) {
+  IMResourceGroup* group = content.groupId();
+  const std::uint8_t* pixels = IMResourcePixels(group, depth);
+  const std::uint8_t* table = IMResourceColors(group, depth);
+  const std::int32_t entries = IMResourceNumColors(group, depth);
+  if (pixels == nullptr || table == nullptr || entries <= 0) return {};
   const std::int32_t width = content.resourceWidth();
   const std::int32_t height = content.resourceHeight();
-  if (depth == kIMDepth32Bit) return Artwork(width, height);
+  const std::int32_t rowBytes = IMResourceGroupPixelsRowBytes(group);
   std::vector<std::uint8_t> rgba(static_cast<std::size_t>(width) * height * 4);
-  const auto image = content.contentForDepth(depth)->resourceImage();
-  if (!image || image->pixelsWide() != width || image->pixelsHigh() != height) return {};
   for (std::int32_t y = 0; y < height; ++y) {
     for (std::int32_t x = 0; x < width; ++x) {
-      const std::uint8_t* source = image->pixelAt(x, y);
+      const std::uint8_t* source = pixels + static_cast<std::size_t>(y) * rowBytes + static_cast<std::size_t>(x) * 4;
       std::uint8_t* target = &rgba[(static_cast<std::size_t>(y) * width + x) * 4];
-      const int alpha = source[3];
-      for (int channel = 0; channel < 3; ++channel) {
-        target[channel] = alpha == 0 ? 0 : static_cast<std::uint8_t>(std::min(255, (source[channel] * 255 + alpha / 2) / alpha));
+      if (source[3] < 128) continue;  // transparent: all zero
+      std::int32_t best = -1;
+      std::int64_t bestDistance = 0;
+      for (std::int32_t entry = 0; entry < entries; ++entry) {
+        if (entry == reserved) continue;
+        std::int64_t distance = 0;
+        for (int channel = 0; channel < 3; ++channel) {
+          const std::int64_t difference = source[channel] - table[entry * 3 + channel];
+          distance += difference * difference;
+        }
+        if (best < 0 || distance < bestDistance) {
+          best = entry;
+          bestDistance = distance;
+        }
       }
-      target[3] = static_cast<std::uint8_t>(alpha);
+      std::copy(table + best * 3, table + best * 3 + 3, target);
+      target[3] = 255;
     }
   }
   return rgba;
+}
+
+std::int32_t TransparentIndex(const BQResourceContent& content, std::int32_t depth) {
+  const std::uint8_t* table = IMResourceColors(content.groupId(), depth);
+  const std::int32_t entries = IMResourceNumColors(content.groupId(), depth);
+  for (std::int32_t entry = 0; table != nullptr && entry < entries; ++entry) {
+    if (table[entry * 3] == 0 && table[entry * 3 + 1] == 0 && table[entry * 3 + 2] == 0) {
+      return entry == 255 ? 254 : entry + 1;
+    }
+  }
+  return -1;
 }
 
 std::string CompareRGBA(const std::vector<std::uint8_t>& expected, const std::vector<std::uint8_t>& actual,

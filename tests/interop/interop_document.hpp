@@ -28,8 +28,19 @@ void UseWindowsTables(const BQResourceContentArray& document);
 const BQResourceContent* FindGroup(const BQResourceContentArray& document, std::int32_t size, std::int32_t state = 0);
 
 // What another program must show for the slot: the artwork at 32 bits, the
-// slot's own rendering in its colour table below (straight alpha).
+// nearest colours of the slot's table below (NearestColourPixels, no entry reserved).
 std::vector<std::uint8_t> ExpectedPixels(const BQResourceContent& content, std::int32_t depth);
+
+// The slot's pixels reduced to its own colour table the published way:
+// every opaque pixel the nearest entry (smallest sum of squared differences,
+// lowest index on a tie) other than RESERVED (-1: none), every transparent
+// pixel alpha 0. Pixels with alpha of at least 128 count as opaque.
+std::vector<std::uint8_t> NearestColourPixels(const BQResourceContent& content, std::int32_t depth,
+                                              std::int32_t reserved);
+
+// The index a reduction reserves for transparent pixels: the entry after the
+// table's first black one (254 when black is the last entry).
+std::int32_t TransparentIndex(const BQResourceContent& content, std::int32_t depth);
 
 // "" when ACTUAL shows EXPECTED (colour compared only where alpha is not 0,
 // each sample within TOLERANCE), else the count and the first differing pixel.

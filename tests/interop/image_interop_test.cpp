@@ -1,0 +1,201 @@
+// BMP, GIF, PNG and TIFF files as PIL decodes them: the format and pixel
+// mode each writer promises, resolution, compression, transparency, and the
+// pixels of every group, upright and in the right channels.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "external_tools.hpp"
+#include "glyphwright/documents/images/ImageWriters.h"
+#include "glyphwright/testing/temporary_folder.hpp"
+#include "interop_document.hpp"
+#include "writer_session.hpp"
+
+namespace gw::interop {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::vector<std::int32_t> kSizes{16, 32, 48, 128, 256, 512};
+constexpr std::uint8_t kBackground[3] = {255, 0, 255};  // SaveFormatBmpBackground below
+
+struct ImageFiles {
+  gw::testing::TemporaryFolder folder{"gw-interop-images"};
+  BQResourceContentArray document;
+  std::int32_t bmp = -1, gif = -1, png = -1, tiffs = -1, multiPage = -1;
+  std::size_t alerts = 0;
+  std::string skipReason;
+  fs::path python;
+};
+
+ImageFiles& Files() {
+  static std::unique_ptr<ImageFiles> files;
+  if (files) return *files;
+  files = std::make_unique<ImageFiles>();
+  const auto python = PythonWithPIL();
+  if (!python) {
+    files->skipReason = "no Python with PIL ($GW_PYTHON)";
+    return *files;
+  }
+  files->python = *python;
+  WriterSession session;
+  session.Set("WindowsAlphaThreshold", 0.5);
+  session.Set("SaveFormatBmpBackground",
+              gw::platform::Color{kBackground[0] / 255.0, kBackground[1] / 255.0, kBackground[2] / 255.0, 1.0});
+  session.Set("FilesOptimizeResources", false);
+  AddGroups(files->document, kSizes, kIMStateNormal);
+  AddGroups(files->document, {32}, kIMStateOpenDrop);  // a page of the multi-page TIFF only
+  UseWindowsTables(files->document);
+  const fs::path& folder = files->folder.path();
+  files->bmp = WriteBMP((folder / "image_%dx%d.bmp").string(), files->document);
+  files->gif = WriteGIF((folder / "image_%dx%d.gif").string(), files->document);
+  files->png = WritePNG((folder / "image_%dx%d.png").string(), files->document);
+  files->tiffs = WriteTIFFMultiple((folder / "image_%dx%d.tif").string(), files->document);
+  files->multiPage = WriteTIFF((folder / "pages.tiff").string(), files->document);
+  files->alerts = session.alerts().alerts().size();
+  return *files;
+}
+
+struct Kind {
+  const char* extension;
+  const char* format;  // PIL's name
+  const char* mode;    // of the stored frame
+  std::int32_t depth;  // the slot written
+  const char* compression;  // or null: none reported
+  double dpi;               // 0: no resolution
+  bool transparentIsBackground;  // BMP: no alpha, the background colour instead
+  std::int32_t ImageFiles::*result;
+};
+
+const Kind kKinds[] = {
+    {"bmp", "BMP", "P", kIMDepth8Bit, "0", 0, true, &ImageFiles::bmp},
+    {"gif", "GIF", "P", kIMDepth8Bit, nullptr, 0, false, &ImageFiles::gif},
+    {"png", "PNG", "RGBA", kIMDepth32Bit, nullptr, 0, false, &ImageFiles::png},
+    {"tif", "TIFF", "RGBA", kIMDepth32Bit, "tiff_lzw", 72, false, &ImageFiles::tiffs},
+};
+
+struct Case {
+  const Kind* kind;
+  std::int32_t size;
+};
+
+std::vector<Case> AllCases() {
+  std::vector<Case> cases;
+  for (const Kind& kind : kKinds) {
+    for (std::int32_t size : kSizes) cases.push_back({&kind, size});
+  }
+  return cases;
+}
+
+std::string Property(const DecodedImage& image, const std::string& key) {
+  const auto found = image.properties.find(key);
+  return found == image.properties.end() ? "" : found->second;
+}
+
+// PIL's "dpi=X,Y": both within half a dot of DPI; none or zero for 0.
+void ExpectResolution(const DecodedImage& image, double dpi) {
+  const std::string text = Property(image, "dpi");
+  if (dpi == 0) {
+    EXPECT_TRUE(text.empty() || text == "0.000,0.000") << text;
+    return;
+  }
+  ASSERT_FALSE(text.empty()) << "no resolution";
+  const double x = std::strtod(text.c_str(), nullptr);
+  const double y = std::strtod(text.c_str() + text.find(',') + 1, nullptr);
+  EXPECT_NEAR(x, dpi, 0.5);
+  EXPECT_NEAR(y, dpi, 0.5);
+}
+
+class ImageFile : public ::testing::TestWithParam<Case> {
+ protected:
+  void SetUp() override {
+    if (!Files().skipReason.empty()) GTEST_SKIP() << Files().skipReason;
+  }
+};
+
+TEST_P(ImageFile, DecodesAsTheFormatWithTheGroupsPixels) {
+  const Kind& kind = *GetParam().kind;
+  const std::int32_t size = GetParam().size;
+  ASSERT_EQ(Files().*kind.result, 0);
+  EXPECT_EQ(Files().alerts, 0u);
+  const std::string name = "image_" + std::to_string(size) + "x" + std::to_string(size) + "." + kind.extension;
+  const auto decoded = DecodeWithPIL(Files().python, Files().folder / name);
+  ASSERT_EQ(decoded.failure, "");
+  EXPECT_EQ(Property(decoded, "format"), kind.format);
+  EXPECT_EQ(Property(decoded, "mode"), kind.mode);
+  EXPECT_EQ(Property(decoded, "frames"), "1");
+  ASSERT_EQ(decoded.width, size);
+  ASSERT_EQ(decoded.height, size);
+  EXPECT_EQ(Property(decoded, "compression"), kind.compression ? kind.compression : "");
+  ExpectResolution(decoded, kind.dpi);
+  if (std::string(kind.format) == "GIF") {
+    EXPECT_NE(Property(decoded, "transparency"), "") << "no transparent index";
+    EXPECT_EQ(Property(decoded, "loop"), "") << "a GIF of one play holds no looping block";
+  }
+
+  const BQResourceContent* group = FindGroup(Files().document, size);
+  ASSERT_NE(group, nullptr);
+  // The indexed files keep one palette entry for transparent pixels, so an
+  // opaque pixel takes the nearest of the other entries.
+  auto expected = kind.depth == kIMDepth32Bit
+                      ? ExpectedPixels(*group, kind.depth)
+                      : NearestColourPixels(*group, kind.depth, TransparentIndex(*group, kind.depth));
+  if (kind.transparentIsBackground) {
+    for (std::size_t i = 0; i < expected.size(); i += 4) {
+      if (expected[i + 3] == 0) std::copy(kBackground, kBackground + 3, &expected[i]);
+      expected[i + 3] = 255;
+    }
+  }
+  EXPECT_EQ(CompareRGBA(expected, decoded.rgba, size), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Groups, ImageFile, ::testing::ValuesIn(AllCases()), [](const auto& info) {
+  return std::string(info.param.kind->format) + "_" + std::to_string(info.param.size);
+});
+
+struct Page {
+  std::int32_t size;
+  std::int32_t state;
+  double dpi;  // 72 per inch at the smallest group's size, scaled with the page
+};
+
+class MultiPageTiff : public ::testing::TestWithParam<std::pair<int, Page>> {
+ protected:
+  void SetUp() override {
+    if (!Files().skipReason.empty()) GTEST_SKIP() << Files().skipReason;
+    ASSERT_EQ(Files().multiPage, 0);
+  }
+};
+
+TEST_P(MultiPageTiff, PageShowsItsGroupAtItsResolution) {
+  const auto& [index, page] = GetParam();
+  const auto decoded = DecodeWithPIL(Files().python, Files().folder / "pages.tiff", index);
+  ASSERT_EQ(decoded.failure, "");
+  EXPECT_EQ(Property(decoded, "format"), "TIFF");
+  EXPECT_EQ(Property(decoded, "mode"), "RGBA");
+  EXPECT_EQ(Property(decoded, "frames"), "7");
+  EXPECT_EQ(Property(decoded, "compression"), "tiff_lzw");
+  ASSERT_EQ(decoded.width, page.size);
+  ASSERT_EQ(decoded.height, page.size);
+  ExpectResolution(decoded, page.dpi);
+  const BQResourceContent* group = FindGroup(Files().document, page.size, page.state);
+  ASSERT_NE(group, nullptr);
+  EXPECT_EQ(CompareRGBA(ExpectedPixels(*group, kIMDepth32Bit), decoded.rgba, page.size), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Pages, MultiPageTiff,
+                         ::testing::Values(std::pair{0, Page{16, kIMStateNormal, 72}},
+                                           std::pair{1, Page{32, kIMStateNormal, 144}},
+                                           std::pair{2, Page{48, kIMStateNormal, 216}},
+                                           std::pair{3, Page{128, kIMStateNormal, 576}},
+                                           std::pair{4, Page{256, kIMStateNormal, 1152}},
+                                           std::pair{5, Page{512, kIMStateNormal, 2304}},
+                                           std::pair{6, Page{32, kIMStateOpenDrop, 144}}),
+                         [](const auto& info) { return "page" + std::to_string(info.param.first); });
+
+}  // namespace
+}  // namespace gw::interop
