@@ -45,7 +45,8 @@ bool Exists(const fs::path& path) {
 }
 
 // Reads the sidecar. None, or a damaged one (which holds nothing we could
-// use or keep), reads as empty; ioErr when it cannot be read at all.
+// use or keep), reads as empty; ioErr when it cannot be read at all or is
+// too large to read.
 OSErr LoadSidecar(const fs::path& item, AppleDouble* sidecar) {
   *sidecar = AppleDouble();
   const fs::path path = SidecarPath(item);
@@ -56,7 +57,8 @@ OSErr LoadSidecar(const fs::path& item, AppleDouble* sidecar) {
   if (error || !fs::is_regular_file(status)) return ioErr;
   const auto size = fs::file_size(path, error);
   if (error) return ioErr;
-  if (size > kMaxAppleDoubleBytes) return noErr;
+  // Too large to read whole: left alone, since a write would drop its entries.
+  if (size > kMaxAppleDoubleBytes) return ioErr;
   std::ifstream in(path, std::ios::binary);
   if (!in) return ioErr;
   std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

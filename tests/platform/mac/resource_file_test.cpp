@@ -182,5 +182,17 @@ TEST_F(ResourceFileTest, LinkInPlaceOfASidecarIsReplacedNotFollowed) {
   EXPECT_EQ(info.flags(), kHasCustomIcon);
 }
 
+TEST_F(ResourceFileTest, SidecarTooLargeToReadIsLeftAlone) {
+  const auto file = folder_ / "big";
+  std::ofstream(file) << "data";
+  std::ofstream(SidecarPath(file)) << "";
+  fs::resize_file(SidecarPath(file), kMaxAppleDoubleBytes + 1);  // sparse
+  FinderInfo info;
+  EXPECT_EQ(GetFinderInfo(file, &info), ioErr);
+  EXPECT_EQ(SetFinderInfo(file, info), ioErr);
+  EXPECT_EQ(WriteResourceFork(file, std::vector<std::uint8_t>(300, 0)), ioErr);
+  EXPECT_EQ(fs::file_size(SidecarPath(file)), kMaxAppleDoubleBytes + 1);
+}
+
 }  // namespace
 }  // namespace gw::mac
