@@ -179,7 +179,7 @@ class IcnsExtractedImage : public IcnsInterop, public ::testing::WithParamInterf
     ASSERT_EQ(decoded.failure, "");
     ASSERT_EQ(decoded.width, image.size);
     ASSERT_EQ(decoded.height, image.size);
-    const BQResourceContent* group = FindGroup(Files().document, image.size, state);
+    const BQResourceContent* group = FindGroup(Files().document, image.size, image.size, state);
     ASSERT_NE(group, nullptr);
     EXPECT_EQ(CompareRGBA(ExpectedPixels(*group, image.depth), decoded.rgba, image.size), "");
   }

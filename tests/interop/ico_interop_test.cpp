@@ -57,6 +57,7 @@ IcoFiles& Files() {
   session.Set("FilesIgnoreResources", false);
   session.Set("WindowsSaveBoth", false);
   AddGroups(files->document, kSizes, kIMStateNormal);
+  AddGroup(files->document, 300, 200);                 // wider than a directory byte holds
   AddGroups(files->document, {32}, kIMStateOpenDrop);  // never in an icon file
   UseWindowsTables(files->document);
   for (const Variant& variant : kVariants) {
@@ -100,16 +101,20 @@ std::vector<Listed> List(const fs::path& file) {
 // The images the writer stores, in its order: bit count ascending, then
 // larger sizes first. icotool reads a PNG image's own header: 32 bits, no palette.
 struct Stored {
-  std::int32_t size;
+  std::int32_t width;
+  std::int32_t height;
   std::int32_t depth;
   bool png;
 };
 
 std::vector<Stored> StoredImages(bool compress) {
+  // By area: 512 x 512, 256 x 256, 300 x 200 (60000), then the smaller squares.
+  const std::vector<std::pair<std::int32_t, std::int32_t>> sizes{{512, 512}, {256, 256}, {300, 200}, {128, 128},
+                                                                  {48, 48},   {32, 32},   {16, 16}};
   std::vector<Stored> stored;
   for (std::int32_t depth = kIMDepth1Bit; depth <= kIMDepth32Bit; ++depth) {
-    for (auto size = kSizes.rbegin(); size != kSizes.rend(); ++size) {
-      stored.push_back({*size, depth, compress && *size == 256});
+    for (const auto& [width, height] : sizes) {
+      stored.push_back({width, height, depth, compress && width == 256 && height == 256});
     }
   }
   return stored;
@@ -121,7 +126,7 @@ std::vector<Listed> ExpectedListing(bool compress) {
   std::vector<Listed> expected;
   for (const Stored& image : StoredImages(compress)) {
     const std::int32_t index = static_cast<std::int32_t>(expected.size()) + 1;
-    expected.push_back({index, image.size, image.size, image.png ? 32 : kBits[image.depth],
+    expected.push_back({index, image.width, image.height, image.png ? 32 : kBits[image.depth],
                         image.png ? 0 : kPalette[image.depth]});
   }
   return expected;
@@ -152,7 +157,7 @@ TEST_P(IcoInterop, StoresPngExactlyForTheCompressed256Images) {
     ASSERT_LE(std::uint64_t(offset) + 8, bytes.size());
     const bool png = bytes[offset] == 0x89 && bytes[offset + 1] == 'P' && bytes[offset + 2] == 'N' &&
                      bytes[offset + 3] == 'G';
-    EXPECT_EQ(png, stored[i].png) << "image " << i + 1 << " of " << stored[i].size;
+    EXPECT_EQ(png, stored[i].png) << "image " << i + 1 << " of " << stored[i].width << "x" << stored[i].height;
     EXPECT_EQ(entry[6] | entry[7] << 8, kBits[stored[i].depth]) << "directory bit count of image " << i + 1;
   }
 }
@@ -173,7 +178,7 @@ TEST_P(IcoInterop, ExtractedImagesShowTheSlotsPixels) {
     SCOPED_TRACE(name);
     const auto decoded = DecodeWithPIL(Files().python, folder / name);
     ASSERT_EQ(decoded.failure, "");
-    const BQResourceContent* group = FindGroup(Files().document, stored[i].size);
+    const BQResourceContent* group = FindGroup(Files().document, stored[i].width, stored[i].height);
     ASSERT_NE(group, nullptr);
     EXPECT_EQ(CompareRGBA(ExpectedPixels(*group, stored[i].depth), decoded.rgba, decoded.width), "");
   }
@@ -203,6 +208,7 @@ INSTANTIATE_TEST_SUITE_P(Sizes, IcoPerGroup, ::testing::Values(16, 32, 48, 128, 
 TEST(IcoPerGroupAbove256, WritesNoFile) {
   if (!Files().skipReason.empty()) GTEST_SKIP() << Files().skipReason;
   EXPECT_FALSE(fs::exists(Files().folder / "group_512x512.ico"));
+  EXPECT_FALSE(fs::exists(Files().folder / "group_300x200.ico"));
 }
 
 }  // namespace

@@ -137,7 +137,7 @@ TEST_P(ImageFile, DecodesAsTheFormatWithTheGroupsPixels) {
     EXPECT_EQ(Property(decoded, "loop"), "") << "a GIF of one play holds no looping block";
   }
 
-  const BQResourceContent* group = FindGroup(Files().document, size);
+  const BQResourceContent* group = FindGroup(Files().document, size, size);
   ASSERT_NE(group, nullptr);
   // The indexed files keep one palette entry for transparent pixels, so an
   // opaque pixel takes the nearest of the other entries.
@@ -182,7 +182,7 @@ TEST_P(MultiPageTiff, PageShowsItsGroupAtItsResolution) {
   ASSERT_EQ(decoded.width, page.size);
   ASSERT_EQ(decoded.height, page.size);
   ExpectResolution(decoded, page.dpi);
-  const BQResourceContent* group = FindGroup(Files().document, page.size, page.state);
+  const BQResourceContent* group = FindGroup(Files().document, page.size, page.size, page.state);
   ASSERT_NE(group, nullptr);
   EXPECT_EQ(CompareRGBA(ExpectedPixels(*group, kIMDepth32Bit), decoded.rgba, page.size), "");
 }

@@ -26,21 +26,23 @@ std::vector<std::uint8_t> Artwork(std::int32_t width, std::int32_t height) {
   return rgba;
 }
 
-void AddGroups(BQResourceContentArray& document, const std::vector<std::int32_t>& sizes, std::int32_t state) {
-  for (std::int32_t size : sizes) {
-    auto content = BQResourceContent::create();
-    content->setResourceWidth(size);
-    content->setResourceHeight(size);
-    content->setResourceState(state);
-    const auto art = Artwork(size, size);
-    for (std::int32_t depth = kIMDepth1Bit; depth <= kIMDepth32Bit; ++depth) {
-      auto slot = content->contentForDepth(depth);
-      if (depth != kIMDepth32Bit) slot->setResourceIsValid(true);  // the 32-bit slot starts valid
-      slot->setResourceIsClone(false);
-      slot->loadResourceFromRGBA(art.data(), size, size, {0, 0}, size * 4);
-    }
-    document.push_back(std::move(content));
+void AddGroup(BQResourceContentArray& document, std::int32_t width, std::int32_t height, std::int32_t state) {
+  auto content = BQResourceContent::create();
+  content->setResourceWidth(width);
+  content->setResourceHeight(height);
+  content->setResourceState(state);
+  const auto art = Artwork(width, height);
+  for (std::int32_t depth = kIMDepth1Bit; depth <= kIMDepth32Bit; ++depth) {
+    auto slot = content->contentForDepth(depth);
+    if (depth != kIMDepth32Bit) slot->setResourceIsValid(true);  // the 32-bit slot starts valid
+    slot->setResourceIsClone(false);
+    slot->loadResourceFromRGBA(art.data(), width, height, {0, 0}, width * 4);
   }
+  document.push_back(std::move(content));
+}
+
+void AddGroups(BQResourceContentArray& document, const std::vector<std::int32_t>& sizes, std::int32_t state) {
+  for (std::int32_t size : sizes) AddGroup(document, size, size, state);
 }
 
 namespace {
@@ -60,9 +62,10 @@ void UseTables(const BQResourceContentArray& document, std::int32_t renderMode, 
 void UseMacTables(const BQResourceContentArray& document) { UseTables(document, 0, 2); }
 void UseWindowsTables(const BQResourceContentArray& document) { UseTables(document, 1, 1); }
 
-const BQResourceContent* FindGroup(const BQResourceContentArray& document, std::int32_t size, std::int32_t state) {
+const BQResourceContent* FindGroup(const BQResourceContentArray& document, std::int32_t width, std::int32_t height,
+                                   std::int32_t state) {
   for (const auto& content : document) {
-    if (content->resourceWidth() == size && content->resourceHeight() == size && content->resourceState() == state) {
+    if (content->resourceWidth() == width && content->resourceHeight() == height && content->resourceState() == state) {
       return content.get();
     }
   }

@@ -18,14 +18,16 @@ std::vector<std::uint8_t> Artwork(std::int32_t width, std::int32_t height);
 // One group per size (width = height) in STATE, all four depths captured
 // from the artwork.
 void AddGroups(BQResourceContentArray& document, const std::vector<std::int32_t>& sizes, std::int32_t state = 0);
+void AddGroup(BQResourceContentArray& document, std::int32_t width, std::int32_t height, std::int32_t state = 0);
 
 // Colour tables of a Mac save (Mac palettes) or of a Windows save (Windows
 // palettes), with every slot's images rebuilt, as the save command does.
 void UseMacTables(const BQResourceContentArray& document);
 void UseWindowsTables(const BQResourceContentArray& document);
 
-// The first group of SIZE x SIZE in STATE, or null.
-const BQResourceContent* FindGroup(const BQResourceContentArray& document, std::int32_t size, std::int32_t state = 0);
+// The first group of WIDTH x HEIGHT in STATE, or null.
+const BQResourceContent* FindGroup(const BQResourceContentArray& document, std::int32_t width, std::int32_t height,
+                                   std::int32_t state = 0);
 
 // What another program must show for the slot: the artwork at 32 bits, the
 // nearest colours of the slot's table below (NearestColourPixels, no entry reserved).
