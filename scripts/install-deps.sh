@@ -9,7 +9,7 @@ packages=(
   qt6-base-dev qt6-tools-dev
   clang libclang-rt-14-dev
   python3 python3-pil
-  zlib1g-dev
+  zlib1g-dev libtiff-dev
   icnsutils icoutils
 )
 as_root=()

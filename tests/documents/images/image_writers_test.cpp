@@ -181,7 +181,10 @@ TEST_F(ImageWriters, MultiPageTiffScalesResolutionWithSize) {
     BQResourceContentArray document;
     for (int32_t size : {16, 32, 48, 128, 256}) document.push_back(MakeContent(size, size, {3}));
     const auto path = folder.path() / (c.optimize ? "optimized.tiff" : "all.tiff");
+    ::testing::internal::CaptureStderr();
     ASSERT_EQ(WriteTIFF(path.string(), document), 0);
+    // The codec's page round trips must not spill libtiff's chatter onto the console.
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
     EXPECT_TRUE(environment.Alerts().empty());
     const DecodedFile decoded = gw::testing::DecodeIndependently(path);
     ASSERT_TRUE(decoded.ok) << decoded.error;
