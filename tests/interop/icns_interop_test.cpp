@@ -131,7 +131,7 @@ TEST_P(IcnsElementListed, OfEverySizeButItsOwnMissingFromItsGroupsFile) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Elements, IcnsElementListed, ::testing::ValuesIn(kElements),
+INSTANTIATE_TEST_SUITE_P(IcnsElements, IcnsElementListed, ::testing::ValuesIn(kElements),
                          [](const auto& info) {
                            std::string name = info.param.type;
                            for (char& c : name) {
@@ -189,7 +189,7 @@ TEST_P(IcnsExtractedImage, ShowsTheSlotsPixels) {
   ExpectShowsSlot(Files().folder / "whole.icns", "whole", kIMStateNormal);
 }
 
-INSTANTIATE_TEST_SUITE_P(Images, IcnsExtractedImage, ::testing::ValuesIn(kImages),
+INSTANTIATE_TEST_SUITE_P(IcnsImages, IcnsExtractedImage, ::testing::ValuesIn(kImages),
                          [](const auto& info) { return "s" + ImageName(info.param); });
 
 class IcnsExtractedVariantImage : public IcnsExtractedImage {};
@@ -198,7 +198,7 @@ TEST_P(IcnsExtractedVariantImage, ShowsTheOpenDropSlotsPixels) {
   ExpectShowsSlot(Files().folder / "group_odrp_32x32.icns", "odrp", kIMStateOpenDrop);
 }
 
-INSTANTIATE_TEST_SUITE_P(Images, IcnsExtractedVariantImage,
+INSTANTIATE_TEST_SUITE_P(IcnsVariantImages, IcnsExtractedVariantImage,
                          ::testing::Values(Image{32, 1, kIMDepth1Bit}, Image{32, 4, kIMDepth4Bit},
                                            Image{32, 8, kIMDepth8Bit}, Image{32, 32, kIMDepth32Bit}),
                          [](const auto& info) { return "s" + ImageName(info.param); });

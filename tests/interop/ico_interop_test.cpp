@@ -58,6 +58,7 @@ IcoFiles& Files() {
   session.Set("WindowsSaveBoth", false);
   AddGroups(files->document, kSizes, kIMStateNormal);
   AddGroup(files->document, 300, 200);                 // wider than a directory byte holds
+  AddGroup(files->document, 37, 37);                   // rows padded at every bit count
   AddGroups(files->document, {32}, kIMStateOpenDrop);  // never in an icon file
   UseWindowsTables(files->document);
   for (const Variant& variant : kVariants) {
@@ -109,8 +110,8 @@ struct Stored {
 
 std::vector<Stored> StoredImages(bool compress) {
   // By area: 512 x 512, 256 x 256, 300 x 200 (60000), then the smaller squares.
-  const std::vector<std::pair<std::int32_t, std::int32_t>> sizes{{512, 512}, {256, 256}, {300, 200}, {128, 128},
-                                                                  {48, 48},   {32, 32},   {16, 16}};
+  const std::vector<std::pair<std::int32_t, std::int32_t>> sizes{
+      {512, 512}, {256, 256}, {300, 200}, {128, 128}, {48, 48}, {37, 37}, {32, 32}, {16, 16}};
   std::vector<Stored> stored;
   for (std::int32_t depth = kIMDepth1Bit; depth <= kIMDepth32Bit; ++depth) {
     for (const auto& [width, height] : sizes) {
@@ -184,7 +185,7 @@ TEST_P(IcoInterop, ExtractedImagesShowTheSlotsPixels) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, IcoInterop, ::testing::ValuesIn(kVariants),
+INSTANTIATE_TEST_SUITE_P(IcoFiles, IcoInterop, ::testing::ValuesIn(kVariants),
                          [](const auto& info) { return std::string(info.param.name); });
 
 class IcoPerGroup : public ::testing::TestWithParam<std::int32_t> {
@@ -203,7 +204,7 @@ TEST_P(IcoPerGroup, FileListsTheFourDepthsOfItsGroup) {
                                  {4, size, size, 32, 0}}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, IcoPerGroup, ::testing::Values(16, 32, 48, 128, 256));
+INSTANTIATE_TEST_SUITE_P(IcoGroupSizes, IcoPerGroup, ::testing::Values(16, 32, 37, 48, 128, 256));
 
 TEST(IcoPerGroupAbove256, WritesNoFile) {
   if (!Files().skipReason.empty()) GTEST_SKIP() << Files().skipReason;

@@ -21,13 +21,16 @@ namespace {
 namespace fs = std::filesystem;
 
 const std::vector<std::int32_t> kSizes{16, 32, 48, 128, 256, 512};
+// Rows whose length is no multiple of 4 bytes at 8 bits, and a group whose
+// proportions differ from the smallest one's (no page of the multi-page TIFF).
+const std::vector<std::pair<std::int32_t, std::int32_t>> kOddSizes{{37, 37}, {45, 30}};
 constexpr std::uint8_t kBackground[3] = {255, 0, 255};  // SaveFormatBmpBackground below
 
 struct ImageFiles {
   gw::testing::TemporaryFolder folder{"gw-interop-images"};
   BQResourceContentArray document;
   std::int32_t bmp = -1, gif = -1, png = -1, tiffs = -1, multiPage = -1;
-  std::size_t alerts = 0;
+  std::vector<std::string> alerts;  // message keys
   std::string skipReason;
   fs::path python;
 };
@@ -48,6 +51,7 @@ ImageFiles& Files() {
               gw::platform::Color{kBackground[0] / 255.0, kBackground[1] / 255.0, kBackground[2] / 255.0, 1.0});
   session.Set("FilesOptimizeResources", false);
   AddGroups(files->document, kSizes, kIMStateNormal);
+  for (const auto& [width, height] : kOddSizes) AddGroup(files->document, width, height);
   AddGroups(files->document, {32}, kIMStateOpenDrop);  // a page of the multi-page TIFF only
   UseWindowsTables(files->document);
   const fs::path& folder = files->folder.path();
@@ -56,7 +60,7 @@ ImageFiles& Files() {
   files->png = WritePNG((folder / "image_%dx%d.png").string(), files->document);
   files->tiffs = WriteTIFFMultiple((folder / "image_%dx%d.tif").string(), files->document);
   files->multiPage = WriteTIFF((folder / "pages.tiff").string(), files->document);
-  files->alerts = session.alerts().alerts().size();
+  for (const auto& alert : session.alerts().alerts()) files->alerts.push_back(alert.messageKey.value_or(""));
   return *files;
 }
 
@@ -80,13 +84,15 @@ const Kind kKinds[] = {
 
 struct Case {
   const Kind* kind;
-  std::int32_t size;
+  std::int32_t width;
+  std::int32_t height;
 };
 
 std::vector<Case> AllCases() {
   std::vector<Case> cases;
   for (const Kind& kind : kKinds) {
-    for (std::int32_t size : kSizes) cases.push_back({&kind, size});
+    for (std::int32_t size : kSizes) cases.push_back({&kind, size, size});
+    for (const auto& [width, height] : kOddSizes) cases.push_back({&kind, width, height});
   }
   return cases;
 }
@@ -119,17 +125,17 @@ class ImageFile : public ::testing::TestWithParam<Case> {
 
 TEST_P(ImageFile, DecodesAsTheFormatWithTheGroupsPixels) {
   const Kind& kind = *GetParam().kind;
-  const std::int32_t size = GetParam().size;
+  const std::int32_t width = GetParam().width;
+  const std::int32_t height = GetParam().height;
   ASSERT_EQ(Files().*kind.result, 0);
-  EXPECT_EQ(Files().alerts, 0u);
-  const std::string name = "image_" + std::to_string(size) + "x" + std::to_string(size) + "." + kind.extension;
+  const std::string name = "image_" + std::to_string(width) + "x" + std::to_string(height) + "." + kind.extension;
   const auto decoded = DecodeWithPIL(Files().python, Files().folder / name);
   ASSERT_EQ(decoded.failure, "");
   EXPECT_EQ(Property(decoded, "format"), kind.format);
   EXPECT_EQ(Property(decoded, "mode"), kind.mode);
   EXPECT_EQ(Property(decoded, "frames"), "1");
-  ASSERT_EQ(decoded.width, size);
-  ASSERT_EQ(decoded.height, size);
+  ASSERT_EQ(decoded.width, width);
+  ASSERT_EQ(decoded.height, height);
   EXPECT_EQ(Property(decoded, "compression"), kind.compression ? kind.compression : "");
   ExpectResolution(decoded, kind.dpi);
   if (std::string(kind.format) == "GIF") {
@@ -137,7 +143,7 @@ TEST_P(ImageFile, DecodesAsTheFormatWithTheGroupsPixels) {
     EXPECT_EQ(Property(decoded, "loop"), "") << "a GIF of one play holds no looping block";
   }
 
-  const BQResourceContent* group = FindGroup(Files().document, size, size);
+  const BQResourceContent* group = FindGroup(Files().document, width, height);
   ASSERT_NE(group, nullptr);
   // The indexed files keep one palette entry for transparent pixels, so an
   // opaque pixel takes the nearest of the other entries.
@@ -150,11 +156,17 @@ TEST_P(ImageFile, DecodesAsTheFormatWithTheGroupsPixels) {
       expected[i + 3] = 255;
     }
   }
-  EXPECT_EQ(CompareRGBA(expected, decoded.rgba, size), "");
+  EXPECT_EQ(CompareRGBA(expected, decoded.rgba, width), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(Groups, ImageFile, ::testing::ValuesIn(AllCases()), [](const auto& info) {
-  return std::string(info.param.kind->format) + "_" + std::to_string(info.param.size);
+TEST(ImageAlerts, OnlyTheGroupOfOtherProportionsIsReported) {
+  if (!Files().skipReason.empty()) GTEST_SKIP() << Files().skipReason;
+  EXPECT_EQ(Files().alerts, std::vector<std::string>{"SaveAspectError"});
+}
+
+INSTANTIATE_TEST_SUITE_P(ImageGroups, ImageFile, ::testing::ValuesIn(AllCases()), [](const auto& info) {
+  return std::string(info.param.kind->format) + "_" + std::to_string(info.param.width) + "x" +
+         std::to_string(info.param.height);
 });
 
 struct Page {
@@ -177,7 +189,7 @@ TEST_P(MultiPageTiff, PageShowsItsGroupAtItsResolution) {
   ASSERT_EQ(decoded.failure, "");
   EXPECT_EQ(Property(decoded, "format"), "TIFF");
   EXPECT_EQ(Property(decoded, "mode"), "RGBA");
-  EXPECT_EQ(Property(decoded, "frames"), "7");
+  EXPECT_EQ(Property(decoded, "frames"), "8");
   EXPECT_EQ(Property(decoded, "compression"), "tiff_lzw");
   ASSERT_EQ(decoded.width, page.size);
   ASSERT_EQ(decoded.height, page.size);
@@ -187,14 +199,15 @@ TEST_P(MultiPageTiff, PageShowsItsGroupAtItsResolution) {
   EXPECT_EQ(CompareRGBA(ExpectedPixels(*group, kIMDepth32Bit), decoded.rgba, page.size), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(Pages, MultiPageTiff,
+INSTANTIATE_TEST_SUITE_P(TiffPages, MultiPageTiff,
                          ::testing::Values(std::pair{0, Page{16, kIMStateNormal, 72}},
                                            std::pair{1, Page{32, kIMStateNormal, 144}},
                                            std::pair{2, Page{48, kIMStateNormal, 216}},
                                            std::pair{3, Page{128, kIMStateNormal, 576}},
                                            std::pair{4, Page{256, kIMStateNormal, 1152}},
                                            std::pair{5, Page{512, kIMStateNormal, 2304}},
-                                           std::pair{6, Page{32, kIMStateOpenDrop, 144}}),
+                                           std::pair{6, Page{37, kIMStateNormal, 166.5}},
+                                           std::pair{7, Page{32, kIMStateOpenDrop, 144}}),
                          [](const auto& info) { return "page" + std::to_string(info.param.first); });
 
 }  // namespace

@@ -127,11 +127,12 @@ TEST_P(MacForkInterop, ClassicIconsAreTheFamilysElements) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Carriers, MacForkInterop, ::testing::ValuesIn(kCarriers),
+INSTANTIATE_TEST_SUITE_P(ForkCarriers, MacForkInterop, ::testing::ValuesIn(kCarriers),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // A folder's flags, and an existing file's, live in the sidecar beside it.
 struct FlaggedItem {
+  const char* name;
   const char* sidecar;
   std::int32_t ForkFiles::*result;
 };
@@ -148,9 +149,10 @@ TEST_P(MacCustomIconFlag, IsSetInTheSidecar) {
   EXPECT_TRUE(info->second[8] << 8 & kHasCustomIcon);
 }
 
-INSTANTIATE_TEST_SUITE_P(Items, MacCustomIconFlag,
-                         ::testing::Values(FlaggedItem{"._Folder", &ForkFiles::folderResult},
-                                           FlaggedItem{"._existing.txt", &ForkFiles::existingResult}));
+INSTANTIATE_TEST_SUITE_P(FlaggedItems, MacCustomIconFlag,
+                         ::testing::Values(FlaggedItem{"Folder", "._Folder", &ForkFiles::folderResult},
+                                           FlaggedItem{"ExistingFile", "._existing.txt", &ForkFiles::existingResult}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(MacResourceInterop, ExistingFileKeepsItsDataFork) {
   ASSERT_EQ(Files().existingResult, 0);
