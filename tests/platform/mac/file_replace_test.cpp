@@ -1,110 +1,74 @@
+// The replacement itself is tested with gw_platform_foundation; here, that
+// the Mac names reach it and report its failures as the file services' codes.
 #include "glyphwright/platform/mac/file_replace.hpp"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <functional>
 #include <string>
 
-#include "temporary_folder.hpp"
+#include "glyphwright/testing/temporary_folder.hpp"
 
 namespace gw::mac {
 namespace {
 
 namespace fs = std::filesystem;
+using gw::testing::ReadFileText;
+using gw::testing::TemporaryFolder;
 
-class FileReplaceTest : public ::testing::Test {
- protected:
-  static std::string Read(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
-  std::size_t EntryCount() const { return static_cast<std::size_t>(std::distance(fs::directory_iterator(folder_), {})); }
-  gw::mactest::TemporaryFolder temporary_{"gw-replace"};
-  const fs::path& folder_ = temporary_.path();
+const std::string kNew = "new";
+const std::span<const std::uint8_t> kNewBytes(reinterpret_cast<const std::uint8_t*>(kNew.data()), kNew.size());
+
+struct CodeCase {
+  const char* name;
+  std::function<OSErr(const TemporaryFolder&)> replace;
+  OSErr expected;
 };
 
-TEST_F(FileReplaceTest, ReplacesContentsAndKeepsPermissions) {
-  const auto file = folder_ / "a 100% name.icns";
-  std::ofstream(file) << "old contents that are longer";
-  ::chmod(file.c_str(), 0640);
-  const std::string text = "new";
-  ASSERT_EQ(ReplaceFileContents(file, {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()}), noErr);
-  EXPECT_EQ(Read(file), "new");
-  EXPECT_EQ(fs::status(file).permissions() & fs::perms::all,
-            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
-  EXPECT_EQ(EntryCount(), 1u) << "no temporary file is left";
+const CodeCase kCodeCases[] = {
+    {"Written", [](auto& f) { return ReplaceFileContents(f / "a.icns", kNewBytes); }, noErr},
+    {"WrittenByWriter",
+     [](auto& f) { return ReplaceFileUsing(f / "a.png", [](const fs::path&) { return true; }); }, noErr},
+    {"MissingFolder", [](auto& f) { return ReplaceFileContents(f / "missing" / "a.icns", kNewBytes); }, fnfErr},
+    {"FolderThatIsAFile",
+     [](auto& f) { return ReplaceFileContents(f.write("file", "old") / "a.icns", kNewBytes); }, dirNFErr},
+    {"FailingWriter", [](auto& f) { return ReplaceFileUsing(f / "a.png", [](const fs::path&) { return false; }); },
+     ioErr},
+    {"FolderTarget",
+     [](auto& f) {
+       fs::create_directory(f / "folder.icns");
+       return ReplaceFileContents(f / "folder.icns", kNewBytes);
+     },
+     ioErr},
+};
+
+class FileReplaceCodeTest : public ::testing::TestWithParam<CodeCase> {};
+
+TEST_P(FileReplaceCodeTest, ReportsTheFileServicesCode) {
+  TemporaryFolder folder("gw-replace");
+  EXPECT_EQ(GetParam().replace(folder), GetParam().expected);
 }
 
-TEST_F(FileReplaceTest, FailuresAreReportedAndLeaveTheOldFileWhole) {
-  EXPECT_EQ(ReplaceFileContents(folder_ / "missing" / "x.icns", {}), fnfErr);
+INSTANTIATE_TEST_SUITE_P(Cases, FileReplaceCodeTest, ::testing::ValuesIn(kCodeCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
-  const auto file = folder_ / "keep.icns";
-  std::ofstream(file) << "old";
-  EXPECT_EQ(ReplaceFileUsing(file, [](const fs::path&) { return false; }), ioErr);
-  EXPECT_EQ(Read(file), "old");
-  EXPECT_EQ(EntryCount(), 1u);
-
-  if (::geteuid() != 0) {
-    fs::permissions(folder_, fs::perms::owner_read | fs::perms::owner_exec);
-    EXPECT_EQ(ReplaceFileContents(file, {}), afpAccessDenied);
-    EXPECT_EQ(Read(file), "old");
-  }
-}
-
-TEST_F(FileReplaceTest, LinkedFileIsReplacedAndTheLinkKept) {
-  const auto file = folder_ / "real.icns";
-  const auto link = folder_ / "link.icns";
-  std::ofstream(file) << "old";
-  fs::create_symlink(file.filename(), link);
-  const std::string text = "through the link";
-  ASSERT_EQ(ReplaceFileContents(link, {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()}), noErr);
-  EXPECT_TRUE(fs::is_symlink(link));
-  EXPECT_EQ(Read(file), text);
-  ASSERT_EQ(ReplaceFileUsing(link,
-                             [](const fs::path& temporary) {
-                               std::ofstream(temporary) << "by a codec";
-                               return true;
-                             }),
+TEST(FileReplaceLinkTest, LinkPolicyReachesTheReplacement) {
+  TemporaryFolder folder("gw-replace");
+  const auto real = folder.write("real", "old");
+  fs::create_symlink("real", folder / "through");
+  fs::create_symlink("real", folder / "replaced");
+  ASSERT_EQ(ReplaceFileContents(folder / "through", kNewBytes, LinkAtPath::kReplaceLinkedFile), noErr);
+  EXPECT_TRUE(fs::is_symlink(folder / "through"));
+  EXPECT_EQ(ReadFileText(real), kNew);
+  const std::string other = "sidecar";
+  ASSERT_EQ(ReplaceFileContents(folder / "replaced",
+                                {reinterpret_cast<const std::uint8_t*>(other.data()), other.size()},
+                                LinkAtPath::kReplaceLink),
             noErr);
-  EXPECT_TRUE(fs::is_symlink(link));
-  EXPECT_EQ(Read(file), "by a codec");
-  EXPECT_EQ(EntryCount(), 2u);
-
-  // A dangling link is replaced itself.
-  const auto dangling = folder_ / "dangling.icns";
-  fs::create_symlink("nowhere/missing.icns", dangling);
-  ASSERT_EQ(ReplaceFileContents(dangling, {}), noErr);
-  EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(dangling)));
-}
-
-TEST_F(FileReplaceTest, FilesThatCannotBeWrittenInPlaceAreNotReplaced) {
-  const auto folderTarget = folder_ / "a folder.icns";
-  fs::create_directories(folderTarget / "inside");
-  EXPECT_NE(ReplaceFileContents(folderTarget, {}), noErr);
-  EXPECT_TRUE(fs::exists(folderTarget / "inside"));
-  if (::geteuid() != 0) {
-    const auto readOnly = folder_ / "read-only.icns";
-    std::ofstream(readOnly) << "old";
-    fs::permissions(readOnly, fs::perms::owner_read);
-    EXPECT_EQ(ReplaceFileContents(readOnly, {}), afpAccessDenied);
-    EXPECT_EQ(Read(readOnly), "old");
-  }
-  EXPECT_EQ(EntryCount(), ::geteuid() != 0 ? 2u : 1u) << "no temporary file is left";
-}
-
-TEST_F(FileReplaceTest, WriterCallbackFillsTheTemporaryFile) {
-  const auto file = folder_ / "image.png";
-  ASSERT_EQ(ReplaceFileUsing(file,
-                             [](const fs::path& temporary) {
-                               std::ofstream(temporary) << "written";
-                               return true;
-                             }),
-            noErr);
-  EXPECT_EQ(Read(file), "written");
+  EXPECT_FALSE(fs::is_symlink(folder / "replaced"));
+  EXPECT_EQ(ReadFileText(folder / "replaced"), other);
+  EXPECT_EQ(ReadFileText(real), kNew);
 }
 
 }  // namespace

@@ -19,8 +19,9 @@ std::optional<Dictionary> readPropertyListFile(const std::filesystem::path& path
 // Strings, booleans, integers and reals; colours as colour text; other values are left out.
 std::string writePropertyList(const Dictionary& dictionary);
 
-// Writes through a temporary file in the same folder and a rename, so a
-// failed write never leaves a half-written file in place of a good one.
+// Makes the missing folders, then replaces the file whole (see
+// file_replace.hpp): a failed write never leaves a half-written file in place
+// of a good one, and the file keeps its permissions and any link to it.
 bool writeFileAtomically(const std::filesystem::path& path, std::string_view bytes);
 
 }  // namespace gw::platform

@@ -1,14 +1,12 @@
 #pragma once
-// Replacing a file whole: the new contents go to a temporary file in the same
-// folder, reach the disk, and the temporary file is then renamed over the old
-// one, so a failed write leaves the old file as it was. A symbolic link has
-// the file it names replaced, as writing in place would; a file that could
-// not be opened for writing is refused, not replaced.
+// Replacing a file whole (see glyphwright/platform/file_replace.hpp), with
+// failures reported as the Mac error codes of the file services.
 #include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <span>
 
+#include "glyphwright/platform/file_replace.hpp"
 #include "glyphwright/platform/mac/os_errors.hpp"
 
 namespace gw::mac {
@@ -17,9 +15,9 @@ namespace gw::mac {
 // folder, afpAccessDenied, dskFulErr, ioErr...), the flush to disk included.
 OSErr ReplaceFileContents(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
 
-// For files the user did not name (sidecars): a symbolic link at the path is
-// itself replaced, never the file it points to.
-enum class LinkAtPath { kReplaceLinkedFile, kReplaceLink };
+// kReplaceLink for files the user did not name (sidecars): a symbolic link at
+// the path is itself replaced, never the file it points to.
+using LinkAtPath = gw::platform::LinkAtPath;
 OSErr ReplaceFileContents(const std::filesystem::path& path, std::span<const std::uint8_t> bytes, LinkAtPath link);
 
 // For writers that insist on writing to a path themselves: `write` fills the
