@@ -1,5 +1,6 @@
 #include "glyphwright/platform/mac/icon_image_source.hpp"
 
+#include "glyphwright/platform/mac/icns_argb.hpp"
 #include "glyphwright/platform/mac/png_codec.hpp"
 
 namespace gw::mac {
@@ -26,30 +27,78 @@ bool HoldsPngOrArgb(OSType type) {
   }
 }
 
+bool MayHoldPackedArgb(OSType type) { return type == FourCC("ic04") || type == FourCC("ic05"); }
+
+bool WithinSideCap(std::uint32_t width, std::uint32_t height) {
+  return width > 0 && height > 0 && width <= kMaxIconImageSide && height <= kMaxIconImageSide;
+}
+
 std::uint8_t Premultiply(std::uint8_t channel, std::uint8_t alpha) {
   return static_cast<std::uint8_t>((unsigned{channel} * alpha + 127) / 255);
 }
 
-}  // namespace
-
-IconImageSource::IconImageSource(std::span<const std::uint8_t> familyBytes) {
-  if (auto parsed = IconFamily::Parse(familyBytes)) family_ = std::move(*parsed);
-  Scan();
+// Alpha, red, green, blue per pixel to red, green, blue, alpha.
+std::vector<std::uint8_t> ArgbToRgba(std::span<const std::uint8_t> argb) {
+  std::vector<std::uint8_t> rgba(argb.size() / 4 * 4);
+  for (std::size_t i = 0; i < rgba.size(); i += 4) {
+    rgba[i] = argb[i + 1];
+    rgba[i + 1] = argb[i + 2];
+    rgba[i + 2] = argb[i + 3];
+    rgba[i + 3] = argb[i];
+  }
+  return rgba;
 }
 
-IconImageSource::IconImageSource(IconFamily family) : family_(std::move(family)) { Scan(); }
+}  // namespace
 
-void IconImageSource::Scan() {
-  for (const auto& element : family_.Elements()) {
+IconImageSource::IconImageSource(std::span<const std::uint8_t> familyBytes)
+    : IconImageSource(familyBytes, IconImageListing::kReaderElements) {}
+
+IconImageSource::IconImageSource(IconFamily family)
+    : IconImageSource(std::move(family), IconImageListing::kReaderElements) {}
+
+IconImageSource::IconImageSource(std::span<const std::uint8_t> familyBytes, IconImageListing listing) {
+  if (auto parsed = IconFamily::Parse(familyBytes)) family_ = std::move(*parsed);
+  Scan(listing);
+}
+
+IconImageSource::IconImageSource(IconFamily family, IconImageListing listing) : family_(std::move(family)) {
+  Scan(listing);
+}
+
+void IconImageSource::Add(std::uint32_t width, std::uint32_t height, std::size_t element, Encoding encoding) {
+  images_.push_back({width, height, 32, family_.Elements()[element].type});
+  origins_.push_back({element, encoding});
+}
+
+void IconImageSource::Scan(IconImageListing listing) {
+  const bool everyImage = listing == IconImageListing::kEveryImage;
+  const auto& elements = family_.Elements();
+  for (std::size_t index = 0; index < elements.size(); ++index) {
+    const IconElement& element = elements[index];
     const std::uint32_t size = IconElementSize(element.type);
     if (MaskFor(element.type) != 0) {
-      images_.push_back({size, size, 32, element.type});
-    } else if (HoldsPngOrArgb(element.type)) {
-      if (auto dimensions = PngDimensions(element.data)) {
-        images_.push_back({dimensions->first, dimensions->second, 32, element.type});
-      } else if (element.data.size() == std::size_t{size} * size * 4) {
-        images_.push_back({size, size, 32, element.type});
+      Add(size, size, index, Encoding::kPacked24WithMask);
+      continue;
+    }
+    const bool readerType = HoldsPngOrArgb(element.type);
+    if (!readerType && !everyImage) continue;
+    // A PNG stream gives its own size, whatever the element type says.
+    if (HasPngSignature(element.data)) {
+      const auto dimensions = PngDimensions(element.data);
+      if (dimensions && WithinSideCap(dimensions->first, dimensions->second)) {
+        Add(dimensions->first, dimensions->second, index, Encoding::kPng);
       }
+      continue;
+    }
+    if (!readerType) continue;
+    const std::size_t pixels = std::size_t{size} * size;
+    if (everyImage && MayHoldPackedArgb(element.type) && UnpackPackedArgb(element.data, pixels)) {
+      Add(size, size, index, Encoding::kPackedArgb);
+    } else if (element.data.size() == pixels * 4) {
+      // Unpacked pixels, also when their first bytes look like a JPEG 2000
+      // signature; any other JPEG 2000 stream is left out.
+      Add(size, size, index, Encoding::kUnpackedArgb);
     }
   }
 }
@@ -57,38 +106,31 @@ void IconImageSource::Scan() {
 std::vector<std::uint8_t> IconImageSource::StraightRGBA(std::size_t index) const {
   if (index >= images_.size()) return {};
   const IconSourceImage& image = images_[index];
+  const Origin& origin = origins_[index];
+  const std::vector<std::uint8_t>& data = family_.Elements()[origin.element].data;
   const std::size_t pixels = std::size_t{image.width} * image.height;
-  std::vector<std::uint8_t> rgba;
-  if (OSType maskType = MaskFor(image.elementType)) {
-    std::vector<std::uint8_t> xrgb;
-    if (family_.GetData(image.elementType, xrgb) != noErr) return {};
-    const IconElement* mask = family_.Find(maskType);
-    const bool hasMask = mask && mask->data.size() >= pixels;
-    rgba.resize(pixels * 4);
-    for (std::size_t i = 0; i < pixels; ++i) {
-      rgba[i * 4] = xrgb[i * 4 + 1];
-      rgba[i * 4 + 1] = xrgb[i * 4 + 2];
-      rgba[i * 4 + 2] = xrgb[i * 4 + 3];
-      rgba[i * 4 + 3] = hasMask ? mask->data[i] : 0xFF;
+  switch (origin.encoding) {
+    case Encoding::kPacked24WithMask: {
+      std::vector<std::uint8_t> xrgb;
+      if (family_.GetData(image.elementType, xrgb) != noErr || xrgb.size() != pixels * 4) return {};
+      const IconElement* mask = family_.Find(MaskFor(image.elementType));
+      const bool hasMask = mask && mask->data.size() >= pixels;
+      for (std::size_t i = 0; i < pixels; ++i) xrgb[i * 4] = hasMask ? mask->data[i] : 0xFF;
+      return ArgbToRgba(xrgb);
     }
-    return rgba;
+    case Encoding::kPng: {
+      auto decoded = DecodePng(data, kMaxIconImageSide);
+      if (!decoded || decoded->width != image.width || decoded->height != image.height) return {};
+      return std::move(decoded->rgba);
+    }
+    case Encoding::kPackedArgb: {
+      auto argb = UnpackPackedArgb(data, pixels);
+      return argb ? ArgbToRgba(*argb) : std::vector<std::uint8_t>{};
+    }
+    case Encoding::kUnpackedArgb:
+      return data.size() == pixels * 4 ? ArgbToRgba(data) : std::vector<std::uint8_t>{};
   }
-  const IconElement* element = family_.Find(image.elementType);
-  if (!element) return {};
-  if (HasPngSignature(element->data)) {
-    auto decoded = DecodePng(element->data, 1024);
-    if (!decoded || decoded->width != image.width || decoded->height != image.height) return {};
-    return std::move(decoded->rgba);
-  }
-  // Raw ARGB of the exact size.
-  rgba.resize(pixels * 4);
-  for (std::size_t i = 0; i < pixels; ++i) {
-    rgba[i * 4] = element->data[i * 4 + 1];
-    rgba[i * 4 + 1] = element->data[i * 4 + 2];
-    rgba[i * 4 + 2] = element->data[i * 4 + 3];
-    rgba[i * 4 + 3] = element->data[i * 4];
-  }
-  return rgba;
+  return {};
 }
 
 std::vector<std::uint8_t> IconImageSource::DrawPremultipliedRGBA(std::size_t index) const {

@@ -10,6 +10,22 @@
 
 namespace gw::mac {
 
+// No image of an icon family is larger than this a side; PNG streams that
+// claim more are not listed.
+inline constexpr std::uint32_t kMaxIconImageSide = 1024;
+
+// Which elements a source lists.
+enum class IconImageListing {
+  // What the document readers take: 'is32', 'il32', 'ih32', 'it32' with
+  // their masks, and 'ic04', 'ic05', 'ic07' to 'ic14' holding a PNG stream or
+  // unpacked ARGB of exactly their size.
+  kReaderElements,
+  // Every image a viewer shows: the above, every other element holding a PNG
+  // stream ('icp4', 'icp5', 'icp6', ...) and 'ic04'/'ic05' in their tagged
+  // packed ARGB form. JPEG 2000 streams are not decoded and not listed.
+  kEveryImage,
+};
+
 struct IconSourceImage {
   std::uint32_t width = 0;
   std::uint32_t height = 0;
@@ -19,9 +35,12 @@ struct IconSourceImage {
 
 class IconImageSource {
  public:
-  // An unreadable block gives a source without images.
+  // An unreadable block gives a source without images. These list the
+  // readers' elements.
   explicit IconImageSource(std::span<const std::uint8_t> familyBytes);
   explicit IconImageSource(IconFamily family);
+  IconImageSource(std::span<const std::uint8_t> familyBytes, IconImageListing listing);
+  IconImageSource(IconFamily family, IconImageListing listing);
 
   std::size_t Count() const { return images_.size(); }
   const IconSourceImage& ImageAt(std::size_t index) const { return images_.at(index); }
@@ -33,9 +52,18 @@ class IconImageSource {
   std::vector<std::uint8_t> StraightRGBA(std::size_t index) const;
 
  private:
-  void Scan();
+  // How an image's element holds its pixels.
+  enum class Encoding { kPacked24WithMask, kPng, kPackedArgb, kUnpackedArgb };
+  struct Origin {
+    std::size_t element;  // index into the family's elements
+    Encoding encoding;
+  };
+
+  void Scan(IconImageListing listing);
+  void Add(std::uint32_t width, std::uint32_t height, std::size_t element, Encoding encoding);
   IconFamily family_;
   std::vector<IconSourceImage> images_;
+  std::vector<Origin> origins_;  // one per image
 };
 
 }  // namespace gw::mac
