@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,9 +27,14 @@ const std::vector<std::int32_t> kSizes{16, 32, 48, 128, 256, 512};
 const std::vector<std::pair<std::int32_t, std::int32_t>> kOddSizes{{37, 37}, {45, 30}};
 constexpr std::uint8_t kBackground[3] = {255, 0, 255};  // SaveFormatBmpBackground below
 
+// 8-bit tables of a Windows save: adaptive, Windows, Mac.
+constexpr std::int32_t kAdaptiveTable = 0, kWindowsTable = 1, kMacTable = 2;
+
 struct ImageFiles {
   gw::testing::TemporaryFolder folder{"gw-interop-images"};
-  BQResourceContentArray document;
+  BQResourceContentArray document;  // Windows tables: every writer
+  std::map<std::int32_t, BQResourceContentArray> indexedDocuments;  // other 8-bit tables: BMP and GIF
+  std::map<std::int32_t, std::pair<std::int32_t, std::int32_t>> indexedResults;
   std::int32_t bmp = -1, gif = -1, png = -1, tiffs = -1, multiPage = -1;
   std::vector<std::string> alerts;  // message keys
   std::string skipReason;
@@ -61,6 +67,14 @@ ImageFiles& Files() {
   files->tiffs = WriteTIFFMultiple((folder / "image_%dx%d.tif").string(), files->document);
   files->multiPage = WriteTIFF((folder / "pages.tiff").string(), files->document);
   for (const auto& alert : session.alerts().alerts()) files->alerts.push_back(alert.messageKey.value_or(""));
+  for (std::int32_t table : {kAdaptiveTable, kMacTable}) {
+    auto& document = files->indexedDocuments[table];
+    AddGroups(document, kSizes, kIMStateNormal);
+    UseWindowsTables(document, table);
+    const std::string prefix = "table" + std::to_string(table) + "_%dx%d.";
+    files->indexedResults[table] = {WriteBMP((folder / (prefix + "bmp")).string(), document),
+                                    WriteGIF((folder / (prefix + "gif")).string(), document)};
+  }
   return *files;
 }
 
@@ -86,6 +100,7 @@ struct Case {
   const Kind* kind;
   std::int32_t width;
   std::int32_t height;
+  std::int32_t table = kWindowsTable;
 };
 
 std::vector<Case> AllCases() {
@@ -93,6 +108,13 @@ std::vector<Case> AllCases() {
   for (const Kind& kind : kKinds) {
     for (std::int32_t size : kSizes) cases.push_back({&kind, size, size});
     for (const auto& [width, height] : kOddSizes) cases.push_back({&kind, width, height});
+  }
+  // The other tables move the transparent index (Mac: 254, before black at 255).
+  for (std::int32_t table : {kAdaptiveTable, kMacTable}) {
+    for (const Kind& kind : kKinds) {
+      if (kind.depth != kIMDepth8Bit) continue;
+      for (std::int32_t size : kSizes) cases.push_back({&kind, size, size, table});
+    }
   }
   return cases;
 }
@@ -127,8 +149,16 @@ TEST_P(ImageFile, DecodesAsTheFormatWithTheGroupsPixels) {
   const Kind& kind = *GetParam().kind;
   const std::int32_t width = GetParam().width;
   const std::int32_t height = GetParam().height;
-  ASSERT_EQ(Files().*kind.result, 0);
-  const std::string name = "image_" + std::to_string(width) + "x" + std::to_string(height) + "." + kind.extension;
+  const std::int32_t table = GetParam().table;
+  const bool windowsTable = table == kWindowsTable;
+  if (windowsTable) {
+    ASSERT_EQ(Files().*kind.result, 0);
+  } else {
+    const auto [bmp, gif] = Files().indexedResults[table];
+    ASSERT_EQ(kind.result == &ImageFiles::bmp ? bmp : gif, 0);
+  }
+  const std::string name = (windowsTable ? "image_" : "table" + std::to_string(table) + "_") + std::to_string(width) +
+                           "x" + std::to_string(height) + "." + kind.extension;
   const auto decoded = DecodeWithPIL(Files().python, Files().folder / name);
   ASSERT_EQ(decoded.failure, "");
   EXPECT_EQ(Property(decoded, "format"), kind.format);
@@ -143,7 +173,8 @@ TEST_P(ImageFile, DecodesAsTheFormatWithTheGroupsPixels) {
     EXPECT_EQ(Property(decoded, "loop"), "") << "a GIF of one play holds no looping block";
   }
 
-  const BQResourceContent* group = FindGroup(Files().document, width, height);
+  const BQResourceContent* group =
+      FindGroup(windowsTable ? Files().document : Files().indexedDocuments[table], width, height);
   ASSERT_NE(group, nullptr);
   // The indexed files keep one palette entry for transparent pixels, so an
   // opaque pixel takes the nearest of the other entries.
@@ -164,10 +195,13 @@ TEST(ImageAlerts, OnlyTheGroupOfOtherProportionsIsReported) {
   EXPECT_EQ(Files().alerts, std::vector<std::string>{"SaveAspectError"});
 }
 
-INSTANTIATE_TEST_SUITE_P(ImageGroups, ImageFile, ::testing::ValuesIn(AllCases()), [](const auto& info) {
-  return std::string(info.param.kind->format) + "_" + std::to_string(info.param.width) + "x" +
-         std::to_string(info.param.height);
-});
+std::string CaseName(const ::testing::TestParamInfo<Case>& info) {
+  static const char* const kTableNames[] = {"AdaptiveTable_", "", "MacTable_"};
+  return kTableNames[info.param.table] + std::string(info.param.kind->format) + "_" +
+         std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+}
+
+INSTANTIATE_TEST_SUITE_P(ImageGroups, ImageFile, ::testing::ValuesIn(AllCases()), CaseName);
 
 struct Page {
   std::int32_t size;

@@ -61,6 +61,9 @@ void UseTables(const BQResourceContentArray& document, std::int32_t renderMode, 
 
 void UseMacTables(const BQResourceContentArray& document) { UseTables(document, 0, 2); }
 void UseWindowsTables(const BQResourceContentArray& document) { UseTables(document, 1, 1); }
+void UseWindowsTables(const BQResourceContentArray& document, std::int32_t colorTable) {
+  UseTables(document, 1, colorTable);
+}
 
 const BQResourceContent* FindGroup(const BQResourceContentArray& document, std::int32_t width, std::int32_t height,
                                    std::int32_t state) {

@@ -23,6 +23,8 @@ void AddGroup(BQResourceContentArray& document, std::int32_t width, std::int32_t
 // Colour tables of a Mac save (Mac palettes) or of a Windows save (Windows
 // palettes), with every slot's images rebuilt, as the save command does.
 void UseMacTables(const BQResourceContentArray& document);
+// A Windows save whose 8-bit table is COLOR_TABLE: 0 adaptive, 1 Windows, 2 Mac.
+void UseWindowsTables(const BQResourceContentArray& document, std::int32_t colorTable);
 void UseWindowsTables(const BQResourceContentArray& document);
 
 // The first group of WIDTH x HEIGHT in STATE, or null.
