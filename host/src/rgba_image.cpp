@@ -1,13 +1,15 @@
 #include "glyphwright/host/rgba_image.hpp"
 
 #include <FreeImage.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <cctype>
 #include <fstream>
 #include <memory>
+#include <system_error>
+
+#include "glyphwright/platform/file_replace.hpp"
 
 namespace gw::host {
 namespace {
@@ -181,20 +183,12 @@ ImageError WriteRgbaImage(const std::filesystem::path& path, const RgbaImage& im
       target[FI_RGBA_ALPHA] = source[3];
     }
   }
-  // Write beside the target and rename, so a failed write never replaces a good file.
-  std::filesystem::path temporary = path;
-  temporary += ".gwhost-" + std::to_string(getpid()) + extension;
-  if (!FreeImage_Save(format, bitmap.get(), temporary.c_str(), flags)) {
-    std::error_code ignored;
-    std::filesystem::remove(temporary, ignored);
-    return "cannot write '" + path.string() + "'";
-  }
-  std::error_code error;
-  std::filesystem::rename(temporary, path, error);
-  if (error) {
-    std::filesystem::remove(temporary, error);
-    return "cannot write '" + path.string() + "'";
-  }
+  // Replaced whole, so a failed write never replaces a good file; FreeImage
+  // writes by path, to the temporary file it is handed.
+  const std::error_code error = gw::platform::replaceFileUsing(path, [&](const std::filesystem::path& temporary) {
+    return FreeImage_Save(format, bitmap.get(), temporary.c_str(), flags) != FALSE;
+  });
+  if (error) return "cannot write '" + path.string() + "'";
   return {};
 }
 

@@ -1,8 +1,11 @@
 // Image files as the layer: read with straight alpha from every accepted
 // format, written so that another decoder reads the same pixels back.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <fstream>
+#include <functional>
 
 #include "glyphwright/host/rgba_image.hpp"
 #include "image_fixtures.hpp"
@@ -66,6 +69,72 @@ TEST_P(LayerFileWriteTest, IsReadBackByAnotherDecoder) {
 
 INSTANTIATE_TEST_SUITE_P(Formats, LayerFileWriteTest, ::testing::Values(".png", ".tif", ".TIFF", ".bmp"),
                          [](const auto& info) { return std::string(info.param + 1); });
+
+// What is at the output path before the write: the file there is replaced
+// whole, in its place and with its permissions, and nothing else is written.
+struct ReplaceCase {
+  const char* name;
+  // Lays out the folder; returns the output path.
+  std::function<std::filesystem::path(const TemporaryFolder&)> arrange;
+  // Checks the folder afterwards; the output path reads back as the image.
+  std::function<void(const TemporaryFolder&, const std::filesystem::path&)> check;
+};
+
+void PrintTo(const ReplaceCase& c, std::ostream* os) { *os << c.name; }
+
+unsigned ModeOf(const std::filesystem::path& path) {
+  struct stat status {};
+  return ::stat(path.c_str(), &status) == 0 ? status.st_mode & 07777 : 0;
+}
+
+class LayerFileReplaceTest : public ::testing::TestWithParam<ReplaceCase> {};
+
+TEST_P(LayerFileReplaceTest, ReplacesTheOutputOnly) {
+  TemporaryFolder folder;
+  const auto path = GetParam().arrange(folder);
+  const RgbaImage image = PatternImage(3, 2, true);
+  ASSERT_EQ(WriteRgbaImage(path, image), "");
+  RgbaImage decoded;
+  ASSERT_EQ(ReadRgbaImage(path, &decoded), "");
+  EXPECT_EQ(decoded.pixels, image.pixels);
+  GetParam().check(folder, path);
+}
+
+const ReplaceCase kReplaceCases[] = {
+    {"LinkPlantedAtAnOldTemporaryNameIsNotFollowed",
+     [](const TemporaryFolder& f) {
+       const auto victim = f.write("victim", "not an image");
+       std::filesystem::create_symlink(victim, f / ("out.png.gwhost-" + std::to_string(::getpid()) + ".png"));
+       return f / "out.png";
+     },
+     [](const TemporaryFolder& f, const std::filesystem::path& path) {
+       EXPECT_EQ(gw::testing::ReadFileText(f / "victim"), "not an image");
+       EXPECT_FALSE(std::filesystem::is_symlink(path));
+     }},
+    {"KeepsPermissions",
+     [](const TemporaryFolder& f) {
+       const auto path = f.write("out.tif", "old");
+       std::filesystem::permissions(path, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
+                                              std::filesystem::perms::others_read);
+       return path;
+     },
+     [](const TemporaryFolder&, const std::filesystem::path& path) { EXPECT_EQ(ModeOf(path), 0604u); }},
+    {"LinkAtTheOutputWritesThroughToItsFile",
+     [](const TemporaryFolder& f) {
+       std::filesystem::create_directory(f / "art");
+       f.write("art/layer.bmp", "old");
+       std::filesystem::create_symlink("art/layer.bmp", f / "out.bmp");
+       return f / "out.bmp";
+     },
+     [](const TemporaryFolder& f, const std::filesystem::path& path) {
+       EXPECT_TRUE(std::filesystem::is_symlink(path));
+       EXPECT_NE(gw::testing::ReadFileText(f / "art/layer.bmp"), "old");
+       EXPECT_EQ(std::distance(std::filesystem::directory_iterator(f / "art"), {}), 1) << "no temporary file left";
+     }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, LayerFileReplaceTest, ::testing::ValuesIn(kReplaceCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(LayerFileErrorsTest, NameTheFileAndTheReason) {
   TemporaryFolder folder;

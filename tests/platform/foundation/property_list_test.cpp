@@ -1,11 +1,15 @@
 #include "glyphwright/platform/property_list.hpp"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <filesystem>
+#include <functional>
 #include <string>
 
 #include "glyphwright/platform/color_text.hpp"
 #include "glyphwright/platform/value_transformer.hpp"
+#include "glyphwright/testing/temporary_folder.hpp"
 
 namespace gw::platform {
 namespace {
@@ -68,6 +72,72 @@ TEST(PropertyList, WritesWhatItReads) {
     EXPECT_EQ(back->at("S"), Value("x < y & z"));
     EXPECT_EQ(back->at("C"), Value("1 0.5 0 1"));
 }
+
+// The stored settings are replaced whole, in their place: a link to them is
+// kept and the file keeps the permissions its owner gave it.
+struct SettingsFileCase {
+    const char* name;
+    // Lays out the folder; returns the path written.
+    std::function<std::filesystem::path(const gw::testing::TemporaryFolder&)> arrange;
+    bool written;
+    std::function<void(const gw::testing::TemporaryFolder&, const std::filesystem::path&)> check;
+};
+
+void PrintTo(const SettingsFileCase& c, std::ostream* os) { *os << c.name; }
+
+class SettingsFileWriteTest : public ::testing::TestWithParam<SettingsFileCase> {};
+
+TEST_P(SettingsFileWriteTest, ReplacesTheFileInItsPlace) {
+    gw::testing::TemporaryFolder folder;
+    const auto path = GetParam().arrange(folder);
+    Dictionary settings;
+    settings.insert_or_assign("IconSize", Value(std::int64_t{128}));
+    EXPECT_EQ(writeFileAtomically(path, writePropertyList(settings)), GetParam().written);
+    if (GetParam().written) {
+        const auto read = readPropertyListFile(path);
+        ASSERT_TRUE(read);
+        EXPECT_EQ(read->at("IconSize").toInt64(), 128);
+    }
+    GetParam().check(folder, path);
+}
+
+unsigned ModeOf(const std::filesystem::path& path) {
+    struct stat status {};
+    return ::stat(path.c_str(), &status) == 0 ? status.st_mode & 07777 : 0;
+}
+
+const SettingsFileCase kSettingsFileCases[] = {
+    {"KeepsPermissions",
+     [](const auto& f) {
+         const auto path = f.write("settings.plist", "old");
+         ::chmod(path.c_str(), 0644);
+         return path;
+     },
+     true, [](const auto&, const auto& path) { EXPECT_EQ(ModeOf(path), 0644u); }},
+    {"WritesThroughALink",
+     [](const auto& f) {
+         std::filesystem::create_directory(f / "dotfiles");
+         f.write("dotfiles/settings.plist", "old");
+         std::filesystem::create_symlink("dotfiles/settings.plist", f / "settings.plist");
+         return f / "settings.plist";
+     },
+     true,
+     [](const auto& f, const auto& path) {
+         EXPECT_TRUE(std::filesystem::is_symlink(path));
+         EXPECT_TRUE(readPropertyListFile(f / "dotfiles/settings.plist"));
+     }},
+    {"MakesMissingFolders", [](const auto& f) { return f / "config" / "deeper" / "settings.plist"; }, true,
+     [](const auto&, const auto&) {}},
+    {"FolderInTheWayIsLeftAlone",
+     [](const auto& f) {
+         std::filesystem::create_directories(f / "settings.plist" / "inside");
+         return f / "settings.plist";
+     },
+     false, [](const auto&, const auto& path) { EXPECT_TRUE(std::filesystem::exists(path / "inside")); }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, SettingsFileWriteTest, ::testing::ValuesIn(kSettingsFileCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ColorText, ReadsOnlyFourNumbersFromZeroToOne) {
     EXPECT_EQ(colorFromText("1 0.5 0 1"), (Color{1, 0.5, 0, 1}));

@@ -38,7 +38,8 @@ ImageError ReadGreyImage(const std::filesystem::path& path, GreyImage* image);
 // Why PATH cannot be written (its extension names no format written), or empty;
 // checked before a run so that the user's work is not lost at the end.
 ImageError CheckOutputPath(const std::filesystem::path& path);
-// PNG, TIFF or BMP by the file's extension; replaces the file only when complete.
+// PNG, TIFF or BMP by the file's extension; replaces the file only when complete,
+// keeping its permissions; a link at PATH has the file it names replaced.
 ImageError WriteRgbaImage(const std::filesystem::path& path, const RgbaImage& image);
 
 }  // namespace gw::host
