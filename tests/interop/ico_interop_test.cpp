@@ -27,14 +27,15 @@ const std::vector<std::int32_t> kSizes{16, 32, 48, 128, 256, 512};
 struct Variant {
   const char* name;
   bool compress;
+  std::int32_t colorTable;  // of the 8-bit slots: 0 adaptive, 1 Windows, 2 Mac
 };
 
-const Variant kVariants[] = {{"plain", false}, {"compressed", true}};
+const Variant kVariants[] = {{"plain", false, 1}, {"compressed", true, 1}, {"adaptive", false, 0}, {"mac8", true, 2}};
 
 struct IcoFiles {
   gw::testing::TemporaryFolder folder{"gw-interop-ico"};
-  BQResourceContentArray document;
-  std::map<std::string, std::int32_t> results;  // by variant name
+  std::map<std::string, BQResourceContentArray> documents;  // by variant name
+  std::map<std::string, std::int32_t> results;
   std::int32_t perGroupResult = -1;
   std::string skipReason;
   fs::path icotool;
@@ -56,18 +57,19 @@ IcoFiles& Files() {
   session.Set("WindowsAlphaThreshold", 0.5);
   session.Set("FilesIgnoreResources", false);
   session.Set("WindowsSaveBoth", false);
-  AddGroups(files->document, kSizes, kIMStateNormal);
-  AddGroup(files->document, 300, 200);                 // wider than a directory byte holds
-  AddGroup(files->document, 37, 37);                   // rows padded at every bit count
-  AddGroups(files->document, {32}, kIMStateOpenDrop);  // never in an icon file
-  UseWindowsTables(files->document);
   for (const Variant& variant : kVariants) {
+    auto& document = files->documents[variant.name];
+    AddGroups(document, kSizes, kIMStateNormal);
+    AddGroup(document, 300, 200);                 // wider than a directory byte holds
+    AddGroup(document, 37, 37);                   // rows padded at every bit count
+    AddGroups(document, {32}, kIMStateOpenDrop);  // never in an icon file
+    UseWindowsTables(document, variant.colorTable);
     session.Set("WindowsCompressPNG", variant.compress);
-    files->results[variant.name] =
-        WriteWinICO((files->folder / (std::string(variant.name) + ".ico")).string(), files->document);
+    files->results[variant.name] = WriteWinICO((files->folder / (std::string(variant.name) + ".ico")).string(), document);
   }
   session.Set("WindowsCompressPNG", false);
-  files->perGroupResult = WriteWinICOMultiple((files->folder / "group_%dx%d.ico").string(), files->document);
+  files->perGroupResult =
+      WriteWinICOMultiple((files->folder / "group_%dx%d.ico").string(), files->documents[kVariants[0].name]);
   return *files;
 }
 
@@ -179,7 +181,8 @@ TEST_P(IcoInterop, ExtractedImagesShowTheSlotsPixels) {
     SCOPED_TRACE(name);
     const auto decoded = DecodeWithPIL(Files().python, folder / name);
     ASSERT_EQ(decoded.failure, "");
-    const BQResourceContent* group = FindGroup(Files().document, stored[i].width, stored[i].height);
+    const BQResourceContent* group =
+        FindGroup(Files().documents[GetParam().name], stored[i].width, stored[i].height);
     ASSERT_NE(group, nullptr);
     EXPECT_EQ(CompareRGBA(ExpectedPixels(*group, stored[i].depth), decoded.rgba, decoded.width), "");
   }
