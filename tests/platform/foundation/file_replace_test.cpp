@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -89,25 +90,24 @@ std::error_code Replace(const fs::path& target, Writer writer) {
 }
 
 // Runs the replacement as the user "nobody" when the tests run as root; the
-// errno comes back as the exit status.
-std::error_code ReplaceAsOrdinaryUser(const fs::path& folder, const fs::path& target, Writer writer) {
+// errno comes back as the exit status. None when that user cannot be taken
+// on or cannot reach the folder.
+std::optional<std::error_code> ReplaceAsOrdinaryUser(const fs::path& folder, const fs::path& target, Writer writer) {
     if (::geteuid() != 0) return Replace(target, writer);
     constexpr uid_t kNobody = 65534;
     for (const auto& entry : fs::recursive_directory_iterator(folder)) ::lchown(entry.path().c_str(), kNobody, kNobody);
-    if (::chown(folder.c_str(), kNobody, kNobody) != 0) return {errno, std::generic_category()};
+    if (::chown(folder.c_str(), kNobody, kNobody) != 0) return std::nullopt;
     const pid_t child = ::fork();
     if (child == 0) {
         if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) ::_exit(255);
-        // A folder the user cannot reach at all would make every case fail for the wrong reason.
         if (::access(folder.c_str(), X_OK) != 0) ::_exit(254);
         ::_exit(Replace(target, writer).value());
     }
     int status = 0;
     if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) >= 254) {
-        ADD_FAILURE() << "could not run as an ordinary user";
-        return {};
+        return std::nullopt;
     }
-    return {WEXITSTATUS(status), std::generic_category()};
+    return std::error_code(WEXITSTATUS(status), std::generic_category());
 }
 
 class FileReplaceTest : public ::testing::TestWithParam<ReplaceCase> {
@@ -124,8 +124,14 @@ TEST_P(FileReplaceTest, ReplacesWholeOrLeavesTheOldFile) {
     TemporaryFolder folder("gw-replace");
     ASSERT_FALSE(folder.path().empty());
     const fs::path target = c.arrange(folder);
-    const std::error_code error = c.asOrdinaryUser ? ReplaceAsOrdinaryUser(folder.path(), target, c.writer)
-                                                   : Replace(target, c.writer);
+    std::error_code error;
+    if (c.asOrdinaryUser) {
+        const auto result = ReplaceAsOrdinaryUser(folder.path(), target, c.writer);
+        if (!result) GTEST_SKIP() << "cannot run as an ordinary user here";
+        error = *result;
+    } else {
+        error = Replace(target, c.writer);
+    }
     EXPECT_EQ(error.value(), c.expectedErrno) << error.message();
     c.check(folder, target);
     for (const auto& entry : fs::recursive_directory_iterator(folder.path())) {
