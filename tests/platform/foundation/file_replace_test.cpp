@@ -158,6 +158,20 @@ const ReplaceCase kCases[] = {
      [](auto&, auto& target) { ExpectReplaced(target, 0604); }},
     {"WriterKeepsPermissions", [](auto& f) { return OldFile(f, "old.png", 0604); }, Writer::kCallback, 0,
      [](auto&, auto& target) { ExpectReplaced(target, 0604); }},
+    {"KeepsTheOwner",
+     [](auto& f) {
+         // Root replacing another user's file hands it back to that user.
+         const auto file = OldFile(f, "theirs.icns", 0644);
+         if (::geteuid() == 0 && ::chown(file.c_str(), 65534, 65534) != 0) ADD_FAILURE() << "chown";
+         return file;
+     },
+     Writer::kBytes, 0,
+     [](auto&, auto& target) {
+         struct stat status {};
+         ASSERT_EQ(::stat(target.c_str(), &status), 0);
+         EXPECT_EQ(status.st_uid, ::geteuid() == 0 ? 65534u : ::geteuid());
+         ExpectReplaced(target, 0644);
+     }},
     {"WritesThroughALink",
      [](auto& f) {
          OldFile(f, "real.icns", 0604);
