@@ -79,16 +79,20 @@ public:
         return S_ISREG(status.st_mode) ? std::error_code{} : errnoCode(EINVAL);
     }
 
-    // The data must be on the disk before the rename makes it the file, or a
-    // crash right after the save could leave an empty file in place of both.
-    std::error_code moveOver(const std::filesystem::path& target, const std::optional<struct stat>& replaced) {
+    // When a file is replaced, the new data must be on the disk before the
+    // rename makes it the file, or a crash right after the save could leave
+    // an empty file in place of both. A file that did not exist before has
+    // nothing to lose, so it skips the flush, which costs milliseconds a
+    // file when a save writes dozens of them.
+    std::error_code moveOver(const std::filesystem::path& target, const std::optional<struct stat>& replaced,
+                             bool replacesExisting) {
         if (replaced) {
             // Root may hand the file back to its owner; anyone else keeps it,
             // with the old permissions.
             [[maybe_unused]] const int handedBack = ::fchown(descriptor_, replaced->st_uid, replaced->st_gid);
             if (::fchmod(descriptor_, replaced->st_mode & 07777) != 0) return lastError();
         }
-        while (::fsync(descriptor_) != 0) {
+        while (replacesExisting && ::fsync(descriptor_) != 0) {
             if (errno != EINTR) return lastError();
         }
         if (auto error = closeDescriptor()) return error;
@@ -155,7 +159,7 @@ std::error_code replaceFileContents(const std::filesystem::path& path, std::span
     TemporaryFile temporary;
     if (auto error = temporary.create(target)) return error;
     if (auto error = writeAll(temporary.descriptor(), bytes)) return error;
-    return temporary.moveOver(target, replaced);
+    return temporary.moveOver(target, replaced, replaced.has_value() || replaceLink);
 }
 
 std::error_code replaceFileUsing(const std::filesystem::path& path,
@@ -168,7 +172,7 @@ std::error_code replaceFileUsing(const std::filesystem::path& path,
     if (auto error = temporary.closeDescriptor()) return error;
     if (!write(temporary.path())) return errnoCode(EIO);
     if (auto error = temporary.reopen()) return error;
-    return temporary.moveOver(target, replaced);
+    return temporary.moveOver(target, replaced, replaced.has_value());
 }
 
 }  // namespace gw::platform
