@@ -131,14 +131,13 @@ TEST_P(IcnsElementListed, OfEverySizeButItsOwnMissingFromItsGroupsFile) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(IcnsElements, IcnsElementListed, ::testing::ValuesIn(kElements),
-                         [](const auto& info) {
-                           std::string name = info.param.type;
-                           for (char& c : name) {
-                             if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-                           }
-                           return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(IcnsElements, IcnsElementListed, ::testing::ValuesIn(kElements), [](const auto& info) {
+  std::string name = info.param.type;
+  for (char& c : name) {
+    if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+  }
+  return name;
+});
 
 TEST_F(IcnsInterop, OpenDropGroupIsAVariantHoldingItsElements) {
   const std::string listing = List(Files().folder / "group_odrp_32x32.icns");
@@ -158,9 +157,9 @@ struct Image {
 };
 
 const Image kImages[] = {
-    {16, 1, kIMDepth1Bit},   {16, 4, kIMDepth4Bit},   {16, 8, kIMDepth8Bit},   {16, 32, kIMDepth32Bit},
-    {32, 1, kIMDepth1Bit},   {32, 4, kIMDepth4Bit},   {32, 8, kIMDepth8Bit},   {32, 32, kIMDepth32Bit},
-    {48, 1, kIMDepth1Bit},   {48, 4, kIMDepth4Bit},   {48, 8, kIMDepth8Bit},   {48, 32, kIMDepth32Bit},
+    {16, 1, kIMDepth1Bit},    {16, 4, kIMDepth4Bit},    {16, 8, kIMDepth8Bit},    {16, 32, kIMDepth32Bit},
+    {32, 1, kIMDepth1Bit},    {32, 4, kIMDepth4Bit},    {32, 8, kIMDepth8Bit},    {32, 32, kIMDepth32Bit},
+    {48, 1, kIMDepth1Bit},    {48, 4, kIMDepth4Bit},    {48, 8, kIMDepth8Bit},    {48, 32, kIMDepth32Bit},
     {128, 32, kIMDepth32Bit}, {256, 32, kIMDepth32Bit}, {512, 32, kIMDepth32Bit},
 };
 

@@ -65,7 +65,8 @@ IcoFiles& Files() {
     AddGroups(document, {32}, kIMStateOpenDrop);  // never in an icon file
     UseWindowsTables(document, variant.colorTable);
     session.Set("WindowsCompressPNG", variant.compress);
-    files->results[variant.name] = WriteWinICO((files->folder / (std::string(variant.name) + ".ico")).string(), document);
+    files->results[variant.name] =
+        WriteWinICO((files->folder / (std::string(variant.name) + ".ico")).string(), document);
   }
   session.Set("WindowsCompressPNG", false);
   files->perGroupResult =
@@ -95,8 +96,8 @@ std::vector<Listed> List(const fs::path& file) {
       R"(--icon --index=(\d+) --width=(\d+) --height=(\d+) --bit-depth=(\d+) --palette-size=(\d+))");
   std::vector<Listed> listed;
   for (std::sregex_iterator it(run.output.begin(), run.output.end(), line), end; it != end; ++it) {
-    listed.push_back({std::stoi((*it)[1]), std::stoi((*it)[2]), std::stoi((*it)[3]), std::stoi((*it)[4]),
-                      std::stoi((*it)[5])});
+    listed.push_back(
+        {std::stoi((*it)[1]), std::stoi((*it)[2]), std::stoi((*it)[3]), std::stoi((*it)[4]), std::stoi((*it)[5])});
   }
   return listed;
 }
@@ -112,8 +113,8 @@ struct Stored {
 
 std::vector<Stored> StoredImages(bool compress) {
   // By area: 512 x 512, 256 x 256, 300 x 200 (60000), then the smaller squares.
-  const std::vector<std::pair<std::int32_t, std::int32_t>> sizes{
-      {512, 512}, {256, 256}, {300, 200}, {128, 128}, {48, 48}, {37, 37}, {32, 32}, {16, 16}};
+  const std::vector<std::pair<std::int32_t, std::int32_t>> sizes{{512, 512}, {256, 256}, {300, 200}, {128, 128},
+                                                                 {48, 48},   {37, 37},   {32, 32},   {16, 16}};
   std::vector<Stored> stored;
   for (std::int32_t depth = kIMDepth1Bit; depth <= kIMDepth32Bit; ++depth) {
     for (const auto& [width, height] : sizes) {
@@ -129,8 +130,8 @@ std::vector<Listed> ExpectedListing(bool compress) {
   std::vector<Listed> expected;
   for (const Stored& image : StoredImages(compress)) {
     const std::int32_t index = static_cast<std::int32_t>(expected.size()) + 1;
-    expected.push_back({index, image.width, image.height, image.png ? 32 : kBits[image.depth],
-                        image.png ? 0 : kPalette[image.depth]});
+    expected.push_back(
+        {index, image.width, image.height, image.png ? 32 : kBits[image.depth], image.png ? 0 : kPalette[image.depth]});
   }
   return expected;
 }
@@ -158,8 +159,8 @@ TEST_P(IcoInterop, StoresPngExactlyForTheCompressed256Images) {
     const std::uint8_t* entry = &bytes[6 + 16 * i];
     const std::uint32_t offset = entry[12] | entry[13] << 8 | entry[14] << 16 | std::uint32_t(entry[15]) << 24;
     ASSERT_LE(std::uint64_t(offset) + 8, bytes.size());
-    const bool png = bytes[offset] == 0x89 && bytes[offset + 1] == 'P' && bytes[offset + 2] == 'N' &&
-                     bytes[offset + 3] == 'G';
+    const bool png =
+        bytes[offset] == 0x89 && bytes[offset + 1] == 'P' && bytes[offset + 2] == 'N' && bytes[offset + 3] == 'G';
     EXPECT_EQ(png, stored[i].png) << "image " << i + 1 << " of " << stored[i].width << "x" << stored[i].height;
     EXPECT_EQ(entry[6] | entry[7] << 8, kBits[stored[i].depth]) << "directory bit count of image " << i + 1;
   }
@@ -181,8 +182,7 @@ TEST_P(IcoInterop, ExtractedImagesShowTheSlotsPixels) {
     SCOPED_TRACE(name);
     const auto decoded = DecodeWithPIL(Files().python, folder / name);
     ASSERT_EQ(decoded.failure, "");
-    const BQResourceContent* group =
-        FindGroup(Files().documents[GetParam().name], stored[i].width, stored[i].height);
+    const BQResourceContent* group = FindGroup(Files().documents[GetParam().name], stored[i].width, stored[i].height);
     ASSERT_NE(group, nullptr);
     EXPECT_EQ(CompareRGBA(ExpectedPixels(*group, stored[i].depth), decoded.rgba, decoded.width), "");
   }
@@ -203,8 +203,8 @@ TEST_P(IcoPerGroup, FileListsTheFourDepthsOfItsGroup) {
   const std::int32_t size = GetParam();
   const auto name = "group_" + std::to_string(size) + "x" + std::to_string(size) + ".ico";
   EXPECT_EQ(List(Files().folder / name),
-            (std::vector<Listed>{{1, size, size, 1, 2}, {2, size, size, 4, 16}, {3, size, size, 8, 256},
-                                 {4, size, size, 32, 0}}));
+            (std::vector<Listed>{
+                {1, size, size, 1, 2}, {2, size, size, 4, 16}, {3, size, size, 8, 256}, {4, size, size, 32, 0}}));
 }
 
 INSTANTIATE_TEST_SUITE_P(IcoGroupSizes, IcoPerGroup, ::testing::Values(16, 32, 37, 48, 128, 256));

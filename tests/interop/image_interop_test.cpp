@@ -32,7 +32,7 @@ constexpr std::int32_t kAdaptiveTable = 0, kWindowsTable = 1, kMacTable = 2;
 
 struct ImageFiles {
   gw::testing::TemporaryFolder folder{"gw-interop-images"};
-  BQResourceContentArray document;  // Windows tables: every writer
+  BQResourceContentArray document;                                  // Windows tables: every writer
   std::map<std::int32_t, BQResourceContentArray> indexedDocuments;  // other 8-bit tables: BMP and GIF
   std::map<std::int32_t, std::pair<std::int32_t, std::int32_t>> indexedResults;
   std::int32_t bmp = -1, gif = -1, png = -1, tiffs = -1, multiPage = -1;
@@ -80,11 +80,11 @@ ImageFiles& Files() {
 
 struct Kind {
   const char* extension;
-  const char* format;  // PIL's name
-  const char* mode;    // of the stored frame
-  std::int32_t depth;  // the slot written
-  const char* compression;  // or null: none reported
-  double dpi;               // 0: no resolution
+  const char* format;            // PIL's name
+  const char* mode;              // of the stored frame
+  std::int32_t depth;            // the slot written
+  const char* compression;       // or null: none reported
+  double dpi;                    // 0: no resolution
   bool transparentIsBackground;  // BMP: no alpha, the background colour instead
   std::int32_t ImageFiles::*result;
 };
@@ -197,8 +197,8 @@ TEST(ImageAlerts, OnlyTheGroupOfOtherProportionsIsReported) {
 
 std::string CaseName(const ::testing::TestParamInfo<Case>& info) {
   static const char* const kTableNames[] = {"AdaptiveTable_", "", "MacTable_"};
-  return kTableNames[info.param.table] + std::string(info.param.kind->format) + "_" +
-         std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+  return kTableNames[info.param.table] + std::string(info.param.kind->format) + "_" + std::to_string(info.param.width) +
+         "x" + std::to_string(info.param.height);
 }
 
 INSTANTIATE_TEST_SUITE_P(ImageGroups, ImageFile, ::testing::ValuesIn(AllCases()), CaseName);
@@ -233,16 +233,13 @@ TEST_P(MultiPageTiff, PageShowsItsGroupAtItsResolution) {
   EXPECT_EQ(CompareRGBA(ExpectedPixels(*group, kIMDepth32Bit), decoded.rgba, page.size), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(TiffPages, MultiPageTiff,
-                         ::testing::Values(std::pair{0, Page{16, kIMStateNormal, 72}},
-                                           std::pair{1, Page{32, kIMStateNormal, 144}},
-                                           std::pair{2, Page{48, kIMStateNormal, 216}},
-                                           std::pair{3, Page{128, kIMStateNormal, 576}},
-                                           std::pair{4, Page{256, kIMStateNormal, 1152}},
-                                           std::pair{5, Page{512, kIMStateNormal, 2304}},
-                                           std::pair{6, Page{37, kIMStateNormal, 166.5}},
-                                           std::pair{7, Page{32, kIMStateOpenDrop, 144}}),
-                         [](const auto& info) { return "page" + std::to_string(info.param.first); });
+INSTANTIATE_TEST_SUITE_P(
+    TiffPages, MultiPageTiff,
+    ::testing::Values(std::pair{0, Page{16, kIMStateNormal, 72}}, std::pair{1, Page{32, kIMStateNormal, 144}},
+                      std::pair{2, Page{48, kIMStateNormal, 216}}, std::pair{3, Page{128, kIMStateNormal, 576}},
+                      std::pair{4, Page{256, kIMStateNormal, 1152}}, std::pair{5, Page{512, kIMStateNormal, 2304}},
+                      std::pair{6, Page{37, kIMStateNormal, 166.5}}, std::pair{7, Page{32, kIMStateOpenDrop, 144}}),
+    [](const auto& info) { return "page" + std::to_string(info.param.first); });
 
 }  // namespace
 }  // namespace gw::interop

@@ -105,9 +105,9 @@ TEST_P(MacForkInterop, CustomIconFamilyIsReadByAnIndependentIcnsReader) {
   Files().folder.write(family.filename().string(), icns->data);
   const auto run = RunProgram(*tool, {"-l", family.string()});
   ASSERT_EQ(run.exitStatus, 0) << run.output;
-  for (const char* listed : {"'ics#' 16x16", "'is32' 16x16", "'s8mk' 16x16", "'ICN#' 32x32", "'icl8' 32x32",
-                             "'il32' 32x32", "'ich#' 48x48", "'ih32' 48x48", "'it32' 128x128", "'t8mk' 128x128",
-                             "'ic08' 256x256", "'ic09' 512x512"}) {
+  for (const char* listed :
+       {"'ics#' 16x16", "'is32' 16x16", "'s8mk' 16x16", "'ICN#' 32x32", "'icl8' 32x32", "'il32' 32x32", "'ich#' 48x48",
+        "'ih32' 48x48", "'it32' 128x128", "'t8mk' 128x128", "'ic08' 256x256", "'ic09' 512x512"}) {
     EXPECT_NE(run.output.find(listed), std::string::npos) << listed << "\n" << run.output;
   }
 }
