@@ -6,6 +6,7 @@
 #include <cctype>
 #include <filesystem>
 #include <memory>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -142,6 +143,9 @@ INSTANTIATE_TEST_SUITE_P(IcnsElements, IcnsElementListed, ::testing::ValuesIn(kE
 TEST_F(IcnsInterop, OpenDropGroupIsAVariantHoldingItsElements) {
   const std::string listing = List(Files().folder / "group_odrp_32x32.icns");
   EXPECT_NE(listing.find("'odrp' icon variant"), std::string::npos) << listing;
+  EXPECT_TRUE(std::regex_search(listing, std::regex(R"((^|\n)1 elements total found in \S*group_odrp_32x32\.icns\.)")))
+      << "the file of an open/drop group holds its variant element alone\n"
+      << listing;
   for (const char* listed : {"'ICN#' 32x32 1-bit icon with mask", "'icl4' 32x32 4-bit icon", "'icl8' 32x32 8-bit icon",
                              "'il32' 32x32 32-bit icon", "'l8mk' 32x32 8-bit mask"}) {
     EXPECT_NE(listing.find(listed), std::string::npos) << listed << "\n" << listing;
