@@ -90,13 +90,16 @@ Bytes IcnsFile(const std::vector<RawElement>& elements) {
 Bytes Pattern(std::uint32_t width, std::uint32_t height) {
   Bytes rgba;
   for (std::uint32_t i = 0; i < width * height; ++i) {
+    const auto alpha = static_cast<std::uint8_t>(i % 3 == 0 ? 255 : 64 + i % 5);
     rgba.insert(rgba.end(), {static_cast<std::uint8_t>(i * 7), static_cast<std::uint8_t>(i * 3 + 1),
-                             static_cast<std::uint8_t>(255 - i), static_cast<std::uint8_t>(i % 3 == 0 ? 255 : 64 + i % 5)});
+                             static_cast<std::uint8_t>(255 - i), alpha});
   }
   return rgba;
 }
 
-Bytes Png(std::uint32_t width, std::uint32_t height) { return EncodePng(Pattern(width, height), width, height).value(); }
+Bytes Png(std::uint32_t width, std::uint32_t height) {
+  return EncodePng(Pattern(width, height), width, height).value();
+}
 
 // The tagged packed ARGB form: literal runs of up to 128 bytes, and the alpha
 // channel with repeat runs wherever three or more bytes repeat.
@@ -125,7 +128,9 @@ Bytes PackedArgb(std::span<const std::uint8_t> rgba) {
 
 Bytes UnpackedArgb(std::span<const std::uint8_t> rgba) {
   Bytes argb;
-  for (std::size_t i = 0; i + 3 < rgba.size(); i += 4) argb.insert(argb.end(), {rgba[i + 3], rgba[i], rgba[i + 1], rgba[i + 2]});
+  for (std::size_t i = 0; i + 3 < rgba.size(); i += 4) {
+    argb.insert(argb.end(), {rgba[i + 3], rgba[i], rgba[i + 1], rgba[i + 2]});
+  }
   return argb;
 }
 
