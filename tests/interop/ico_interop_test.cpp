@@ -207,6 +207,18 @@ TEST_P(IcoPerGroup, FileListsTheFourDepthsOfItsGroup) {
                 {1, size, size, 1, 2}, {2, size, size, 4, 16}, {3, size, size, 8, 256}, {4, size, size, 32, 0}}));
 }
 
+// A second reader: PIL opens the file at its best image, the 32-bit one.
+TEST_P(IcoPerGroup, PilShowsTheFilesBestImage) {
+  const std::int32_t size = GetParam();
+  const auto name = "group_" + std::to_string(size) + "x" + std::to_string(size) + ".ico";
+  const auto decoded = DecodeWithPIL(Files().python, Files().folder / name);
+  ASSERT_EQ(decoded.failure, "");
+  EXPECT_EQ(decoded.properties.at("format"), "ICO");
+  ASSERT_EQ(decoded.width, size);
+  ASSERT_EQ(decoded.height, size);
+  EXPECT_EQ(CompareRGBA(Artwork(size, size), decoded.rgba, size), "");
+}
+
 INSTANTIATE_TEST_SUITE_P(IcoGroupSizes, IcoPerGroup, ::testing::Values(16, 32, 37, 48, 128, 256));
 
 TEST(IcoPerGroupAbove256, WritesNoFile) {
