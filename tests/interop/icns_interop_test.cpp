@@ -206,5 +206,21 @@ INSTANTIATE_TEST_SUITE_P(IcnsVariantImages, IcnsExtractedVariantImage,
                                            Image{32, 8, kIMDepth8Bit}, Image{32, 32, kIMDepth32Bit}),
                          [](const auto& info) { return "s" + ImageName(info.param); });
 
+// A second reader: PIL opens an icns file at its largest 32-bit image.
+class IcnsGroupFileInPil : public IcnsInterop, public ::testing::WithParamInterface<std::int32_t> {};
+
+TEST_P(IcnsGroupFileInPil, ShowsTheGroupsArtwork) {
+  const std::int32_t size = GetParam();
+  const std::string name = "group_" + std::to_string(size) + "x" + std::to_string(size) + ".icns";
+  const auto decoded = DecodeWithPIL(Files().python, Files().folder / name);
+  ASSERT_EQ(decoded.failure, "");
+  EXPECT_EQ(decoded.properties.at("format"), "ICNS");
+  ASSERT_EQ(decoded.width, size);
+  ASSERT_EQ(decoded.height, size);
+  EXPECT_EQ(CompareRGBA(Artwork(size, size), decoded.rgba, size), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(IcnsGroupFiles, IcnsGroupFileInPil, ::testing::ValuesIn(kSizes));
+
 }  // namespace
 }  // namespace gw::interop
