@@ -165,13 +165,25 @@ std::string formatCharacter(const FormatArg::Data& data, const Directive& d) {
     return pad({}, naturalText(data), d, false);
 }
 
+// Saturates at kMaxFieldWidth however many digits follow.
 int parseNumber(std::string_view text, std::size_t& pos) {
     int value = 0;
     while (pos < text.size() && text[pos] >= '0' && text[pos] <= '9') {
-        if (value < 100000) value = value * 10 + (text[pos] - '0');
+        value = std::min(value * 10 + (text[pos] - '0'), kMaxFieldWidth);
         ++pos;
     }
     return value;
+}
+
+// Appends up to kMaxFormattedBytes in total; false once the result is full.
+bool appendBounded(std::string& out, std::string_view piece) {
+    const std::size_t room = kMaxFormattedBytes - out.size();
+    if (piece.size() <= room) {
+        out.append(piece);
+        return true;
+    }
+    out += truncateUtf8(piece, room);
+    return false;
 }
 
 }  // namespace
@@ -184,19 +196,19 @@ std::string pointerText(const void* pointer) {
 
 std::string formatWithArgs(std::string_view format, std::span<const FormatArg> args) {
     std::string out;
-    out.reserve(format.size() + 16 * args.size());
+    out.reserve(std::min(format.size() + 16 * args.size(), kMaxFormattedBytes));
     std::size_t nextArg = 0;
     std::size_t pos = 0;
     while (pos < format.size()) {
         const std::size_t percent = format.find('%', pos);
         if (percent == std::string_view::npos) {
-            out.append(format.substr(pos));
+            appendBounded(out, format.substr(pos));
             break;
         }
-        out.append(format.substr(pos, percent - pos));
+        if (!appendBounded(out, format.substr(pos, percent - pos))) break;
         std::size_t p = percent + 1;
         if (p < format.size() && format[p] == '%') {
-            out.push_back('%');
+            if (!appendBounded(out, "%")) break;
             pos = p + 1;
             continue;
         }
@@ -228,7 +240,7 @@ std::string formatWithArgs(std::string_view format, std::span<const FormatArg> a
             }
             auto value = asSigned(args[nextArg++].data());
             if (!value) missing = true;
-            else target = static_cast<int>(std::clamp<std::int64_t>(*value, -100000, 100000));
+            else target = static_cast<int>(std::clamp<std::int64_t>(*value, -kMaxFieldWidth, kMaxFieldWidth));
         };
         if (p < format.size() && format[p] == '*') {
             ++p;
@@ -255,7 +267,7 @@ std::string formatWithArgs(std::string_view format, std::span<const FormatArg> a
         }
         while (p < format.size() && std::string_view("hlqjztL").find(format[p]) != std::string_view::npos) ++p;
         if (p >= format.size()) {
-            out.append(format.substr(percent));
+            appendBounded(out, format.substr(percent));
             break;
         }
         d.conversion = format[p];
@@ -264,36 +276,38 @@ std::string formatWithArgs(std::string_view format, std::span<const FormatArg> a
 
         static constexpr std::string_view known = "diuxXocsS@fFeEgGp";
         if (known.find(d.conversion) == std::string_view::npos) {
-            out.append(directive);  // %n and anything unknown stay literal
+            if (!appendBounded(out, directive)) break;  // %n and anything unknown stay literal
             continue;
         }
         const std::size_t index = position ? *position : nextArg++;
         if (missing || index >= args.size()) {
-            out.append(directive);
+            if (!appendBounded(out, directive)) break;
             continue;
         }
         const auto& data = args[index].data();
+        std::string field;
         switch (d.conversion) {
             case 'd':
-            case 'i': out += formatSigned(data, d); break;
+            case 'i': field = formatSigned(data, d); break;
             case 'u':
             case 'x':
             case 'X':
-            case 'o': out += formatUnsigned(data, d); break;
-            case 'c': out += formatCharacter(data, d); break;
-            case 'p': out += pad({}, asUnsignedBits(data) ? pointerText(reinterpret_cast<const void*>(
-                                                               static_cast<std::uintptr_t>(*asUnsignedBits(data))))
-                                                         : naturalText(data),
-                                 d, false);
+            case 'o': field = formatUnsigned(data, d); break;
+            case 'c': field = formatCharacter(data, d); break;
+            case 'p': field = pad({}, asUnsignedBits(data) ? pointerText(reinterpret_cast<const void*>(
+                                                                 static_cast<std::uintptr_t>(*asUnsignedBits(data))))
+                                                           : naturalText(data),
+                                  d, false);
                 break;
             case 'f':
             case 'F':
             case 'e':
             case 'E':
             case 'g':
-            case 'G': out += formatFloating(data, d); break;
-            default: out += formatText(data, d); break;
+            case 'G': field = formatFloating(data, d); break;
+            default: field = formatText(data, d); break;
         }
+        if (!appendBounded(out, field)) break;
     }
     return out;
 }

@@ -61,6 +61,35 @@ INSTANTIATE_TEST_SUITE_P(
         FormatCase{"hugeWidthBounded", "%.500f", {1.0}, std::string("1.") + std::string(100, '0')}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Widths and precisions from a template saturate, however many digits they have.
+INSTANTIATE_TEST_SUITE_P(
+    FieldCaps, FormatTable,
+    testing::Values(
+        FormatCase{"widthDigitsPastTheCap", "%1$999999d", {7}, std::string(kMaxFieldWidth - 1, ' ') + "7"},
+        FormatCase{"precisionDigitsPastTheCap", "%1$.999999d", {7}, std::string(kMaxFieldWidth - 1, '0') + "7"},
+        FormatCase{"zeroPaddedHex", "%0999999x", {255}, std::string(kMaxFieldWidth - 2, '0') + "ff"},
+        FormatCase{"textWidth", "%999999s", {"arg"}, std::string(kMaxFieldWidth - 3, ' ') + "arg"},
+        FormatCase{"starWidth", "%*d", {5000000, 1}, std::string(kMaxFieldWidth - 1, ' ') + "1"},
+        FormatCase{"negativeStarWidth", "%*d|", {-5000000, 1}, "1" + std::string(kMaxFieldWidth - 1, ' ') + "|"},
+        FormatCase{"starPrecision", "%.*u", {5000000, 1u}, std::string(kMaxFieldWidth - 1, '0') + "1"},
+        FormatCase{"hugePositionStaysLiteral", "%99999999999$d", {7}, "%99999999999$d"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Format, RepeatedPositionalFieldsStayWithinTheResultCap) {
+    // 8 bytes of template per 1 KiB of output: uncapped, this would be 2 MiB.
+    std::string format;
+    for (int i = 0; i < 2048; ++i) format += "%1$1024d";
+    const std::string out = formatString(format, 7);
+    EXPECT_EQ(out.size(), kMaxFormattedBytes);
+    EXPECT_EQ(out.substr(0, kMaxFieldWidth), std::string(kMaxFieldWidth - 1, ' ') + "7");
+}
+
+TEST(Format, ResultCapCutsAtACharacterBoundary) {
+    const std::string e = "\xC3\xA9";  // two bytes
+    const std::string out = formatString("%2$@%1$@", e, std::string(kMaxFormattedBytes - 1, 'a'));
+    EXPECT_EQ(out, std::string(kMaxFormattedBytes - 1, 'a'));
+}
+
 TEST(Format, ArgumentsWithPlaceholdersShowLiterally) {
     for (const char* argument : {"%d", "%@", "%n", "%s%s%s", "%%"})
         EXPECT_EQ(formatString("File %@ exists", argument), std::string("File ") + argument + " exists");

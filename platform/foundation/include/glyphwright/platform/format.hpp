@@ -5,8 +5,12 @@
 // its arguments still prints something sensible: a missing argument or an
 // unknown directive (%n included) is copied literally, a mismatched argument
 // is shown in its own natural form. Numbers are written in the C locale.
+// Templates may come from files, so a width or precision is capped at
+// kMaxFieldWidth and one result at kMaxFormattedBytes (cut at a character
+// boundary): a positional argument repeated with a huge width cannot blow up.
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -15,6 +19,9 @@
 #include <variant>
 
 namespace gw::platform {
+
+inline constexpr int kMaxFieldWidth = 1024;
+inline constexpr std::size_t kMaxFormattedBytes = std::size_t{1} << 20;
 
 class FormatArg {
 public:
