@@ -25,6 +25,9 @@ std::optional<AppleDouble> AppleDouble::Parse(std::span<const std::uint8_t> byte
   if (*count > (bytes.size() - kHeaderBytes) / kDescriptorBytes) return std::nullopt;
   AppleDouble file;
   std::unordered_set<std::uint32_t> seen;
+  // Entries of a sound file do not overlap, so together they hold at most the
+  // file; without this cap every descriptor could copy the whole file again.
+  std::uint64_t copied = 0;
   std::memcpy(file.filler_, bytes.data() + 8, sizeof(file.filler_));
   for (std::size_t i = 0; i < *count; ++i) {
     const std::size_t descriptor = kHeaderBytes + i * kDescriptorBytes;
@@ -33,6 +36,8 @@ std::optional<AppleDouble> AppleDouble::Parse(std::span<const std::uint8_t> byte
     const std::uint64_t length = *ReadU32BE(bytes, descriptor + 8);
     if (offset > bytes.size() || length > bytes.size() - offset) return std::nullopt;
     if (!seen.insert(id).second) continue;  // the first of a repeated id counts
+    copied += length;
+    if (copied > bytes.size()) return std::nullopt;
     auto first = bytes.begin() + static_cast<std::ptrdiff_t>(offset);
     file.entries_.push_back({id, std::vector<std::uint8_t>(first, first + static_cast<std::ptrdiff_t>(length))});
   }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "glyphwright/platform/mac/byte_order.hpp"
 
 namespace gw::mac {
@@ -77,6 +79,57 @@ TEST(AppleDouble, HostileSidecarsAreRefused) {
   }
   EXPECT_FALSE(AppleDouble::Parse(std::span(good).first(25)).has_value());
   EXPECT_FALSE(AppleDouble::Parse(std::span(good).first(good.size() - 1)).has_value());
+}
+
+struct Descriptor {
+  std::uint32_t id;
+  std::uint32_t offset;
+  std::uint32_t length;
+};
+
+// A sidecar of `size` bytes whose descriptors may point anywhere in it.
+std::vector<std::uint8_t> SidecarWithDescriptors(const std::vector<Descriptor>& descriptors, std::size_t size) {
+  std::vector<std::uint8_t> out;
+  AppendU32BE(out, kAppleDoubleMagic);
+  AppendU32BE(out, kAppleDoubleVersion);
+  out.resize(24, ' ');
+  AppendU16BE(out, static_cast<std::uint16_t>(descriptors.size()));
+  for (const auto& d : descriptors) {
+    AppendU32BE(out, d.id);
+    AppendU32BE(out, d.offset);
+    AppendU32BE(out, d.length);
+  }
+  out.resize(std::max(out.size(), size), 0xA5);
+  return out;
+}
+
+TEST(AppleDouble, EntriesTogetherMayHoldNoMoreThanTheFile) {
+  constexpr std::uint32_t kSize = 1000;
+  std::vector<Descriptor> wholeFileEach;
+  for (std::uint32_t id = 1; id <= 64; ++id) wholeFileEach.push_back({id, 0, kSize});
+  struct Case {
+    const char* name;
+    std::vector<Descriptor> descriptors;
+    bool accepted;
+  };
+  const Case cases[] = {
+      // Sloppy but sound: one entry spans the header, two share their bytes.
+      {"one entry names the whole file", {{kAppleDoubleResourceFork, 0, kSize}}, true},
+      {"two entries overlap within the file size", {{9, 100, 400}, {2, 300, 600}}, true},
+      {"a repeated id is skipped, not charged", {{2, 0, kSize}, {2, 0, kSize}}, true},
+      // Each descriptor alone is in bounds; copying them all would take 64 times the file.
+      {"every entry names the whole file", wholeFileEach, false},
+      {"two entries overlap beyond the file size", {{9, 100, 600}, {2, 300, 600}}, false},
+  };
+  for (const auto& c : cases) {
+    const auto bytes = SidecarWithDescriptors(c.descriptors, kSize);
+    const auto sidecar = AppleDouble::Parse(bytes);
+    ASSERT_EQ(sidecar.has_value(), c.accepted) << c.name;
+    if (!sidecar) continue;
+    std::size_t held = 0;
+    for (const auto& entry : sidecar->Entries()) held += entry.data.size();
+    EXPECT_LE(held, bytes.size()) << c.name;
+  }
 }
 
 }  // namespace
