@@ -7,7 +7,7 @@
 namespace glyphwright::viewer {
 
 std::optional<std::vector<BitmapRep>> IcnsImageRep::imageRepsWithData(std::span<const std::uint8_t> data) const {
-  const gw::mac::IconImageSource source(data);
+  const gw::mac::IconImageSource source(data, gw::mac::IconImageListing::kEveryImage);
   std::vector<BitmapRep> reps;
   for (std::size_t i = 0; i < source.Count(); ++i) {
     const gw::mac::IconSourceImage& info = source.ImageAt(i);
