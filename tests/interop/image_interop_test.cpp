@@ -30,13 +30,14 @@ constexpr std::uint8_t kBackground[3] = {255, 0, 255};  // SaveFormatBmpBackgrou
 // 8-bit tables of a Windows save: adaptive, Windows, Mac.
 constexpr std::int32_t kAdaptiveTable = 0, kWindowsTable = 1, kMacTable = 2;
 
+using Writer = std::int32_t (*)(const std::string&, const BQResourceContentArray&);
+
+// Each test process writes only the files its test reads.
 struct ImageFiles {
   gw::testing::TemporaryFolder folder{"gw-interop-images"};
-  BQResourceContentArray document;                                  // Windows tables: every writer
-  std::map<std::int32_t, BQResourceContentArray> indexedDocuments;  // other 8-bit tables: BMP and GIF
-  std::map<std::int32_t, std::pair<std::int32_t, std::int32_t>> indexedResults;
-  std::int32_t bmp = -1, gif = -1, png = -1, tiffs = -1, multiPage = -1;
-  std::vector<std::string> alerts;  // message keys
+  std::map<std::int32_t, BQResourceContentArray> documents;  // by 8-bit table
+  std::map<std::string, std::int32_t> results;               // by destination
+  std::vector<std::string> alerts;                           // message keys, in order
   std::string skipReason;
   fs::path python;
 };
@@ -45,37 +46,38 @@ ImageFiles& Files() {
   static std::unique_ptr<ImageFiles> files;
   if (files) return *files;
   files = std::make_unique<ImageFiles>();
-  const auto python = PythonWithPIL();
-  if (!python) {
+  if (const auto python = PythonWithPIL()) {
+    files->python = *python;
+  } else {
     files->skipReason = "no Python with PIL ($GW_PYTHON)";
-    return *files;
   }
-  files->python = *python;
+  return *files;
+}
+
+const BQResourceContentArray& Document(std::int32_t table) {
+  auto& documents = Files().documents;
+  if (const auto found = documents.find(table); found != documents.end()) return found->second;
+  auto& document = documents[table];
+  AddGroups(document, kSizes, kIMStateNormal);
+  for (const auto& [width, height] : kOddSizes) AddGroup(document, width, height);
+  AddGroups(document, {32}, kIMStateOpenDrop);  // a page of the multi-page TIFF only
+  UseWindowsTables(document, table);
+  return document;
+}
+
+// Runs WRITER once with the document of TABLE into DESTINATION (a template
+// or a path in the shared folder); its result.
+std::int32_t Written(Writer writer, const std::string& destination, std::int32_t table = kWindowsTable) {
+  auto& results = Files().results;
+  if (const auto found = results.find(destination); found != results.end()) return found->second;
   WriterSession session;
   session.Set("WindowsAlphaThreshold", 0.5);
   session.Set("SaveFormatBmpBackground",
               gw::platform::Color{kBackground[0] / 255.0, kBackground[1] / 255.0, kBackground[2] / 255.0, 1.0});
   session.Set("FilesOptimizeResources", false);
-  AddGroups(files->document, kSizes, kIMStateNormal);
-  for (const auto& [width, height] : kOddSizes) AddGroup(files->document, width, height);
-  AddGroups(files->document, {32}, kIMStateOpenDrop);  // a page of the multi-page TIFF only
-  UseWindowsTables(files->document);
-  const fs::path& folder = files->folder.path();
-  files->bmp = WriteBMP((folder / "image_%dx%d.bmp").string(), files->document);
-  files->gif = WriteGIF((folder / "image_%dx%d.gif").string(), files->document);
-  files->png = WritePNG((folder / "image_%dx%d.png").string(), files->document);
-  files->tiffs = WriteTIFFMultiple((folder / "image_%dx%d.tif").string(), files->document);
-  files->multiPage = WriteTIFF((folder / "pages.tiff").string(), files->document);
-  for (const auto& alert : session.alerts().alerts()) files->alerts.push_back(alert.messageKey.value_or(""));
-  for (std::int32_t table : {kAdaptiveTable, kMacTable}) {
-    auto& document = files->indexedDocuments[table];
-    AddGroups(document, kSizes, kIMStateNormal);
-    UseWindowsTables(document, table);
-    const std::string prefix = "table" + std::to_string(table) + "_%dx%d.";
-    files->indexedResults[table] = {WriteBMP((folder / (prefix + "bmp")).string(), document),
-                                    WriteGIF((folder / (prefix + "gif")).string(), document)};
-  }
-  return *files;
+  const std::int32_t result = writer((Files().folder / destination).string(), Document(table));
+  for (const auto& alert : session.alerts().alerts()) Files().alerts.push_back(alert.messageKey.value_or(""));
+  return results[destination] = result;
 }
 
 struct Kind {
@@ -86,14 +88,14 @@ struct Kind {
   const char* compression;       // or null: none reported
   double dpi;                    // 0: no resolution
   bool transparentIsBackground;  // BMP: no alpha, the background colour instead
-  std::int32_t ImageFiles::*result;
+  Writer writer;
 };
 
 const Kind kKinds[] = {
-    {"bmp", "BMP", "P", kIMDepth8Bit, "0", 0, true, &ImageFiles::bmp},
-    {"gif", "GIF", "P", kIMDepth8Bit, nullptr, 0, false, &ImageFiles::gif},
-    {"png", "PNG", "RGBA", kIMDepth32Bit, nullptr, 0, false, &ImageFiles::png},
-    {"tif", "TIFF", "RGBA", kIMDepth32Bit, "tiff_lzw", 72, false, &ImageFiles::tiffs},
+    {"bmp", "BMP", "P", kIMDepth8Bit, "0", 0, true, WriteBMP},
+    {"gif", "GIF", "P", kIMDepth8Bit, nullptr, 0, false, WriteGIF},
+    {"png", "PNG", "RGBA", kIMDepth32Bit, nullptr, 0, false, WritePNG},
+    {"tif", "TIFF", "RGBA", kIMDepth32Bit, "tiff_lzw", 72, false, WriteTIFFMultiple},
 };
 
 struct Case {
@@ -150,15 +152,9 @@ TEST_P(ImageFile, DecodesAsTheFormatWithTheGroupsPixels) {
   const std::int32_t width = GetParam().width;
   const std::int32_t height = GetParam().height;
   const std::int32_t table = GetParam().table;
-  const bool windowsTable = table == kWindowsTable;
-  if (windowsTable) {
-    ASSERT_EQ(Files().*kind.result, 0);
-  } else {
-    const auto [bmp, gif] = Files().indexedResults[table];
-    ASSERT_EQ(kind.result == &ImageFiles::bmp ? bmp : gif, 0);
-  }
-  const std::string name = (windowsTable ? "image_" : "table" + std::to_string(table) + "_") + std::to_string(width) +
-                           "x" + std::to_string(height) + "." + kind.extension;
+  const std::string prefix = "table" + std::to_string(table) + "_";
+  ASSERT_EQ(Written(kind.writer, prefix + "%dx%d." + kind.extension, table), 0);
+  const std::string name = prefix + std::to_string(width) + "x" + std::to_string(height) + "." + kind.extension;
   const auto decoded = DecodeWithPIL(Files().python, Files().folder / name);
   ASSERT_EQ(decoded.failure, "");
   EXPECT_EQ(Property(decoded, "format"), kind.format);
@@ -173,8 +169,7 @@ TEST_P(ImageFile, DecodesAsTheFormatWithTheGroupsPixels) {
     EXPECT_EQ(Property(decoded, "loop"), "") << "a GIF of one play holds no looping block";
   }
 
-  const BQResourceContent* group =
-      FindGroup(windowsTable ? Files().document : Files().indexedDocuments[table], width, height);
+  const BQResourceContent* group = FindGroup(Document(table), width, height);
   ASSERT_NE(group, nullptr);
   // The indexed files keep one palette entry for transparent pixels, so an
   // opaque pixel takes the nearest of the other entries.
@@ -192,6 +187,10 @@ TEST_P(ImageFile, DecodesAsTheFormatWithTheGroupsPixels) {
 
 TEST(ImageAlerts, OnlyTheGroupOfOtherProportionsIsReported) {
   if (!Files().skipReason.empty()) GTEST_SKIP() << Files().skipReason;
+  for (const Kind& kind : kKinds) {
+    ASSERT_EQ(Written(kind.writer, std::string("table1_%dx%d.") + kind.extension), 0);
+  }
+  ASSERT_EQ(Written(WriteTIFF, "pages.tiff"), 0);
   EXPECT_EQ(Files().alerts, std::vector<std::string>{"SaveAspectError"});
 }
 
@@ -213,7 +212,7 @@ class MultiPageTiff : public ::testing::TestWithParam<std::pair<int, Page>> {
  protected:
   void SetUp() override {
     if (!Files().skipReason.empty()) GTEST_SKIP() << Files().skipReason;
-    ASSERT_EQ(Files().multiPage, 0);
+    ASSERT_EQ(Written(WriteTIFF, "pages.tiff"), 0);
   }
 };
 
@@ -228,7 +227,7 @@ TEST_P(MultiPageTiff, PageShowsItsGroupAtItsResolution) {
   ASSERT_EQ(decoded.width, page.size);
   ASSERT_EQ(decoded.height, page.size);
   ExpectResolution(decoded, page.dpi);
-  const BQResourceContent* group = FindGroup(Files().document, page.size, page.size, page.state);
+  const BQResourceContent* group = FindGroup(Document(kWindowsTable), page.size, page.size, page.state);
   ASSERT_NE(group, nullptr);
   EXPECT_EQ(CompareRGBA(ExpectedPixels(*group, kIMDepth32Bit), decoded.rgba, page.size), "");
 }
