@@ -32,11 +32,11 @@ struct Variant {
 
 const Variant kVariants[] = {{"plain", false, 1}, {"compressed", true, 1}, {"adaptive", false, 0}, {"mac8", true, 2}};
 
+// Each test process writes only the files its test reads.
 struct IcoFiles {
   gw::testing::TemporaryFolder folder{"gw-interop-ico"};
   std::map<std::string, BQResourceContentArray> documents;  // by variant name
-  std::map<std::string, std::int32_t> results;
-  std::int32_t perGroupResult = -1;
+  std::map<std::string, std::int32_t> results;              // by variant name, "group" for one file per group
   std::string skipReason;
   fs::path icotool;
   fs::path python;
@@ -53,25 +53,35 @@ IcoFiles& Files() {
   if (!files->skipReason.empty()) return *files;
   files->icotool = *tool;
   files->python = *python;
+  return *files;
+}
+
+const BQResourceContentArray& Document(const Variant& variant) {
+  auto& documents = Files().documents;
+  if (const auto found = documents.find(variant.name); found != documents.end()) return found->second;
+  auto& document = documents[variant.name];
+  AddGroups(document, kSizes, kIMStateNormal);
+  AddGroup(document, 300, 200);                 // wider than a directory byte holds
+  AddGroup(document, 37, 37);                   // rows padded at every bit count
+  AddGroups(document, {32}, kIMStateOpenDrop);  // never in an icon file
+  UseWindowsTables(document, variant.colorTable);
+  return document;
+}
+
+// Writes the variant's file VARIANT.ico, or with perGroup one file per group
+// (group_WxH.ico), once; the writer's result.
+std::int32_t Written(const Variant& variant, bool perGroup = false) {
+  const std::string key = perGroup ? "group" : variant.name;
+  auto& results = Files().results;
+  if (const auto found = results.find(key); found != results.end()) return found->second;
   WriterSession session;
   session.Set("WindowsAlphaThreshold", 0.5);
   session.Set("FilesIgnoreResources", false);
   session.Set("WindowsSaveBoth", false);
-  for (const Variant& variant : kVariants) {
-    auto& document = files->documents[variant.name];
-    AddGroups(document, kSizes, kIMStateNormal);
-    AddGroup(document, 300, 200);                 // wider than a directory byte holds
-    AddGroup(document, 37, 37);                   // rows padded at every bit count
-    AddGroups(document, {32}, kIMStateOpenDrop);  // never in an icon file
-    UseWindowsTables(document, variant.colorTable);
-    session.Set("WindowsCompressPNG", variant.compress);
-    files->results[variant.name] =
-        WriteWinICO((files->folder / (std::string(variant.name) + ".ico")).string(), document);
-  }
-  session.Set("WindowsCompressPNG", false);
-  files->perGroupResult =
-      WriteWinICOMultiple((files->folder / "group_%dx%d.ico").string(), files->documents[kVariants[0].name]);
-  return *files;
+  session.Set("WindowsCompressPNG", variant.compress);
+  const auto& document = Document(variant);
+  return results[key] = perGroup ? WriteWinICOMultiple((Files().folder / "group_%dx%d.ico").string(), document)
+                                 : WriteWinICO((Files().folder / (key + ".ico")).string(), document);
 }
 
 // One image as icotool -l lists it.
@@ -140,7 +150,7 @@ class IcoInterop : public ::testing::TestWithParam<Variant> {
  protected:
   void SetUp() override {
     if (!Files().skipReason.empty()) GTEST_SKIP() << Files().skipReason;
-    ASSERT_EQ(Files().results[GetParam().name], 0);
+    ASSERT_EQ(Written(GetParam()), 0);
     file_ = Files().folder / (std::string(GetParam().name) + ".ico");
   }
   fs::path file_;
@@ -182,7 +192,7 @@ TEST_P(IcoInterop, ExtractedImagesShowTheSlotsPixels) {
     SCOPED_TRACE(name);
     const auto decoded = DecodeWithPIL(Files().python, folder / name);
     ASSERT_EQ(decoded.failure, "");
-    const BQResourceContent* group = FindGroup(Files().documents[GetParam().name], stored[i].width, stored[i].height);
+    const BQResourceContent* group = FindGroup(Document(GetParam()), stored[i].width, stored[i].height);
     ASSERT_NE(group, nullptr);
     EXPECT_EQ(CompareRGBA(ExpectedPixels(*group, stored[i].depth), decoded.rgba, decoded.width), "");
   }
@@ -195,7 +205,7 @@ class IcoPerGroup : public ::testing::TestWithParam<std::int32_t> {
  protected:
   void SetUp() override {
     if (!Files().skipReason.empty()) GTEST_SKIP() << Files().skipReason;
-    ASSERT_EQ(Files().perGroupResult, 0);
+    ASSERT_EQ(Written(kVariants[0], true), 0);
   }
 };
 
@@ -223,6 +233,8 @@ INSTANTIATE_TEST_SUITE_P(IcoGroupSizes, IcoPerGroup, ::testing::Values(16, 32, 3
 
 TEST(IcoPerGroupAbove256, WritesNoFile) {
   if (!Files().skipReason.empty()) GTEST_SKIP() << Files().skipReason;
+  ASSERT_EQ(Written(kVariants[0], true), 0);
+  EXPECT_TRUE(fs::exists(Files().folder / "group_256x256.ico"));
   EXPECT_FALSE(fs::exists(Files().folder / "group_512x512.ico"));
   EXPECT_FALSE(fs::exists(Files().folder / "group_300x200.ico"));
 }
