@@ -201,5 +201,45 @@ TEST(FreeImageDecodersTest, HostileIconFilesReachingThePlatformDecoderAreReadSaf
   EXPECT_TRUE(FreeImageDecoders().decodeAll(shortDirectory).empty());
 }
 
+// A 9 x 7 JPEG of one colour, as FreeImage writes it (no metadata segments).
+ByteVector solidJpeg() {
+  FIBITMAP* bitmap = FreeImage_Allocate(9, 7, 24);
+  RGBQUAD colour{};
+  colour.rgbRed = 200, colour.rgbGreen = 40, colour.rgbBlue = 10;
+  FreeImage_FillBackground(bitmap, &colour, 0);
+  FIMEMORY* memory = FreeImage_OpenMemory();
+  FreeImage_SaveToMemory(FIF_JPEG, bitmap, memory, JPEG_QUALITYSUPERB);
+  BYTE* bytes = nullptr;
+  DWORD size = 0;
+  FreeImage_AcquireMemory(memory, &bytes, &size);
+  ByteVector jpeg(bytes, bytes + size);
+  FreeImage_CloseMemory(memory);
+  FreeImage_Unload(bitmap);
+  return jpeg;
+}
+
+// FreeImage follows the offsets inside Exif, ICC, IPTC and comment segments
+// without checking them; such segments must never reach its parser.
+TEST(FreeImageDecodersTest, JpegMetadataSegmentsAreNotParsed) {
+  const ByteVector plain = solidJpeg();
+  ASSERT_GT(plain.size(), 2u);
+  const auto expected = FreeImageDecoders().decodeFirst(plain);
+  ASSERT_TRUE(expected.has_value());
+  // Exif whose first directory claims 65535 entries in a 30-byte segment.
+  const ByteVector exif = {'E', 'x', 'i', 'f', 0, 0, 'M', 'M', 0, '*', 0, 0, 0, 8, 0xFF, 0xFF, 0, 0, 0, 0, 0, 0, 0, 0};
+  for (std::uint8_t marker : {0xE1, 0xE2, 0xED, 0xFE}) {
+    SCOPED_TRACE(static_cast<int>(marker));
+    ByteVector hostile(plain.begin(), plain.begin() + 2);
+    hostile.insert(hostile.end(), {0xFF, marker, 0, static_cast<std::uint8_t>(exif.size() + 2)});
+    hostile.insert(hostile.end(), exif.begin(), exif.end());
+    hostile.insert(hostile.end(), plain.begin() + 2, plain.end());
+    const auto reps = FreeImageDecoders().decodeAll(hostile);
+    ASSERT_EQ(reps.size(), 1u);
+    EXPECT_EQ(reps[0].pixelsWide, expected->pixelsWide);
+    EXPECT_EQ(reps[0].pixelsHigh, expected->pixelsHigh);
+    EXPECT_EQ(reps[0].rgba, expected->rgba);
+  }
+}
+
 }  // namespace
 }  // namespace glyphwright::viewer

@@ -6,6 +6,7 @@
 #include <iterator>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace glyphwright::viewer {
 namespace {
@@ -79,6 +80,34 @@ std::optional<std::vector<bool>> iconPagesSafeToRead(std::span<const std::uint8_
     safe[i] = width > 0 && height > 0 && allocatedAsDeclared;
   }
   return safe;
+}
+
+// FreeImage reads the Exif, ICC, IPTC and comment segments of a JPEG file
+// without checking their inner offsets and counts against the segment, and the
+// viewer needs none of them. Each such segment is renamed APP15, which libjpeg
+// skips and FreeImage does not parse; lengths and all other bytes stay. The
+// markers are found as libjpeg finds them: bytes before an 0xFF, fill 0xFFs
+// and stuffed 0xFF 0x00 pairs are skipped.
+std::vector<std::uint8_t> jpegWithoutParsedMetadata(std::span<const std::uint8_t> data) {
+  constexpr std::uint8_t kApp1 = 0xE1, kApp2 = 0xE2, kApp13 = 0xED, kApp15 = 0xEF, kComment = 0xFE;
+  constexpr std::uint8_t kEndOfImage = 0xD9;
+  std::vector<std::uint8_t> out(data.begin(), data.end());
+  std::size_t at = 2;  // after the start-of-image marker
+  while (at < out.size()) {
+    while (at < out.size() && out[at] != 0xFF) ++at;
+    while (at < out.size() && out[at] == 0xFF) ++at;
+    if (at >= out.size()) break;
+    const std::uint8_t marker = out[at];
+    if (marker == kEndOfImage) break;
+    if (marker == 0x00 || marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) {
+      ++at;  // stuffed byte or a marker without a length
+      continue;
+    }
+    if (marker == kApp1 || marker == kApp2 || marker == kApp13 || marker == kComment) out[at] = kApp15;
+    if (at + 2 >= out.size()) break;
+    at += 1 + ((std::size_t{out[at + 1]} << 8) | out[at + 2]);
+  }
+  return out;
 }
 
 bool isMultiPage(FREE_IMAGE_FORMAT format) {
@@ -189,29 +218,45 @@ std::vector<BitmapRep> decodePages(std::span<const std::uint8_t> data, FIMEMORY*
   return reps;
 }
 
+// The bytes FreeImage is given, in the format it is to read them as.
+struct DecoderInput {
+  std::vector<std::uint8_t> rewritten;  // what memory reads, when the data had to be rewritten
+  MemoryHandle memory;
+  FREE_IMAGE_FORMAT format = FIF_UNKNOWN;
+};
+
+DecoderInput openForDecoding(std::span<const std::uint8_t> data) {
+  DecoderInput input;
+  input.memory = openMemory(data);
+  if (!input.memory) return input;
+  input.format = readableFormat(input.memory.get());
+  if (input.format == FIF_JPEG) {
+    input.rewritten = jpegWithoutParsedMetadata(data);
+    input.memory = openMemory(input.rewritten);
+    if (!input.memory) input.format = FIF_UNKNOWN;
+  }
+  return input;
+}
+
 }  // namespace
 
 std::optional<BitmapRep> FreeImageDecoders::decodeFirst(std::span<const std::uint8_t> data) const {
-  const MemoryHandle memory = openMemory(data);
-  if (!memory) return std::nullopt;
-  const FREE_IMAGE_FORMAT format = readableFormat(memory.get());
-  if (format == FIF_UNKNOWN) return std::nullopt;
-  if (isMultiPage(format)) {
-    auto reps = decodePages(data, memory.get(), format, 1);
+  const DecoderInput input = openForDecoding(data);
+  if (input.format == FIF_UNKNOWN) return std::nullopt;
+  if (isMultiPage(input.format)) {
+    auto reps = decodePages(data, input.memory.get(), input.format, 1);
     if (reps.empty()) return std::nullopt;
     return std::move(reps.front());
   }
-  return decodeSingle(memory.get(), format);
+  return decodeSingle(input.memory.get(), input.format);
 }
 
 std::vector<BitmapRep> FreeImageDecoders::decodeAll(std::span<const std::uint8_t> data) const {
-  const MemoryHandle memory = openMemory(data);
-  if (!memory) return {};
-  const FREE_IMAGE_FORMAT format = readableFormat(memory.get());
-  if (format == FIF_UNKNOWN) return {};
-  if (isMultiPage(format)) return decodePages(data, memory.get(), format, kMaxDecodedPages);
+  const DecoderInput input = openForDecoding(data);
+  if (input.format == FIF_UNKNOWN) return {};
+  if (isMultiPage(input.format)) return decodePages(data, input.memory.get(), input.format, kMaxDecodedPages);
   std::vector<BitmapRep> reps;
-  if (auto rep = decodeSingle(memory.get(), format)) reps.push_back(std::move(*rep));
+  if (auto rep = decodeSingle(input.memory.get(), input.format)) reps.push_back(std::move(*rep));
   return reps;
 }
 
