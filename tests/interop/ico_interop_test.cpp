@@ -27,10 +27,15 @@ const std::vector<std::int32_t> kSizes{16, 32, 48, 128, 256, 512};
 struct Variant {
   const char* name;
   bool compress;
-  std::int32_t colorTable;  // of the 8-bit slots: 0 adaptive, 1 Windows, 2 Mac
+  std::int32_t colorTable;       // of the 8-bit slots: 0 adaptive, 1 Windows, 2 Mac
+  bool ignoreResources = false;  // FilesIgnoreResources: no 1-bit image, no group above 256
 };
 
-const Variant kVariants[] = {{"plain", false, 1}, {"compressed", true, 1}, {"adaptive", false, 0}, {"mac8", true, 2}};
+const Variant kVariants[] = {{"plain", false, 1},
+                             {"compressed", true, 1},
+                             {"adaptive", false, 0},
+                             {"mac8", true, 2},
+                             {"ignoreResources", true, 1, true}};
 
 // Each test process writes only the files its test reads.
 struct IcoFiles {
@@ -76,7 +81,7 @@ std::int32_t Written(const Variant& variant, bool perGroup = false) {
   if (const auto found = results.find(key); found != results.end()) return found->second;
   WriterSession session;
   session.Set("WindowsAlphaThreshold", 0.5);
-  session.Set("FilesIgnoreResources", false);
+  session.Set("FilesIgnoreResources", variant.ignoreResources);
   session.Set("WindowsSaveBoth", false);
   session.Set("WindowsCompressPNG", variant.compress);
   const auto& document = Document(variant);
@@ -121,24 +126,25 @@ struct Stored {
   bool png;
 };
 
-std::vector<Stored> StoredImages(bool compress) {
+std::vector<Stored> StoredImages(const Variant& variant) {
   // By area: 512 x 512, 256 x 256, 300 x 200 (60000), then the smaller squares.
   const std::vector<std::pair<std::int32_t, std::int32_t>> sizes{{512, 512}, {256, 256}, {300, 200}, {128, 128},
                                                                  {48, 48},   {37, 37},   {32, 32},   {16, 16}};
   std::vector<Stored> stored;
-  for (std::int32_t depth = kIMDepth1Bit; depth <= kIMDepth32Bit; ++depth) {
+  for (std::int32_t depth = variant.ignoreResources ? kIMDepth4Bit : kIMDepth1Bit; depth <= kIMDepth32Bit; ++depth) {
     for (const auto& [width, height] : sizes) {
-      stored.push_back({width, height, depth, compress && width == 256 && height == 256});
+      if (variant.ignoreResources && (width > 256 || height > 256)) continue;
+      stored.push_back({width, height, depth, variant.compress && width == 256 && height == 256});
     }
   }
   return stored;
 }
 
-std::vector<Listed> ExpectedListing(bool compress) {
+std::vector<Listed> ExpectedListing(const Variant& variant) {
   static const std::int32_t kBits[] = {1, 4, 8, 32};
   static const std::int32_t kPalette[] = {2, 16, 256, 0};
   std::vector<Listed> expected;
-  for (const Stored& image : StoredImages(compress)) {
+  for (const Stored& image : StoredImages(variant)) {
     const std::int32_t index = static_cast<std::int32_t>(expected.size()) + 1;
     expected.push_back(
         {index, image.width, image.height, image.png ? 32 : kBits[image.depth], image.png ? 0 : kPalette[image.depth]});
@@ -156,13 +162,11 @@ class IcoInterop : public ::testing::TestWithParam<Variant> {
   fs::path file_;
 };
 
-TEST_P(IcoInterop, ListsEveryNormalImageInTheWritersOrder) {
-  EXPECT_EQ(List(file_), ExpectedListing(GetParam().compress));
-}
+TEST_P(IcoInterop, ListsEveryNormalImageInTheWritersOrder) { EXPECT_EQ(List(file_), ExpectedListing(GetParam())); }
 
 TEST_P(IcoInterop, StoresPngExactlyForTheCompressed256Images) {
   const auto bytes = gw::testing::ReadFileBytes(file_);
-  const auto stored = StoredImages(GetParam().compress);
+  const auto stored = StoredImages(GetParam());
   ASSERT_GE(bytes.size(), 6 + 16 * stored.size());
   static const std::int32_t kBits[] = {1, 4, 8, 32};
   for (std::size_t i = 0; i < stored.size(); ++i) {
@@ -181,7 +185,7 @@ TEST_P(IcoInterop, ExtractedImagesShowTheSlotsPixels) {
   fs::create_directories(folder);
   const auto run = RunProgram(Files().icotool, {"-x", "-o", folder.string(), file_.string()});
   ASSERT_EQ(run.exitStatus, 0) << run.output;
-  const auto stored = StoredImages(GetParam().compress);
+  const auto stored = StoredImages(GetParam());
   const auto listed = List(file_);
   ASSERT_EQ(listed.size(), stored.size());
   for (std::size_t i = 0; i < stored.size(); ++i) {
