@@ -227,7 +227,7 @@ TEST(FreeImageDecodersTest, JpegMetadataSegmentsAreNotParsed) {
   ASSERT_TRUE(expected.has_value());
   // Exif whose first directory claims 65535 entries in a 30-byte segment.
   const ByteVector exif = {'E', 'x', 'i', 'f', 0, 0, 'M', 'M', 0, '*', 0, 0, 0, 8, 0xFF, 0xFF, 0, 0, 0, 0, 0, 0, 0, 0};
-  for (std::uint8_t marker : {0xE1, 0xE2, 0xED, 0xFE}) {
+  for (std::uint8_t marker : {0xE1, 0xE2, 0xE5, 0xED, 0xFE}) {
     SCOPED_TRACE(static_cast<int>(marker));
     ByteVector hostile(plain.begin(), plain.begin() + 2);
     hostile.insert(hostile.end(), {0xFF, marker, 0, static_cast<std::uint8_t>(exif.size() + 2)});

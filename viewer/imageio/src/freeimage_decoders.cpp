@@ -84,12 +84,13 @@ std::optional<std::vector<bool>> iconPagesSafeToRead(std::span<const std::uint8_
 
 // FreeImage reads the Exif, ICC, IPTC and comment segments of a JPEG file
 // without checking their inner offsets and counts against the segment, and the
-// viewer needs none of them. Each such segment is renamed APP15, which libjpeg
-// skips and FreeImage does not parse; lengths and all other bytes stay. The
-// markers are found as libjpeg finds them: bytes before an 0xFF, fill 0xFFs
-// and stuffed 0xFF 0x00 pairs are skipped.
+// viewer needs no metadata. Every application segment but JFIF (APP0) and
+// Adobe (APP14), which libjpeg reads for the colours, and every comment is
+// renamed APP15, which libjpeg skips and FreeImage does not parse; lengths and
+// all other bytes stay. The markers are found as libjpeg finds them: bytes
+// before an 0xFF, fill 0xFFs and stuffed 0xFF 0x00 pairs are skipped.
 std::vector<std::uint8_t> jpegWithoutParsedMetadata(std::span<const std::uint8_t> data) {
-  constexpr std::uint8_t kApp1 = 0xE1, kApp2 = 0xE2, kApp13 = 0xED, kApp15 = 0xEF, kComment = 0xFE;
+  constexpr std::uint8_t kApp0 = 0xE0, kApp14 = 0xEE, kApp15 = 0xEF, kComment = 0xFE;
   constexpr std::uint8_t kEndOfImage = 0xD9;
   std::vector<std::uint8_t> out(data.begin(), data.end());
   std::size_t at = 2;  // after the start-of-image marker
@@ -103,7 +104,7 @@ std::vector<std::uint8_t> jpegWithoutParsedMetadata(std::span<const std::uint8_t
       ++at;  // stuffed byte or a marker without a length
       continue;
     }
-    if (marker == kApp1 || marker == kApp2 || marker == kApp13 || marker == kComment) out[at] = kApp15;
+    if ((marker > kApp0 && marker <= kApp15 && marker != kApp14) || marker == kComment) out[at] = kApp15;
     if (at + 2 >= out.size()) break;
     at += 1 + ((std::size_t{out[at + 1]} << 8) | out[at + 2]);
   }
