@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# fuzz-smoke.sh BUILD_DIR [SECONDS]: runs every fuzz target briefly on its seed corpus.
+# fuzz-smoke.sh BUILD_DIR [SECONDS]: runs every fuzz target briefly on its seed corpus,
+# with the dictionary tests/fuzz/dictionaries/targets.txt names for it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 dir=$1; seconds=${2:-20}
@@ -11,9 +12,12 @@ for bin in "$dir"/bin/fuzz_*; do
   work=$(mktemp -d)
   seeds=()
   [ -d "$corpus" ] && seeds=("$corpus")
+  dict=()
+  file=$(awk -v t="$name" '$1 == t { print $2 }' tests/fuzz/dictionaries/targets.txt 2>/dev/null || true)
+  [ -n "$file" ] && [ -f "tests/fuzz/dictionaries/$file" ] && dict=("-dict=tests/fuzz/dictionaries/$file")
   echo "fuzzing $name for ${seconds}s"
   if ! "$bin" -max_total_time="$seconds" -rss_limit_mb=2048 -timeout=10 -print_final_stats=0 \
-        -artifact_prefix="$dir/" "$work" "${seeds[@]}" >"$dir/$name.log" 2>&1; then
+        -artifact_prefix="$dir/" "${dict[@]}" "$work" "${seeds[@]}" >"$dir/$name.log" 2>&1; then
     echo "FAILED: $name"; tail -40 "$dir/$name.log"; status=1
   fi
   rm -rf "$work"
