@@ -5,7 +5,7 @@
 #include <fstream>
 
 #include "image_fixtures.hpp"
-#include "process.hpp"
+#include "glyphwright/testing/process.hpp"
 
 namespace gw::host::testing {
 namespace {

@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <sstream>
 
-#include "process.hpp"
+#include "glyphwright/testing/process.hpp"
 
 namespace gw::host::testing {
 namespace {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "glyphwright/host/rgba_image.hpp"
+#include "glyphwright/testing/process.hpp"
 #include "glyphwright/testing/temporary_folder.hpp"
 
 namespace gw::host::testing {
@@ -23,6 +24,8 @@ bool WriteWithIndependentCodec(const std::string& format, const std::filesystem:
 // Decoded to RGBA; width 0 when the tool failed.
 RgbaImage ReadWithIndependentCodec(const std::filesystem::path& path);
 
+using ::gw::testing::ProcessResult;
+using ::gw::testing::RunProcess;
 using ::gw::testing::TemporaryFolder;
 
 }  // namespace gw::host::testing

@@ -1,6 +1,5 @@
 #include "independent_decoder.hpp"
 
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <array>
@@ -8,6 +7,8 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+
+#include "glyphwright/testing/process.hpp"
 
 namespace gw::testing {
 
@@ -58,26 +59,9 @@ std::string Python() {
 
 // Runs the decoder without a shell; returns its standard output.
 bool RunDecoder(const std::filesystem::path& file, std::string& output) {
-  int pipeEnds[2];
-  if (pipe(pipeEnds) != 0) return false;
-  const std::string python = Python();
-  const pid_t child = fork();
-  if (child < 0) return false;
-  if (child == 0) {
-    dup2(pipeEnds[1], 1);
-    close(pipeEnds[0]);
-    close(pipeEnds[1]);
-    execl(python.c_str(), python.c_str(), "-c", kScript, file.c_str(), static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  close(pipeEnds[1]);
-  std::array<char, 65536> buffer;
-  ssize_t count;
-  while ((count = read(pipeEnds[0], buffer.data(), buffer.size())) > 0) output.append(buffer.data(), static_cast<size_t>(count));
-  close(pipeEnds[0]);
-  int status = 0;
-  waitpid(child, &status, 0);
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  const ProcessResult result = RunProcess({Python(), "-c", kScript, file.string()});
+  output = result.out;
+  return result.exitCode == 0;
 }
 
 }  // namespace
@@ -120,21 +104,6 @@ DecodedFile DecodeIndependently(const std::filesystem::path& file) {
   }
   decoded.ok = !decoded.format.empty();
   return decoded;
-}
-
-TemporaryFolder::TemporaryFolder() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "gw-test-XXXXXX").string();
-  if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
-}
-
-TemporaryFolder::~TemporaryFolder() {
-  std::error_code ignored;
-  if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
-}
-
-std::vector<uint8_t> ReadFileBytes(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 }  // namespace gw::testing

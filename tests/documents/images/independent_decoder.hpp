@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "glyphwright/testing/temporary_folder.hpp"
+
 namespace gw::testing {
 
 struct DecodedFrame {
@@ -31,19 +33,5 @@ struct DecodedFile {
 bool IndependentDecoderAvailable();
 DecodedFile DecodeIndependently(const std::filesystem::path& file);
 
-// A fresh folder removed with its contents when the object goes.
-class TemporaryFolder {
- public:
-  TemporaryFolder();
-  ~TemporaryFolder();
-  TemporaryFolder(const TemporaryFolder&) = delete;
-  TemporaryFolder& operator=(const TemporaryFolder&) = delete;
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
-
-std::vector<uint8_t> ReadFileBytes(const std::filesystem::path& file);
 
 }  // namespace gw::testing

@@ -1,4 +1,4 @@
-#include "process.hpp"
+#include "glyphwright/testing/process.hpp"
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -16,10 +16,10 @@
 
 extern char** environ;
 
-namespace gw::host::testing {
+namespace gw::testing {
 
 ProcessResult RunProcess(const std::vector<std::string>& argv, const std::vector<std::string>& extraEnvironment) {
-  const ::gw::testing::TemporaryFolder folder("gw-process");
+  const TemporaryFolder folder("gw-process");
   ProcessResult result;
   if (folder.path().empty()) return result;
   const std::filesystem::path outPath = folder / "out";
@@ -55,10 +55,10 @@ ProcessResult RunProcess(const std::vector<std::string>& argv, const std::vector
     while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
     if (WIFEXITED(status)) result.exitCode = WEXITSTATUS(status);
-    result.out = ::gw::testing::ReadFileText(outPath);
-    result.err = ::gw::testing::ReadFileText(errPath);
+    result.out = ReadFileText(outPath);
+    result.err = ReadFileText(errPath);
   }
   return result;
 }
 
-}  // namespace gw::host::testing
+}  // namespace gw::testing
