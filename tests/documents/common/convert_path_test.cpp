@@ -10,7 +10,7 @@
 
 #include "glyphwright/documents/common/FileReplace.h"
 #include "glyphwright/documents/common/MacErrors.h"
-#include "temporary_folder.hpp"
+#include "glyphwright/testing/temporary_folder.hpp"
 
 namespace {
 
@@ -18,7 +18,7 @@ namespace fs = std::filesystem;
 
 class ConvertPathTest : public ::testing::Test {
  protected:
-  gw::mactest::TemporaryFolder temporary_{"gw-fsspec"};
+  gw::testing::TemporaryFolder temporary_{"gw-fsspec"};
   const fs::path& folder_ = temporary_.path();
 };
 

@@ -13,7 +13,7 @@
 #include "glyphwright/documents/BQResourceContent.h"
 #include "glyphwright/platform/alert.hpp"
 #include "glyphwright/platform/settings.hpp"
-#include "temporary_folder.hpp"
+#include "glyphwright/testing/temporary_folder.hpp"
 #include "glyphwright/engine/IMResourceGroup.h"
 
 namespace gw::mactest {
@@ -97,7 +97,7 @@ class MacFilesEnvironment {
     return keys;
   }
 
-  TemporaryFolder temporary{"gw-macfiles"};
+  gw::testing::TemporaryFolder temporary{"gw-macfiles"};
   const std::filesystem::path& folder = temporary.path();
   std::shared_ptr<gw::platform::ScriptedAlertPresenter> presenter =
       std::make_shared<gw::platform::ScriptedAlertPresenter>();

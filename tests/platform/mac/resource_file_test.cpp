@@ -9,7 +9,7 @@
 #include <string>
 
 #include "glyphwright/platform/mac/file_manager.hpp"
-#include "temporary_folder.hpp"
+#include "glyphwright/testing/temporary_folder.hpp"
 
 namespace gw::mac {
 namespace {
@@ -28,7 +28,7 @@ class ResourceFileTest : public ::testing::Test {
     spec.name = name;
     return spec;
   }
-  gw::mactest::TemporaryFolder temporary_{"gw-rsrc"};
+  gw::testing::TemporaryFolder temporary_{"gw-rsrc"};
   const fs::path& folder_ = temporary_.path();
 };
 
