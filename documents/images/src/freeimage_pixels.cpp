@@ -6,20 +6,24 @@ namespace gw::images {
 
 namespace {
 
-// New bitmaps carry a default resolution; files without one must not get it.
-void ClearResolution(FIBITMAP* bitmap) {
-  FreeImage_SetDotsPerMeterX(bitmap, 0);
-  FreeImage_SetDotsPerMeterY(bitmap, 0);
+// New bitmaps carry a default resolution; files without one must not get it,
+// so the blank bitmap has none until a writer sets one. None when the pixels
+// are missing or the sizes are empty.
+BitmapPtr AllocateWithoutResolution(const uint8_t* pixels, int width, int height, int bitsPerPixel) {
+  EnsureFreeImageStarted();
+  if (pixels == nullptr || width < 1 || height < 1) return nullptr;
+  BitmapPtr bitmap(FreeImage_Allocate(width, height, bitsPerPixel));
+  if (!bitmap) return nullptr;
+  FreeImage_SetDotsPerMeterX(bitmap.get(), 0);
+  FreeImage_SetDotsPerMeterY(bitmap.get(), 0);
+  return bitmap;
 }
 
 }  // namespace
 
 BitmapPtr BitmapFromRgba(const uint8_t* rgba, int width, int height, std::size_t rowBytes) {
-  EnsureFreeImageStarted();
-  if (rgba == nullptr || width < 1 || height < 1) return nullptr;
-  BitmapPtr bitmap(FreeImage_Allocate(width, height, 32));
+  BitmapPtr bitmap = AllocateWithoutResolution(rgba, width, height, 32);
   if (!bitmap) return nullptr;
-  ClearResolution(bitmap.get());
   for (int y = 0; y < height; ++y) {
     const uint8_t* source = rgba + static_cast<std::size_t>(y) * rowBytes;
     BYTE* target = FreeImage_GetScanLine(bitmap.get(), height - 1 - y);
@@ -34,11 +38,8 @@ BitmapPtr BitmapFromRgba(const uint8_t* rgba, int width, int height, std::size_t
 }
 
 BitmapPtr BitmapFromIndices(const uint8_t* indices, int width, int height, std::size_t rowBytes) {
-  EnsureFreeImageStarted();
-  if (indices == nullptr || width < 1 || height < 1) return nullptr;
-  BitmapPtr bitmap(FreeImage_Allocate(width, height, 8));
+  BitmapPtr bitmap = AllocateWithoutResolution(indices, width, height, 8);
   if (!bitmap) return nullptr;
-  ClearResolution(bitmap.get());
   for (int y = 0; y < height; ++y) {
     std::memcpy(FreeImage_GetScanLine(bitmap.get(), height - 1 - y), indices + static_cast<std::size_t>(y) * rowBytes,
                 static_cast<std::size_t>(width));
