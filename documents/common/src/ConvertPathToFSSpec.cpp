@@ -35,7 +35,7 @@ bool CreateEmptyFile(const std::string& path, const BQFileAttributes* attributes
 }  // namespace
 
 std::int32_t ConvertPathToFSSpec(const std::string& path, bool create, const BQFileAttributes* attributes,
-                                 gw::mac::FSSpec* spec) {
+                                 gw::mac::FSSpec* fileSpec) {
   if (path.empty()) return kMacErrURL;
   if (!ExistsAt(path)) {
     if (!create) return kMacErrNoFile;
@@ -43,6 +43,6 @@ std::int32_t ConvertPathToFSSpec(const std::string& path, bool create, const BQF
   }
   gw::mac::FSSpec result;
   if (gw::mac::MakeFSSpec(path, &result) != gw::mac::noErr) return kMacErrFSRef;
-  *spec = result;
+  *fileSpec = result;
   return 0;
 }

@@ -50,8 +50,8 @@ std::int32_t WriteMacICNSMultiple(const std::string& pathTemplate, const BQResou
 
 std::int32_t ReadMacICNS(const std::string& path, BQResourceContentArray& contents, bool* changed) {
   *changed = false;
-  gw::mac::FSSpec spec;
-  if (const std::int32_t error = ConvertPathToFSSpec(path, false, nullptr, &spec)) return error;
+  gw::mac::FSSpec fileSpec;
+  if (const std::int32_t error = ConvertPathToFSSpec(path, false, nullptr, &fileSpec)) return error;
   const auto family = ReadIconFile(path);
   if (!family) return kMacErrNoFamily;
   return ExtractIconFamily(contents, changed, *family);

@@ -27,10 +27,10 @@ ResourceSettings ReadResourceSettings() {
 
 // The custom icon resource of the file merged into the document; none when
 // the file's resource fork does not open.
-std::optional<std::int32_t> MergeCustomIconResource(const FSSpec& spec, BQResourceContentArray& contents,
+std::optional<std::int32_t> MergeCustomIconResource(const FSSpec& fileSpec, BQResourceContentArray& contents,
                                                     bool* changed) {
   OSErr error = noErr;
-  auto file = ResourceFile::Open(spec, fsRdPerm, &error);
+  auto file = ResourceFile::Open(fileSpec, fsRdPerm, &error);
   if (!file) return std::nullopt;
   const Resource* resource = file->Get1Resource(kIconFamilyType, kCustomIconResource);
   std::int32_t result = kMacErrNoFamily;
@@ -54,10 +54,10 @@ std::int32_t WriteMacResource(const std::string& path, const BQResourceContentAr
   const ResourceSettings settings = ReadResourceSettings();
   IconFamily family;
   if (const std::int32_t error = BuildIconFamily(contents, family)) return error;
-  FSSpec spec;
+  FSSpec fileSpec;
   const BQFileAttributes attributes{resourceFileType, resourceFileCreator};
-  if (const std::int32_t error = ConvertPathToFSSpec(path, true, &attributes, &spec)) return error;
-  return WriteResourceFile(spec, family, resourceFileType, resourceFileCreator, settings.appearance, settings.older);
+  if (const std::int32_t error = ConvertPathToFSSpec(path, true, &attributes, &fileSpec)) return error;
+  return WriteResourceFile(fileSpec, family, resourceFileType, resourceFileCreator, settings.appearance, settings.older);
 }
 
 std::int32_t WriteMacFolder(const std::string& folder, const BQResourceContentArray& contents) {
@@ -88,9 +88,9 @@ std::int32_t WriteMacFolder(const std::string& folder, const BQResourceContentAr
 
 std::int32_t ReadMacResource(const std::string& path, BQResourceContentArray& contents, bool* changed) {
   *changed = false;
-  FSSpec spec;
-  if (const std::int32_t error = ConvertPathToFSSpec(path, false, nullptr, &spec)) return error;
-  if (MergeCustomIconResource(spec, contents, changed) == 0) return 0;
+  FSSpec fileSpec;
+  if (const std::int32_t error = ConvertPathToFSSpec(path, false, nullptr, &fileSpec)) return error;
+  if (MergeCustomIconResource(fileSpec, contents, changed) == 0) return 0;
   return MergeFinderIcon(path, contents, changed);
 }
 

@@ -11,12 +11,12 @@ std::int32_t WriteIcon(ResourceFile& file, std::uint32_t type, const std::vector
   return file.AddResource(type, id, std::nullopt, *icon);
 }
 
-std::int32_t WriteResourceFile(const FSSpec& spec, const IconFamily& family, std::uint32_t fileType,
+std::int32_t WriteResourceFile(const FSSpec& fileSpec, const IconFamily& family, std::uint32_t fileType,
                                std::uint32_t creator, bool appearance, bool older) {
-  const OSErr created = FSpCreateResFile(spec, creator, fileType, 0);
+  const OSErr created = FSpCreateResFile(fileSpec, creator, fileType, 0);
   if (created != noErr && created != dupFNErr) return kMacErrCreateRes;
   OSErr openError = noErr;
-  auto file = ResourceFile::Open(spec, fsRdWrPerm, &openError);
+  auto file = ResourceFile::Open(fileSpec, fsRdWrPerm, &openError);
   if (!file) return kMacErrOpenRes;
   const auto copy = family.Bytes();
   if (copy.empty()) {
@@ -40,9 +40,9 @@ std::int32_t WriteResourceFile(const FSSpec& spec, const IconFamily& family, std
   }
   if (file->Close() != noErr) return kMacErrCloseRes;
   FInfo info;
-  if (FSpGetFInfo(spec, &info) != noErr) return kMacErrGetInfo;
+  if (FSpGetFInfo(fileSpec, &info) != noErr) return kMacErrGetInfo;
   info.fdFlags = static_cast<std::uint16_t>((info.fdFlags | kHasCustomIcon) & ~kHasBeenInited);
-  if (FSpSetFInfo(spec, info) != noErr) return kMacErrSetInfo;
+  if (FSpSetFInfo(fileSpec, info) != noErr) return kMacErrSetInfo;
   return 0;
 }
 
@@ -59,10 +59,10 @@ std::int32_t ChangeFDFlags(std::int16_t volume, std::int32_t directory, const st
   return PBSetCatInfoSync(volume, writeDirectory, writeName, info);
 }
 
-std::int32_t FSpSetIsInvisible(const FSSpec& spec) {
-  return ChangeFDFlags(spec.vRefNum, spec.parID, spec.name, true, kIsInvisible);
+std::int32_t FSpSetIsInvisible(const FSSpec& fileSpec) {
+  return ChangeFDFlags(fileSpec.vRefNum, fileSpec.parID, fileSpec.name, true, kIsInvisible);
 }
 
-std::int32_t FSpSetHasCustomIcon(const FSSpec& spec) {
-  return ChangeFDFlags(spec.vRefNum, spec.parID, spec.name, true, kHasCustomIcon);
+std::int32_t FSpSetHasCustomIcon(const FSSpec& fileSpec) {
+  return ChangeFDFlags(fileSpec.vRefNum, fileSpec.parID, fileSpec.name, true, kHasCustomIcon);
 }

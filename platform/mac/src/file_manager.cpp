@@ -91,24 +91,24 @@ std::optional<fs::path> PathForDirectoryId(std::int32_t directoryId) {
   return found->second;
 }
 
-OSErr MakeFSSpec(const fs::path& path, FSSpec* spec) {
+OSErr MakeFSSpec(const fs::path& path, FSSpec* fileSpec) {
   const auto normal = Normal(path);
   if (!Exists(normal)) return fnfErr;
-  spec->vRefNum = kLocalVolume;
+  fileSpec->vRefNum = kLocalVolume;
   if (normal == normal.root_path()) {
-    spec->parID = fsRtDirID;
-    spec->name.clear();
+    fileSpec->parID = fsRtDirID;
+    fileSpec->name.clear();
     return noErr;
   }
-  spec->parID = DirectoryIdForPath(normal.parent_path());
-  spec->name = normal.filename().string();
+  fileSpec->parID = DirectoryIdForPath(normal.parent_path());
+  fileSpec->name = normal.filename().string();
   return noErr;
 }
 
-fs::path PathOfFSSpec(const FSSpec& spec) {
-  auto folder = PathForDirectoryId(spec.parID);
+fs::path PathOfFSSpec(const FSSpec& fileSpec) {
+  auto folder = PathForDirectoryId(fileSpec.parID);
   if (!folder) return {};
-  return spec.name.empty() ? *folder : *folder / spec.name;
+  return fileSpec.name.empty() ? *folder : *folder / fileSpec.name;
 }
 
 fs::path SidecarPath(const fs::path& item) {
@@ -172,8 +172,8 @@ OSErr WriteResourceFork(const fs::path& item, std::span<const std::uint8_t> fork
   return StoreSidecar(item, sidecar);
 }
 
-OSErr FSpGetFInfo(const FSSpec& spec, FInfo* info) {
-  const auto path = PathOfFSSpec(spec);
+OSErr FSpGetFInfo(const FSSpec& fileSpec, FInfo* info) {
+  const auto path = PathOfFSSpec(fileSpec);
   if (path.empty()) return dirNFErr;
   FinderInfo finder;
   if (OSErr error = GetFinderInfo(path, &finder)) return error;
@@ -183,8 +183,8 @@ OSErr FSpGetFInfo(const FSSpec& spec, FInfo* info) {
   return noErr;
 }
 
-OSErr FSpSetFInfo(const FSSpec& spec, const FInfo& info) {
-  const auto path = PathOfFSSpec(spec);
+OSErr FSpSetFInfo(const FSSpec& fileSpec, const FInfo& info) {
+  const auto path = PathOfFSSpec(fileSpec);
   if (path.empty()) return dirNFErr;
   FinderInfo finder;
   if (OSErr error = GetFinderInfo(path, &finder)) return error;

@@ -7,8 +7,8 @@
 
 namespace gw::mac {
 
-OSErr FSpCreateResFile(const FSSpec& spec, OSType creator, OSType fileType, std::int16_t) {
-  const auto path = PathOfFSSpec(spec);
+OSErr FSpCreateResFile(const FSSpec& fileSpec, OSType creator, OSType fileType, std::int16_t) {
+  const auto path = PathOfFSSpec(fileSpec);
   if (path.empty()) return dirNFErr;
   FSSpec existing;
   if (MakeFSSpec(path, &existing) == fnfErr) {
@@ -27,8 +27,8 @@ OSErr FSpCreateResFile(const FSSpec& spec, OSType creator, OSType fileType, std:
   return WriteResourceFork(path, *ResourceFork().Bytes());
 }
 
-std::unique_ptr<ResourceFile> ResourceFile::Open(const FSSpec& spec, std::int8_t permission, OSErr* error) {
-  const auto path = PathOfFSSpec(spec);
+std::unique_ptr<ResourceFile> ResourceFile::Open(const FSSpec& fileSpec, std::int8_t permission, OSErr* error) {
+  const auto path = PathOfFSSpec(fileSpec);
   if (path.empty()) {
     *error = dirNFErr;
     return nullptr;
@@ -41,11 +41,11 @@ std::unique_ptr<ResourceFile> ResourceFile::Open(const FSSpec& spec, std::int8_t
     *error = mapReadErr;
     return nullptr;
   }
-  return std::unique_ptr<ResourceFile>(new ResourceFile(spec, std::move(*fork), permission == fsRdWrPerm));
+  return std::unique_ptr<ResourceFile>(new ResourceFile(fileSpec, std::move(*fork), permission == fsRdWrPerm));
 }
 
-ResourceFile::ResourceFile(FSSpec spec, ResourceFork fork, bool writable)
-    : spec_(std::move(spec)), original_(fork), fork_(std::move(fork)), writable_(writable) {}
+ResourceFile::ResourceFile(FSSpec fileSpec, ResourceFork fork, bool writable)
+    : spec_(std::move(fileSpec)), original_(fork), fork_(std::move(fork)), writable_(writable) {}
 
 ResourceFile::~ResourceFile() { Close(); }
 

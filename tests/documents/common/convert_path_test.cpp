@@ -24,31 +24,31 @@ class ConvertPathTest : public ::testing::Test {
 
 TEST_F(ConvertPathTest, ExistingMissingAndCreatedFiles) {
   std::ofstream(folder_ / "there") << "data";
-  gw::mac::FSSpec spec;
-  ASSERT_EQ(ConvertPathToFSSpec((folder_ / "there").string(), false, nullptr, &spec), 0);
-  EXPECT_EQ(spec.name, "there");
-  EXPECT_EQ(gw::mac::PathOfFSSpec(spec), folder_ / "there");
+  gw::mac::FSSpec fileSpec;
+  ASSERT_EQ(ConvertPathToFSSpec((folder_ / "there").string(), false, nullptr, &fileSpec), 0);
+  EXPECT_EQ(fileSpec.name, "there");
+  EXPECT_EQ(gw::mac::PathOfFSSpec(fileSpec), folder_ / "there");
 
-  EXPECT_EQ(ConvertPathToFSSpec((folder_ / "absent").string(), false, nullptr, &spec), kMacErrNoFile);
+  EXPECT_EQ(ConvertPathToFSSpec((folder_ / "absent").string(), false, nullptr, &fileSpec), kMacErrNoFile);
   EXPECT_FALSE(fs::exists(folder_ / "absent"));
-  EXPECT_EQ(ConvertPathToFSSpec("", true, nullptr, &spec), kMacErrURL);
-  EXPECT_EQ(ConvertPathToFSSpec((folder_ / "no" / "such" / "x").string(), true, nullptr, &spec),
+  EXPECT_EQ(ConvertPathToFSSpec("", true, nullptr, &fileSpec), kMacErrURL);
+  EXPECT_EQ(ConvertPathToFSSpec((folder_ / "no" / "such" / "x").string(), true, nullptr, &fileSpec),
             kMacErrCreateFile);
 
   const BQFileAttributes attributes{0x52535243u /* RSRC */, 0x476C7772u /* Glwr */};
-  ASSERT_EQ(ConvertPathToFSSpec((folder_ / "new").string(), true, &attributes, &spec), 0);
+  ASSERT_EQ(ConvertPathToFSSpec((folder_ / "new").string(), true, &attributes, &fileSpec), 0);
   EXPECT_EQ(fs::file_size(folder_ / "new"), 0u);
   gw::mac::FInfo info;
-  ASSERT_EQ(gw::mac::FSpGetFInfo(spec, &info), gw::mac::noErr);
+  ASSERT_EQ(gw::mac::FSpGetFInfo(fileSpec, &info), gw::mac::noErr);
   EXPECT_EQ(info.fdType, 0x52535243u);
   EXPECT_EQ(info.fdCreator, 0x476C7772u);
 }
 
 TEST_F(ConvertPathTest, ExistingFileKeepsItsContentsWithTheCreateFlag) {
   std::ofstream(folder_ / "text") << "keep me";
-  gw::mac::FSSpec spec;
+  gw::mac::FSSpec fileSpec;
   const BQFileAttributes attributes{0x52535243u, 0x476C7772u};
-  ASSERT_EQ(ConvertPathToFSSpec((folder_ / "text").string(), true, &attributes, &spec), 0);
+  ASSERT_EQ(ConvertPathToFSSpec((folder_ / "text").string(), true, &attributes, &fileSpec), 0);
   EXPECT_EQ(fs::file_size(folder_ / "text"), 7u);
   EXPECT_FALSE(fs::exists(folder_ / "._text")) << "attributes apply to new files only";
 }

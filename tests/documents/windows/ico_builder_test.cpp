@@ -112,18 +112,18 @@ TEST(IcoBuilder, ThirtyTwoPixelGroupWithEightAndThirtyTwoBitSlots) {
   EXPECT_EQ(ClearTransparent(decoded.frames[1].rgba), ExpectedPixels(group.get(), kIMDepth32Bit));
 }
 
-struct GroupSpec {
+struct GroupShape {
   int32_t size;
   std::vector<int32_t> depths;
 };
 
 // Groups with their slots filled from the artwork and given Windows tables.
-std::vector<GroupPtr> MakeGroups(const std::vector<GroupSpec>& specs, ResourceMap& map) {
+std::vector<GroupPtr> MakeGroups(const std::vector<GroupShape>& shapes, ResourceMap& map) {
   std::vector<GroupPtr> groups;
-  for (const GroupSpec& spec : specs) {
-    GroupPtr group = MakeGroup(spec.size, spec.size);
-    const std::vector<uint8_t> art = Artwork(spec.size, spec.size);
-    for (int32_t depth : spec.depths) {
+  for (const GroupShape& shape : shapes) {
+    GroupPtr group = MakeGroup(shape.size, shape.size);
+    const std::vector<uint8_t> art = Artwork(shape.size, shape.size);
+    for (int32_t depth : shape.depths) {
       gw::testing::FillSlot(group.get(), depth, art);
       if (depth != kIMDepth32Bit) gw::testing::SetColorTable(group.get(), depth, kIMColorTypeWindows);
       map.push_back(gw::ico::MakeResourceMapEntry(group.get(), depth));

@@ -22,11 +22,11 @@ class ResourceFileTest : public ::testing::Test {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
   }
-  FSSpec Spec(const std::string& name) {
-    FSSpec spec;
-    spec.parID = DirectoryIdForPath(folder_);
-    spec.name = name;
-    return spec;
+  FSSpec FileIn(const std::string& name) {
+    FSSpec fileSpec;
+    fileSpec.parID = DirectoryIdForPath(folder_);
+    fileSpec.name = name;
+    return fileSpec;
   }
   gw::testing::TemporaryFolder temporary_{"gw-rsrc"};
   const fs::path& folder_ = temporary_.path();
@@ -35,12 +35,12 @@ class ResourceFileTest : public ::testing::Test {
 TEST_F(ResourceFileTest, CreateOpenAddCloseKeepsTheDataFork) {
   const auto file = folder_ / "notes.txt";
   std::ofstream(file) << "plain text";
-  const FSSpec spec = Spec("notes.txt");
-  ASSERT_EQ(FSpCreateResFile(spec, FourCC("Glwr"), FourCC("RSRC"), 0), noErr);
-  EXPECT_EQ(FSpCreateResFile(spec, FourCC("Glwr"), FourCC("RSRC"), 0), dupFNErr);
+  const FSSpec fileSpec = FileIn("notes.txt");
+  ASSERT_EQ(FSpCreateResFile(fileSpec, FourCC("Glwr"), FourCC("RSRC"), 0), noErr);
+  EXPECT_EQ(FSpCreateResFile(fileSpec, FourCC("Glwr"), FourCC("RSRC"), 0), dupFNErr);
 
   OSErr error = noErr;
-  auto resources = ResourceFile::Open(spec, fsRdWrPerm, &error);
+  auto resources = ResourceFile::Open(fileSpec, fsRdWrPerm, &error);
   ASSERT_TRUE(resources) << error;
   const std::vector<std::uint8_t> data = {1, 2, 3};
   ASSERT_EQ(resources->AddResource(FourCC("icns"), -16455, "name", data), noErr);
@@ -49,7 +49,7 @@ TEST_F(ResourceFileTest, CreateOpenAddCloseKeepsTheDataFork) {
 
   EXPECT_EQ(Read(file), "plain text");
   EXPECT_TRUE(fs::exists(folder_ / "._notes.txt"));
-  auto reader = ResourceFile::Open(spec, fsRdPerm, &error);
+  auto reader = ResourceFile::Open(fileSpec, fsRdPerm, &error);
   ASSERT_TRUE(reader);
   ASSERT_NE(reader->Get1Resource(FourCC("icns"), -16455), nullptr);
   EXPECT_EQ(reader->Get1Resource(FourCC("icns"), -16455)->data, data);
@@ -58,52 +58,52 @@ TEST_F(ResourceFileTest, CreateOpenAddCloseKeepsTheDataFork) {
 }
 
 TEST_F(ResourceFileTest, CreateMakesAMissingFileWithTypeAndCreator) {
-  const FSSpec spec = Spec("new.rsrc");
-  ASSERT_EQ(FSpCreateResFile(spec, FourCC("Glwr"), FourCC("RSRC"), 0), noErr);
+  const FSSpec fileSpec = FileIn("new.rsrc");
+  ASSERT_EQ(FSpCreateResFile(fileSpec, FourCC("Glwr"), FourCC("RSRC"), 0), noErr);
   EXPECT_EQ(fs::file_size(folder_ / "new.rsrc"), 0u);
   FInfo info;
-  ASSERT_EQ(FSpGetFInfo(spec, &info), noErr);
+  ASSERT_EQ(FSpGetFInfo(fileSpec, &info), noErr);
   EXPECT_EQ(info.fdType, FourCC("RSRC"));
   EXPECT_EQ(info.fdCreator, FourCC("Glwr"));
 }
 
 TEST_F(ResourceFileTest, OpenReportsMissingAndDamagedForks) {
   OSErr error = noErr;
-  EXPECT_FALSE(ResourceFile::Open(Spec("absent"), fsRdPerm, &error));
+  EXPECT_FALSE(ResourceFile::Open(FileIn("absent"), fsRdPerm, &error));
   EXPECT_EQ(error, fnfErr);
   std::ofstream(folder_ / "plain") << "x";
-  EXPECT_FALSE(ResourceFile::Open(Spec("plain"), fsRdPerm, &error));
+  EXPECT_FALSE(ResourceFile::Open(FileIn("plain"), fsRdPerm, &error));
   EXPECT_EQ(error, eofErr);
   const std::vector<std::uint8_t> garbage(40, 0xEE);
   ASSERT_EQ(WriteResourceFork(folder_ / "plain", garbage), noErr);
-  EXPECT_FALSE(ResourceFile::Open(Spec("plain"), fsRdPerm, &error));
+  EXPECT_FALSE(ResourceFile::Open(FileIn("plain"), fsRdPerm, &error));
   EXPECT_EQ(error, mapReadErr);
 
   // A folder has no resource fork to open or create.
   fs::create_directories(folder_ / "folder");
-  EXPECT_FALSE(ResourceFile::Open(Spec("folder"), fsRdPerm, &error));
+  EXPECT_FALSE(ResourceFile::Open(FileIn("folder"), fsRdPerm, &error));
   EXPECT_EQ(error, notAFileErr);
-  EXPECT_EQ(FSpCreateResFile(Spec("folder"), FourCC("Glwr"), FourCC("RSRC"), 0), notAFileErr);
+  EXPECT_EQ(FSpCreateResFile(FileIn("folder"), FourCC("Glwr"), FourCC("RSRC"), 0), notAFileErr);
   EXPECT_FALSE(fs::exists(folder_ / "._folder"));
 }
 
 TEST_F(ResourceFileTest, DiscardedChangesLeaveTheForkAsItWas) {
   std::ofstream(folder_ / "icon") << "";
-  const FSSpec spec = Spec("icon");
-  ASSERT_EQ(FSpCreateResFile(spec, 0, 0, 0), noErr);
+  const FSSpec fileSpec = FileIn("icon");
+  ASSERT_EQ(FSpCreateResFile(fileSpec, 0, 0, 0), noErr);
   OSErr error = noErr;
   {
-    auto file = ResourceFile::Open(spec, fsRdWrPerm, &error);
+    auto file = ResourceFile::Open(fileSpec, fsRdWrPerm, &error);
     ASSERT_EQ(file->AddResource(FourCC("icns"), -16455, std::nullopt, std::vector<std::uint8_t>{7}), noErr);
     ASSERT_EQ(file->Close(), noErr);
   }
   {
-    auto file = ResourceFile::Open(spec, fsRdWrPerm, &error);
+    auto file = ResourceFile::Open(fileSpec, fsRdWrPerm, &error);
     ASSERT_EQ(file->RemoveResource(FourCC("icns"), -16455), noErr);
     file->DiscardChanges();
     ASSERT_EQ(file->Close(), noErr);
   }
-  auto file = ResourceFile::Open(spec, fsRdPerm, &error);
+  auto file = ResourceFile::Open(fileSpec, fsRdPerm, &error);
   ASSERT_NE(file->Get1Resource(FourCC("icns"), -16455), nullptr);
   EXPECT_EQ(file->ChangeResourceData(FourCC("icns"), -16455, std::vector<std::uint8_t>{1}), wPrErr);
 }

@@ -1,5 +1,5 @@
 #pragma once
-// Turning a path into the file specification the resource and Finder
+// Turning a path into the file reference (FSSpec) the resource and Finder
 // information calls take.
 #include <cstdint>
 #include <optional>
@@ -17,4 +17,4 @@ struct BQFileAttributes {
 // empty file could not be made), kMacErrURL (an empty path), kMacErrFSRef, or
 // the OSErr of the lookup.
 std::int32_t ConvertPathToFSSpec(const std::string& path, bool create, const BQFileAttributes* attributes,
-                                 gw::mac::FSSpec* spec);
+                                 gw::mac::FSSpec* fileSpec);

@@ -30,7 +30,7 @@ std::int32_t ReadMacFolder(const std::string& folder, BQResourceContentArray& co
 // into the file's resource fork, then sets its custom-icon flag.
 // 0, kMacErrCreateRes, kMacErrOpenRes, kMacErrCopyFamily, kMacErrAddRes,
 // kMacErrCloseRes, kMacErrGetInfo or kMacErrSetInfo.
-std::int32_t WriteResourceFile(const gw::mac::FSSpec& spec, const gw::mac::IconFamily& family, std::uint32_t fileType,
+std::int32_t WriteResourceFile(const gw::mac::FSSpec& fileSpec, const gw::mac::IconFamily& family, std::uint32_t fileType,
                                std::uint32_t creator, bool appearance, bool older);
 // One classic icon as a resource of the open file: replaced in place or
 // added with no name; 0 and nothing written when there is no data.
@@ -40,5 +40,5 @@ std::int32_t WriteIcon(gw::mac::ResourceFile& file, std::uint32_t type, const st
 // an empty name names the folder itself.
 std::int32_t ChangeFDFlags(std::int16_t volume, std::int32_t directory, const std::string& name, bool set,
                            std::uint16_t flagBits);
-std::int32_t FSpSetIsInvisible(const gw::mac::FSSpec& spec);
-std::int32_t FSpSetHasCustomIcon(const gw::mac::FSSpec& spec);
+std::int32_t FSpSetIsInvisible(const gw::mac::FSSpec& fileSpec);
+std::int32_t FSpSetHasCustomIcon(const gw::mac::FSSpec& fileSpec);

@@ -1,5 +1,5 @@
 #pragma once
-// File specifications, Finder information and resource forks of files and
+// File references (FSSpec), Finder information and resource forks of files and
 // folders, kept in AppleDouble sidecars ("._NAME" beside NAME; a folder's in
 // its parent). The data fork of a file is never touched.
 #include <array>
@@ -33,9 +33,9 @@ struct FSSpec {
 std::int32_t DirectoryIdForPath(const std::filesystem::path& folder);
 std::optional<std::filesystem::path> PathForDirectoryId(std::int32_t directoryId);
 
-// The specification of an existing file or folder; fnfErr when nothing is there.
-OSErr MakeFSSpec(const std::filesystem::path& path, FSSpec* spec);
-std::filesystem::path PathOfFSSpec(const FSSpec& spec);
+// The FSSpec of an existing file or folder; fnfErr when nothing is there.
+OSErr MakeFSSpec(const std::filesystem::path& path, FSSpec* fileSpec);
+std::filesystem::path PathOfFSSpec(const FSSpec& fileSpec);
 
 std::filesystem::path SidecarPath(const std::filesystem::path& item);
 
@@ -71,8 +71,8 @@ struct FInfo {
   OSType fdCreator = 0;
   std::uint16_t fdFlags = 0;
 };
-OSErr FSpGetFInfo(const FSSpec& spec, FInfo* info);
-OSErr FSpSetFInfo(const FSSpec& spec, const FInfo& info);
+OSErr FSpGetFInfo(const FSSpec& fileSpec, FInfo* info);
+OSErr FSpSetFInfo(const FSSpec& fileSpec, const FInfo& info);
 
 // Catalog information by folder id and name (an empty name: the folder itself).
 struct CatInfo {

@@ -18,13 +18,13 @@ inline constexpr std::int8_t fsRdWrPerm = 3;
 
 // Gives the file an empty resource fork; a missing file is created first
 // with the type and creator. dupFNErr when the file has a fork already.
-OSErr FSpCreateResFile(const FSSpec& spec, OSType creator, OSType fileType, std::int16_t scriptTag);
+OSErr FSpCreateResFile(const FSSpec& fileSpec, OSType creator, OSType fileType, std::int16_t scriptTag);
 
 class ResourceFile {
  public:
   // The open fork, or none with *error: eofErr for a file without a fork,
   // mapReadErr for a damaged one, fnfErr for a missing file.
-  static std::unique_ptr<ResourceFile> Open(const FSSpec& spec, std::int8_t permission, OSErr* error);
+  static std::unique_ptr<ResourceFile> Open(const FSSpec& fileSpec, std::int8_t permission, OSErr* error);
 
   // Closes without reporting; use Close() to learn whether the write worked.
   ~ResourceFile();
@@ -45,7 +45,7 @@ class ResourceFile {
   OSErr Close();
 
  private:
-  ResourceFile(FSSpec spec, ResourceFork fork, bool writable);
+  ResourceFile(FSSpec fileSpec, ResourceFork fork, bool writable);
   FSSpec spec_;
   ResourceFork original_;
   ResourceFork fork_;
