@@ -2,6 +2,6 @@
 # build.sh BUILD_DIR [cmake options...]: configures (once) and builds with Ninja.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-dir=$1; shift
-cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
+dir=$1
+scripts/configure.sh "$@"
 cmake --build "$dir" -j"$(nproc)"

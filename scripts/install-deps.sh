@@ -6,7 +6,9 @@ packages=(
   cmake ninja-build g++ pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   libfreeimage-dev
-  qt6-base-dev qt6-tools-dev
+  qt6-base-dev qt6-tools-dev libqt6opengl6-dev
+  qt6-image-formats-plugins qt6-multimedia-dev
+  xvfb xdotool imagemagick x11-utils
   clang libclang-rt-14-dev
   python3 python3-pil
   zlib1g-dev libtiff-dev
