@@ -1,0 +1,261 @@
+#include "glyphwright/editor/core/ResourceCommands.hpp"
+
+#include <algorithm>
+
+#include "glyphwright/editor/core/CaptureStepping.hpp"
+#include "glyphwright/editor/core/ControllerState.hpp"
+#include "glyphwright/editor/core/EditingKeys.hpp"
+#include "glyphwright/editor/core/ResourceArrayController.hpp"
+#include "glyphwright/engine/IMTypes.h"
+#include "glyphwright/platform/settings.hpp"
+
+namespace gw::editor {
+
+namespace {
+
+constexpr std::int32_t kDepthOrder[] = {kIMDepth32Bit, kIMDepth8Bit, kIMDepth4Bit, kIMDepth1Bit};
+constexpr const char* kGroupKeys[] = {"resourceWidth", "resourceHeight", "resourceState", "resourceName"};
+constexpr const char* kSlotKeys[] = {"resourceIsValid", "resourceIsClone", "resourceOffsetX", "resourceOffsetY"};
+constexpr const char* kDepthKeys[] = {"depth32bit", "depth8bit", "depth4bit", "depth1bit"};
+
+template <typename Operation>
+void forEachDepth(BQResourceContent& group, Operation operation) {
+    for (std::int32_t depth : kDepthOrder)
+        if (const auto slot = group.contentForDepth(depth)) operation(*slot);
+}
+
+void renderSlot(const DepthRenderSettings& settings, BQDepthContent& slot) {
+    slot.setRenderMode(settings.renderMode, settings.colorTable);
+    slot.buildImagesWithThreshold(settings.alphaThreshold, settings.previewMode);
+}
+
+bool endsWith(std::string_view text, std::string_view suffix) {
+    return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
+}
+
+// The progress indicator spins while the work runs.
+template <typename Work>
+void withProgress(const EditingContext& context, Work work) {
+    context.hooks.startProgress();
+    work();
+    context.hooks.stopProgress();
+}
+
+// Every group in storage order. A copy of the list is walked: the work may
+// change observed keys, never the list itself.
+template <typename Operation>
+void forEachGroup(const EditingContext& context, Operation operation) {
+    const BQResourceContentArray groups = context.state.resourceContentArray;
+    for (const auto& group : groups)
+        if (group) operation(*group);
+}
+
+// What every command with a table row in its "afterwards" column does.
+void refreshAfterCommand(const EditingContext& context) {
+    context.hooks.refreshResourceViews();
+    context.hooks.redisplayResourceTable();
+}
+
+// Back to marquee mode with the marquee shown; the reset sees the old mode.
+void returnToMarqueeMode(const EditingContext& context) {
+    context.settings.setValue(kInterfaceCaptureMode, std::int32_t{0});
+    stepMarqueeReset(context);
+    context.hooks.setShowMarquee(true);
+}
+
+}  // namespace
+
+DepthRenderSettings DepthRenderSettings::read(const platform::Settings& settings) {
+    return DepthRenderSettings{
+        settings.intValue(kBehaviorRenderMode),
+        settings.intValue(kWindowsColorTable),
+        static_cast<float>(settings.doubleValue(kWindowsAlphaThreshold)),
+        settings.intValue(kInterfacePreviewMode),
+    };
+}
+
+std::shared_ptr<BQResourceContent> selectedGroup(const EditingContext& context) {
+    return context.resources.arrangedObjectAt(context.hooks.selectedRow());
+}
+
+std::shared_ptr<BQDepthContent> selectedSlot(const EditingContext& context) {
+    return slotAt(context.resources.arrangedObjects(), context.hooks.selectedRow(),
+                  context.hooks.selectedResourceColumn());
+}
+
+void buildDepthContent(const EditingContext& context, BQDepthContent& slot) {
+    const auto settings = DepthRenderSettings::read(context.settings);
+    if (!slot.resourceIsValid()) return;
+    const ControllerState& state = context.state;
+    slot.loadResourceFromRGBA(state._layerImage, state._layerWidth, state._layerHeight, state._resourceOrigin,
+                              state._layerRowBytes);
+    renderSlot(settings, slot);
+}
+
+void updateDepthContent(const EditingContext& context, BQDepthContent& slot, bool previewOnly) {
+    const auto settings = DepthRenderSettings::read(context.settings);
+    if (!slot.resourceIsValid() || !slot.resourceImage()) return;
+    if (previewOnly)
+        slot.buildPreviewImageWithThreshold(settings.alphaThreshold, settings.previewMode);
+    else
+        renderSlot(settings, slot);
+}
+
+void setDepthContent(const EditingContext& context, BQDepthContent& slot) {
+    const auto settings = DepthRenderSettings::read(context.settings);
+    if (slot.resourceIsValid()) renderSlot(settings, slot);
+}
+
+void clearDepthContent(BQDepthContent& slot) {
+    if (slot.resourceIsValid()) slot.clearResource();
+}
+
+void buildResourceContent(const EditingContext& context, BQResourceContent& group) {
+    forEachDepth(group, [&](BQDepthContent& slot) { buildDepthContent(context, slot); });
+}
+
+void updateResourceContent(const EditingContext& context, BQResourceContent& group, bool previewOnly) {
+    forEachDepth(group, [&](BQDepthContent& slot) { updateDepthContent(context, slot, previewOnly); });
+}
+
+void setResourceContent(const EditingContext& context, BQResourceContent& group) {
+    forEachDepth(group, [&](BQDepthContent& slot) { setDepthContent(context, slot); });
+}
+
+void clearResourceContent(BQResourceContent& group) {
+    forEachDepth(group, [](BQDepthContent& slot) { clearDepthContent(slot); });
+}
+
+void buildResourceAll(const EditingContext& context) {
+    withProgress(context, [&] {
+        forEachGroup(context, [&](BQResourceContent& group) {
+            // Cleared first, so stale pixels never survive a capture that finds nothing.
+            clearResourceContent(group);
+            buildResourceContent(context, group);
+        });
+        refreshAfterCommand(context);
+    });
+}
+
+void buildResourceGroup(const EditingContext& context) {
+    const auto group = selectedGroup(context);
+    if (!group) return;
+    withProgress(context, [&] {
+        clearResourceContent(*group);
+        buildResourceContent(context, *group);
+        refreshAfterCommand(context);
+    });
+}
+
+void buildResource(const EditingContext& context) {
+    const auto slot = selectedSlot(context);
+    if (!slot) return;
+    withProgress(context, [&] {
+        clearDepthContent(*slot);
+        buildDepthContent(context, *slot);
+        refreshAfterCommand(context);
+    });
+}
+
+void updateResourceAll(const EditingContext& context) {
+    withProgress(context, [&] {
+        forEachGroup(context, [&](BQResourceContent& group) { updateResourceContent(context, group, false); });
+        refreshAfterCommand(context);
+    });
+}
+
+void clearResourceAll(const EditingContext& context) {
+    forEachGroup(context, [](BQResourceContent& group) { clearResourceContent(group); });
+    refreshAfterCommand(context);
+}
+
+void clearResourceGroup(const EditingContext& context) {
+    if (const auto group = selectedGroup(context)) {
+        clearResourceContent(*group);
+        refreshAfterCommand(context);
+    }
+}
+
+void clearResource(const EditingContext& context) {
+    if (const auto slot = selectedSlot(context)) {
+        clearDepthContent(*slot);
+        refreshAfterCommand(context);
+    }
+}
+
+void changePreviewMode(const EditingContext& context) {
+    withProgress(context, [&] {
+        forEachGroup(context, [&](BQResourceContent& group) { updateResourceContent(context, group, true); });
+        context.hooks.refreshResourceViews();
+    });
+}
+
+void addResourceGroup(const EditingContext& context) {
+    const auto group = BQResourceContent::create();
+    context.resources.contentWillChange();
+    context.state.resourceContentArray.push_back(group);
+    context.resources.contentDidChange();
+    context.hooks.setIsModifiedPreset(true);
+
+    context.hooks.reloadResourceTable();
+    context.resources.setSelectedObjects({group});
+    context.hooks.selectRow(context.resources.selectionIndex());
+
+    context.settings.setValue(kInterfaceHideInspector, false);
+    context.hooks.refreshInspector();
+    returnToMarqueeMode(context);
+}
+
+void removeResourceGroup(const EditingContext& context) {
+    const BQResourceContentArray selected = context.resources.selectedObjects();
+    if (selected.empty()) return;
+    // Kept alive until the notices are out: its engine group goes with it.
+    const std::shared_ptr<BQResourceContent> group = selected.front();
+    BQResourceContentArray& groups = context.state.resourceContentArray;
+    const auto it = std::find(groups.begin(), groups.end(), group);
+    if (it == groups.end()) return;
+    context.resources.contentWillChange();
+    groups.erase(it);
+    context.resources.contentDidChange();
+    context.hooks.setIsModifiedPreset(true);
+    context.hooks.reloadResourceTable();
+    context.hooks.clearResourceSelection();
+}
+
+bool layerNameIsAvailable(const ControllerState& state) {
+    return state._layerName != nullptr && state._layerName[0] != '\0';
+}
+
+documents::RGBAImageRef iconImage(const ResourceArrayController& resources) {
+    for (const auto& group : resources.arrangedObjects()) {
+        for (std::int32_t depth : kDepthOrder) {
+            const auto slot = group->contentForDepth(depth);
+            if (slot && slot->resourceImage()) return slot->resourceImage();
+        }
+    }
+    return nullptr;
+}
+
+std::vector<std::string> observedContentKeyPaths() {
+    std::vector<std::string> keyPaths;
+    for (const char* key : kGroupKeys) keyPaths.push_back(contentKeyPathTo(key));
+    for (const char* key : kSlotKeys)
+        for (const char* depthKey : kDepthKeys) keyPaths.push_back(contentKeyPathTo(depthKey, key));
+    return keyPaths;
+}
+
+void resourceContentDidChange(const EditingContext& context, std::string_view keyPath) {
+    if (keyPath == contentKeyPathTo("resourceWidth") || keyPath == contentKeyPathTo("resourceHeight")) {
+        // A group whose size changed must not keep the pixels of its old size.
+        if (const auto group = selectedGroup(context)) clearResourceContent(*group);
+    }
+    if (endsWith(keyPath, "resourceOffsetX") || endsWith(keyPath, "resourceOffsetY"))
+        context.hooks.refreshMarqueeView();
+    else
+        context.hooks.refreshResourceViews();
+    context.hooks.setIsModifiedPreset(true);
+    returnToMarqueeMode(context);
+    context.hooks.redisplayResourceTable();
+}
+
+}  // namespace gw::editor

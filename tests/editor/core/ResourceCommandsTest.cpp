@@ -1,0 +1,269 @@
+#include <gtest/gtest.h>
+
+#include "glyphwright/editor/core/CaptureStepping.hpp"
+#include "glyphwright/editor/core/EditingKeys.hpp"
+#include "glyphwright/editor/core/ResourceCommands.hpp"
+#include "glyphwright/engine/IMResourceGroup.h"
+#include "support/EditingFixture.hpp"
+
+namespace gw::editor {
+namespace {
+
+using testing::EditingTest;
+using testing::TestLayer;
+
+std::vector<std::uint8_t> firstPixel(const BQResourceContent& group, std::int32_t depth) {
+    const std::uint8_t* p = IMResourcePixels(group.groupId(), depth);
+    return p ? std::vector<std::uint8_t>(p, p + 4) : std::vector<std::uint8_t>{};
+}
+
+class ResourceCommandsTest : public EditingTest {
+protected:
+    ResourceCommandsTest() { useLayer(layer); }
+    TestLayer layer{64, 64};
+};
+
+TEST_F(ResourceCommandsTest, BuildAllCapturesEachWindowAndClearsFirst) {
+    const auto group = addGroup(16, 16, {{kIMDepth32Bit, 3, 5}, {kIMDepth8Bit, 20, 30}});
+    state._resourceOrigin = platform::Point{1, 2};
+    buildResourceAll(context());
+    EXPECT_EQ(firstPixel(*group, kIMDepth32Bit), (std::vector<std::uint8_t>{4, 7, 7, 255}));
+    EXPECT_TRUE(group->depth32bit()->resourceImage());
+    EXPECT_TRUE(group->depth8bit()->previewImage());
+    EXPECT_EQ(hooks.calls, (std::vector<std::string>{"startProgress", "refreshResourceViews",
+                                                     "redisplayResourceTable", "stopProgress"}));
+
+    // A window moved off the layer leaves the slot empty, not stale.
+    group->depth32bit()->setResourceOffsetX(100);
+    buildResourceAll(context());
+    EXPECT_TRUE(group->depth32bit()->resourceIsValid());
+    EXPECT_FALSE(group->depth32bit()->hasPixels());
+    EXPECT_FALSE(group->depth32bit()->resourceImage());
+    EXPECT_FALSE(group->depth32bit()->previewImage());
+    EXPECT_TRUE(group->depth8bit()->hasPixels());
+}
+
+TEST_F(ResourceCommandsTest, BuildingLeavesInvalidSlotsAloneAndACloneCopiesNothing) {
+    const auto group = addGroup(16, 16, {{kIMDepth8Bit, 0, 0}, {kIMDepth4Bit, 40, 40, true}});
+    buildResourceAll(context());
+    // The clone has no pixels of its own; its images come from the 8-bit slot's.
+    EXPECT_EQ(group->groupId()->resources[kIMDepth4Bit].pixels, nullptr);
+    EXPECT_TRUE(group->depth4bit()->resourceImage());
+    EXPECT_EQ(firstPixel(*group, kIMDepth8Bit), firstPixel(*group, kIMDepth4Bit));
+    for (std::int32_t depth : {kIMDepth32Bit, kIMDepth1Bit}) {
+        EXPECT_FALSE(group->contentForDepth(depth)->resourceIsValid());
+        EXPECT_FALSE(group->contentForDepth(depth)->resourceImage());
+    }
+}
+
+TEST_F(ResourceCommandsTest, UpdateRendersOnlyBuiltSlotsAgain) {
+    const auto built = addGroup(16, 16, {{kIMDepth32Bit, 0, 0}});
+    const auto unbuilt = addGroup(8, 8, {{kIMDepth32Bit, 0, 0}});
+    updateResourceAll(context());
+    EXPECT_FALSE(built->depth32bit()->resourceImage());
+
+    select(built, 0);
+    buildResource(context());
+    const auto before = built->depth32bit()->resourceImage();
+    ASSERT_TRUE(before);
+    updateResourceAll(context());
+    EXPECT_TRUE(built->depth32bit()->resourceImage());
+    EXPECT_NE(built->depth32bit()->resourceImage(), before);
+    EXPECT_FALSE(unbuilt->depth32bit()->resourceImage());
+    EXPECT_FALSE(unbuilt->depth32bit()->hasPixels());
+}
+
+TEST_F(ResourceCommandsTest, PreviewModeChangeRebuildsPreviewsOnly) {
+    const auto group = addGroup(16, 16, {{kIMDepth32Bit, 0, 0}, {kIMDepth8Bit, 0, 0}});
+    buildResourceAll(context());
+    const auto resource32 = group->depth32bit()->resourceImage();
+    const auto resource8 = group->depth8bit()->resourceImage();
+    const std::uint8_t* colors8 = IMResourceColors(group->groupId(), kIMDepth8Bit);
+    EXPECT_EQ(group->depth32bit()->previewImage(), resource32);
+
+    settings.setValue("InterfacePreviewMode", 2);
+    hooks.calls.clear();
+    changePreviewMode(context());
+    EXPECT_EQ(group->depth32bit()->resourceImage(), resource32);
+    EXPECT_EQ(group->depth8bit()->resourceImage(), resource8);
+    EXPECT_EQ(IMResourceColors(group->groupId(), kIMDepth8Bit), colors8);
+    ASSERT_TRUE(group->depth32bit()->previewImage());
+    EXPECT_NE(group->depth32bit()->previewImage(), resource32);
+    EXPECT_EQ(hooks.count("redisplayResourceTable"), 0);
+    EXPECT_EQ(hooks.count("refreshResourceViews"), 1);
+}
+
+TEST_F(ResourceCommandsTest, SelectionCommandsActOnTheSelectedGroupOrSlotOnly) {
+    const auto large = addGroup(32, 32, {{kIMDepth32Bit, 0, 0}, {kIMDepth8Bit, 0, 0}});
+    const auto small = addGroup(16, 16, {{kIMDepth32Bit, 0, 0}});
+
+    buildResourceGroup(context());  // no selected row
+    buildResource(context());
+    clearResourceGroup(context());
+    EXPECT_TRUE(hooks.calls.empty());
+
+    select(large, 1);
+    buildResource(context());
+    EXPECT_TRUE(large->depth8bit()->hasPixels());
+    EXPECT_FALSE(large->depth32bit()->hasPixels());
+    buildResourceGroup(context());
+    EXPECT_TRUE(large->depth32bit()->hasPixels());
+    EXPECT_FALSE(small->depth32bit()->hasPixels());
+    clearResource(context());
+    EXPECT_FALSE(large->depth8bit()->hasPixels());
+    EXPECT_TRUE(large->depth32bit()->hasPixels());
+
+    hooks.resourceColumn = 4;  // no depth: nothing
+    hooks.calls.clear();
+    buildResource(context());
+    clearResource(context());
+    EXPECT_TRUE(hooks.calls.empty());
+
+    buildResourceAll(context());
+    clearResourceAll(context());
+    EXPECT_FALSE(large->depth32bit()->hasPixels());
+    EXPECT_FALSE(small->depth32bit()->hasPixels());
+}
+
+TEST_F(ResourceCommandsTest, SettingsAreReadAfreshForEverySlot) {
+    const auto group = addGroup(16, 16, {{kIMDepth8Bit, 0, 0}});
+    select(group, 1);
+    settings.setValue("BehaviorRenderMode", 1);
+    settings.setValue("WindowsColorTable", 0);
+    buildResource(context());
+    EXPECT_EQ(IMResourceColorType(group->groupId(), kIMDepth8Bit), kIMColorTypeAdaptive);
+    settings.setValue("BehaviorRenderMode", 0);
+    updateResourceAll(context());
+    EXPECT_EQ(IMResourceColorType(group->groupId(), kIMDepth8Bit), kIMColorTypeMac);
+}
+
+TEST_F(ResourceCommandsTest, AddingSelectsTheNew32By32GroupAtItsPlaceInAreaOrder) {
+    const auto large = addGroup(64, 64, {{kIMDepth32Bit, 0, 0}});
+    const auto small = addGroup(16, 16, {{kIMDepth32Bit, 0, 0}});
+    hooks.marqueeShown = false;
+    state._resourceOrigin = platform::Point{64, 0};
+    settings.setValue("InterfaceCaptureMode", 1);
+
+    addResourceGroup(context());
+    ASSERT_EQ(state.resourceContentArray.size(), 3u);
+    const auto added = state.resourceContentArray.back();
+    EXPECT_EQ(added->resourceWidth(), 32);
+    EXPECT_EQ(added->resourceHeight(), 32);
+    EXPECT_TRUE(added->depth32bit()->resourceIsValid());
+    EXPECT_EQ(resources.arrangedObjects(), (BQResourceContentArray{large, added, small}));
+    EXPECT_EQ(hooks.row, 1);
+    EXPECT_EQ(resources.selectionIndex(), 1);
+    EXPECT_TRUE(hooks.modified);
+    EXPECT_FALSE(settings.boolValue("InterfaceHideInspector"));
+    EXPECT_EQ(hooks.count("refreshInspector"), 1);
+    EXPECT_EQ(settings.intValue("InterfaceCaptureMode", -1), 0);
+    EXPECT_TRUE(hooks.marqueeShown);
+    EXPECT_EQ(state._resourceOrigin, (platform::Point{0, 0}));
+}
+
+TEST_F(ResourceCommandsTest, RemovingTheSelectedGroupSelectsTheFirstRow) {
+    const auto large = addGroup(64, 64, {{kIMDepth32Bit, 0, 0}});
+    const auto middle = addGroup(32, 32, {{kIMDepth32Bit, 0, 0}});
+    const auto small = addGroup(16, 16, {{kIMDepth32Bit, 0, 0}});
+    removeResourceGroup(context());  // nothing selected
+    EXPECT_EQ(state.resourceContentArray.size(), 3u);
+    EXPECT_FALSE(hooks.modified);
+
+    select(middle, 0);
+    const std::weak_ptr<BQResourceContent> removed = middle;
+    removeResourceGroup(context());
+    EXPECT_EQ(state.resourceContentArray, (BQResourceContentArray{large, small}));
+    EXPECT_EQ(resources.arrangedObjects(), (BQResourceContentArray{large, small}));
+    EXPECT_EQ(hooks.row, 0);
+    EXPECT_TRUE(hooks.modified);
+    EXPECT_EQ(hooks.count("clearResourceSelection"), 1);
+}
+
+// The handler as the window registers it, through the array controller.
+class ContentObserverTest : public ResourceCommandsTest {
+protected:
+    ContentObserverTest() {
+        for (const std::string& keyPath : observedContentKeyPaths())
+            observations.push_back(resources.addObserver(keyPath, {.deliverNewValue = true},
+                                                         [this](const platform::KeyValueChange& change) {
+                                                             if (!change.isPrior)
+                                                                 resourceContentDidChange(context(), change.keyPath);
+                                                         }));
+    }
+    std::vector<platform::ObservationId> observations;
+};
+
+TEST_F(ContentObserverTest, ASizeChangeEmptiesTheSelectedGroup) {
+    const auto group = addGroup(16, 16, {{kIMDepth32Bit, 0, 0}, {kIMDepth8Bit, 0, 0}});
+    buildResourceAll(context());
+    select(group, 0);
+    hooks.marqueeShown = false;
+    settings.setValue("InterfaceCaptureMode", 1);
+    hooks.calls.clear();
+
+    setStandardSize(context(), 48);
+    EXPECT_EQ(group->resourceWidth(), 48);
+    EXPECT_FALSE(group->depth32bit()->hasPixels());
+    EXPECT_FALSE(group->depth8bit()->resourceImage());
+    EXPECT_TRUE(hooks.modified);
+    EXPECT_TRUE(hooks.marqueeShown);
+    EXPECT_EQ(settings.intValue("InterfaceCaptureMode", -1), 0);
+    EXPECT_GE(hooks.count("refreshResourceViews"), 2);
+    EXPECT_EQ(hooks.count("refreshMarqueeView"), 0);
+}
+
+TEST_F(ContentObserverTest, AnOffsetChangeRedrawsOnlyTheMarqueeAndOtherChangesClearNothing) {
+    const auto group = addGroup(16, 16, {{kIMDepth32Bit, 0, 0}});
+    buildResourceAll(context());
+    select(group, 0);
+    hooks.calls.clear();
+    group->depth32bit()->setResourceOffsetX(4);
+    EXPECT_GE(hooks.count("refreshMarqueeView"), 1);
+    EXPECT_EQ(hooks.count("refreshResourceViews"), 0);
+    EXPECT_TRUE(hooks.modified);
+
+    hooks.calls.clear();
+    group->setResourceName("Other");
+    EXPECT_EQ(hooks.count("refreshResourceViews"), 1);
+    EXPECT_TRUE(group->depth32bit()->hasPixels());
+}
+
+TEST_F(ResourceCommandsTest, IconImageIsTheDeepestBuiltImageOfTheLargestGroup) {
+    const auto small = addGroup(16, 16, {{kIMDepth32Bit, 0, 0}});
+    const auto large = addGroup(32, 32, {{kIMDepth32Bit, 0, 0}, {kIMDepth8Bit, 0, 0}});
+    EXPECT_FALSE(iconImage(resources));
+    select(small, 0);
+    buildResource(context());
+    EXPECT_EQ(iconImage(resources), small->depth32bit()->resourceImage());
+    select(large, 1);
+    buildResource(context());
+    EXPECT_EQ(iconImage(resources), large->depth8bit()->resourceImage());
+}
+
+TEST(ResourceKeys, KeyPathsAndColumns) {
+    EXPECT_EQ(valuesKeyPathTo("InterfaceViewMode"), "values.InterfaceViewMode");
+    EXPECT_EQ(contentKeyPathTo("resourceWidth"), "content.resourceWidth");
+    EXPECT_EQ(contentKeyPathTo("depth8bit", "resourceIsClone"), "content.depth8bit.resourceIsClone");
+    EXPECT_EQ(keyForResourceColumn(0), "depth32bit");
+    EXPECT_EQ(keyForResourceColumn(3), "depth1bit");
+    EXPECT_EQ(keyForResourceColumn(4), std::nullopt);
+    EXPECT_EQ(keyForResourceColumn(-1), std::nullopt);
+    EXPECT_EQ(previewKeyPathForResourceColumn(1), "depth8bit.previewImage");
+    const auto keyPaths = observedContentKeyPaths();
+    ASSERT_EQ(keyPaths.size(), 20u);
+    EXPECT_EQ(keyPaths[3], "content.resourceName");
+    EXPECT_EQ(keyPaths[4], "content.depth32bit.resourceIsValid");
+    EXPECT_EQ(keyPaths[19], "content.depth1bit.resourceOffsetY");
+}
+
+TEST(LayerName, IsAvailableWhenItHasAFirstCharacter) {
+    ControllerState state;
+    EXPECT_FALSE(layerNameIsAvailable(state));
+    state._layerName = "";
+    EXPECT_FALSE(layerNameIsAvailable(state));
+    state._layerName = "L";
+    EXPECT_TRUE(layerNameIsAvailable(state));
+}
+
+}  // namespace
+}  // namespace gw::editor

@@ -1,0 +1,109 @@
+#pragma once
+// A document, its array controller, settings in a fresh folder and a
+// recording stand-in for the window: what the editing tests run on.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "glyphwright/editor/core/ControllerState.hpp"
+#include "glyphwright/editor/core/EditingHooks.hpp"
+#include "glyphwright/editor/core/ResourceArrayController.hpp"
+#include "glyphwright/platform/settings.hpp"
+#include "glyphwright/testing/temporary_folder.hpp"
+
+namespace gw::editor::testing {
+
+// Records every call by name and keeps the table and capture-area state.
+class FakeEditingHooks : public EditingHooks {
+public:
+    explicit FakeEditingHooks(ResourceArrayController& resources) : resources_(resources) {}
+
+    std::int32_t selectedRow() const override { return row; }
+    void selectRow(std::int32_t newRow) override;
+    std::int32_t selectedResourceColumn() const override { return resourceColumn; }
+    void setSelectedResourceColumn(std::int32_t column) override;
+    void reloadResourceTable() override { record("reloadResourceTable"); }
+    void redisplayResourceTable() override { record("redisplayResourceTable"); }
+
+    bool showsMarquee() const override { return marqueeShown; }
+    void setShowMarquee(bool show) override;
+    platform::Rect marquee() const override { return marqueeRect; }
+    void setMarquee(const platform::Rect& rect, bool showFrame) override;
+    platform::Point marqueeOrigin() const override { return viewOrigin; }
+    platform::Point lastMousePoint() const override { return mousePoint; }
+    void setViewOrigin(platform::Point origin) override;
+    void scrollCaptureRectToVisible(const platform::Rect& rect) override;
+    void redisplayCaptureOverlays() override { record("redisplayCaptureOverlays"); }
+
+    void startProgress() override { record("startProgress"); }
+    void stopProgress() override { record("stopProgress"); }
+    void beep() override { record("beep"); }
+    void refreshResourceViews() override { record("refreshResourceViews"); }
+    void refreshMarqueeView() override { record("refreshMarqueeView"); }
+    void refreshInspector() override { record("refreshInspector"); }
+
+    void setIsModifiedPreset(bool isModified) override;
+    void clearResourceSelection() override;
+    // The union of every valid slot's rectangle, clones included.
+    platform::Rect presetRect() const override;
+
+    std::int32_t count(const std::string& call) const;
+
+    std::int32_t row = -1;
+    std::int32_t resourceColumn = 0;
+    bool marqueeShown = true;
+    platform::Rect marqueeRect;
+    bool frameShown = false;
+    platform::Point viewOrigin;
+    platform::Point mousePoint;
+    std::vector<platform::Rect> scrolledTo;
+    bool modified = false;
+    std::vector<std::string> calls;
+
+private:
+    void record(const std::string& call) { calls.push_back(call); }
+    ResourceArrayController& resources_;
+};
+
+// A layer whose pixel (x, y) is (x, y, 7, 255), so a captured pixel tells
+// where it came from.
+struct TestLayer {
+    TestLayer(std::int32_t width, std::int32_t height);
+    const std::uint8_t* pixelAt(std::int32_t x, std::int32_t y) const;
+
+    std::int32_t width;
+    std::int32_t height;
+    std::vector<std::uint8_t> pixels;
+};
+
+class EditingTest : public ::testing::Test {
+protected:
+    EditingTest();
+
+    EditingContext context() { return EditingContext{state, resources, settings, hooks}; }
+    void useLayer(const TestLayer& layer);
+    // Appends a group with the given slots valid at their offsets (depth
+    // index -> offset); the 32-bit slot of a new group is dropped unless listed.
+    struct SlotSpec {
+        std::int32_t depth;
+        std::int32_t offsetX;
+        std::int32_t offsetY;
+        bool isClone = false;
+    };
+    std::shared_ptr<BQResourceContent> addGroup(std::int32_t width, std::int32_t height,
+                                                const std::vector<SlotSpec>& slots);
+    // Selects the row of the group and a resource column.
+    void select(const std::shared_ptr<BQResourceContent>& group, std::int32_t resourceColumn);
+
+    gw::testing::TemporaryFolder folder{"gw-editing"};
+    platform::Settings settings;
+    ControllerState state;
+    ResourceArrayController resources{state.resourceContentArray};
+    FakeEditingHooks hooks{resources};
+};
+
+}  // namespace gw::editor::testing
