@@ -1,0 +1,265 @@
+#pragma once
+// The editor's one window controller. It loads the interface file
+// "Glyphwright.ui", owns the views it creates, holds the document and the
+// run's layer (its ControllerState), and carries out every command of the
+// window.
+//
+// Commands are slots without arguments (QObject::sender() is the control
+// that sent them, null when called directly). The interface file names each
+// command's slot in the dynamic property "gwSelector" of its action, button
+// or pop-up; loading connects every such control to the slot of that name,
+// or disables it when the controller has no such slot.
+//
+// One section per command family; each family adds its declarations only
+// inside its own section and implements them in its own MainController*.cpp.
+
+#include <QObject>
+#include <QPointer>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "glyphwright/documents/RGBAImage.h"
+#include "glyphwright/editor/core/ControllerState.hpp"
+#include "glyphwright/editor/core/ResourceArrayController.hpp"
+#include "glyphwright/editor/views/BQResourceTableView.hpp"
+#include "glyphwright/editor/window/Workspace.hpp"
+#include "glyphwright/platform/settings.hpp"
+
+class QAbstractButton;
+class QComboBox;
+class QDialog;
+class QLabel;
+class QMainWindow;
+class QProgressBar;
+class QLineEdit;
+class QTextBrowser;
+class QTimer;
+class QWidget;
+
+namespace gw::editor {
+
+class BQBackgroundView;
+class BQCoordinatesView;
+class BQGridView;
+class BQLayerImageView;
+class BQLayerResourceView;
+class BQMarqueeView;
+class BQResourceImageView;
+class SoundPlayer;
+
+class MainController : public QObject,
+                       public ControllerState,
+                       public BQResourceTableDataSource,
+                       public BQResourceTableDelegate {
+    Q_OBJECT
+
+public:
+    // Lifecycle
+
+    // resourcePath: the editor bundle's Resources folder (interface file,
+    // defaults, strings, images, sound). Registers the defaults with settings.
+    MainController(platform::Settings& settings, std::filesystem::path resourcePath, QObject* parent = nullptr);
+    ~MainController() override;
+
+    platform::Settings& settings() const { return settings_; }
+    const std::filesystem::path& resourcePath() const { return resourcePath_; }
+
+    // Loads the interface file once; false (after the console line) when it
+    // cannot be loaded. Then the outlets below are set.
+    bool loadWindow();
+    void setHostVersion(std::int32_t major, std::int32_t minor);
+    // Kept without copying: valid only until the run ends.
+    void setLayer(const std::uint8_t* pixels, std::int32_t width, std::int32_t height, std::int32_t rowBytes,
+                  const char* name);
+    // Starts a run: the defaults reset with Alt, the welcome alert, the
+    // preset, the views, then the window in front.
+    void showWindow();
+    std::int32_t filterType() const { return _filterType; }
+    bool isDone() const { return _isDone; }
+
+    // The window's delegate.
+    bool windowShouldClose();
+    void windowWillClose();
+    void windowDidBecomeMain();
+    void windowDidResignMain();
+
+    // Whether Alt (the Option key) is held; tests set who answers.
+    bool optionKeyHeld() const;
+    void setOptionKeySource(std::function<bool()> source) { optionKeySource_ = std::move(source); }
+
+    // Where the help topics, presets and folders are opened; tests record.
+    void setWorkspace(std::shared_ptr<Workspace> workspace) { workspace_ = std::move(workspace); }
+    Workspace& workspace() const { return *workspace_; }
+
+    // "values." followed by the key: the key path of a setting.
+    static std::string valuesKeyPathTo(const std::string& key) { return "values." + key; }
+
+public slots:
+    void closeFilter();
+
+signals:
+    // The window has closed: the run's event loop stops.
+    void runStopped();
+
+    // Settings
+
+public slots:
+    void showOptions();
+    void acceptOptions();
+    void cancelOptions();
+    void showAbout();
+    void acceptAbout();
+    void updateReports();
+    void openWebTopic();
+
+public:
+    // The about sheet's hidden animation; each tick is one call.
+    void buonaPasqua();
+    void destroyTokyo();
+    void rattleAndRoll();
+    void ciaoConiglio();
+    // The running animation timer (null when none) and its tick counter.
+    QTimer* _kaijuraTimer = nullptr;
+    std::int32_t _shakeCount = 0;
+    void setSoundPlayer(std::shared_ptr<SoundPlayer> player) { soundPlayer_ = std::move(player); }
+    // The web address of a help topic (InterfaceWebTopic); empty outside 0 to 7.
+    static std::string webTopicAddress(std::int32_t topic);
+
+    // Refresh
+
+public:
+    void refreshResourceViews();
+    void refreshMarqueeView();
+    void refreshReport();
+
+    // Resource content commands
+
+public slots:
+    void updateResourceAll();
+
+public:
+    // A group's or a slot's observed property changed (the twenty key paths).
+    void observeValueForKeyPath(const std::string& keyPath);
+
+    // Capture and stepping
+
+public slots:
+    void changeCaptureMode();
+
+public:
+    // The views' notifications.
+    void marqueeMoved();
+    void marqueeClicked();
+    void originMoved();
+    void coordinatesPointMoved();
+    void coordinatesRectMoved();
+
+    // Resource table
+
+public:
+    int numberOfRowsInTableView(BQResourceTableView& table) override;
+    QVariant tableViewObjectValue(BQResourceTableView& table, const BQTableColumn& column, int row) override;
+    bool tableViewIsValidForResourceColumn(BQResourceTableView& table, int resourceColumn, int row) override;
+    bool tableViewIsCloneForResourceColumn(BQResourceTableView& table, int resourceColumn, int row) override;
+
+    // Scale and zoom
+
+public:
+    // Shows the run's layer in the capture area.
+    void setImage(const documents::RGBAImageRef& image);
+    void refreshInspector();
+
+    // Presets
+
+public slots:
+    void changePreset();
+
+public:
+    void refreshPresetMenu();
+    void setPresetMenuSelectionDefault();
+    void setPresetMenuSelectionWithPath(const std::string& path);
+    void refreshPresetMenuSelection();
+    // YES when the document may be discarded (asks when it is modified).
+    bool checkDiscardPreset();
+    void setIsModifiedPreset(bool modified);
+    // Path of the preset in use; empty when none.
+    std::string presetPath() const;
+
+    // Apply
+
+public:
+    // The composed output image for the apply code; null for none.
+    documents::RGBAImageRef image();
+
+    // Report
+
+    // Naming
+
+    // Save and open
+
+public:
+    // Outlets, from the interface file (owned by the window).
+    std::shared_ptr<ResourceArrayController> resourceArrayController;
+    QMainWindow* window = nullptr;
+    QWidget* resourceScrollView = nullptr;
+    BQResourceTableView* resourceTableView = nullptr;
+    QWidget* propertiesBox = nullptr;
+    BQBackgroundView* captureView = nullptr;
+    BQBackgroundView* previewView = nullptr;
+    QComboBox* presetsPopUpButton = nullptr;
+    QAbstractButton* inspectorButton = nullptr;
+    QAbstractButton* presetActionsPopUpButton = nullptr;
+    QComboBox* standardSizePopUpButton = nullptr;
+    QProgressBar* progressIndicator = nullptr;
+    QTextBrowser* reportScrollView = nullptr;
+    QLabel* coordinatesTextField = nullptr;
+    QDialog* presetSavePanel = nullptr;
+    QLineEdit* presetSaveTextField = nullptr;
+    QWidget* saveAccessoryView = nullptr;
+    QLabel* saveSummaryTextField = nullptr;
+    QDialog* optionsPanel = nullptr;
+    QDialog* aboutPanel = nullptr;
+    QLabel* aboutImageView = nullptr;
+    QLabel* aboutCountTextField = nullptr;
+    QLabel* aboutVersionTextField = nullptr;
+    QLabel* kaijuraImageView = nullptr;
+
+    // Views created and owned by the controller (inside the window's tree).
+    BQMarqueeView* layerMarqueeView = nullptr;
+    BQLayerResourceView* layerResourceView = nullptr;
+    BQLayerImageView* layerImageView = nullptr;
+    BQResourceImageView* previewResourceImageView = nullptr;
+    BQCoordinatesView* previewCoordinatesView = nullptr;
+    BQGridView* previewGridView = nullptr;
+
+    // The document as the views share it (the controller's own array).
+    std::shared_ptr<BQResourceContentArray> sharedResourceContentArray();
+
+private:
+    void awakeFromNib();
+    void findOutlets();
+    void createViews();
+    void bindViews();
+    void observeNotifications();
+    void observeContent();
+    void setVersionText();
+    void connectCommands();
+    void setWindowAbove(bool above);
+    void stopKaijuraTimer();
+
+    platform::Settings& settings_;
+    std::filesystem::path resourcePath_;
+    std::unique_ptr<QMainWindow> interface_;
+    std::shared_ptr<Workspace> workspace_;
+    std::shared_ptr<SoundPlayer> soundPlayer_;
+    std::vector<platform::Settings::Binding> bindings_;
+    std::vector<platform::ObservationId> contentObservations_;
+    std::unique_ptr<QObject> windowEvents_;
+    std::function<bool()> optionKeySource_;
+};
+
+}  // namespace gw::editor

@@ -1,0 +1,122 @@
+#include "SettingsControls.hpp"
+
+#include <QAbstractButton>
+#include <QAbstractSlider>
+#include <QColorDialog>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QLineEdit>
+#include <QSignalBlocker>
+#include <QSpinBox>
+#include <cmath>
+
+namespace gw::editor {
+namespace {
+
+constexpr const char* kColorTransformer = "NSUnarchiveFromData";
+
+void showColorSwatch(QAbstractButton& button, const QColor& color) {
+    QPixmap swatch(28, 14);
+    swatch.fill(color.isValid() ? color : QColor(Qt::transparent));
+    button.setIcon(QIcon(swatch));
+    button.setIconSize(swatch.size());
+    button.setProperty("gwColor", color);
+}
+
+platform::Settings::Binding bindControl(QWidget& widget, platform::Settings& settings, const std::string& key) {
+    const double scale = widget.property(kSettingScaleProperty).isValid()
+                             ? widget.property(kSettingScaleProperty).toDouble()
+                             : 1.0;
+    const bool isColor = widget.property(kSettingKindProperty).toString() == QLatin1String("color");
+    // Edits become pending changes, colours as the settings store them.
+    auto push = [&settings, key, isColor](platform::Value value) {
+        if (isColor)
+            if (auto transformer = platform::ValueTransformer::valueTransformerForName(kColorTransformer))
+                value = transformer->reverseTransformedValue(value);
+        settings.setValue(key, std::move(value));
+    };
+    platform::Settings::Binding binding;
+
+    if (auto* button = qobject_cast<QAbstractButton*>(&widget); button && isColor) {
+        binding = settings.bind(
+            key, [button](const platform::Value& value) {
+                const auto color = value.toColor();
+                showColorSwatch(*button, color ? toQColor(*color) : QColor());
+            },
+            kColorTransformer);
+        QObject::connect(button, &QAbstractButton::clicked, button, [button, push] {
+            const QColor chosen = QColorDialog::getColor(button->property("gwColor").value<QColor>(),
+                                                         button->window(), QString(),
+                                                         QColorDialog::ShowAlphaChannel);
+            if (chosen.isValid()) push(platform::Value(fromQColor(chosen)));
+        });
+    } else if (auto* check = qobject_cast<QAbstractButton*>(&widget); check && check->isCheckable()) {
+        binding = settings.bind(key, [check](const platform::Value& value) {
+            const QSignalBlocker quiet(check);
+            check->setChecked(value.toBool());
+        });
+        QObject::connect(check, &QAbstractButton::toggled, check, [push](bool on) { push(platform::Value(on)); });
+    } else if (auto* popUp = qobject_cast<QComboBox*>(&widget)) {
+        binding = settings.bind(key, [popUp](const platform::Value& value) {
+            const QSignalBlocker quiet(popUp);
+            popUp->setCurrentIndex(value.toInt32());
+        });
+        QObject::connect(popUp, &QComboBox::currentIndexChanged, popUp,
+                         [push](int index) { push(platform::Value(static_cast<std::int32_t>(index))); });
+    } else if (auto* spin = qobject_cast<QSpinBox*>(&widget)) {
+        binding = settings.bind(key, [spin, scale](const platform::Value& value) {
+            const QSignalBlocker quiet(spin);
+            spin->setValue(static_cast<int>(std::lround(value.toDouble() * scale)));
+        });
+        QObject::connect(spin, &QSpinBox::valueChanged, spin, [push, scale](int shown) {
+            if (scale == 1.0) push(platform::Value(static_cast<std::int32_t>(shown)));
+            else push(platform::Value(shown / scale));
+        });
+    } else if (auto* real = qobject_cast<QDoubleSpinBox*>(&widget)) {
+        binding = settings.bind(key, [real, scale](const platform::Value& value) {
+            const QSignalBlocker quiet(real);
+            real->setValue(value.toDouble() * scale);
+        });
+        QObject::connect(real, &QDoubleSpinBox::valueChanged, real,
+                         [push, scale](double shown) { push(platform::Value(shown / scale)); });
+    } else if (auto* slider = qobject_cast<QAbstractSlider*>(&widget)) {
+        binding = settings.bind(key, [slider, scale](const platform::Value& value) {
+            const QSignalBlocker quiet(slider);
+            slider->setValue(static_cast<int>(std::lround(value.toDouble() * scale)));
+        });
+        QObject::connect(slider, &QAbstractSlider::valueChanged, slider,
+                         [push, scale](int shown) { push(platform::Value(shown / scale)); });
+    } else if (auto* line = qobject_cast<QLineEdit*>(&widget)) {
+        binding = settings.bind(key, [line](const platform::Value& value) {
+            const QSignalBlocker quiet(line);
+            line->setText(QString::fromStdString(value.toString()));
+        });
+        QObject::connect(line, &QLineEdit::editingFinished, line,
+                         [line, push] { push(platform::Value(line->text().toStdString())); });
+    }
+    return binding;
+}
+
+}  // namespace
+
+QColor toQColor(const platform::Color& color) {
+    return QColor::fromRgbF(static_cast<float>(color.red), static_cast<float>(color.green),
+                            static_cast<float>(color.blue), static_cast<float>(color.alpha));
+}
+
+platform::Color fromQColor(const QColor& color) {
+    return platform::Color{color.redF(), color.greenF(), color.blueF(), color.alphaF()};
+}
+
+std::vector<platform::Settings::Binding> bindSettingsControls(QWidget& root, platform::Settings& settings) {
+    std::vector<platform::Settings::Binding> bindings;
+    QList<QWidget*> widgets = root.findChildren<QWidget*>();
+    for (QWidget* widget : widgets) {
+        const QVariant key = widget->property(kSettingProperty);
+        if (!key.isValid()) continue;
+        bindings.push_back(bindControl(*widget, settings, key.toString().toStdString()));
+    }
+    return bindings;
+}
+
+}  // namespace gw::editor

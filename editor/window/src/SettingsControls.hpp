@@ -1,0 +1,30 @@
+#pragma once
+// Controls of the interface file bound to settings: a widget that carries the
+// dynamic property "gwSetting" shows that key's value (pending changes
+// included) and writes its edits back as pending changes. Check boxes and
+// checkable buttons hold booleans, pop-ups the index, spin boxes and sliders
+// numbers (times "gwScale" when set, e.g. 100 for a fraction shown in
+// percent), line edits text, and buttons with "gwSettingKind" = "color" a
+// colour chosen in the colour dialog.
+
+#include <QColor>
+#include <vector>
+
+#include "glyphwright/platform/settings.hpp"
+
+class QObject;
+class QWidget;
+
+namespace gw::editor {
+
+inline constexpr const char* kSettingProperty = "gwSetting";
+inline constexpr const char* kSettingScaleProperty = "gwScale";
+inline constexpr const char* kSettingKindProperty = "gwSettingKind";
+
+std::vector<platform::Settings::Binding> bindSettingsControls(QWidget& root, platform::Settings& settings);
+
+// Settings colours and Qt colours.
+QColor toQColor(const platform::Color& color);
+platform::Color fromQColor(const QColor& color);
+
+}  // namespace gw::editor

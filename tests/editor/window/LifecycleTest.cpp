@@ -1,0 +1,134 @@
+// Showing the window for a run, the close sequence and the window level.
+#include <QtWidgets>
+#include <QSignalSpy>
+#include <gtest/gtest.h>
+
+#include "glyphwright/platform/property_list.hpp"
+#include "support/WindowTestSupport.hpp"
+
+namespace gw::editor {
+namespace {
+
+std::vector<std::string> messageKeys(const platform::ScriptedAlertPresenter& alerts) {
+    std::vector<std::string> keys;
+    for (const auto& alert : alerts.alerts()) keys.push_back(alert.messageKey.value_or(""));
+    return keys;
+}
+
+class Lifecycle : public ::testing::Test {
+protected:
+    test::WindowFixture fixture;
+    MainController& controller = fixture.controller();
+    platform::Settings& settings = fixture.settings();
+
+    void SetUp() override { ASSERT_TRUE(controller.loadWindow()); }
+    void storeSetting(const char* key, platform::Value value) {
+        settings.setValue(key, std::move(value));
+        ASSERT_TRUE(settings.save());
+    }
+};
+
+TEST_F(Lifecycle, DefaultsResetAsksOnlyWithAltAndResetsOnlyOnOK) {
+    struct Case {
+        bool alt;
+        std::deque<std::int32_t> answers;  // 1 default "Cancel", 0 alternate "OK"
+        bool reset;
+        std::vector<std::string> alerts;
+    };
+    const std::vector<Case> cases{
+        {false, {}, false, {}},
+        {true, {1}, false, {"DefaultsReset"}},
+        {true, {0}, true, {"DefaultsReset", "GlyphwrightWelcome"}},
+    };
+    for (const auto& c : cases) {
+        storeSetting("SaveFileCount", 2);
+        storeSetting("WindowsAlphaThreshold", 0.75);
+        storeSetting("ViewerBackgroundColor", "0 0 1 1");  // not named in defaults.plist
+        fixture.optionKey = c.alt;
+        platform::ScriptedAlertPresenter alerts(c.answers);
+        {
+            const platform::ScopedAlertPresenter scoped(std::shared_ptr<platform::AlertPresenter>(
+                &alerts, [](platform::AlertPresenter*) {}));
+            controller.showWindow();
+        }
+        EXPECT_EQ(messageKeys(alerts), c.alerts) << "alt " << c.alt;
+        if (!alerts.alerts().empty()) {
+            const auto& asked = alerts.alerts().front();
+            EXPECT_EQ(asked.defaultButtonKey, "Cancel");
+            EXPECT_EQ(asked.alternateButtonKey, "OK");
+            EXPECT_EQ(asked.informativeKey, "DefaultsResetDescription");
+        }
+        EXPECT_DOUBLE_EQ(settings.doubleValue("WindowsAlphaThreshold"), c.reset ? 0.5 : 0.75);
+        EXPECT_EQ(settings.value("SaveFileCount").toInt64(), c.reset ? 0 : 2);
+        EXPECT_EQ(settings.stringValue("ViewerBackgroundColor"), "0 0 1 1");
+        EXPECT_FALSE(settings.hasUnappliedChanges());
+    }
+}
+
+TEST_F(Lifecycle, WelcomeAlertOnEveryRunUntilAFileIsSaved) {
+    for (const std::int64_t count : {0, 0, 1, 3}) {
+        storeSetting("SaveFileCount", count);
+        platform::ScriptedAlertPresenter alerts;
+        {
+            const platform::ScopedAlertPresenter scoped(std::shared_ptr<platform::AlertPresenter>(
+                &alerts, [](platform::AlertPresenter*) {}));
+            controller.showWindow();
+        }
+        if (count == 0) {
+            ASSERT_EQ(messageKeys(alerts), std::vector<std::string>{"GlyphwrightWelcome"});
+            EXPECT_EQ(alerts.alerts().front().defaultButtonKey, "OK");
+            EXPECT_FALSE(alerts.alerts().front().alternateButtonKey.has_value());
+            EXPECT_EQ(alerts.alerts().front().informativeKey, "GlyphwrightWelcomeDescription");
+        } else {
+            EXPECT_TRUE(alerts.alerts().empty()) << count;
+        }
+        EXPECT_TRUE(controller.window->isVisible());
+    }
+}
+
+TEST_F(Lifecycle, ShowingStartsTheRunWithoutAnApplyCode) {
+    storeSetting("SaveFileCount", 1);
+    controller._filterType = kFilterTypeGroup;
+    controller.showWindow();
+    EXPECT_EQ(controller.filterType(), kFilterTypeNone);
+    EXPECT_TRUE(controller.window->isVisible());
+    EXPECT_EQ(controller.resourceTableView->selectedResourceColumn(), 0);
+}
+
+TEST_F(Lifecycle, EveryCloseStoresThePresetPathAndSavesPendingSettings) {
+    storeSetting("SaveFileCount", 1);
+    for (int run = 0; run < 2; ++run) {
+        controller.showWindow();
+        settings.setValue("InterfaceViewMode", run + 1);  // pending until the close
+        QSignalSpy stopped(&controller, &MainController::runStopped);
+        controller.closeFilter();
+        EXPECT_EQ(stopped.count(), 1);
+        EXPECT_FALSE(controller.window->isVisible());
+        EXPECT_TRUE(controller.isDone());
+        EXPECT_FALSE(settings.hasUnappliedChanges());
+        const auto stored = platform::readPropertyListFile(fixture.settingsFile());
+        ASSERT_TRUE(stored.has_value());
+        EXPECT_EQ(stored->at("InterfaceViewMode").toInt64(), run + 1);
+        ASSERT_TRUE(stored->count("InterfacePresetPath"));
+        EXPECT_EQ(stored->at("InterfacePresetPath").toString(), controller.presetPath());
+    }
+}
+
+TEST_F(Lifecycle, WindowLevelFollowsActivation) {
+    storeSetting("SaveFileCount", 1);
+    controller.showWindow();
+    controller.windowDidBecomeMain();
+    EXPECT_TRUE(controller.window->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_TRUE(controller.window->isVisible());
+    controller.windowDidResignMain();
+    EXPECT_FALSE(controller.window->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_TRUE(controller.window->isVisible());
+    controller.windowDidBecomeMain();
+    EXPECT_TRUE(controller.window->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    if (QWindow* handle = controller.window->windowHandle()) {
+        EXPECT_TRUE(handle->flags().testFlag(Qt::WindowStaysOnTopHint));
+    }
+}
+
+}  // namespace
+}  // namespace gw::editor

@@ -1,0 +1,197 @@
+// Settings registration, the options panel, the about sheet with its hidden
+// animation, and the help topics.
+#include <QtWidgets>
+#include <QLabel>
+#include <QLocale>
+#include <QMainWindow>
+#include <QSpinBox>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include "glyphwright/editor/core/SettingsRegistration.hpp"
+#include "glyphwright/platform/value_transformer.hpp"
+#include "support/WindowTestSupport.hpp"
+
+namespace gw::editor {
+namespace {
+
+class SettingsPanels : public ::testing::Test {
+protected:
+    test::WindowFixture fixture;
+    MainController& controller = fixture.controller();
+    platform::Settings& settings = fixture.settings();
+
+    void SetUp() override { ASSERT_TRUE(controller.loadWindow()); }
+};
+
+TEST_F(SettingsPanels, RegistrationGivesTheDefaultsAndTheTwentyOneInitialValues) {
+    EXPECT_DOUBLE_EQ(settings.doubleValue("WindowsAlphaThreshold"), 0.5);
+    EXPECT_EQ(settings.intValue("WindowsColorTable"), 1);
+    const auto& initial = settings.initialValues();
+    EXPECT_EQ(initial.size(), 21u);
+    for (const auto& key : initialValueKeys()) EXPECT_TRUE(initial.count(key)) << key;
+    // The coordinates opacity is the one appearance value a revert to initial values keeps.
+    EXPECT_FALSE(initial.count("AppearanceCoordinatesOpacity"));
+    settings.setValue("AppearanceCoordinatesOpacity", 0.1);
+    settings.setValue("AppearanceGridOpacity", 0.9);
+    settings.revertToInitialValues();
+    EXPECT_DOUBLE_EQ(settings.doubleValue("AppearanceCoordinatesOpacity"), 0.1);
+    EXPECT_DOUBLE_EQ(settings.doubleValue("AppearanceGridOpacity"), 0.25);
+    EXPECT_NE(platform::ValueTransformer::valueTransformerForName("BQFractionToPercentageTransformer"), nullptr);
+}
+
+TEST_F(SettingsPanels, ControlsShowPendingValuesAndWriteThemBack) {
+    auto* threshold = controller.optionsPanel->findChild<QSpinBox*>("alphaThresholdField");
+    ASSERT_NE(threshold, nullptr);
+    EXPECT_EQ(threshold->value(), 50);  // 0.5 in percent
+    settings.setValue("WindowsAlphaThreshold", 0.25);
+    EXPECT_EQ(threshold->value(), 25);
+    threshold->setValue(80);
+    EXPECT_DOUBLE_EQ(settings.doubleValue("WindowsAlphaThreshold"), 0.8);
+    EXPECT_TRUE(settings.hasUnappliedChanges());
+    settings.revert();
+    EXPECT_EQ(threshold->value(), 50);
+}
+
+TEST_F(SettingsPanels, CancelRestoresTheThresholdAndAcceptKeepsIt) {
+    auto* threshold = controller.optionsPanel->findChild<QSpinBox*>("alphaThresholdField");
+    ASSERT_NE(threshold, nullptr);
+    // Cancel: the edit made while the panel runs is discarded.
+    QTimer::singleShot(0, &controller, [&] {
+        EXPECT_TRUE(controller.optionsPanel->isVisible());
+        threshold->setValue(10);
+        controller.cancelOptions();
+    });
+    settings.setValue("WindowsColorTable", 0);  // pending before: saved when the panel opens
+    controller.showOptions();
+    EXPECT_FALSE(controller.optionsPanel->isVisible());
+    EXPECT_DOUBLE_EQ(settings.doubleValue("WindowsAlphaThreshold"), 0.5);
+    EXPECT_EQ(settings.intValue("WindowsColorTable"), 0);
+    EXPECT_FALSE(settings.hasUnappliedChanges());
+
+    // Accept: the edit is stored.
+    QTimer::singleShot(0, &controller, [&] {
+        threshold->setValue(30);
+        controller.acceptOptions();
+    });
+    controller.showOptions();
+    EXPECT_FALSE(controller.optionsPanel->isVisible());
+    EXPECT_FALSE(settings.hasUnappliedChanges());
+    EXPECT_DOUBLE_EQ(settings.doubleValue("WindowsAlphaThreshold"), 0.3);
+}
+
+TEST_F(SettingsPanels, AboutCountAndPixelsForThreeSavedFiles) {
+    const QLocale previous;
+    settings.setValue("SaveFileCount", 3);
+    struct Case {
+        QLocale locale;
+        bool alt;
+        const char* text;
+    };
+    const std::vector<Case> cases{
+        {QLocale(QLocale::English, QLocale::UnitedStates), false, "Files saved so far: 3"},
+        {QLocale(QLocale::English, QLocale::UnitedStates), true, "Pixels pushed so far: 49,152"},
+        {QLocale(QLocale::German, QLocale::Germany), true, "Pixels pushed so far: 49.152"},
+    };
+    for (const auto& c : cases) {
+        QLocale::setDefault(c.locale);
+        fixture.optionKey = c.alt;
+        fixture.sounds().played.clear();
+        controller.showAbout();
+        EXPECT_EQ(controller.aboutCountTextField->text().toStdString(), c.text);
+        EXPECT_TRUE(controller.aboutPanel->isVisible());
+        EXPECT_EQ(controller._kaijuraTimer != nullptr, c.alt);
+        EXPECT_EQ(fixture.sounds().played.size(), c.alt ? 1u : 0u);
+        controller.acceptAbout();
+        EXPECT_FALSE(controller.aboutPanel->isVisible());
+        EXPECT_EQ(controller._kaijuraTimer, nullptr);
+    }
+    QLocale::setDefault(previous);
+}
+
+TEST_F(SettingsPanels, HiddenAnimationWalksOneHundredAndOneStepsThenShakesSixteenTimes) {
+    settings.setValue("SaveFileCount", 3);
+    fixture.optionKey = true;
+    controller.window->show();
+    controller.window->move(300, 200);
+    controller.showAbout();
+    ASSERT_NE(controller._kaijuraTimer, nullptr);
+    EXPECT_EQ(controller._kaijuraTimer->interval(), 10);
+    EXPECT_EQ(fixture.sounds().played.front().filename(), "groar.aiff");
+    QLabel& image = *controller.kaijuraImageView;
+    const int startX = image.x();
+    const int startY = image.y();
+    EXPECT_EQ(startX, -128);
+
+    // The clock is ours: each call is one tick.
+    int moves = 0;
+    while (controller._kaijuraTimer && controller._kaijuraTimer->interval() == 10 && moves < 1000) {
+        const int before = image.x();
+        controller.destroyTokyo();
+        if (image.x() != before) ++moves;
+    }
+    EXPECT_EQ(moves, 101);
+    EXPECT_EQ(image.x(), 478);
+    EXPECT_EQ(image.y(), startY + 101 * 4);  // downwards on screen
+    ASSERT_NE(controller._kaijuraTimer, nullptr);
+    EXPECT_EQ(controller._kaijuraTimer->interval(), 50);
+
+    const QPoint home = controller.window->pos();
+    std::vector<QPoint> positions;
+    while (controller._kaijuraTimer && positions.size() < 100) {
+        controller.rattleAndRoll();
+        positions.push_back(controller.window->pos());
+    }
+    // Sixteen moves, then the seventeenth tick ends the animation.
+    ASSERT_EQ(positions.size(), 17u);
+    EXPECT_EQ(positions[0], home + QPoint(-10, -10));  // up and left on screen
+    EXPECT_EQ(positions[1], home + QPoint(0, 0));
+    EXPECT_EQ(positions[2], home + QPoint(-10, 10));
+    EXPECT_EQ(positions[3], home);
+    EXPECT_EQ(positions[15], home);
+    EXPECT_EQ(positions[16], home);
+    EXPECT_EQ(controller._shakeCount, 16);
+
+    controller.acceptAbout();
+    EXPECT_EQ(image.x(), startX);
+    EXPECT_EQ(image.y(), startY);
+}
+
+TEST_F(SettingsPanels, ClosingTheSheetStopsTheAnimationAtOnce) {
+    fixture.optionKey = true;
+    controller.showAbout();
+    for (int tick = 0; tick < 5; ++tick) controller.destroyTokyo();
+    controller.acceptAbout();
+    EXPECT_EQ(controller._kaijuraTimer, nullptr);
+    EXPECT_EQ(controller.kaijuraImageView->x(), -128);
+    // Without Alt no timer is touched.
+    fixture.optionKey = false;
+    controller.showAbout();
+    EXPECT_EQ(controller._kaijuraTimer, nullptr);
+    controller.acceptAbout();
+}
+
+TEST_F(SettingsPanels, HelpTopicsOpenTheirAddressesAndNothingOutsideTheTable) {
+    const std::vector<std::pair<int, std::string>> topics{
+        {0, "url https://glyphwright.org/software/glyphwright"},
+        {1, "url https://glyphwright.org/software/glyphwright_support"},
+        {2, "url https://glyphwright.org/home"},
+        {3, "url https://glyphwright.org/home/support/developer"},
+        {5, "url https://msdn.microsoft.com/en-us/library/ms997636.aspx"},
+    };
+    for (const auto& [topic, expected] : topics) {
+        fixture.workspace().opened.clear();
+        settings.setValue("InterfaceWebTopic", topic);
+        controller.openWebTopic();
+        EXPECT_EQ(fixture.workspace().opened, std::vector<std::string>{expected});
+    }
+    for (const int topic : {-1, 8}) {
+        fixture.workspace().opened.clear();
+        settings.setValue("InterfaceWebTopic", topic);
+        controller.openWebTopic();
+        EXPECT_TRUE(fixture.workspace().opened.empty()) << topic;
+    }
+}
+
+}  // namespace
+}  // namespace gw::editor
