@@ -23,6 +23,7 @@
 #include "CommandWiring.hpp"
 #include "InterfaceLoader.hpp"
 #include "SettingsControls.hpp"
+#include "glyphwright/editor/core/EditingKeys.hpp"
 #include "glyphwright/editor/core/SettingsRegistration.hpp"
 #include "glyphwright/editor/views/BQBackgroundView.hpp"
 #include "glyphwright/editor/views/BQCoordinatesView.hpp"
@@ -295,10 +296,10 @@ void MainController::observeNotifications() {
 void MainController::observeContent() {
     std::vector<std::string> keyPaths;
     for (const char* key : {"resourceWidth", "resourceHeight", "resourceState", "resourceName"})
-        keyPaths.push_back(std::string("content.") + key);
+        keyPaths.push_back(contentKeyPathTo(key));
     for (const char* key : {"resourceIsValid", "resourceIsClone", "resourceOffsetX", "resourceOffsetY"})
         for (const char* depth : {"depth32bit", "depth8bit", "depth4bit", "depth1bit"})
-            keyPaths.push_back(std::string("content.") + depth + "." + key);
+            keyPaths.push_back(contentKeyPathTo(depth, key));
     for (const auto& keyPath : keyPaths) {
         contentObservations_.push_back(resourceArrayController->addObserver(
             keyPath, {.deliverNewValue = true, .deliverPrior = false},

@@ -79,7 +79,9 @@ TEST(DisplayCheck, SaysWhatIsMissingWithoutStartingQt) {
         ScopedVariable wayland("WAYLAND_DISPLAY", c.wayland);
         std::string why;
         EXPECT_EQ(displayAvailable(&why), c.available) << (c.platform ? c.platform : "(default)");
-        if (!c.available) EXPECT_NE(why.find(c.why), std::string::npos) << why;
+        if (!c.available) {
+            EXPECT_NE(why.find(c.why), std::string::npos) << why;
+        }
     }
     // An X display nobody serves.
     ScopedVariable platform("QT_QPA_PLATFORM", "xcb");

@@ -95,9 +95,6 @@ public:
     void setWorkspace(std::shared_ptr<Workspace> workspace) { workspace_ = std::move(workspace); }
     Workspace& workspace() const { return *workspace_; }
 
-    // "values." followed by the key: the key path of a setting.
-    static std::string valuesKeyPathTo(const std::string& key) { return "values." + key; }
-
 public slots:
     void closeFilter();
 

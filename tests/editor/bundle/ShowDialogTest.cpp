@@ -1,0 +1,189 @@
+// ShowDialog and GetImage in-process and offscreen, with a scripted window.
+// Each test runs in a process of its own (CTest), as each host run does.
+#include <dlfcn.h>
+
+#include <QApplication>
+#include <QMainWindow>
+#include <gtest/gtest.h>
+
+#include <numeric>
+#include <vector>
+
+#include "glyphwright/editor/bundle/EditorBundle.hpp"
+#include "glyphwright/editor/views/BQLayerImageView.hpp"
+#include "glyphwright/editor/window/MainController.hpp"
+#include "glyphwright/editor/window/WindowDriver.hpp"
+#include "glyphwright/platform/console_log.hpp"
+#include "glyphwright/platform/strings_table.hpp"
+#include "glyphwright/testing/temporary_folder.hpp"
+
+namespace gw::editor::bundle {
+namespace {
+
+struct Layer {
+    LayerRecord record{};
+    std::vector<std::uint8_t> pixels;
+};
+
+// Every byte of the buffer is different, so a misplaced read shows.
+Layer makeLayer(std::int32_t width, std::int32_t height, std::int32_t columnBytes, std::int32_t rowBytes) {
+    Layer layer;
+    std::snprintf(layer.record.name, sizeof layer.record.name, "%s", "Artwork");
+    layer.record.width = width;
+    layer.record.height = height;
+    layer.record.imageWidth = width;
+    layer.record.imageHeight = height;
+    layer.record.bitsPerSample = 8;
+    layer.record.columnBytes = columnBytes;
+    layer.record.rowBytes = rowBytes;
+    layer.pixels.resize(static_cast<std::size_t>(rowBytes) * static_cast<std::size_t>(height));
+    std::iota(layer.pixels.begin(), layer.pixels.end(), std::uint8_t{1});
+    // Opaque pixels, so the premultiplied image shows the colours as they are.
+    for (std::int32_t y = 0; y < height; ++y)
+        for (std::int32_t x = 0; x < width; ++x) layer.pixels[static_cast<std::size_t>(y * rowBytes + x * columnBytes + 3)] = 255;
+    return layer;
+}
+
+class ShowDialogRun : public ::testing::Test {
+protected:
+    testing::TemporaryFolder folder{"gw-bundle"};
+    platform::Settings settings{"gw_editor_bundle_tests", folder / "settings.plist"};
+    std::shared_ptr<platform::ScriptedAlertPresenter> alerts = std::make_shared<platform::ScriptedAlertPresenter>();
+    HostVersion version{9, 1, 0};
+
+    void SetUp() override {
+        settings.setValue("SaveFileCount", 1);
+        settings.save();
+        auto table = platform::StringsTable::loadFromResources(GW_EDITOR_RESOURCES_DIR, {"en"});
+        if (table) platform::setLocalizedStringsTable(std::make_shared<const platform::StringsTable>(std::move(*table)));
+    }
+    // The next runs use these steps, then close the window without applying.
+    void script(std::vector<ScriptedWindowDriver::Step> steps,
+                std::filesystem::path resources = GW_EDITOR_RESOURCES_DIR) {
+        setRunEnvironment(RunEnvironment{&settings, std::move(resources), alerts,
+                                         std::make_shared<ScriptedWindowDriver>(std::move(steps))});
+    }
+};
+
+TEST_F(ShowDialogRun, FourBytePixelsAreUsedInPlaceWithTheirRowBytes) {
+    Layer layer = makeLayer(3, 2, 4, 3 * 4 + 8);  // padded rows
+    const std::uint8_t* seenPixels = nullptr;
+    std::int32_t seenRowBytes = 0;
+    QImage shown;
+    std::string name;
+    script({[&](MainController& controller) {
+        seenPixels = controller._layerImage;
+        seenRowBytes = controller._layerRowBytes;
+        shown = controller.layerImageView->image();
+        name = controller._layerName ? controller._layerName : "";
+        EXPECT_EQ(controller._hostMajorVersion, 9);
+        EXPECT_EQ(controller._hostMinorVersion, 1);
+    }});
+    std::vector<std::uint8_t> out(layer.pixels.size(), 0x5A);
+    EXPECT_EQ(showDialog(&version, &layer.record, layer.pixels.data(), out.data()), 0);
+    EXPECT_EQ(seenPixels, layer.pixels.data());
+    EXPECT_EQ(seenRowBytes, 20);
+    EXPECT_EQ(name, "Artwork");
+    ASSERT_EQ(shown.size(), QSize(3, 2));
+    // Pixel (1, 1) starts at 20 + 4: bytes 25, 26, 27 (counting from 1).
+    EXPECT_EQ(shown.pixelColor(1, 1), QColor(25, 26, 27, 255));
+    // Closed without applying: nothing for GetImage to write.
+    EXPECT_EQ(getImage(&version, &layer.record, out.data()), 0);
+    EXPECT_EQ(out, std::vector<std::uint8_t>(layer.pixels.size(), 0x5A));
+    // The run's pointers are not kept past the call.
+    EXPECT_EQ(mainController()->_layerImage, nullptr);
+    EXPECT_EQ(mainController()->_layerName, nullptr);
+}
+
+TEST_F(ShowDialogRun, WiderPixelsAreGatheredIntoATightCopy) {
+    Layer layer = makeLayer(2, 2, 8, 2 * 8);
+    std::vector<std::uint8_t> seen;
+    const std::uint8_t* seenPixels = nullptr;
+    std::int32_t seenRowBytes = 0;
+    script({[&](MainController& controller) {
+        seenPixels = controller._layerImage;
+        seenRowBytes = controller._layerRowBytes;
+        seen.assign(controller._layerImage, controller._layerImage + 16);
+    }});
+    EXPECT_EQ(showDialog(&version, &layer.record, layer.pixels.data(), nullptr), 0);
+    EXPECT_NE(seenPixels, layer.pixels.data());
+    EXPECT_EQ(seenRowBytes, 8);
+    EXPECT_EQ(seen, (std::vector<std::uint8_t>{1, 2, 3, 255, 9, 10, 11, 255, 17, 18, 19, 255, 25, 26, 27, 255}));
+}
+
+TEST_F(ShowDialogRun, ASecondRunReusesTheControllerAndKeepsTheDocument) {
+    Layer layer = makeLayer(4, 4, 4, 16);
+    script({[](MainController& controller) { controller.resourceContentArray.push_back(BQResourceContent::create()); }});
+    ASSERT_EQ(showDialog(&version, &layer.record, layer.pixels.data(), nullptr), 0);
+    MainController* first = mainController();
+    const QCoreApplication* application = QCoreApplication::instance();
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(applicationLoaded());
+
+    std::size_t groups = 0;
+    script({[&](MainController& controller) { groups = controller.resourceContentArray.size(); }});
+    ASSERT_EQ(showDialog(&version, &layer.record, layer.pixels.data(), nullptr), 0);
+    EXPECT_EQ(mainController(), first);
+    EXPECT_EQ(QCoreApplication::instance(), application);
+    EXPECT_EQ(groups, 1u);
+}
+
+TEST_F(ShowDialogRun, AnApplyCodeMakesTheRunReturnOneAndGetImageAnswer) {
+    Layer layer = makeLayer(2, 2, 4, 8);
+    script({[](MainController& controller) {
+        controller._filterType = kFilterTypeAll;
+        controller.closeFilter();
+    }});
+    EXPECT_EQ(showDialog(&version, &layer.record, layer.pixels.data(), nullptr), 1);
+    EXPECT_EQ(mainController()->filterType(), kFilterTypeAll);
+    std::vector<std::uint8_t> out(16, 0);
+    EXPECT_EQ(getImage(&version, &layer.record, out.data()), 1);
+    // The next run starts without an apply code.
+    script({});
+    EXPECT_EQ(showDialog(&version, &layer.record, layer.pixels.data(), nullptr), 0);
+    EXPECT_EQ(getImage(&version, &layer.record, out.data()), 0);
+}
+
+TEST_F(ShowDialogRun, AMissingInterfaceFileGivesTheConsoleLineAndZero) {
+    testing::TemporaryFolder empty("gw-no-resources");
+    script({}, empty.path());
+    Layer layer = makeLayer(2, 2, 4, 8);
+    platform::LogCapture log;
+    EXPECT_EQ(showDialog(&version, &layer.record, layer.pixels.data(), nullptr), 0);
+    EXPECT_NE(std::find(log.lines().begin(), log.lines().end(),
+                        "MainController: loadWindow: Failed to load Glyphwright.ui"),
+              log.lines().end());
+    EXPECT_EQ(mainController()->window, nullptr);
+}
+
+TEST_F(ShowDialogRun, WithoutADisplayItSaysSoAndQtNeverStarts) {
+    setenv("QT_QPA_PLATFORM", "xcb", 1);
+    unsetenv("DISPLAY");
+    unsetenv("WAYLAND_DISPLAY");
+    script({});
+    Layer layer = makeLayer(2, 2, 4, 8);
+    platform::LogCapture log;
+    EXPECT_EQ(showDialog(&version, &layer.record, layer.pixels.data(), nullptr), 0);
+    EXPECT_FALSE(applicationLoaded());
+    EXPECT_EQ(QCoreApplication::instance(), nullptr);
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_NE(log.lines().front().find("GlyphwrightBundle: ShowDialog: no display"), std::string::npos);
+    EXPECT_EQ(getImage(&version, &layer.record, layer.pixels.data()), 0);
+}
+
+TEST(EditorBundleModule, ExportsTheFourEntryPoints) {
+    const std::string module = std::string(GW_EDITOR_BUNDLE_DIR) + "/Contents/Linux/GlyphwrightBundle.so";
+    void* handle = dlopen(module.c_str(), RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(handle, nullptr) << dlerror();
+    for (const char* name : {"ShowDialog", "GetImage", "CopyImage", "RunScript"})
+        EXPECT_NE(dlsym(handle, name), nullptr) << name;
+    // Nothing of the editor's own code is exported besides them.
+    EXPECT_EQ(dlsym(handle, "_ZN2gw6editor6bundle16applicationLoadedEv"), nullptr);
+    auto runScript = reinterpret_cast<RunScriptProc>(dlsym(handle, "RunScript"));
+    ASSERT_NE(runScript, nullptr);
+    EXPECT_EQ(runScript(), 0);
+    // The bundle's code stays loaded, as the plug-in leaves it.
+}
+
+}  // namespace
+}  // namespace gw::editor::bundle
