@@ -3,11 +3,9 @@
 // the sample document's slots on it (goal: at most 16 ms on one core).
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QImage>
 #include <QPainter>
 #include <QScrollArea>
-#include <cstdlib>
 #include <memory>
 
 #include "SampleDocument.hpp"
@@ -104,13 +102,3 @@ BENCHMARK(BM_PaintCaptureAreaAfterZoom)->Arg(-8)->Arg(4)->ArgNames({"scale"})->U
 
 }  // namespace
 }  // namespace gw::editor::bench
-
-int main(int argc, char** argv) {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

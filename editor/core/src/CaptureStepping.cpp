@@ -186,6 +186,11 @@ platform::Rect sightRect(const platform::Rect& rect, platform::Point origin) {
                               rect.size.width + 2.0f * kMargin, rect.size.height + 2.0f * kMargin);
 }
 
+void scrollMarqueeIntoSight(const EditingContext& context) {
+    const platform::Rect kept = context.hooks.showsMarquee() ? context.hooks.marquee() : context.hooks.presetRect();
+    context.hooks.scrollCaptureRectToVisible(sightRect(kept, context.state._resourceOrigin));
+}
+
 void refreshMarqueeView(const EditingContext& context) {
     const BQResourceContentArray& groups = context.resources.arrangedObjects();
     const std::int32_t row = context.hooks.selectedRow();
@@ -194,8 +199,7 @@ void refreshMarqueeView(const EditingContext& context) {
         const platform::Rect r = slot ? slot->resourceRect() : platform::Rect{};
         const bool isClone = slot && slot->resourceIsClone();
         context.hooks.setMarquee(r, !isClone);
-        const platform::Rect kept = context.hooks.showsMarquee() ? r : context.hooks.presetRect();
-        context.hooks.scrollCaptureRectToVisible(sightRect(kept, context.state._resourceOrigin));
+        scrollMarqueeIntoSight(context);
     } else {
         context.hooks.setMarquee(platform::Rect{}, false);
     }

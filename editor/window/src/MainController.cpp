@@ -223,6 +223,8 @@ void MainController::awakeFromNib() {
     presetSavePanel->setWindowModality(Qt::WindowModal);
     progressIndicator->hide();
 
+    awakeTable();
+    awakeCapture();
     connectCommands();
     for (auto& binding : bindSettingsControls(*window, settings_)) bindings_.push_back(std::move(binding));
     windowEvents_ = std::make_unique<WindowDelegate>(*this);

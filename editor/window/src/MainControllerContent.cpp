@@ -1,10 +1,46 @@
-// Resource content commands.
+// Resource content commands: build, update, set and clear the document's
+// slots, the preview mode, adding and removing groups, and content changes.
+#include "EditingWindowHooks.hpp"
+#include "glyphwright/editor/core/ResourceCommands.hpp"
 #include "glyphwright/editor/window/MainController.hpp"
 
 namespace gw::editor {
 
-void MainController::updateResourceAll() {}
+EditingContext MainController::editingContext() {
+    if (!editingHooks_) editingHooks_ = std::make_unique<EditingWindowHooks>(*this);
+    return EditingContext{*this, *resourceArrayController, settings_, *editingHooks_};
+}
 
-void MainController::observeValueForKeyPath(const std::string&) {}
+void MainController::buildResourceAll() { gw::editor::buildResourceAll(editingContext()); }
+
+void MainController::buildResourceGroup() { gw::editor::buildResourceGroup(editingContext()); }
+
+void MainController::buildResource() { gw::editor::buildResource(editingContext()); }
+
+void MainController::updateResourceAll() { gw::editor::updateResourceAll(editingContext()); }
+
+void MainController::clearResourceAll() { gw::editor::clearResourceAll(editingContext()); }
+
+void MainController::clearResourceGroup() { gw::editor::clearResourceGroup(editingContext()); }
+
+void MainController::clearResource() { gw::editor::clearResource(editingContext()); }
+
+void MainController::changePreviewMode() { gw::editor::changePreviewMode(editingContext()); }
+
+void MainController::addResourceGroup() { gw::editor::addResourceGroup(editingContext()); }
+
+void MainController::removeResourceGroup() { gw::editor::removeResourceGroup(editingContext()); }
+
+void MainController::setResourceContent(BQResourceContent& group) {
+    gw::editor::setResourceContent(editingContext(), group);
+}
+
+bool MainController::layerNameIsAvailable() const { return gw::editor::layerNameIsAvailable(*this); }
+
+documents::RGBAImageRef MainController::iconImage() const { return gw::editor::iconImage(*resourceArrayController); }
+
+void MainController::observeValueForKeyPath(const std::string& keyPath) {
+    resourceContentDidChange(editingContext(), keyPath);
+}
 
 }  // namespace gw::editor

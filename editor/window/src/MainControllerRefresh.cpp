@@ -1,12 +1,37 @@
 // Refreshing what shows the selected slot: the views (editing family) and the
 // report (results family).
+#include <QLabel>
+
+#include "glyphwright/editor/core/CaptureStepping.hpp"
+#include "glyphwright/editor/core/EditingKeys.hpp"
+#include "glyphwright/editor/core/ViewScale.hpp"
+#include "glyphwright/editor/views/BQResourceImageView.hpp"
+#include "glyphwright/editor/window/ImageConversion.hpp"
 #include "glyphwright/editor/window/MainController.hpp"
 
 namespace gw::editor {
 
-void MainController::refreshResourceViews() {}
+// In this order: the ratio text, the preview, its layout, the marquee, and
+// the report last.
+void MainController::refreshResourceViews() {
+    if (ratioTextField_) ratioTextField_->setText(ratio());
+    refreshStepFields();
+    const auto preview = previewImageForSelection(*resourceArrayController, resourceTableView->selectedRow(),
+                                                  resourceTableView->selectedResourceColumn());
+    previewResourceImageView->setImage(toQImage(preview));
+    refreshPreviewView();
+    refreshMarqueeView();
+    refreshReport();
+}
 
-void MainController::refreshMarqueeView() {}
+void MainController::refreshPreviewView() {
+    if (settings_.boolValue(kBehaviorZoomPreview))
+        previewZoomToView();
+    else
+        resizePreviewViewToScale(previewResourceImageView->scale());
+}
+
+void MainController::refreshMarqueeView() { gw::editor::refreshMarqueeView(editingContext()); }
 
 void MainController::refreshReport() {}
 

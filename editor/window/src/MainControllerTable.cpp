@@ -1,16 +1,83 @@
 // The resource table's data source and delegate.
+#include <QPainter>
+
+#include "glyphwright/editor/core/ResourceTableRules.hpp"
+#include "glyphwright/editor/window/ImageConversion.hpp"
 #include "glyphwright/editor/window/MainController.hpp"
 
 namespace gw::editor {
 
-int MainController::numberOfRowsInTableView(BQResourceTableView&) {
-    return static_cast<int>(resourceContentArray.size());
+namespace {
+
+QVariant toVariant(const platform::Value& value) {
+    if (const auto image = std::dynamic_pointer_cast<documents::RGBAImage>(value.toObject()))
+        return MainController::tableImage(toQImage(image));
+    if (value.isBool()) return value.toBool();
+    if (value.isInteger()) return qlonglong(value.toInt64());
+    if (value.isNumber()) return value.toDouble();
+    if (value.isString()) return QString::fromStdString(value.toString());
+    return {};
 }
 
-QVariant MainController::tableViewObjectValue(BQResourceTableView&, const BQTableColumn&, int) { return {}; }
+}  // namespace
 
-bool MainController::tableViewIsValidForResourceColumn(BQResourceTableView&, int, int) { return false; }
+void MainController::awakeTable() {
+    const auto sortedBy = [](const char* key, const char* comparator) {
+        return BQSortDescriptor{key, true, comparator};
+    };
+    std::vector<BQTableColumn> columns{
+        {"resourceSizeName", tr("Size"), 72, Qt::AlignCenter, sortedBy("resourceSizeName", "compareResourceSizeName:")},
+        {"resourceStateName", tr("State"), 72, Qt::AlignCenter,
+         sortedBy("resourceStateName", "compareResourceStateName:")},
+    };
+    for (const char* depth : {"32", "8", "4", "1"})
+        columns.push_back({std::string("depth") + depth + "bit.resourceImage", tr("%1-bit").arg(depth), 40,
+                           Qt::AlignCenter, std::nullopt});
+    resourceTableView->setTableColumns(std::move(columns));
+}
 
-bool MainController::tableViewIsCloneForResourceColumn(BQResourceTableView&, int, int) { return false; }
+int MainController::numberOfRowsInTableView(BQResourceTableView&) { return numberOfRows(*resourceArrayController); }
+
+QVariant MainController::tableViewObjectValue(BQResourceTableView&, const BQTableColumn& column, int row) {
+    return toVariant(tableObjectValue(*resourceArrayController, column.identifier, row));
+}
+
+bool MainController::tableViewIsValidForResourceColumn(BQResourceTableView&, int resourceColumn, int row) {
+    return tableIsValidForResourceColumn(*resourceArrayController, resourceColumn, row);
+}
+
+bool MainController::tableViewIsCloneForResourceColumn(BQResourceTableView&, int resourceColumn, int row) {
+    return tableIsCloneForResourceColumn(*resourceArrayController, resourceColumn, row);
+}
+
+void MainController::tableViewSelectionDidChange(BQResourceTableView&) {
+    gw::editor::tableViewSelectionDidChange(editingContext());
+}
+
+void MainController::tableViewResourceSelectionDidChange(const platform::Notification&) {
+    gw::editor::tableViewResourceSelectionDidChange(editingContext());
+}
+
+void MainController::tableViewDidClickTableColumn(BQResourceTableView& table, const BQTableColumn&) {
+    std::vector<SortDescriptor> descriptors;
+    for (const BQSortDescriptor& descriptor : table.sortDescriptors())
+        descriptors.push_back(SortDescriptor{descriptor.key, descriptor.ascending, descriptor.comparator});
+    resortResourceTable(editingContext(), std::move(descriptors));
+}
+
+QImage MainController::tableImage(const QImage& image) {
+    if (image.isNull() || !tableImageNeedsCopy(image.width(), image.height())) return image;
+    return scaledImageFromImage(image, QSize(kTableImageSide, kTableImageSide));
+}
+
+QImage MainController::scaledImageFromImage(const QImage& image, const QSize& size) {
+    QImage scaled(size, QImage::Format_ARGB32_Premultiplied);
+    scaled.fill(Qt::transparent);
+    QPainter painter(&scaled);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    painter.drawImage(QRectF(QPointF(0, 0), QSizeF(size)), image, QRectF(image.rect()));
+    return scaled;
+}
 
 }  // namespace gw::editor

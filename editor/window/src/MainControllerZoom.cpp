@@ -1,22 +1,171 @@
-// Scale, zoom and the inspector.
+// Scale and zoom: the fit scale, the layout of the capture and preview areas,
+// the zoom commands, a new layer, and the inspector.
+#include <QAbstractButton>
+#include <QLabel>
+#include <cmath>
+
+#include "EditingWindowHooks.hpp"
+#include "glyphwright/editor/core/CaptureStepping.hpp"
+#include "glyphwright/editor/core/EditingKeys.hpp"
+#include "glyphwright/editor/core/ViewScale.hpp"
 #include "glyphwright/editor/views/BQBackgroundView.hpp"
+#include "glyphwright/editor/views/BQCoordinatesView.hpp"
+#include "glyphwright/editor/views/BQGridView.hpp"
 #include "glyphwright/editor/views/BQLayerImageView.hpp"
 #include "glyphwright/editor/views/BQLayerResourceView.hpp"
 #include "glyphwright/editor/views/BQMarqueeView.hpp"
+#include "glyphwright/editor/views/BQResourceImageView.hpp"
 #include "glyphwright/editor/window/ImageConversion.hpp"
 #include "glyphwright/editor/window/MainController.hpp"
+#include "glyphwright/platform/console_log.hpp"
 
 namespace gw::editor {
+
+namespace {
+
+QSizeF uniformScale(float factor) { return QSizeF(factor, factor); }
+
+platform::Size toSize(const QSizeF& size) { return platform::Size{float(size.width()), float(size.height())}; }
+
+std::string rectText(const QRectF& rect) {
+    return platform::formatString("{{%g, %g}, {%g, %g}}", rect.x(), rect.y(), rect.width(), rect.height());
+}
+
+// Lays out one area: the image view zoomed to the scale and centred on whole
+// units in its background view, its overlays as large as the image in pixels.
+QSizeF layOutArea(BQBackgroundView& area, ScaledImageView& imageView, std::initializer_list<BQScalingView*> overlays,
+                  const QSizeF& scale) {
+    imageView.setScale(scale);
+    const QSizeF image = imageView.image().isNull() ? QSizeF() : QSizeF(imageView.image().size());
+    const QSizeF shown(scale.width() * image.width(), scale.height() * image.height());
+    imageView.setFrameSize(shown);
+    for (BQScalingView* overlay : overlays) overlay->setFrameSize(imageView.bounds().size());
+    // Grows to the visible area or the image and centres the image on whole units.
+    area.resizeWithOldSuperviewSize();
+    area.update();
+    return shown;
+}
+
+// Stores the width factor; the same value again leaves no pending change.
+void storeScale(platform::Settings& settings, std::string_view key, const QSizeF& scale) {
+    const double stored = static_cast<float>(scale.width());
+    if (settings.value(key).toDouble(std::nan("")) != stored) settings.setValue(key, stored);
+}
+
+}  // namespace
+
+QSizeF MainController::scaleForImageSize(const QSizeF& imageSize, const QSizeF& availableSize) {
+    return uniformScale(fitScale(toSize(imageSize), toSize(availableSize)));
+}
+
+QSizeF MainController::bestScaleForCapture() const {
+    return scaleForImageSize(QSizeF(layerImageView->image().size()), captureView->visibleSize());
+}
+
+QSizeF MainController::bestScaleForPreview() const {
+    const QImage& preview = previewResourceImageView->image();
+    if (preview.isNull()) return uniformScale(1.0f);
+    return scaleForImageSize(QSizeF(preview.size()), previewView->visibleSize());
+}
+
+void MainController::resizeCaptureViewToScale(QSizeF scale) {
+    // A scale that cannot be laid out (0, negative, not a number) is applied as 1.
+    scale = uniformScale(usableStoredScale(scale.width()));
+    const QSizeF shown = layOutArea(*captureView, *layerImageView, {layerMarqueeView, layerResourceView}, scale);
+    const QSizeF visible = captureView->visibleSize();
+    if (shown.width() > visible.width() || shown.height() > visible.height())
+        scrollMarqueeIntoSight(editingContext());
+    storeScale(settings_, kInterfaceCaptureScale, scale);
+}
+
+void MainController::resizePreviewViewToScale(QSizeF scale) {
+    if (std::isnan(scale.width()) || std::isnan(scale.height())) {
+        const QSizeF current = previewResourceImageView->scale();
+        platform::logFormat("resizePreviewViewToScale: scale is NaN: frame = %@, bounds = %@, scale = %@",
+                            rectText(previewResourceImageView->frame()), rectText(previewResourceImageView->bounds()),
+                            platform::formatString("{%g, %g}", current.width(), current.height()));
+    }
+    scale = uniformScale(usableStoredScale(scale.width()));
+    layOutArea(*previewView, *previewResourceImageView, {previewCoordinatesView, previewGridView}, scale);
+    storeScale(settings_, kInterfacePreviewScale, scale);
+}
+
+void MainController::captureZoomIn() {
+    if (const auto scale = zoomedIn(toSize(layerImageView->scale())))
+        resizeCaptureViewToScale(QSizeF(scale->width, scale->height));
+}
+
+void MainController::captureZoomOut() {
+    if (const auto scale = zoomedOut(toSize(layerImageView->scale())))
+        resizeCaptureViewToScale(QSizeF(scale->width, scale->height));
+}
+
+void MainController::captureZoomReset() { resizeCaptureViewToScale(uniformScale(1.0f)); }
+
+void MainController::captureZoomToView() { resizeCaptureViewToScale(bestScaleForCapture()); }
+
+void MainController::previewZoomIn() {
+    if (const auto scale = zoomedIn(toSize(previewResourceImageView->scale())))
+        resizePreviewViewToScale(QSizeF(scale->width, scale->height));
+}
+
+void MainController::previewZoomOut() {
+    if (const auto scale = zoomedOut(toSize(previewResourceImageView->scale())))
+        resizePreviewViewToScale(QSizeF(scale->width, scale->height));
+}
+
+void MainController::previewZoomReset() { resizePreviewViewToScale(uniformScale(1.0f)); }
+
+void MainController::previewZoomToView() { resizePreviewViewToScale(bestScaleForPreview()); }
+
+void MainController::dispatchZoom(void (MainController::*capture)(), void (MainController::*preview)()) {
+    switch (zoomTargetForViewMode(settings_.intValue(kInterfaceViewMode))) {
+        case ZoomTarget::capture: (this->*capture)(); break;
+        case ZoomTarget::preview: (this->*preview)(); break;
+        case ZoomTarget::none: break;
+    }
+}
+
+void MainController::zoomIn() { dispatchZoom(&MainController::captureZoomIn, &MainController::previewZoomIn); }
+
+void MainController::zoomOut() { dispatchZoom(&MainController::captureZoomOut, &MainController::previewZoomOut); }
+
+void MainController::zoomReset() {
+    dispatchZoom(&MainController::captureZoomReset, &MainController::previewZoomReset);
+}
+
+void MainController::zoomToView() {
+    dispatchZoom(&MainController::captureZoomToView, &MainController::previewZoomToView);
+}
+
+void MainController::swapViewMode() {
+    settings_.setValue(kInterfaceViewMode, nextViewMode(settings_.intValue(kInterfaceViewMode)));
+}
 
 void MainController::setImage(const documents::RGBAImageRef& image) {
     const QImage layer = toQImage(image);
     layerImageView->setImage(layer);
-    layerImageView->setFrame(QRectF(QPointF(0, 0), QSizeF(layer.size())));
-    layerResourceView->setFrame(layerImageView->bounds());
-    layerMarqueeView->setFrame(layerImageView->bounds());
-    captureView->resizeWithOldSuperviewSize();
+    for (BQScalingView* view : std::initializer_list<BQScalingView*>{layerMarqueeView, layerResourceView, layerImageView})
+        view->setFrameSize(QSizeF(layer.size()));
+    resizeCaptureViewToScale(uniformScale(static_cast<float>(settings_.doubleValue(kInterfaceCaptureScale, 1.0))));
+    previewResourceImageView->setImage(QImage());
+    previewCoordinatesView->setFrameSize(QSizeF());
+    previewGridView->setFrameSize(QSizeF());
+    resizePreviewViewToScale(uniformScale(static_cast<float>(settings_.doubleValue(kInterfacePreviewScale, 1.0))));
 }
 
-void MainController::refreshInspector() {}
+void MainController::refreshInspector() {
+    const bool hide = settings_.boolValue(kInterfaceHideInspector);
+    if (propertiesBox->isHidden() == hide) return;
+    inspectorButton->setCheckable(true);
+    inspectorButton->setChecked(!hide);
+    // The layout gives the box's height to the table and takes it back.
+    propertiesBox->setHidden(hide);
+}
+
+void MainController::toggleInspector() {
+    settings_.setValue(kInterfaceHideInspector, !settings_.boolValue(kInterfaceHideInspector));
+    refreshInspector();
+}
 
 }  // namespace gw::editor

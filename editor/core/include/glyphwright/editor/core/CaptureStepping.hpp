@@ -69,6 +69,10 @@ platform::Rect sightRect(const platform::Rect& rect, platform::Point origin);
 // Tags of the standard-size pop-up's items: square sizes in pixels.
 inline constexpr std::int32_t kStandardSizes[] = {16, 24, 32, 48, 64, 128, 256, 512};
 
+// Scrolls the capture area to the marquee (marquee mode) or the whole preset
+// layout (stepping mode), grown by 3 and moved by the preset origin.
+void scrollMarqueeIntoSight(const EditingContext& context);
+
 // What the marquee view shows for the selected slot.
 void refreshMarqueeView(const EditingContext& context);
 

@@ -13,8 +13,10 @@
 // One section per command family; each family adds its declarations only
 // inside its own section and implements them in its own MainController*.cpp.
 
+#include <QImage>
 #include <QObject>
 #include <QPointer>
+#include <QSizeF>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -24,6 +26,7 @@
 
 #include "glyphwright/documents/RGBAImage.h"
 #include "glyphwright/editor/core/ControllerState.hpp"
+#include "glyphwright/editor/core/EditingHooks.hpp"
 #include "glyphwright/editor/core/ResourceArrayController.hpp"
 #include "glyphwright/editor/views/BQResourceTableView.hpp"
 #include "glyphwright/editor/window/Workspace.hpp"
@@ -35,6 +38,7 @@ class QDialog;
 class QLabel;
 class QMainWindow;
 class QProgressBar;
+class QSpinBox;
 class QLineEdit;
 class QTextBrowser;
 class QTimer;
@@ -129,23 +133,59 @@ public:
     // Refresh
 
 public:
+    // The preview, the marquee, the ratio text and the report, for the selected slot.
     void refreshResourceViews();
+    // The marquee shows the selected slot and stays in sight.
     void refreshMarqueeView();
     void refreshReport();
+    // Lays out a new preview image: fitted, or at the current scale.
+    void refreshPreviewView();
 
     // Resource content commands
 
 public slots:
+    void buildResourceAll();
+    void buildResourceGroup();
+    void buildResource();
     void updateResourceAll();
+    void clearResourceAll();
+    void clearResourceGroup();
+    void clearResource();
+    void changePreviewMode();
+    void addResourceGroup();
+    void removeResourceGroup();
 
 public:
     // A group's or a slot's observed property changed (the twenty key paths).
     void observeValueForKeyPath(const std::string& keyPath);
+    // Renders every valid slot of the group from its pixels (after a file is read).
+    void setResourceContent(BQResourceContent& group);
+    bool layerNameIsAvailable() const;
+    // The first built image, largest group first; null when nothing is built.
+    documents::RGBAImageRef iconImage() const;
+    // What the editing commands work on: this controller's document, the
+    // array controller, the settings and the window.
+    EditingContext editingContext();
+
+private:
+    std::unique_ptr<EditingHooks> editingHooks_;
 
     // Capture and stepping
 
 public slots:
     void changeCaptureMode();
+    void previousMarquee();
+    void nextMarquee();
+    void nudgeMarqueeUp();
+    void nudgeMarqueeDown();
+    void nudgeMarqueeLeft();
+    void nudgeMarqueeRight();
+    void stepMarqueeUp();
+    void stepMarqueeDown();
+    void stepMarqueeLeft();
+    void stepMarqueeRight();
+    void stepMarqueeReset();
+    void setStandardSize();
 
 public:
     // The views' notifications.
@@ -154,6 +194,21 @@ public:
     void originMoved();
     void coordinatesPointMoved();
     void coordinatesRectMoved();
+    // The step size in whole pixels, as its fields show it; any integer.
+    std::int32_t stepWidth() const;
+    std::int32_t stepHeight() const;
+    void setStepWidth(std::int32_t width);
+    void setStepHeight(std::int32_t height);
+    // The selected group's size against the smallest group's.
+    QString ratio() const;
+
+private:
+    // The standard sizes, the step fields and the ratio text, once loaded.
+    void awakeCapture();
+    void refreshStepFields();
+    QSpinBox* stepWidthField_ = nullptr;
+    QSpinBox* stepHeightField_ = nullptr;
+    QLabel* ratioTextField_ = nullptr;
 
     // Resource table
 
@@ -162,13 +217,50 @@ public:
     QVariant tableViewObjectValue(BQResourceTableView& table, const BQTableColumn& column, int row) override;
     bool tableViewIsValidForResourceColumn(BQResourceTableView& table, int resourceColumn, int row) override;
     bool tableViewIsCloneForResourceColumn(BQResourceTableView& table, int resourceColumn, int row) override;
+    void tableViewSelectionDidChange(BQResourceTableView& table) override;
+    void tableViewResourceSelectionDidChange(const platform::Notification& notification) override;
+    void tableViewDidClickTableColumn(BQResourceTableView& table, const BQTableColumn& column) override;
+    // An image larger than 32 pixels on a side becomes a 32 by 32 stretched copy.
+    static QImage tableImage(const QImage& image);
+
+private:
+    // The table's columns: size, state, then the 32-, 8-, 4- and 1-bit slots.
+    void awakeTable();
 
     // Scale and zoom
 
+public slots:
+    void captureZoomIn();
+    void captureZoomOut();
+    void captureZoomReset();
+    void captureZoomToView();
+    void previewZoomIn();
+    void previewZoomOut();
+    void previewZoomReset();
+    void previewZoomToView();
+    // Pass on to the capture or preview command by InterfaceViewMode.
+    void zoomIn();
+    void zoomOut();
+    void zoomReset();
+    void zoomToView();
+    void swapViewMode();
+    void toggleInspector();
+
 public:
-    // Shows the run's layer in the capture area.
+    // Shows the run's layer in the capture area at the stored scale.
     void setImage(const documents::RGBAImageRef& image);
     void refreshInspector();
+    // The power of two between 1/32 and 32 at which the image fits.
+    static QSizeF scaleForImageSize(const QSizeF& imageSize, const QSizeF& availableSize);
+    QSizeF bestScaleForCapture() const;
+    QSizeF bestScaleForPreview() const;
+    void resizeCaptureViewToScale(QSizeF scale);
+    void resizePreviewViewToScale(QSizeF scale);
+    // A new image of exactly that size with the whole image stretched onto it.
+    static QImage scaledImageFromImage(const QImage& image, const QSize& size);
+
+private:
+    void dispatchZoom(void (MainController::*capture)(), void (MainController::*preview)());
 
     // Presets
 

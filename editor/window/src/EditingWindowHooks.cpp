@@ -1,0 +1,111 @@
+#include "EditingWindowHooks.hpp"
+
+#include <QApplication>
+#include <QProgressBar>
+
+#include "glyphwright/editor/core/ResourceArrayController.hpp"
+#include "glyphwright/editor/views/BQLayerResourceView.hpp"
+#include "glyphwright/editor/views/BQMarqueeView.hpp"
+#include "glyphwright/editor/views/BQResourceTableView.hpp"
+#include "glyphwright/editor/window/MainController.hpp"
+
+namespace gw::editor {
+
+namespace {
+
+platform::Point toPoint(const QPointF& point) { return platform::Point{float(point.x()), float(point.y())}; }
+
+}  // namespace
+
+QRectF toQRectF(const platform::Rect& rect) {
+    return QRectF(rect.origin.x, rect.origin.y, rect.size.width, rect.size.height);
+}
+
+platform::Rect toRect(const QRectF& rect) {
+    return platform::makeRect(float(rect.x()), float(rect.y()), float(rect.width()), float(rect.height()));
+}
+
+std::int32_t EditingWindowHooks::selectedRow() const { return controller_.resourceTableView->selectedRow(); }
+
+void EditingWindowHooks::selectRow(std::int32_t row) { controller_.resourceTableView->selectRow(row); }
+
+std::int32_t EditingWindowHooks::selectedResourceColumn() const {
+    return controller_.resourceTableView->selectedResourceColumn();
+}
+
+void EditingWindowHooks::setSelectedResourceColumn(std::int32_t resourceColumn) {
+    controller_.resourceTableView->setSelectedResourceColumn(resourceColumn);
+}
+
+void EditingWindowHooks::reloadResourceTable() { controller_.resourceTableView->reloadData(); }
+
+void EditingWindowHooks::redisplayResourceTable() { controller_.resourceTableView->viewport()->update(); }
+
+bool EditingWindowHooks::showsMarquee() const { return controller_.layerMarqueeView->showMarquee(); }
+
+void EditingWindowHooks::setShowMarquee(bool show) { controller_.layerMarqueeView->setShowMarquee(show); }
+
+platform::Rect EditingWindowHooks::marquee() const { return toRect(controller_.layerMarqueeView->marquee()); }
+
+void EditingWindowHooks::setMarquee(const platform::Rect& marquee, bool showFrame) {
+    controller_.layerMarqueeView->setMarquee(toQRectF(marquee));
+    controller_.layerMarqueeView->setShowFrame(showFrame);
+}
+
+platform::Point EditingWindowHooks::marqueeOrigin() const { return toPoint(controller_.layerMarqueeView->origin()); }
+
+platform::Point EditingWindowHooks::lastMousePoint() const {
+    return toPoint(controller_.layerMarqueeView->lastMousePoint());
+}
+
+void EditingWindowHooks::setViewOrigin(platform::Point origin) {
+    const QPointF point(origin.x, origin.y);
+    controller_.layerMarqueeView->setOrigin(point);
+    controller_.layerResourceView->setOrigin(point);
+}
+
+void EditingWindowHooks::scrollCaptureRectToVisible(const platform::Rect& rect) {
+    controller_.layerMarqueeView->scrollRectToVisible(toQRectF(rect));
+}
+
+void EditingWindowHooks::redisplayCaptureOverlays() {
+    controller_.layerResourceView->update();
+    controller_.layerMarqueeView->update();
+}
+
+void EditingWindowHooks::startProgress() {
+    controller_.progressIndicator->setRange(0, 0);
+    controller_.progressIndicator->show();
+}
+
+void EditingWindowHooks::stopProgress() { controller_.progressIndicator->hide(); }
+
+void EditingWindowHooks::beep() { QApplication::beep(); }
+
+void EditingWindowHooks::refreshResourceViews() { controller_.refreshResourceViews(); }
+
+void EditingWindowHooks::refreshMarqueeView() { controller_.refreshMarqueeView(); }
+
+void EditingWindowHooks::refreshInspector() { controller_.refreshInspector(); }
+
+void EditingWindowHooks::setIsModifiedPreset(bool modified) { controller_.setIsModifiedPreset(modified); }
+
+void EditingWindowHooks::clearResourceSelection() {
+    ResourceArrayController& resources = *controller_.resourceArrayController;
+    resources.setSelectionIndex(0);
+    controller_.resourceTableView->selectRow(resources.count() > 0 ? 0 : -1);
+}
+
+platform::Rect EditingWindowHooks::presetRect() const {
+    // The union of every valid slot's rectangle; empty rectangles add nothing.
+    QRectF united;
+    for (const auto& group : controller_.resourceContentArray) {
+        for (std::int32_t depth = 0; depth < 4; ++depth) {
+            const auto slot = group->contentForDepth(depth);
+            if (slot && slot->resourceIsValid()) united = united.united(toQRectF(slot->resourceRect()));
+        }
+    }
+    return toRect(united);
+}
+
+}  // namespace gw::editor

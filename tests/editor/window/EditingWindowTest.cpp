@@ -1,0 +1,147 @@
+// The editing commands in the window: table images, the inspector, zoom and
+// the stored scales, picking and nudging through the views' notifications.
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QLabel>
+#include <QMainWindow>
+#include <QSpinBox>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "glyphwright/documents/RGBAImage.h"
+#include "glyphwright/editor/views/BQBackgroundView.hpp"
+#include "glyphwright/editor/views/BQLayerImageView.hpp"
+#include "glyphwright/editor/views/BQMarqueeView.hpp"
+#include "glyphwright/editor/views/BQResourceImageView.hpp"
+#include "glyphwright/engine/IMTypes.h"
+#include "glyphwright/platform/notification_center.hpp"
+#include "support/WindowTestSupport.hpp"
+
+namespace gw::editor {
+namespace {
+
+// Left part red, right part blue, split at `split`.
+QImage twoColours(int width, int height, int split) {
+    QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) image.setPixel(x, y, x < split ? qRgb(255, 0, 0) : qRgb(0, 0, 255));
+    return image;
+}
+
+TEST(EditingWindow, TableImagesAreAtMost32By32) {
+    test::application();
+    const QImage large = MainController::tableImage(twoColours(128, 128, 64));
+    EXPECT_EQ(large.size(), QSize(32, 32));
+    const QImage small = twoColours(16, 16, 8);
+    EXPECT_EQ(MainController::tableImage(small).cacheKey(), small.cacheKey());
+    const QImage exact = twoColours(32, 32, 16);
+    EXPECT_EQ(MainController::tableImage(exact).cacheKey(), exact.cacheKey());
+    // 48 by 32, red up to 24: squeezed horizontally, red up to 16.
+    const QImage squeezed = MainController::tableImage(twoColours(48, 32, 24));
+    ASSERT_EQ(squeezed.size(), QSize(32, 32));
+    EXPECT_EQ(QColor(squeezed.pixel(14, 16)), QColor(255, 0, 0));
+    EXPECT_EQ(QColor(squeezed.pixel(17, 16)), QColor(0, 0, 255));
+    EXPECT_TRUE(MainController::tableImage(QImage()).isNull());
+}
+
+class EditingWindowTest : public ::testing::Test {
+protected:
+    EditingWindowTest() {
+        controller().loadWindow();
+        layer.assign(std::size_t(kSide) * kSide * 4, 0);
+        for (std::size_t i = 0; i < layer.size(); i += 4) {
+            layer[i] = 200;
+            layer[i + 3] = 255;
+        }
+        controller().setLayer(layer.data(), kSide, kSide, kSide * 4, "Layer");
+        controller().setImage(documents::RGBAImage::initWithRGBA(layer.data(), {float(kSide), float(kSide)}, kSide * 4));
+    }
+    MainController& controller() { return fixture.controller(); }
+    void addGroup() { controller().addResourceGroup(); }
+
+    static constexpr int kSide = 64;
+    test::WindowFixture fixture;
+    std::vector<std::uint8_t> layer;
+};
+
+TEST_F(EditingWindowTest, TheInspectorHidesAndShowsWithItsButton) {
+    fixture.settings().setValue("InterfaceHideInspector", false);
+    controller().refreshInspector();
+    EXPECT_FALSE(controller().propertiesBox->isHidden());
+    controller().toggleInspector();
+    EXPECT_TRUE(controller().propertiesBox->isHidden());
+    EXPECT_FALSE(controller().inspectorButton->isChecked());
+    EXPECT_TRUE(fixture.settings().boolValue("InterfaceHideInspector"));
+    controller().toggleInspector();
+    EXPECT_FALSE(controller().propertiesBox->isHidden());
+    EXPECT_TRUE(controller().inspectorButton->isChecked());
+}
+
+TEST_F(EditingWindowTest, ZoomKeepsToItsLimitsAndStoresTheScale) {
+    controller().resizeCaptureViewToScale(QSizeF(16, 16));
+    controller().captureZoomIn();
+    EXPECT_EQ(controller().layerImageView->scale(), QSizeF(32, 32));
+    controller().captureZoomIn();
+    EXPECT_EQ(controller().layerImageView->scale(), QSizeF(32, 32));
+    EXPECT_EQ(fixture.settings().doubleValue("InterfaceCaptureScale"), 32.0);
+    EXPECT_EQ(controller().layerImageView->frame().size(), QSizeF(kSide * 32, kSide * 32));
+    controller().captureZoomReset();
+    EXPECT_EQ(controller().layerImageView->scale(), QSizeF(1, 1));
+
+    fixture.settings().setValue("InterfaceViewMode", 2);
+    controller().zoomIn();
+    EXPECT_EQ(controller().layerImageView->scale(), QSizeF(1, 1));
+    controller().swapViewMode();
+    EXPECT_EQ(fixture.settings().intValue("InterfaceViewMode"), 0);
+    controller().zoomIn();
+    EXPECT_EQ(controller().layerImageView->scale(), QSizeF(2, 2));
+}
+
+TEST_F(EditingWindowTest, AStoredScaleThatCannotBeLaidOutIsAppliedAsOne) {
+    for (double stored : {0.0, -4.0, std::nan("")}) {
+        fixture.settings().setValue("InterfaceCaptureScale", stored);
+        fixture.settings().setValue("InterfacePreviewScale", stored);
+        controller().setImage(documents::RGBAImage::initWithRGBA(layer.data(), {float(kSide), float(kSide)}, kSide * 4));
+        EXPECT_EQ(controller().layerImageView->scale(), QSizeF(1, 1)) << stored;
+        EXPECT_EQ(controller().layerImageView->frame().size(), QSizeF(kSide, kSide)) << stored;
+        EXPECT_EQ(fixture.settings().doubleValue("InterfaceCaptureScale"), 1.0) << stored;
+        EXPECT_EQ(fixture.settings().doubleValue("InterfacePreviewScale"), 1.0) << stored;
+    }
+}
+
+TEST_F(EditingWindowTest, AClickOnTheLayerPicksTheSmallestSlotAndTheArrowsNudgeIt) {
+    addGroup();
+    addGroup();  // selected: made 16 by 16 from the standard sizes
+    const int sixteen = controller().standardSizePopUpButton->findData(16);
+    ASSERT_GT(sixteen, 0);
+    controller().standardSizePopUpButton->setCurrentIndex(sixteen);
+    controller().setStandardSize();
+    const auto small = controller().resourceContentArray.back();
+    ASSERT_EQ(small->resourceWidth(), 16);
+    controller().resourceTableView->selectRow(0);
+
+    QTest::mouseClick(controller().layerMarqueeView, Qt::LeftButton, {}, QPoint(20, 20));
+    EXPECT_EQ(controller().resourceTableView->selectedRow(), 0);
+    QTest::mouseClick(controller().layerMarqueeView, Qt::LeftButton, {}, QPoint(4, 4));
+    EXPECT_EQ(controller().resourceTableView->selectedRow(), 1);
+    EXPECT_EQ(controller().layerMarqueeView->marquee(), QRectF(0, 0, 16, 16));
+
+    controller().nudgeMarqueeRight();
+    controller().nudgeMarqueeDown();
+    controller().nudgeMarqueeDown();
+    EXPECT_EQ(small->depth32bit()->resourceOffsetX(), 1);
+    EXPECT_EQ(small->depth32bit()->resourceOffsetY(), 2);
+    EXPECT_EQ(controller().layerMarqueeView->marquee(), QRectF(1, 2, 16, 16));
+    EXPECT_EQ(controller().ratio(), "1x of 16x16");
+}
+
+TEST_F(EditingWindowTest, BuildingShowsThePreviewOfTheSelectedSlot) {
+    addGroup();
+    controller().buildResourceAll();
+    EXPECT_FALSE(controller().previewResourceImageView->image().isNull());
+    EXPECT_EQ(controller().previewResourceImageView->image().size(), QSize(32, 32));
+    EXPECT_FALSE(controller().ratio().isEmpty());
+}
+
+}  // namespace
+}  // namespace gw::editor
