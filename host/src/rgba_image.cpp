@@ -6,10 +6,13 @@
 #include <array>
 #include <cctype>
 #include <fstream>
+#include <limits>
 #include <memory>
+#include <span>
 #include <system_error>
 
 #include "glyphwright/platform/file_replace.hpp"
+#include "glyphwright/platform/tiff_layout.hpp"
 
 namespace gw::host {
 namespace {
@@ -18,6 +21,10 @@ struct BitmapDeleter {
   void operator()(FIBITMAP* bitmap) const { FreeImage_Unload(bitmap); }
 };
 using Bitmap = std::unique_ptr<FIBITMAP, BitmapDeleter>;
+
+struct MemoryCloser {
+  void operator()(FIMEMORY* memory) const { FreeImage_CloseMemory(memory); }
+};
 
 bool isReadableFormat(FREE_IMAGE_FORMAT format) {
   return format == FIF_PNG || format == FIF_TIFF || format == FIF_BMP || format == FIF_GIF;
@@ -60,6 +67,20 @@ bool gifSizesAccepted(const std::filesystem::path& path) {
   }
 }
 
+// FreeImage decodes the first page of a TIFF file one strip or tile at a
+// time, allocating the block its header declares; a 1 by 1 image may declare
+// a tile of gigabytes. The first directory's blocks are read and bounded here.
+bool tiffBlocksAccepted(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  const auto accepted = gw::platform::tiffDirectoryBlocksAccepted([&in](uint64_t offset, std::span<uint8_t> out) {
+    if (offset > static_cast<uint64_t>(std::numeric_limits<std::streamoff>::max())) return false;
+    in.clear();
+    in.seekg(static_cast<std::streamoff>(offset));
+    return static_cast<bool>(in.read(reinterpret_cast<char*>(out.data()), static_cast<std::streamsize>(out.size())));
+  });
+  return accepted && !accepted->empty() && accepted->front();
+}
+
 ImageError loadBitmap(const std::filesystem::path& path, Bitmap* bitmap) {
   std::error_code error;
   if (!std::filesystem::is_regular_file(path, error)) return "cannot read image file '" + path.string() + "'";
@@ -76,6 +97,7 @@ ImageError loadBitmap(const std::filesystem::path& path, Bitmap* bitmap) {
     if (!sizeAccepted(header.get())) return tooLarge;
   }
   if (format == FIF_GIF && !gifSizesAccepted(path)) return tooLarge;
+  if (format == FIF_TIFF && !tiffBlocksAccepted(path)) return tooLarge;
   bitmap->reset(FreeImage_Load(format, path.c_str(), 0));
   if (!*bitmap) return "cannot decode image file '" + path.string() + "'";
   if (!sizeAccepted(bitmap->get())) return tooLarge;
@@ -183,12 +205,17 @@ ImageError WriteRgbaImage(const std::filesystem::path& path, const RgbaImage& im
       target[FI_RGBA_ALPHA] = source[3];
     }
   }
-  // Replaced whole, so a failed write never replaces a good file; FreeImage
-  // writes by path, to the temporary file it is handed.
-  const std::error_code error = gw::platform::replaceFileUsing(path, [&](const std::filesystem::path& temporary) {
-    return FreeImage_Save(format, bitmap.get(), temporary.c_str(), flags) != FALSE;
-  });
-  if (error) return "cannot write '" + path.string() + "'";
+  // Encoded in memory, then replaced whole: a failed write (a full disk, a
+  // size limit) never replaces a good file and is never reported as success.
+  const std::unique_ptr<FIMEMORY, MemoryCloser> encoded(FreeImage_OpenMemory(nullptr, 0));
+  BYTE* bytes = nullptr;
+  DWORD size = 0;
+  if (!encoded || !FreeImage_SaveToMemory(format, bitmap.get(), encoded.get(), flags) ||
+      !FreeImage_AcquireMemory(encoded.get(), &bytes, &size) || bytes == nullptr || size == 0) {
+    return "cannot write '" + path.string() + "': the image could not be encoded";
+  }
+  const std::error_code error = gw::platform::replaceFileContents(path, {bytes, size});
+  if (error) return "cannot write '" + path.string() + "': " + error.message();
   return {};
 }
 

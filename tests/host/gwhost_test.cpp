@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "image_fixtures.hpp"
+#include "glyphwright/testing/file_size_limit.hpp"
 #include "glyphwright/testing/process.hpp"
 
 namespace gw::host::testing {
@@ -119,6 +120,36 @@ TEST_F(GwhostTest, AboutShowsTheAboutAlert) {
   EXPECT_EQ(result.err,
             "About Glyphwright\nFor information about Glyphwright, click on the logo in the upper-left corner while "
             "running the filter.\n");
+}
+
+TEST_F(GwhostTest, FailedOutputWriteExitsOneAndKeepsTheOldFile) {
+  // Large enough that every format's file is far above the limit, which
+  // still leaves room for the host's message on standard error.
+  const auto input = folder_.path() / "large.png";
+  ASSERT_TRUE(WriteWithIndependentCodec("png", input, 64, 64));
+  for (const char* name : {"result.png", "result.tif", "result.bmp"}) {
+    SCOPED_TRACE(name);
+    const auto output = folder_.path() / name;
+    const std::vector<uint8_t> old(3000, 0x5A);
+    folder_.write(name, old);
+    const std::vector<std::string> arguments{"--plugin", bundle("complete"), "--output", output.string(),
+                                             input.string()};
+    ProcessResult result;
+    {
+      const gw::testing::ScopedFileSizeLimit limit(300);
+      if (!limit.active()) GTEST_SKIP() << "cannot limit file sizes here";
+      result = run(arguments);
+    }
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.err, "gwhost: cannot write '" + output.string() + "': File too large\n");
+    EXPECT_EQ(ReadFileBytes(output), old);
+    for (const auto& entry : std::filesystem::directory_iterator(folder_.path())) {
+      EXPECT_EQ(entry.path().filename().string().find(".gw-"), std::string::npos) << entry.path();
+    }
+    result = run(arguments);
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(ReadWithIndependentCodec(output).width, 64);
+  }
 }
 
 struct RefusalCase {

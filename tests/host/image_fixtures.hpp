@@ -25,6 +25,7 @@ bool WriteWithIndependentCodec(const std::string& format, const std::filesystem:
 RgbaImage ReadWithIndependentCodec(const std::filesystem::path& path);
 
 using ::gw::testing::ProcessResult;
+using ::gw::testing::ReadFileBytes;
 using ::gw::testing::RunProcess;
 using ::gw::testing::TemporaryFolder;
 

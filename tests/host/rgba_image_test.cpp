@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "glyphwright/host/rgba_image.hpp"
+#include "glyphwright/testing/hostile_images.hpp"
 #include "image_fixtures.hpp"
 
 namespace gw::host::testing {
@@ -179,6 +180,19 @@ TEST(LayerFileErrorsTest, GifSizesAreCheckedBeforeDecoding) {
     RgbaImage image;
     EXPECT_EQ(ReadRgbaImage(path, &image), "unsupported image size in '" + path.string() + "'");
   }
+}
+
+// FreeImage allocates a TIFF file's tile as its header declares it, whatever
+// the image's size; the tile is bounded before decoding.
+TEST(LayerFileErrorsTest, TiffTilesAreCheckedBeforeDecoding) {
+  TemporaryFolder folder;
+  const auto path = folder.write("tile.tif", gw::testing::TiffWithOneHugeTile());
+  RgbaImage image;
+  EXPECT_EQ(ReadRgbaImage(path, &image), "unsupported image size in '" + path.string() + "'");
+  // A TIFF as other programs write it still reads.
+  ASSERT_TRUE(WriteWithIndependentCodec("tiff", folder.path() / "plain.tif", 3, 2));
+  EXPECT_EQ(ReadRgbaImage(folder.path() / "plain.tif", &image), "");
+  EXPECT_EQ(image.width, 3);
 }
 
 TEST(SelectionFileTest, TakesTheGreyLevels) {

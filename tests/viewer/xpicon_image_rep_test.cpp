@@ -19,20 +19,25 @@ using testing::rampPalette;
 using testing::solidDib32;
 
 // Stands in for the platform decoders: a "PNG" decodes to a bitmap as wide as
-// its data; the fall-back yields one 9 by 9 bitmap. Both count their calls.
+// its data; the fall-back yields one 9 by 9 bitmap. Both charge the budget
+// as the real decoders do, count their calls, and note the budget they got.
 class FakePlatformDecoders : public BitmapDecoders {
  public:
-  std::optional<BitmapRep> decodeFirst(std::span<const std::uint8_t> data) const override {
+  std::optional<BitmapRep> decodeFirst(std::span<const std::uint8_t> data, DecodeBudget& budget) const override {
     ++firstCalls;
     if (data.size() < 4 || data[0] != 0x89 || data[1] != 'P') return std::nullopt;
+    if (!budget.chargePixels(static_cast<std::int64_t>(data.size()), 1)) return std::nullopt;
     return BitmapRep::make(static_cast<std::int64_t>(data.size()), 1);
   }
-  std::vector<BitmapRep> decodeAll(std::span<const std::uint8_t>) const override {
+  std::vector<BitmapRep> decodeAll(std::span<const std::uint8_t>, DecodeBudget& budget) const override {
     ++allCalls;
+    budgetLeftForAll = budget.left();
+    if (!budget.chargePixels(9, 9)) return {};
     return {*BitmapRep::make(9, 9)};
   }
   mutable int firstCalls = 0;
   mutable int allCalls = 0;
+  mutable std::uint64_t budgetLeftForAll = 0;
 };
 
 ByteVector pngLike(std::size_t size) {
@@ -236,7 +241,9 @@ TEST_F(XPIconImageRepTest, TriesPngOnlyForZeroOrLargeSizeBytes) {
 
 TEST_F(XPIconImageRepTest, PngEntryThatDoesNotDecodeAddsNothing) {
   struct Refusing : FakePlatformDecoders {
-    std::optional<BitmapRep> decodeFirst(std::span<const std::uint8_t>) const override { return std::nullopt; }
+    std::optional<BitmapRep> decodeFirst(std::span<const std::uint8_t>, DecodeBudget&) const override {
+      return std::nullopt;
+    }
   } refuser;
   XPIconImageRep decoder{refuser};
   auto reps = decoder.imageRepsWithData(icoFile({{0, 0, pngLike(30)}, {16, 16, solidDib32(1, 1, {}, 255)}}));
@@ -267,6 +274,28 @@ TEST_F(XPIconImageRepTest, StopsWhenTheFileExhaustsItsDecodeBudget) {
   auto reps = budgeted.imageRepsWithData(file);
   ASSERT_TRUE(reps.has_value());
   EXPECT_EQ(reps->size(), 2u);
+}
+
+TEST_F(XPIconImageRepTest, EveryDecoderOfTheFileSharesItsBudget) {
+  // A 64 by 64 DIB costs its data and 64 x 64 x 4 bytes of pixels; a PNG
+  // entry of 100 bytes, 100 of data and 400 of pixels at the platform decoder.
+  const ByteVector image = solidDib32(64, 64, {}, 255);
+  const std::uint64_t dibCost = image.size() + 64 * 64 * 4;
+  XPIconImageRep budgeted{platform, dibCost + 500 + 7};
+  auto reps = budgeted.imageRepsWithData(icoFile({{64, 64, image}, {0, 0, pngLike(100)}}));
+  ASSERT_TRUE(reps.has_value());
+  EXPECT_EQ(reps->size(), 2u);
+  EXPECT_EQ(platform.allCalls, 0);
+
+  // Entries that decode to nothing still spent their data; the fall-back
+  // gets the rest of the same budget, not a budget of its own.
+  XPIconImageRep spent{platform, 900};
+  const ByteVector broken(600, 0);  // a DIB header of width 0
+  reps = spent.imageRepsWithData(icoFile({{16, 16, broken}}));
+  ASSERT_TRUE(reps.has_value());
+  EXPECT_EQ(platform.allCalls, 1);
+  EXPECT_EQ(platform.budgetLeftForAll, 300u);
+  EXPECT_TRUE(reps->empty());  // its 9 x 9 bitmap would cost 324
 }
 
 TEST_F(XPIconImageRepTest, InitWithDataGivesTheFirstBitmap) {

@@ -8,9 +8,4 @@ std::int32_t WriteFileReplacing(const std::filesystem::path& path, std::span<con
   return gw::mac::ReplaceFileContents(path, bytes);
 }
 
-std::int32_t WriteFileReplacingUsing(const std::filesystem::path& path,
-                                     const std::function<bool(const std::filesystem::path& temporary)>& write) {
-  return gw::mac::ReplaceFileUsing(path, write);
-}
-
 }  // namespace gw::documents

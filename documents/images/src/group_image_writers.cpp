@@ -1,6 +1,7 @@
 #include "glyphwright/documents/images/group_image_writers.hpp"
 
 #include <cmath>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -9,7 +10,8 @@
 #include "glyphwright/engine/IMResourceGroup.h"
 #include "glyphwright/platform/console_log.hpp"
 #include "glyphwright/documents/common/FileReplace.h"
-#include "quiet_libtiff.hpp"
+#include "glyphwright/documents/images/tiff_pages.hpp"
+#include "glyphwright/platform/file_replace.hpp"
 
 namespace gw::images {
 
@@ -98,7 +100,13 @@ int32_t WriteTiffPages(std::span<IMResourceGroup* const> groups, const std::file
     }
   }
 
-  std::vector<BitmapPtr> pages;
+  // The file is opened before any page is made: a destination that cannot
+  // be written fails even when no group gives a page, and without a page
+  // nothing is published.
+  gw::platform::FileReplacement file(path);
+  if (path.empty() || file.open()) return kImageErrSave;
+
+  std::vector<TiffPage> pages;
   for (IMResourceGroup* group : groups) {
     if (!HasPixels(group, kIMDepth32Bit)) continue;
     const int32_t w = IMResourceGroupWidth(group);
@@ -111,27 +119,14 @@ int32_t WriteTiffPages(std::span<IMResourceGroup* const> groups, const std::file
     }
     if (options.optimize && (std::floor(fx) != fx || fx > 4.0f)) continue;
     const uint8_t* pixels = RgbaPixels(group);
-    BitmapPtr page = pixels ? BitmapFromRgba(pixels, w, h, static_cast<std::size_t>(w) * 4) : nullptr;
-    if (!page) continue;
-    const uint32_t dots = DotsPerMeterForScale(fx);
-    FreeImage_SetDotsPerMeterX(page.get(), dots);
-    FreeImage_SetDotsPerMeterY(page.get(), dots);
-    pages.push_back(std::move(page));
+    if (pixels == nullptr) continue;
+    pages.push_back({pixels, w, h, DotsPerMeterForScale(fx)});
   }
-  // Without a page the library writes no file; neither do we.
   if (pages.empty()) return 0;
 
-  const int32_t written = gw::documents::WriteFileReplacingUsing(path, [&pages](const std::filesystem::path& temporary) {
-    EnsureFreeImageStarted();
-    const QuietLibtiffErrors quiet;
-    // Pages are cached in memory so that no cache file is left beside the
-    // destination if the process ends mid-write.
-    MultiBitmap file(FreeImage_OpenMultiBitmap(FIF_TIFF, temporary.c_str(), TRUE, FALSE, TRUE, TIFF_LZW), TIFF_LZW);
-    if (!file) return false;
-    for (const BitmapPtr& page : pages) FreeImage_AppendPage(file.get(), page.get());
-    return file.Close();
-  });
-  return written == 0 ? 0 : kImageErrSave;
+  const std::optional<std::vector<uint8_t>> encoded = EncodeTiffPages(pages);
+  if (!encoded || file.append(*encoded) || file.publish()) return kImageErrSave;
+  return 0;
 }
 
 }  // namespace gw::images

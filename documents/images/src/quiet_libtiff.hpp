@@ -1,8 +1,7 @@
 #pragma once
-// The codec library's multi-page path decodes every page it appends, and
-// libtiff reports each tag it does not know on standard error: dozens of
-// "Internal error, unknown tag" lines per page that mean nothing to the user
-// and bury our own console lines. Failures still reach us as return values.
+// libtiff reports its errors on standard error, where they mean nothing to
+// the user and bury our own console lines. Failures still reach us as
+// return values.
 
 #include <tiffio.h>
 

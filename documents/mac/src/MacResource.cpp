@@ -48,6 +48,27 @@ std::int32_t MergeFinderIcon(const fs::path& path, BQResourceContentArray& conte
   return ExtractIconFamily(contents, changed, IconFamilyFromImages(images));
 }
 
+// A folder the folder-icon writer made itself; unless kept, it is removed
+// again with the icon file it was given, so a failed write leaves nothing.
+class CreatedFolder {
+ public:
+  explicit CreatedFolder(fs::path folder) : folder_(std::move(folder)) {}
+  ~CreatedFolder() {
+    if (folder_.empty()) return;
+    std::error_code error;
+    const fs::path icon = folder_ / kFolderIconFileName;
+    fs::remove(SidecarPath(icon), error);
+    fs::remove(icon, error);
+    fs::remove(folder_, error);  // only when nothing else came into it meanwhile
+  }
+  CreatedFolder(const CreatedFolder&) = delete;
+  CreatedFolder& operator=(const CreatedFolder&) = delete;
+  void Keep() { folder_.clear(); }
+
+ private:
+  fs::path folder_;
+};
+
 }  // namespace
 
 std::int32_t WriteMacResource(const std::string& path, const BQResourceContentArray& contents) {
@@ -66,10 +87,13 @@ std::int32_t WriteMacFolder(const std::string& folder, const BQResourceContentAr
   if (const std::int32_t error = BuildIconFamily(contents, family)) return error;
   std::error_code error;
   const auto status = fs::symlink_status(folder, error);
+  std::optional<CreatedFolder> created;
   if (status.type() != fs::file_type::not_found && !error) {
     if (!fs::is_directory(folder, error)) return kMacErrNotFolder;
   } else if (folder.empty() || !fs::create_directory(folder, error)) {
     return kMacErrNoFile;
+  } else {
+    created.emplace(folder);
   }
   FSSpec iconSpec;
   const BQFileAttributes attributes{folderFileType, folderFileCreator};
@@ -79,6 +103,7 @@ std::int32_t WriteMacFolder(const std::string& folder, const BQResourceContentAr
                                                     settings.appearance, settings.older)) {
     return result;
   }
+  if (created) created->Keep();
   FSpSetIsInvisible(iconSpec);
   FSSpec folderSpec;
   const std::int32_t result = ConvertPathToFSSpec(folder, false, nullptr, &folderSpec);

@@ -1,5 +1,6 @@
 #include "glyphwright/platform/mac/file_manager.hpp"
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <map>

@@ -10,9 +10,4 @@ OSErr ReplaceFileContents(const std::filesystem::path& path, std::span<const std
   return OSErrFromErrno(gw::platform::replaceFileContents(path, bytes, link).value());
 }
 
-OSErr ReplaceFileUsing(const std::filesystem::path& path,
-                       const std::function<bool(const std::filesystem::path& temporary)>& write) {
-  return OSErrFromErrno(gw::platform::replaceFileUsing(path, write).value());
-}
-
 }  // namespace gw::mac

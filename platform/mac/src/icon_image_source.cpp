@@ -67,6 +67,12 @@ IconImageSource::IconImageSource(IconFamily family, IconImageListing listing) : 
 }
 
 void IconImageSource::Add(std::uint32_t width, std::uint32_t height, std::size_t element, Encoding encoding) {
+  const std::uint64_t bytes = std::uint64_t{width} * height * 4;
+  if (bytes > budgetLeft_) {
+    budgetLeft_ = 0;
+    return;
+  }
+  budgetLeft_ -= bytes;
   images_.push_back({width, height, 32, family_.Elements()[element].type});
   origins_.push_back({element, encoding});
 }
@@ -74,7 +80,7 @@ void IconImageSource::Add(std::uint32_t width, std::uint32_t height, std::size_t
 void IconImageSource::Scan(IconImageListing listing) {
   const bool everyImage = listing == IconImageListing::kEveryImage;
   const auto& elements = family_.Elements();
-  for (std::size_t index = 0; index < elements.size(); ++index) {
+  for (std::size_t index = 0; index < elements.size() && budgetLeft_ > 0; ++index) {
     const IconElement& element = elements[index];
     const std::uint32_t size = IconElementSize(element.type);
     if (MaskFor(element.type) != 0) {

@@ -218,6 +218,15 @@ TEST_F(ImageWriters, MultiPageTiffBaseAndProportions) {
   const BQResourceContentArray none = {MakeContent(8, 8, {2})};
   EXPECT_EQ(WriteTIFF((folder.path() / "none.tiff").string(), none), 0);
   EXPECT_FALSE(Exists("none.tiff"));
+  // The file is opened all the same: a destination that cannot be written
+  // fails, and an existing file is left as it is.
+  EXPECT_EQ(WriteTIFF((folder.path() / "missing" / "none.tiff").string(), none), kImageErrSave);
+  std::filesystem::create_directory(folder.path() / "folder.tiff");
+  EXPECT_EQ(WriteTIFF((folder.path() / "folder.tiff").string(), none), kImageErrSave);
+  const auto kept = folder.write("kept.tiff", "not replaced");
+  EXPECT_EQ(WriteTIFF(kept.string(), none), 0);
+  EXPECT_EQ(gw::testing::ReadFileText(kept), "not replaced");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 3);  // no temporary file
   // Optimised with only small groups: square ones silently out, others against 32767.
   environment.Set("FilesOptimizeResources", gw::platform::Value(true));
   const BQResourceContentArray small = {MakeContent(16, 16, {3}), MakeContent(16, 8, {3})};

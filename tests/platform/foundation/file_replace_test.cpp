@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "glyphwright/testing/file_size_limit.hpp"
 #include "glyphwright/testing/temporary_folder.hpp"
 
 namespace gw::platform {
@@ -27,11 +28,11 @@ constexpr const char* kNew = "new contents";
 constexpr mode_t kUmask = 027;
 
 enum class Writer {
-    kBytes,                // replaceFileContents
-    kBytesReplacingLink,   // replaceFileContents with LinkAtPath::kReplaceLink
-    kCallback,             // replaceFileUsing, writing kNew by path
-    kFailingCallback,      // replaceFileUsing whose writer fails
-    kCallbackLeavingLink,  // replaceFileUsing whose writer leaves a link to "victim"
+    kBytes,               // replaceFileContents
+    kBytesReplacingLink,  // replaceFileContents with LinkAtPath::kReplaceLink
+    kInSteps,             // FileReplacement: open, kNew in two appends, publish
+    kAbandoned,           // FileReplacement: open, half of kNew, never published
+    kCutShort,            // replaceFileContents under a file size limit of 4 bytes
 };
 
 struct ReplaceCase {
@@ -66,25 +67,28 @@ std::error_code Replace(const fs::path& target, Writer writer) {
     switch (writer) {
         case Writer::kBytes: return replaceFileContents(target, bytes);
         case Writer::kBytesReplacingLink: return replaceFileContents(target, bytes, LinkAtPath::kReplaceLink);
-        case Writer::kCallback:
-            return replaceFileUsing(target, [&](const fs::path& temporary) {
-                // An empty file of its own beside the file it replaces.
-                EXPECT_EQ(fs::canonical(temporary.parent_path()), fs::weakly_canonical(target).parent_path());
-                EXPECT_EQ(fs::file_size(temporary), 0u);
-                std::ofstream(temporary, std::ios::binary | std::ios::trunc) << text;
-                return true;
-            });
-        case Writer::kFailingCallback:
-            return replaceFileUsing(target, [&](const fs::path& temporary) {
-                std::ofstream(temporary) << "half";
-                return false;
-            });
-        case Writer::kCallbackLeavingLink:
-            return replaceFileUsing(target, [&](const fs::path& temporary) {
-                fs::remove(temporary);
-                fs::create_symlink(temporary.parent_path() / "victim", temporary);
-                return true;
-            });
+        case Writer::kInSteps: {
+            FileReplacement replacement(target);
+            if (auto error = replacement.open()) return error;
+            // Open means a temporary file of its own beside the file it replaces.
+            for (const auto& entry : fs::directory_iterator(fs::weakly_canonical(target).parent_path())) {
+                if (entry.path().filename().string().find(".gw-") != std::string::npos) {
+                    EXPECT_EQ(fs::file_size(entry.path()), 0u);
+                }
+            }
+            if (auto error = replacement.append(bytes.first(4))) return error;
+            if (auto error = replacement.append(bytes.subspan(4))) return error;
+            return replacement.publish();
+        }
+        case Writer::kAbandoned: {
+            FileReplacement replacement(target);
+            return replacement.append(bytes.first(4));
+        }
+        case Writer::kCutShort: {
+            const gw::testing::ScopedFileSizeLimit limit(4);
+            if (!limit.active()) return std::make_error_code(std::errc::not_supported);
+            return replaceFileContents(target, bytes);
+        }
     }
     return {};
 }
@@ -152,11 +156,11 @@ void ExpectOld(const fs::path& file) { EXPECT_EQ(ReadFileText(file), kOld); }
 const ReplaceCase kCases[] = {
     {"NewFileHasTheUsualMode", [](auto& f) { return f / "a 100% name.icns"; }, Writer::kBytes, 0,
      [](auto&, auto& target) { ExpectReplaced(target, kNewFileMode); }},
-    {"NewFileByWriter", [](auto& f) { return f / "image.png"; }, Writer::kCallback, 0,
+    {"NewFileInSteps", [](auto& f) { return f / "image.png"; }, Writer::kInSteps, 0,
      [](auto&, auto& target) { ExpectReplaced(target, kNewFileMode); }},
     {"KeepsPermissions", [](auto& f) { return OldFile(f, "old.icns", 0604); }, Writer::kBytes, 0,
      [](auto&, auto& target) { ExpectReplaced(target, 0604); }},
-    {"WriterKeepsPermissions", [](auto& f) { return OldFile(f, "old.png", 0604); }, Writer::kCallback, 0,
+    {"StepsKeepPermissions", [](auto& f) { return OldFile(f, "old.png", 0604); }, Writer::kInSteps, 0,
      [](auto&, auto& target) { ExpectReplaced(target, 0604); }},
     {"KeepsTheOwner",
      [](auto& f) {
@@ -183,7 +187,7 @@ const ReplaceCase kCases[] = {
          EXPECT_TRUE(fs::is_symlink(target));
          ExpectReplaced(f / "real.icns", 0604);
      }},
-    {"WriterWritesThroughALinkChain",
+    {"StepsWriteThroughALinkChain",
      [](auto& f) {
          fs::create_directories(f / "elsewhere");
          OldFile(f, "elsewhere/real.png", 0604);
@@ -191,7 +195,7 @@ const ReplaceCase kCases[] = {
          fs::create_symlink("first.png", f / "second.png");
          return f / "second.png";
      },
-     Writer::kCallback, 0,
+     Writer::kInSteps, 0,
      [](auto& f, auto& target) {
          EXPECT_TRUE(fs::is_symlink(target));
          EXPECT_TRUE(fs::is_symlink(f / "first.png"));
@@ -233,23 +237,19 @@ const ReplaceCase kCases[] = {
          ::mkfifo((f / "pipe.png").c_str(), 0644);
          return f / "pipe.png";
      },
-     Writer::kCallback, EINVAL, [](auto&, auto& target) { EXPECT_TRUE(fs::is_fifo(target)); }},
+     Writer::kInSteps, EINVAL, [](auto&, auto& target) { EXPECT_TRUE(fs::is_fifo(target)); }},
     {"MissingFolder", [](auto& f) { return f / "missing" / "x.icns"; }, Writer::kBytes, ENOENT,
      [](auto& f, auto&) { EXPECT_FALSE(fs::exists(f / "missing")); }},
     {"FolderThatIsAFile", [](auto& f) { return OldFile(f, "file", 0644) / "x.icns"; }, Writer::kBytes, ENOTDIR,
      [](auto& f, auto&) { ExpectOld(f / "file"); }},
-    {"FailingWriterLeavesTheOldFileWhole", [](auto& f) { return OldFile(f, "keep.tif", 0644); },
-     Writer::kFailingCallback, EIO, [](auto&, auto& target) { ExpectOld(target); }},
-    {"LinkLeftByTheWriterIsNotRenamedIntoPlace",
-     [](auto& f) {
-         OldFile(f, "victim", 0644);
-         return OldFile(f, "keep.tif", 0644);
-     },
-     Writer::kCallbackLeavingLink, ELOOP,
-     [](auto& f, auto& target) {
-         ExpectOld(target);
-         ExpectOld(f / "victim");
-     }},
+    {"AbandonedReplacementLeavesTheOldFileWhole", [](auto& f) { return OldFile(f, "keep.tif", 0644); },
+     Writer::kAbandoned, 0, [](auto&, auto& target) { ExpectOld(target); }},
+    {"AbandonedReplacementMakesNoNewFile", [](auto& f) { return f / "never.tif"; }, Writer::kAbandoned, 0,
+     [](auto&, auto& target) { EXPECT_FALSE(fs::exists(target)); }},
+    {"WriteCutShortLeavesTheOldFileWhole", [](auto& f) { return OldFile(f, "keep.icns", 0644); },
+     Writer::kCutShort, EFBIG, [](auto&, auto& target) { ExpectOld(target); }},
+    {"WriteCutShortMakesNoNewFile", [](auto& f) { return f / "new.icns"; }, Writer::kCutShort, EFBIG,
+     [](auto&, auto& target) { EXPECT_FALSE(fs::exists(target)); }},
     {"ReadOnlyFileIsRefused", [](auto& f) { return OldFile(f, "read-only.icns", 0444); }, Writer::kBytes, EACCES,
      [](auto&, auto& target) {
          ExpectOld(target);

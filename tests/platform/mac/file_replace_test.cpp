@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 
+#include "glyphwright/testing/file_size_limit.hpp"
 #include "glyphwright/testing/temporary_folder.hpp"
 
 namespace gw::mac {
@@ -28,12 +29,14 @@ struct CodeCase {
 
 const CodeCase kCodeCases[] = {
     {"Written", [](auto& f) { return ReplaceFileContents(f / "a.icns", kNewBytes); }, noErr},
-    {"WrittenByWriter",
-     [](auto& f) { return ReplaceFileUsing(f / "a.png", [](const fs::path&) { return true; }); }, noErr},
     {"MissingFolder", [](auto& f) { return ReplaceFileContents(f / "missing" / "a.icns", kNewBytes); }, fnfErr},
     {"FolderThatIsAFile",
      [](auto& f) { return ReplaceFileContents(f.write("file", "old") / "a.icns", kNewBytes); }, dirNFErr},
-    {"FailingWriter", [](auto& f) { return ReplaceFileUsing(f / "a.png", [](const fs::path&) { return false; }); },
+    {"WriteCutShort",
+     [](auto& f) {
+       const gw::testing::ScopedFileSizeLimit limit(1);
+       return limit.active() ? ReplaceFileContents(f / "a.icns", kNewBytes) : ioErr;
+     },
      ioErr},
     {"FolderTarget",
      [](auto& f) {

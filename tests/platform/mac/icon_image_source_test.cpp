@@ -39,6 +39,37 @@ TEST(IconImageSource, ListsFullColourImagesOfTheFamilyItself) {
   EXPECT_EQ(straight[0], 200);
 }
 
+TEST(IconImageSource, ImagesPastTheFamilysBudgetAreNotListed) {
+  // One 1024 by 1024 PNG (4 MiB of pixels) under many element types: the
+  // budget lists as many as it pays for by their declared size, and the
+  // readers' element types stay within it on their own.
+  std::vector<std::uint8_t> pixels(std::size_t{1024} * 1024 * 4, 0);
+  const auto png = EncodePng(pixels, 1024, 1024);
+  ASSERT_TRUE(png.has_value());
+  IconFamily family;
+  for (const char* type : {"ic04", "ic05", "ic07", "ic08", "ic09", "ic10", "ic11", "ic12", "ic13", "ic14"}) {
+    family.SetData(FourCC(std::string_view(type)), *png);
+  }
+  for (int i = 0; i < 30; ++i) family.SetData(FourCC(std::string_view("x" + std::to_string(100 + i))), *png);
+  constexpr std::size_t kAffordable = kMaxIconFamilyDecodeBytes / (1024 * 1024 * 4);
+  static_assert(kAffordable == 16);
+  const IconImageSource everyImage(family, IconImageListing::kEveryImage);
+  EXPECT_EQ(everyImage.Count(), kAffordable);
+  EXPECT_EQ(everyImage.DrawPremultipliedRGBA(kAffordable - 1).size(), pixels.size());
+  const IconImageSource readers(family);
+  EXPECT_EQ(readers.Count(), 10u);
+
+  // The charge is by each image's size: once the budget is spent nothing
+  // more is listed, however small.
+  IconFamily mixed;
+  for (int i = 0; i < 16; ++i) mixed.SetData(FourCC(std::string_view("y" + std::to_string(100 + i))), *png);
+  std::vector<std::uint8_t> small(16 * 16 * 4, 0);
+  mixed.SetData(FourCC("zzzz"), *EncodePng(small, 16, 16));
+  EXPECT_EQ(IconImageSource(mixed, IconImageListing::kEveryImage).Count(), 16u);
+  mixed.SetData(FourCC("y115"), *EncodePng(small, 16, 16));
+  EXPECT_EQ(IconImageSource(mixed, IconImageListing::kEveryImage).Count(), 17u);
+}
+
 TEST(IconImageSource, UnreadableBytesGiveNoImages) {
   IconImageSource source(std::vector<std::uint8_t>{'n', 'o', 'p', 'e'});
   EXPECT_EQ(source.Count(), 0u);

@@ -1,5 +1,7 @@
 #include "glyphwright/viewer/bitmap_image_rep.h"
 
+#include "glyphwright/viewer/freeimage_decoders.h"
+
 namespace glyphwright::viewer {
 
 std::vector<std::string> BitmapImageRep::imageUnfilteredFileTypes() const {
@@ -7,7 +9,8 @@ std::vector<std::string> BitmapImageRep::imageUnfilteredFileTypes() const {
 }
 
 std::optional<std::vector<BitmapRep>> BitmapImageRep::imageRepsWithData(std::span<const std::uint8_t> data) const {
-  return decoders_.decodeAll(data);
+  DecodeBudget budget(kMaxDecodedBytesPerCall);
+  return decoders_.decodeAll(data, budget);
 }
 
 }  // namespace glyphwright::viewer

@@ -8,6 +8,8 @@
 #include <optional>
 #include <vector>
 
+#include "glyphwright/platform/tiff_layout.hpp"
+
 namespace glyphwright::viewer {
 namespace {
 
@@ -171,35 +173,39 @@ FREE_IMAGE_FORMAT readableFormat(FIMEMORY* memory) {
   return format;
 }
 
-std::optional<BitmapRep> decodeSingle(FIMEMORY* memory, FREE_IMAGE_FORMAT format) {
+// The header's size charged to the budget before anything is decoded.
+bool chargeHeader(FIBITMAP* header, DecodeBudget& budget) {
+  return sizeAccepted(header) && budget.chargePixels(FreeImage_GetWidth(header), FreeImage_GetHeight(header));
+}
+
+std::optional<BitmapRep> decodeSingle(FIMEMORY* memory, FREE_IMAGE_FORMAT format, DecodeBudget& budget) {
   FreeImage_SeekMemory(memory, 0, SEEK_SET);
   const BitmapHandle header(FreeImage_LoadFromMemory(format, memory, FIF_LOAD_NOPIXELS));
-  if (!sizeAccepted(header.get())) return std::nullopt;
+  if (!chargeHeader(header.get(), budget)) return std::nullopt;
   FreeImage_SeekMemory(memory, 0, SEEK_SET);
   const BitmapHandle bitmap(FreeImage_LoadFromMemory(format, memory, 0));
   return toBitmapRep(bitmap.get());
 }
 
 std::vector<BitmapRep> decodePages(std::span<const std::uint8_t> data, FIMEMORY* memory, FREE_IMAGE_FORMAT format,
-                                   int maxPages) {
-  std::optional<std::vector<bool>> safeIconPages;
-  if (format == FIF_ICO) {
-    safeIconPages = iconPagesSafeToRead(data);
-    if (!safeIconPages) return {};
-  }
-  // First pass: headers only, to learn which pages are of an acceptable size.
+                                   int maxPages, DecodeBudget& budget) {
+  // Pages that may be handed to FreeImage at all, by what their bytes declare.
+  std::optional<std::vector<bool>> safePages;
+  if (format == FIF_ICO) safePages = iconPagesSafeToRead(data);
+  if (format == FIF_TIFF) safePages = gw::platform::tiffDirectoryBlocksAccepted(data);
+  if ((format == FIF_ICO || format == FIF_TIFF) && !safePages) return {};
+  // First pass: headers only, to learn which pages are of an acceptable size
+  // and to charge them to the budget before any is decoded.
   std::vector<int> pages;
   {
     FreeImage_SeekMemory(memory, 0, SEEK_SET);
     const MultiBitmapHandle headers(FreeImage_LoadMultiBitmapFromMemory(format, memory, FIF_LOAD_NOPIXELS));
     if (!headers) return {};
     const int count = std::min(FreeImage_GetPageCount(headers.get()), maxPages);
-    for (int page = 0; page < count; ++page) {
-      if (safeIconPages && (static_cast<std::size_t>(page) >= safeIconPages->size() || !(*safeIconPages)[page])) {
-        continue;
-      }
+    for (int page = 0; page < count && !budget.exhausted(); ++page) {
+      if (safePages && (static_cast<std::size_t>(page) >= safePages->size() || !(*safePages)[page])) continue;
       const LockedPage header(headers.get(), page);
-      if (sizeAccepted(header.get())) pages.push_back(page);
+      if (chargeHeader(header.get(), budget)) pages.push_back(page);
     }
   }
   std::vector<BitmapRep> reps;
@@ -207,14 +213,9 @@ std::vector<BitmapRep> decodePages(std::span<const std::uint8_t> data, FIMEMORY*
   FreeImage_SeekMemory(memory, 0, SEEK_SET);
   const MultiBitmapHandle multi(FreeImage_LoadMultiBitmapFromMemory(format, memory, 0));
   if (!multi) return reps;
-  std::uint64_t budget = kMaxDecodedBytesPerCall;
   for (int page : pages) {
     const LockedPage locked(multi.get(), page);
-    auto rep = toBitmapRep(locked.get());
-    if (!rep) continue;
-    if (rep->byteCount() > budget) break;
-    budget -= rep->byteCount();
-    reps.push_back(std::move(*rep));
+    if (auto rep = toBitmapRep(locked.get())) reps.push_back(std::move(*rep));
   }
   return reps;
 }
@@ -241,24 +242,35 @@ DecoderInput openForDecoding(std::span<const std::uint8_t> data) {
 
 }  // namespace
 
-std::optional<BitmapRep> FreeImageDecoders::decodeFirst(std::span<const std::uint8_t> data) const {
+std::optional<BitmapRep> FreeImageDecoders::decodeFirst(std::span<const std::uint8_t> data,
+                                                       DecodeBudget& budget) const {
   const DecoderInput input = openForDecoding(data);
   if (input.format == FIF_UNKNOWN) return std::nullopt;
   if (isMultiPage(input.format)) {
-    auto reps = decodePages(data, input.memory.get(), input.format, 1);
+    auto reps = decodePages(data, input.memory.get(), input.format, 1, budget);
     if (reps.empty()) return std::nullopt;
     return std::move(reps.front());
   }
-  return decodeSingle(input.memory.get(), input.format);
+  return decodeSingle(input.memory.get(), input.format, budget);
+}
+
+std::vector<BitmapRep> FreeImageDecoders::decodeAll(std::span<const std::uint8_t> data, DecodeBudget& budget) const {
+  const DecoderInput input = openForDecoding(data);
+  if (input.format == FIF_UNKNOWN) return {};
+  if (isMultiPage(input.format)) return decodePages(data, input.memory.get(), input.format, kMaxDecodedPages, budget);
+  std::vector<BitmapRep> reps;
+  if (auto rep = decodeSingle(input.memory.get(), input.format, budget)) reps.push_back(std::move(*rep));
+  return reps;
+}
+
+std::optional<BitmapRep> FreeImageDecoders::decodeFirst(std::span<const std::uint8_t> data) const {
+  DecodeBudget budget(kMaxDecodedBytesPerCall);
+  return decodeFirst(data, budget);
 }
 
 std::vector<BitmapRep> FreeImageDecoders::decodeAll(std::span<const std::uint8_t> data) const {
-  const DecoderInput input = openForDecoding(data);
-  if (input.format == FIF_UNKNOWN) return {};
-  if (isMultiPage(input.format)) return decodePages(data, input.memory.get(), input.format, kMaxDecodedPages);
-  std::vector<BitmapRep> reps;
-  if (auto rep = decodeSingle(input.memory.get(), input.format)) reps.push_back(std::move(*rep));
-  return reps;
+  DecodeBudget budget(kMaxDecodedBytesPerCall);
+  return decodeAll(data, budget);
 }
 
 }  // namespace glyphwright::viewer

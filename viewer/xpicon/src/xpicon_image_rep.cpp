@@ -23,24 +23,6 @@ std::uint32_t readU32(Bytes bytes, std::uint64_t at) {
 
 std::int32_t readS32(Bytes bytes, std::uint64_t at) { return static_cast<std::int32_t>(readU32(bytes, at)); }
 
-// Bytes one decoding may still cost; hostile files repeat entries.
-class DecodeBudget {
- public:
-  explicit DecodeBudget(std::uint64_t bytes) : left_(bytes) {}
-  bool spend(std::uint64_t bytes) {
-    if (bytes > left_) {
-      left_ = 0;
-      return false;
-    }
-    left_ -= bytes;
-    return true;
-  }
-  bool exhausted() const { return left_ == 0; }
-
- private:
-  std::uint64_t left_;
-};
-
 enum class PixelSource { kIndexed, kBgr, kBgra };
 
 struct DibLayout {
@@ -74,7 +56,7 @@ std::uint8_t premultiply(std::uint8_t sample, std::uint8_t alpha) {
   return static_cast<std::uint8_t>(static_cast<float>(sample) / 255.0f * static_cast<float>(alpha));
 }
 
-std::optional<BitmapRep> decodeDib(Bytes image) {
+std::optional<BitmapRep> decodeDib(Bytes image, DecodeBudget& budget) {
   if (image.size() < kDibHeaderBytes) return std::nullopt;
   const std::int64_t width = readS32(image, 4);
   const std::int64_t height = readS32(image, 8) / 2;
@@ -95,6 +77,7 @@ std::optional<BitmapRep> decodeDib(Bytes image) {
   if (colourStart + (h - 1) * colourStride + colourBytesRead(layout, w) > image.size()) return std::nullopt;
   if (usesMask && maskStart + (h - 1) * maskStride + (w + 7) / 8 > image.size()) return std::nullopt;
 
+  if (!budget.chargePixels(width, height)) return std::nullopt;
   auto rep = BitmapRep::make(width, height);
   if (!rep) return std::nullopt;
 
@@ -152,15 +135,16 @@ std::optional<std::vector<BitmapRep>> XPIconImageRep::imageRepsWithData(Bytes da
     const std::uint64_t imageSize = readU32(data, entry + 8);
     const std::uint64_t imageOffset = readU32(data, entry + 12);
     if (imageOffset + imageSize > data.size()) continue;
-    if (!budget.spend(imageSize)) break;
+    if (!budget.charge(imageSize)) break;
     const Bytes image = data.subspan(imageOffset, imageSize);
 
+    // Both decoders charge the pixels by the declared size before decoding.
     std::optional<BitmapRep> rep = looksLikePng(data[entry], data[entry + 1], image)
-                                       ? platform_.decodeFirst(image)
-                                       : decodeDib(image);
-    if (rep && budget.spend(rep->byteCount())) reps.push_back(std::move(*rep));
+                                       ? platform_.decodeFirst(image, budget)
+                                       : decodeDib(image, budget);
+    if (rep) reps.push_back(std::move(*rep));
   }
-  if (reps.empty()) reps = platform_.decodeAll(data);
+  if (reps.empty()) reps = platform_.decodeAll(data, budget);
   return reps;
 }
 

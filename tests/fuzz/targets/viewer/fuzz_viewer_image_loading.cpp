@@ -17,10 +17,14 @@ void check(const glyphwright::viewer::BitmapRep& rep) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static const glyphwright::viewer::FreeImageDecoders decoders;
   const std::span<const std::uint8_t> bytes(data, size);
-  for (const auto& rep : decoders.decodeAll(bytes)) check(rep);
-  if (const auto first = decoders.decodeFirst(bytes)) check(*first);
-  // A small budget keeps each run fast; the checks are the same at any budget.
-  const glyphwright::viewer::XPIconImageRep icons(decoders, 64ull << 20);
+  // A small budget keeps each run fast; the checks are the same at any
+  // budget. Every decoder gets one, as every decoder of an opened file does.
+  constexpr std::uint64_t kBudget = 16ull << 20;
+  glyphwright::viewer::DecodeBudget forAll(kBudget);
+  for (const auto& rep : decoders.decodeAll(bytes, forAll)) check(rep);
+  glyphwright::viewer::DecodeBudget forFirst(kBudget);
+  if (const auto first = decoders.decodeFirst(bytes, forFirst)) check(*first);
+  const glyphwright::viewer::XPIconImageRep icons(decoders, kBudget);
   if (const auto reps = icons.imageRepsWithData(bytes)) {
     for (const auto& rep : *reps) check(rep);
   }

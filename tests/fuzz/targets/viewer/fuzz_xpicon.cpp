@@ -12,11 +12,14 @@ using glyphwright::viewer::BitmapRep;
 // small bitmap, the fall-back yields nothing.
 class StubDecoders : public glyphwright::viewer::BitmapDecoders {
  public:
-  std::optional<BitmapRep> decodeFirst(std::span<const std::uint8_t> data) const override {
-    if (data.size() < 8) return std::nullopt;
+  std::optional<BitmapRep> decodeFirst(std::span<const std::uint8_t> data,
+                                       glyphwright::viewer::DecodeBudget& budget) const override {
+    if (data.size() < 8 || !budget.chargePixels(data[4] % 16 + 1, data[5] % 16 + 1)) return std::nullopt;
     return BitmapRep::make(data[4] % 16 + 1, data[5] % 16 + 1);
   }
-  std::vector<BitmapRep> decodeAll(std::span<const std::uint8_t>) const override { return {}; }
+  std::vector<BitmapRep> decodeAll(std::span<const std::uint8_t>, glyphwright::viewer::DecodeBudget&) const override {
+    return {};
+  }
 };
 
 }  // namespace

@@ -4,15 +4,10 @@
 // and is reported as the platform's file-service code (never 0).
 #include <cstdint>
 #include <filesystem>
-#include <functional>
 #include <span>
 
 namespace gw::documents {
 
 std::int32_t WriteFileReplacing(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
-
-// For codecs that write to a path themselves: `write` fills the temporary file.
-std::int32_t WriteFileReplacingUsing(const std::filesystem::path& path,
-                                     const std::function<bool(const std::filesystem::path& temporary)>& write);
 
 }  // namespace gw::documents

@@ -3,7 +3,6 @@
 // failures reported as the Mac error codes of the file services.
 #include <cstdint>
 #include <filesystem>
-#include <functional>
 #include <span>
 
 #include "glyphwright/platform/file_replace.hpp"
@@ -19,11 +18,5 @@ OSErr ReplaceFileContents(const std::filesystem::path& path, std::span<const std
 // the path is itself replaced, never the file it points to.
 using LinkAtPath = gw::platform::LinkAtPath;
 OSErr ReplaceFileContents(const std::filesystem::path& path, std::span<const std::uint8_t> bytes, LinkAtPath link);
-
-// For writers that insist on writing to a path themselves: `write` fills the
-// temporary file at the path it is given and returns false on failure
-// (ioErr then). The temporary file is removed on every failure.
-OSErr ReplaceFileUsing(const std::filesystem::path& path,
-                       const std::function<bool(const std::filesystem::path& temporary)>& write);
 
 }  // namespace gw::mac

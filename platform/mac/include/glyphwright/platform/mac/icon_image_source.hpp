@@ -14,6 +14,13 @@ namespace gw::mac {
 // claim more are not listed.
 inline constexpr std::uint32_t kMaxIconImageSide = 1024;
 
+// The pixels (4 bytes each) that the images of one family may come to. Each
+// image is charged by the size its header declares before anything is
+// decoded; images past the budget are not listed, so a family that repeats
+// one large image under many element types costs no more than this. A
+// complete family of every size, 1024 by 1024 included, needs about 7 MiB.
+inline constexpr std::uint64_t kMaxIconFamilyDecodeBytes = 64ull << 20;
+
 // Which elements a source lists.
 enum class IconImageListing {
   // What the document readers take: 'is32', 'il32', 'ih32', 'it32' with
@@ -61,6 +68,7 @@ class IconImageSource {
 
   void Scan(IconImageListing listing);
   void Add(std::uint32_t width, std::uint32_t height, std::size_t element, Encoding encoding);
+  std::uint64_t budgetLeft_ = kMaxIconFamilyDecodeBytes;
   IconFamily family_;
   std::vector<IconSourceImage> images_;
   std::vector<Origin> origins_;  // one per image
