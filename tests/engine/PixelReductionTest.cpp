@@ -156,21 +156,34 @@ TEST(EngineReducePixels, ReservedTransparentIndexStaysInsideTheTable) {
   }
 }
 
+// The search keeps per cell of a 16-level grid only the entries that can win there; a tie whose
+// pixel sits on a cell's corner is where an entry that is only as far as the best must stay.
 TEST(EngineReducePixels, EqualDistancesGoToTheLowerIndex) {
-  for (bool swapped : {false, true}) {
+  struct TieCase {
+    const char* name;
+    uint8_t pixel, entry0, entry1;  // grey levels; every other entry is white
+  };
+  const TieCase cases[] = {
+      {"inside a cell", 20, 10, 30},
+      {"inside a cell, the lower index farther up", 20, 30, 10},
+      {"on the last corner of a cell", 15, 30, 0},
+      {"on the first corner of a cell", 16, 0, 32},
+  };
+  for (const TieCase& c : cases) {
+    SCOPED_TRACE(c.name);
     GroupPtr group = MakeGroup(1, 1);
     ASSERT_EQ(IMAddResource(group.get(), kIMDepth4Bit, 0, 0, 0, kIMColorTypeWindows), 0);
-    ASSERT_EQ(FillSlot(group.get(), kIMDepth4Bit, Image(1, 1, {20, 20, 20, 255})), 0);
+    ASSERT_EQ(FillSlot(group.get(), kIMDepth4Bit, Image(1, 1, {c.pixel, c.pixel, c.pixel, 255})), 0);
     std::vector<uint8_t> table(16 * 3, 0xff);
-    std::memset(&table[swapped ? 3 : 0], 10, 3);
-    std::memset(&table[swapped ? 0 : 3], 30, 3);
+    std::memset(&table[0], c.entry0, 3);
+    std::memset(&table[3], c.entry1, 3);
     ASSERT_EQ(IMSetResourceColors(group.get(), kIMDepth4Bit, table.data()), 0);
     const Reduced out = Reduce(group.get(), kIMDepth4Bit, 1, false);
     ASSERT_EQ(out.error, 0);
     EXPECT_EQ(out.data[0] >> 4, 0);
     std::vector<uint8_t> preview(4);
     ASSERT_EQ(IMMapPixels(group.get(), kIMDepth4Bit, preview.data(), 1), 0);
-    EXPECT_EQ(preview[0], swapped ? 30 : 10);
+    EXPECT_EQ(preview[0], c.entry0);
   }
 }
 

@@ -4,6 +4,7 @@
 #include <climits>
 #include <functional>
 #include <string>
+#include <utility>
 
 #include "EngineTestSupport.h"
 
@@ -49,6 +50,13 @@ TEST(EngineResourceGroup, SizesThatDoNotFitAnInt32AreZero) {
   GroupPtr negative = MakeGroup(-4, 8);
   EXPECT_EQ(IMResourceGroupPixelsRowBytes(negative.get()), 0);
   EXPECT_EQ(IMReducedMaskRowBytes(negative.get(), kIMDepth1Bit), 0);
+  for (const auto& [width, height] : {std::pair{-4, 8}, std::pair{4, -8}}) {
+    SCOPED_TRACE(testing::Message() << width << " by " << height);
+    GroupPtr group = MakeGroup(width, height);
+    EXPECT_EQ(IMResourceGroupPixelsSize(group.get()), 0);
+    EXPECT_EQ(IMReducedDataSize(group.get(), kIMDepth32Bit), 0);
+    EXPECT_EQ(IMReducedMaskSize(group.get(), kIMDepth1Bit), 0);
+  }
 }
 
 // Every slot change checks group, depth, slot, clone in this order and changes nothing on failure.

@@ -168,18 +168,20 @@ TEST_F(HandoverTest, RecordsDescribeTheHostsBuffers) {
   }
 }
 
-struct SpoiledCase {
+// Buffers the host spoiled stop the run with an alert; buffers that just fit reach the editor.
+struct BufferCase {
   const char* name;
   std::function<void(FilterRecord&)> spoil;
   bool spoilsOnlyTheImageFetch;
+  bool usable = false;
 };
 
-void PrintTo(const SpoiledCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const BufferCase& c, std::ostream* os) { *os << c.name; }
 
-class SpoiledBufferTest : public HandoverTest, public ::testing::WithParamInterface<SpoiledCase> {};
+class HostBufferTest : public HandoverTest, public ::testing::WithParamInterface<BufferCase> {};
 
-TEST_P(SpoiledBufferTest, StopsWithAnAlertInsteadOfCallingTheEditor) {
-  const SpoiledCase& c = GetParam();
+TEST_P(HostBufferTest, ReachTheEditorOnlyWhenUsable) {
+  const BufferCase& c = GetParam();
   FakeHost host;
   int advanceCalls = 0;
   host.afterAdvanceState = [&](FilterRecord& r) {
@@ -188,6 +190,12 @@ TEST_P(SpoiledBufferTest, StopsWithAnAlertInsteadOfCallingTheEditor) {
   };
   SystemEventRecorder events;
   EXPECT_EQ(host.Call(filterSelectorStart), 0);
+  if (c.usable) {
+    EXPECT_TRUE(events.alerts.empty());
+    EXPECT_EQ(log_->showDialogCalls, 1);
+    EXPECT_EQ(log_->getImageCalls, 1);
+    return;
+  }
   const RecordedAlert expected{"Cannot read layer",
                                "The application did not provide the pixels of the layer in a form Glyphwright can "
                                "use."};
@@ -196,25 +204,30 @@ TEST_P(SpoiledBufferTest, StopsWithAnAlertInsteadOfCallingTheEditor) {
   EXPECT_EQ(log_->getImageCalls, 0);
 }
 
+// The fake host's filter rectangle is 4 pixels wide, its output columns 5 bytes.
 INSTANTIATE_TEST_SUITE_P(
-    Buffers, SpoiledBufferTest,
+    Buffers, HostBufferTest,
     ::testing::Values(
-        SpoiledCase{"NullInData", [](FilterRecord& r) { r.inData = nullptr; }, false},
-        SpoiledCase{"NullOutData", [](FilterRecord& r) { r.outData = nullptr; }, false},
-        SpoiledCase{"NullOutDataForImage", [](FilterRecord& r) { r.outData = nullptr; }, true},
-        SpoiledCase{"FilterRectPastRightEdge", [](FilterRecord& r) { r.filterRect.right = r.imageSize.h + 1; }, false},
-        SpoiledCase{"FilterRectNegative", [](FilterRecord& r) { r.filterRect.top = -1; }, false},
-        SpoiledCase{"FilterRectEmpty", [](FilterRecord& r) { r.filterRect.right = r.filterRect.left; }, false},
-        SpoiledCase{"InRectChangedByHost", [](FilterRecord& r) { r.inRect.bottom += 1; }, false},
-        SpoiledCase{"InRowsTooShort", [](FilterRecord& r) { r.inRowBytes = 4; }, false},
-        SpoiledCase{"OutColumnsTooNarrow", [](FilterRecord& r) { r.outColumnBytes = 3; }, true},
-        SpoiledCase{"OutRowsTooShort", [](FilterRecord& r) { r.outRowBytes -= 2; }, true},
-        SpoiledCase{"HugeRectangle",
-                    [](FilterRecord& r) {
-                      r.imageSize = VPoint{INT32_MAX, INT32_MAX};
-                      r.filterRect = r.inRect = r.outRect = VRect{0, 0, INT32_MAX, INT32_MAX};
-                    },
-                    false}),
+        BufferCase{"NullInData", [](FilterRecord& r) { r.inData = nullptr; }, false},
+        BufferCase{"NullOutData", [](FilterRecord& r) { r.outData = nullptr; }, false},
+        BufferCase{"NullOutDataForImage", [](FilterRecord& r) { r.outData = nullptr; }, true},
+        BufferCase{"FilterRectPastRightEdge", [](FilterRecord& r) { r.filterRect.right = r.imageSize.h + 1; }, false},
+        BufferCase{"FilterRectNegative", [](FilterRecord& r) { r.filterRect.top = -1; }, false},
+        BufferCase{"FilterRectEmpty", [](FilterRecord& r) { r.filterRect.right = r.filterRect.left; }, false},
+        BufferCase{"InRectChangedByHost", [](FilterRecord& r) { r.inRect.bottom += 1; }, false},
+        BufferCase{"InRowsTooShort", [](FilterRecord& r) { r.inRowBytes = 4; }, false},
+        BufferCase{"OutColumnsTooNarrow", [](FilterRecord& r) { r.outColumnBytes = 3; }, true},
+        BufferCase{"OutRowsTooShort", [](FilterRecord& r) { r.outRowBytes -= 2; }, true},
+        // The last pixel's 4 bytes end exactly at the end of the row: 3 x 5 + 4 and 4 x 4.
+        BufferCase{"OutRowsExactlyHoldTheLastPixel", [](FilterRecord& r) { r.outRowBytes = 19; }, false, true},
+        BufferCase{"InRowsExactlyHoldTheLastPixel", [](FilterRecord& r) { r.inRowBytes = 16; }, false, true},
+        BufferCase{"InRowsOneByteShort", [](FilterRecord& r) { r.inRowBytes = 15; }, false},
+        BufferCase{"HugeRectangle",
+                   [](FilterRecord& r) {
+                     r.imageSize = VPoint{INT32_MAX, INT32_MAX};
+                     r.filterRect = r.inRect = r.outRect = VRect{0, 0, INT32_MAX, INT32_MAX};
+                   },
+                   false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

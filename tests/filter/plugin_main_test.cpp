@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
+#include <vector>
 
 #include "fake_host.hpp"
 #include "glyphwright/filter/plugin_entry.h"
@@ -97,6 +99,29 @@ INSTANTIATE_TEST_SUITE_P(Selectors, SelectorTest,
                                            SelectorCase{6, -30100}, SelectorCase{0x8000, -30100},
                                            SelectorCase{0xFFFF, -30100}),
                          [](const auto& info) { return "Selector" + std::to_string(info.param.selector); });
+
+using QuietSelectorTest = PluginTest;
+
+// Parameters, prepare and finish answer 0 and do nothing else: no host call, no editor, no
+// image, and the record stays as the host filled it.
+TEST_F(QuietSelectorTest, AnswerAndDoNothingElse) {
+  for (const int16_t selector : {filterSelectorParameters, filterSelectorPrepare, filterSelectorFinish}) {
+    SCOPED_TRACE(::testing::Message() << "selector " << selector);
+    FakeHost host;
+    host.record.inRect = host.record.outRect = host.record.filterRect;
+    std::vector<uint8_t> recordBefore(sizeof host.record);
+    std::memcpy(recordBefore.data(), &host.record, sizeof host.record);
+    SystemEventRecorder events;
+    EXPECT_EQ(host.Call(selector), 0);
+    EXPECT_EQ(host.advanceStateCalls, 0);
+    EXPECT_EQ(log_->showDialogCalls, 0);
+    EXPECT_EQ(log_->getImageCalls, 0);
+    EXPECT_TRUE(events.alerts.empty());
+    EXPECT_TRUE(events.beeps.empty());
+    EXPECT_TRUE(events.consoleLines.empty());
+    EXPECT_EQ(std::memcmp(recordBefore.data(), &host.record, sizeof host.record), 0);
+  }
+}
 
 TEST(PluginMainTest, NullRecordIsRefusedNotDereferenced) {
   SystemEventRecorder events;

@@ -129,6 +129,12 @@ std::vector<DibCase> dibCases() {
       {"TwentyFourBitMaskedRed",
        dib(2, 2, 1, 24, {}, rows({0, 0, 255, 0, 0, 255, 0, 0}), rows({0x80, 0, 0, 0})), 2, 1, 24,
        {{0, 0, {0, 0, 0, 0}}, {1, 0, {255, 0, 0, 255}}}},
+      // Two rows: mask rows are 4-byte aligned (a 2-byte stride would read the top row as 00 00).
+      {"TwentyFourBitMaskRowsAlignedToFourBytes",
+       dib(2, 4, 1, 24, {}, rows({1, 2, 3, 4, 5, 6, 0, 0, 7, 8, 9, 10, 11, 12, 0, 0}),
+           rows({0x00, 0x00, 0x00, 0x00, 0x80, 0x00, 0x00, 0x00})),
+       2, 2, 24,
+       {{0, 0, {0, 0, 0, 0}}, {1, 0, {12, 11, 10, 255}}, {0, 1, {3, 2, 1, 255}}, {1, 1, {6, 5, 4, 255}}}},
       // Alpha 0 everywhere: transparent whatever the mask says.
       {"ThirtyTwoBitAllAlphaZero", solidDib32(2, 2, {255, 255, 255}, 0), 2, 2, 32,
        {{0, 0, {0, 0, 0, 0}}, {1, 0, {0, 0, 0, 0}}, {0, 1, {0, 0, 0, 0}}, {1, 1, {0, 0, 0, 0}}}},

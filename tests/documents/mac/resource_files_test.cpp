@@ -120,6 +120,20 @@ TEST_F(ResourceFilesTest, FolderIconLivesInTheInvisibleIconFile) {
   EXPECT_EQ(WriteMacFolder(environment.Path("a/b/c"), {Group(32, 32, 0, {3})}), kMacErrNoFile);
 }
 
+// The custom-icon and invisible flags are set by every write, never toggled.
+TEST_F(ResourceFilesTest, WritingTwiceKeepsTheFlagsSet) {
+  const auto file = environment.Path("twice.rsrc");
+  const auto folder = environment.Path("Twice Flagged");
+  for (int write = 1; write <= 2; ++write) {
+    SCOPED_TRACE(testing::Message() << "write " << write);
+    ASSERT_EQ(WriteMacResource(file, {Group(16, 16, 0, {3})}), 0);
+    ASSERT_EQ(WriteMacFolder(folder, {Group(16, 16, 0, {3})}), 0);
+    EXPECT_EQ(Flags(file), 0x0400);
+    EXPECT_EQ(Flags(fs::path(folder) / "Icon\r"), 0x0400 | 0x4000);
+    EXPECT_EQ(Flags(folder), 0x0400);
+  }
+}
+
 TEST_F(ResourceFilesTest, SecondFolderWriteReplacesWhatItProducesAndKeepsTheRest) {
   const auto folder = environment.Path("Twice");
   environment.SetBool("MacIncludeAppearanceManager", true);

@@ -8,6 +8,7 @@
 #include "glyphwright/documents/windows/ico_builder.hpp"
 #include "glyphwright/documents/windows/ico_format.hpp"
 #include "glyphwright/platform/console_log.hpp"
+#include "ico_bytes_by_hand.hpp"
 #include "independent_decoder.hpp"
 
 namespace {
@@ -15,6 +16,9 @@ namespace {
 using gw::testing::Artwork;
 using gw::testing::DecodedFile;
 using gw::testing::GroupPtr;
+using gw::icotest::DirectoryEntryAt;
+using gw::icotest::Le16;
+using gw::icotest::Le32;
 using gw::testing::MakeGroup;
 
 constexpr uint8_t kWindowsThreshold = 128;
@@ -56,10 +60,6 @@ DecodedFile WriteAndDecode(const std::vector<uint8_t>& bytes) {
   return gw::testing::DecodeIndependently(path);
 }
 
-gw::ico::DirectoryEntry EntryAt(const std::vector<uint8_t>& file, size_t index) {
-  return gw::ico::DecodeDirectoryEntry(file.data() + 6 + 16 * index);
-}
-
 TEST(IcoBuilder, ThirtyTwoPixelGroupWithEightAndThirtyTwoBitSlots) {
   GroupPtr group = MakeGroup(32, 32);
   const std::vector<uint8_t> art = Artwork(32, 32);
@@ -73,20 +73,22 @@ TEST(IcoBuilder, ThirtyTwoPixelGroupWithEightAndThirtyTwoBitSlots) {
   const auto file = gw::ico::BuildIconFile(map, kWindowsThreshold, false);
   ASSERT_TRUE(file);
 
-  const uint32_t eightBitSize = 40 + 1024 + 32 * 32 + 32 * 4;
-  const uint32_t thirtyTwoBitSize = 40 + 32 * 128 + 32 * 4;
+  const uint32_t eightBitSize = 40 + 1024 + 32 * 32 + 32 * 4;  // 2216, 0x08a8
+  const uint32_t thirtyTwoBitSize = 40 + 32 * 128 + 32 * 4;     // 4264, 0x10a8
   ASSERT_EQ(file->size(), 38 + eightBitSize + thirtyTwoBitSize);
   const std::vector<uint8_t> header(file->begin(), file->begin() + 38);
-  std::vector<uint8_t> expected = {0, 0, 1, 0, 2, 0};
-  gw::ico::AppendDirectoryEntry(expected, {32, 32, 0, 0, 1, 8, eightBitSize, 38});
-  gw::ico::AppendDirectoryEntry(expected, {32, 32, 0, 0, 1, 32, thirtyTwoBitSize, 38 + eightBitSize});
+  const std::vector<uint8_t> expected = {
+      0,  0,  1, 0, 2, 0,                                                    // icon file of 2 images
+      32, 32, 0, 0, 1, 0, 8,  0, 0xa8, 0x08, 0, 0, 38,   0,    0, 0,         // 8 bits at 38
+      32, 32, 0, 0, 1, 0, 32, 0, 0xa8, 0x10, 0, 0, 0xce, 0x08, 0, 0,         // 32 bits at 38 + 2216
+  };
   EXPECT_EQ(header, expected);
 
   // The 8-bit image: bitmap header, the Windows palette as blue, green, red, 0.
   const uint8_t* dib = file->data() + 38;
-  EXPECT_EQ(gw::ico::ReadU32(dib + 8), 64u);
-  EXPECT_EQ(gw::ico::ReadU16(dib + 14), 8);
-  EXPECT_EQ(gw::ico::ReadU32(dib + 32), 256u);
+  EXPECT_EQ(Le32(dib + 8), 64u);
+  EXPECT_EQ(Le16(dib + 14), 8);
+  EXPECT_EQ(Le32(dib + 32), 256u);
   const uint8_t* table = IMResourceColors(group.get(), kIMDepth8Bit);
   for (int i = 0; i < 256; ++i) {
     ASSERT_EQ(dib[40 + 4 * i], table[3 * i + 2]);
@@ -141,21 +143,26 @@ TEST(IcoBuilder, ImagesAreOrderedByBitCountThenLargerAreaFirstAndPackedWithoutGa
   struct Expected {
     uint8_t size, colors;
     uint16_t bits;
+    uint32_t bytes;  // header, palette, colour rows, mask rows
   };
-  const Expected order[] = {{32, 2, 1}, {16, 2, 1}, {32, 16, 4}, {48, 0, 8}, {48, 0, 32}, {32, 0, 32}, {16, 0, 32}};
-  ASSERT_EQ(gw::ico::ReadU16(file->data() + 4), 7);
+  const Expected order[] = {
+      {32, 2, 1, 40 + 8 + 32 * 4 + 32 * 4},      {16, 2, 1, 40 + 8 + 16 * 4 + 16 * 4},
+      {32, 16, 4, 40 + 64 + 32 * 16 + 32 * 4},   {48, 0, 8, 40 + 1024 + 48 * 48 + 48 * 8},
+      {48, 0, 32, 40 + 48 * 192 + 48 * 8},       {32, 0, 32, 40 + 32 * 128 + 32 * 4},
+      {16, 0, 32, 40 + 16 * 64 + 16 * 4},
+  };
+  ASSERT_EQ(Le16(file->data() + 4), 7);
   uint32_t offset = 6 + 16 * 7;
   for (size_t i = 0; i < 7; ++i) {
     SCOPED_TRACE(i);
-    const gw::ico::DirectoryEntry entry = EntryAt(*file, i);
+    const gw::ico::DirectoryEntry entry = DirectoryEntryAt(*file, i);
     EXPECT_EQ(entry.width, order[i].size);
     EXPECT_EQ(entry.height, order[i].size);
     EXPECT_EQ(entry.colorCount, order[i].colors);
     EXPECT_EQ(entry.bitCount, order[i].bits);
     EXPECT_EQ(entry.planes, 1);
     EXPECT_EQ(entry.dataOffset, offset);
-    const int32_t numColors = order[i].bits == 32 ? 0 : 1 << order[i].bits;
-    EXPECT_EQ(entry.dataSize, static_cast<uint32_t>(BytesInImage(order[i].size, order[i].size, numColors, order[i].bits)));
+    EXPECT_EQ(entry.dataSize, order[i].bytes);
     offset += entry.dataSize;
   }
   EXPECT_EQ(file->size(), offset);
@@ -180,7 +187,7 @@ TEST(IcoBuilder, TwoFiftySixGroupAsPngOrDibEntries) {
     const uint8_t colors[] = {2, 16, 0, 0};
     const uint16_t bits[] = {1, 4, 8, 32};
     for (size_t i = 0; i < 4; ++i) {
-      const gw::ico::DirectoryEntry entry = EntryAt(*file, i);
+      const gw::ico::DirectoryEntry entry = DirectoryEntryAt(*file, i);
       EXPECT_EQ(entry.width, 0);
       EXPECT_EQ(entry.height, 0);
       EXPECT_EQ(entry.colorCount, colors[i]);
@@ -189,8 +196,8 @@ TEST(IcoBuilder, TwoFiftySixGroupAsPngOrDibEntries) {
       if (compress) {
         EXPECT_EQ(std::vector<uint8_t>(data, data + 4), (std::vector<uint8_t>{0x89, 'P', 'N', 'G'}));
       } else {
-        EXPECT_EQ(gw::ico::ReadU32(data + 4), 256u);
-        EXPECT_EQ(gw::ico::ReadU32(data + 8), 512u);
+        EXPECT_EQ(Le32(data + 4), 256u);
+        EXPECT_EQ(Le32(data + 8), 512u);
       }
     }
     if (!gw::testing::IndependentDecoderAvailable()) GTEST_SKIP() << "no independent decoder";
@@ -210,10 +217,10 @@ TEST(IcoBuilder, LargeGroupsKeepTheirSizeModuloTwoFiftySix) {
   const auto groups = MakeGroups({{300, {3}}}, map);
   const auto file = gw::ico::BuildIconFile(map, kWindowsThreshold, true);
   ASSERT_TRUE(file);
-  const gw::ico::DirectoryEntry entry = EntryAt(*file, 0);
+  const gw::ico::DirectoryEntry entry = DirectoryEntryAt(*file, 0);
   EXPECT_EQ(entry.width, 300 % 256);
-  EXPECT_EQ(gw::ico::ReadU32(file->data() + entry.dataOffset + 4), 300u);
-  EXPECT_EQ(gw::ico::ReadU32(file->data() + entry.dataOffset + 8), 600u);
+  EXPECT_EQ(Le32(file->data() + entry.dataOffset + 4), 300u);
+  EXPECT_EQ(Le32(file->data() + entry.dataOffset + 8), 600u);
 }
 
 TEST(IcoBuilder, NothingToWriteOrAFailedReductionGivesNoFile) {
@@ -243,7 +250,7 @@ TEST(IcoBuilder, MoreImagesThanTheCountFieldHoldsIsRefusedNotOverrun) {
   map.resize(200);
   const auto file = gw::ico::BuildIconFile(map, kWindowsThreshold, false);
   ASSERT_TRUE(file);
-  EXPECT_EQ(gw::ico::ReadU16(file->data() + 4), 200);
+  EXPECT_EQ(Le16(file->data() + 4), 200);
 }
 
 }  // namespace

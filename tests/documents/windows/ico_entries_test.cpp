@@ -11,6 +11,7 @@
 #include "glyphwright/documents/windows/ico_builder.hpp"
 #include "glyphwright/documents/windows/ico_entries.hpp"
 #include "glyphwright/platform/console_log.hpp"
+#include "ico_bytes_by_hand.hpp"
 
 namespace {
 
@@ -144,14 +145,14 @@ struct Entry {
 
 std::vector<uint8_t> IconFile(std::vector<Entry> entries) {
   std::vector<uint8_t> file;
-  gw::ico::AppendFileHeader(file, static_cast<uint16_t>(entries.size()));
+  gw::icotest::PutIconHeader(file, static_cast<uint16_t>(entries.size()));
   uint32_t offset = static_cast<uint32_t>(6 + 16 * entries.size());
   for (Entry& entry : entries) {
     if (!entry.keepOffset) {
       entry.directory.dataOffset = offset;
       entry.directory.dataSize = static_cast<uint32_t>(entry.data.size());
     }
-    gw::ico::AppendDirectoryEntry(file, entry.directory);
+    gw::icotest::PutDirectoryEntry(file, entry.directory);
     offset += static_cast<uint32_t>(entry.data.size());
   }
   for (const Entry& entry : entries) file.insert(file.end(), entry.data.begin(), entry.data.end());
@@ -159,18 +160,17 @@ std::vector<uint8_t> IconFile(std::vector<Entry> entries) {
   return file;
 }
 
-std::vector<uint8_t> Dib(int32_t width, int32_t height, uint16_t bitCount, size_t extra = 0) {
+// A DIB image of the given size in bytes, worked out by hand at each use: header, palette,
+// colour rows and mask rows, each row padded to 4 bytes.
+std::vector<uint8_t> Dib(int32_t width, int32_t height, uint16_t bitCount, size_t bytes) {
   std::vector<uint8_t> data;
-  gw::ico::AppendU32(data, 40);
-  gw::ico::AppendU32(data, static_cast<uint32_t>(width));
-  gw::ico::AppendU32(data, static_cast<uint32_t>(2 * height));
-  gw::ico::AppendU16(data, 1);
-  gw::ico::AppendU16(data, bitCount);
+  gw::icotest::PutLe32(data, 40);
+  gw::icotest::PutLe32(data, static_cast<uint32_t>(width));
+  gw::icotest::PutLe32(data, static_cast<uint32_t>(2 * height));
+  gw::icotest::PutLe16(data, 1);
+  gw::icotest::PutLe16(data, bitCount);
   data.resize(40, 0);
-  const int32_t entries = bitCount <= 8 ? 1 << bitCount : 0;
-  const size_t rows = gw::ico::ColorStride(static_cast<uint64_t>(width), bitCount) * static_cast<size_t>(height);
-  const size_t mask = bitCount == 32 ? 0 : gw::ico::MaskStride(static_cast<uint64_t>(width)) * static_cast<size_t>(height);
-  data.resize(40 + 4 * static_cast<size_t>(entries) + rows + mask + extra, 0x11);
+  data.resize(bytes, 0x11);
   return data;
 }
 
@@ -192,18 +192,18 @@ TEST(IcoEntries, HostileAndUnsupportedEntriesAreSkippedWhileTheOthersAreRead) {
   pastEnd.directory.dataSize = 100;
 
   const std::vector<uint8_t> file = IconFile({
-      {DibDirectory(16), Dib(16, 16, 16)},          // 16 bits: alert, skipped
+      {DibDirectory(16), Dib(16, 16, 16, 40 + 16 * 32 + 16 * 4)},  // 16 bits: alert, skipped
       {PngDirectory(32), Png(256, 256, 24)},        // PNG of 24 bits: alert
       {PngDirectory(32), truncatedPng},             // undecodable PNG: alert 0, 0, 0
       {PngDirectory(32), hugePng},                  // declares a huge image: skipped unread
       {DibDirectory(32), Png(32, 32, 32)},          // PNG behind sizes: fails the DIB limits
       pastEnd,                                      // data past the end of the file
       {DibDirectory(8), {}},                        // no data at all
-      {DibDirectory(8), Dib(8, 8, 4)},              // a good 4-bit image
-      {DibDirectory(8), ShortBy(Dib(8, 8, 1), 1)},  // one byte short
+      {DibDirectory(8), Dib(8, 8, 4, 40 + 64 + 8 * 4 + 8 * 4)},              // a good 4-bit image
+      {DibDirectory(8), ShortBy(Dib(8, 8, 1, 40 + 8 + 8 * 4 + 8 * 4), 1)},  // one byte short
       {PngDirectory(32), Png(12, 12, 32)},          // a good PNG
       {PngDirectory(16), Png(12, 13, 32)},          // a PNG whose directory names no slot
-      {DibDirectory(5), Dib(5, 5, 24)},             // a good 24-bit image
+      {DibDirectory(5), Dib(5, 5, 24, 40 + 5 * 16 + 5 * 4)},  // a good 24-bit image
   });
   Document document;
   gw::platform::LogCapture log;
@@ -226,11 +226,11 @@ TEST(IcoEntries, HostileAndUnsupportedEntriesAreSkippedWhileTheOthersAreRead) {
 std::vector<uint8_t> SharedDataFile(const gw::ico::DirectoryEntry& directory, const std::vector<uint8_t>& data,
                                     uint16_t count) {
   std::vector<uint8_t> file;
-  gw::ico::AppendFileHeader(file, count);
+  gw::icotest::PutIconHeader(file, count);
   gw::ico::DirectoryEntry shared = directory;
   shared.dataSize = static_cast<uint32_t>(data.size());
   shared.dataOffset = 6 + 16u * count;
-  for (uint16_t i = 0; i < count; ++i) gw::ico::AppendDirectoryEntry(file, shared);
+  for (uint16_t i = 0; i < count; ++i) gw::icotest::PutDirectoryEntry(file, shared);
   file.insert(file.end(), data.begin(), data.end());
   return file;
 }
@@ -242,7 +242,8 @@ TEST(IcoEntries, SharedDataCannotDemandMoreThanTheDecodingBudget) {
     // One 4096 x 4096 1-bit image (4 MiB of rows) listed 40 times.
     Document document;
     gw::platform::LogCapture log;
-    const std::vector<uint8_t> file = SharedDataFile({0, 0, 2, 0, 1, 1, 0, 0}, Dib(4096, 4096, 1), 40);
+    const std::vector<uint8_t> dib = Dib(4096, 4096, 1, 40 + 8 + 4096 * 512 + 4096 * 512);
+    const std::vector<uint8_t> file = SharedDataFile({0, 0, 2, 0, 1, 1, 0, 0}, dib, 40);
     EXPECT_EQ(gw::ico::ReadIconEntries(file, document.Handlers()), 0);
     EXPECT_EQ(document.merges, budgetImages);
   }
@@ -260,10 +261,10 @@ TEST(IcoEntries, SharedDataCannotDemandMoreThanTheDecodingBudget) {
 
 TEST(IcoEntries, HeaderErrorsComeBeforeAnyMerge) {
   Document document;
-  std::vector<uint8_t> cursor = IconFile({{DibDirectory(8), Dib(8, 8, 4)}});
+  std::vector<uint8_t> cursor = IconFile({{DibDirectory(8), Dib(8, 8, 4, 40 + 64 + 8 * 4 + 8 * 4)}});
   cursor[2] = 2;
   EXPECT_EQ(gw::ico::ReadIconEntries(cursor, document.Handlers()), kIcoErrNotIcon);
-  std::vector<uint8_t> shortDirectory = IconFile({{DibDirectory(8), Dib(8, 8, 4)}});
+  std::vector<uint8_t> shortDirectory = IconFile({{DibDirectory(8), Dib(8, 8, 4, 40 + 64 + 8 * 4 + 8 * 4)}});
   shortDirectory[4] = 200;
   EXPECT_EQ(gw::ico::ReadIconEntries(shortDirectory, document.Handlers()), kIcoErrTooShort);
   EXPECT_EQ(document.merges, 0);

@@ -51,16 +51,23 @@ TEST(IcoLayout, DepthAndBitCountMapping) {
 }
 
 TEST(IcoLayout, FieldsAreLittleEndianInTheFile) {
+  // Every field of the entry has its own value, so a swapped or misplaced field shows.
+  const gw::ico::DirectoryEntry entry{0x10, 0x20, 0x30, 0x40, 0x0201, 0x0403, 0x08070605, 0x0c0b0a09};
   std::vector<uint8_t> out;
   gw::ico::AppendFileHeader(out, 0x0203);
-  gw::ico::AppendDirectoryEntry(out, {0, 48, 16, 0, 1, 4, 0x01020304, 0x0a0b0c0d});
-  const std::vector<uint8_t> expected = {0, 0, 1, 0, 3, 2, 0, 48, 16, 0, 1, 0, 4, 0, 4, 3, 2, 1, 0x0d, 0x0c, 0x0b, 0x0a};
+  gw::ico::AppendDirectoryEntry(out, entry);
+  const std::vector<uint8_t> expected = {0,    0,    1,    0,    3,    2,    0x10, 0x20, 0x30, 0x40, 1,
+                                         2,    3,    4,    5,    6,    7,    8,    9,    10,   11,   12};
   EXPECT_EQ(out, expected);
-  const gw::ico::DirectoryEntry back = gw::ico::DecodeDirectoryEntry(out.data() + 6);
-  EXPECT_EQ(back.height, 48);
-  EXPECT_EQ(back.bitCount, 4);
-  EXPECT_EQ(back.dataSize, 0x01020304u);
-  EXPECT_EQ(back.dataOffset, 0x0a0b0c0du);
+  const gw::ico::DirectoryEntry back = gw::ico::DecodeDirectoryEntry(expected.data() + 6);
+  EXPECT_EQ(back.width, 0x10);
+  EXPECT_EQ(back.height, 0x20);
+  EXPECT_EQ(back.colorCount, 0x30);
+  EXPECT_EQ(back.reserved, 0x40);
+  EXPECT_EQ(back.planes, 0x0201);
+  EXPECT_EQ(back.bitCount, 0x0403);
+  EXPECT_EQ(back.dataSize, 0x08070605u);
+  EXPECT_EQ(back.dataOffset, 0x0c0b0a09u);
   EXPECT_EQ(SwapDWORD(0x11223344u), 0x11223344u);
   EXPECT_EQ(SwapWORD(0x1122), 0x1122);
 }
@@ -93,12 +100,12 @@ TEST(IcoDibImage, PalettedImagesAreBottomUpWithInvertedMaskAndZeroPadding) {
   ASSERT_TRUE(gw::ico::ReducedImageIsComplete(image));
   std::vector<uint8_t> out;
   gw::ico::AppendDibImage(out, image);
-  ASSERT_EQ(static_cast<int64_t>(out.size()), BytesInImage(10, 2, 2, 1));
-  EXPECT_EQ(gw::ico::ReadU32(out.data()), 40u);
-  EXPECT_EQ(static_cast<int32_t>(gw::ico::ReadU32(out.data() + 4)), 10);
-  EXPECT_EQ(static_cast<int32_t>(gw::ico::ReadU32(out.data() + 8)), 4);
-  EXPECT_EQ(gw::ico::ReadU16(out.data() + 14), 1);
-  EXPECT_EQ(gw::ico::ReadU32(out.data() + 32), 2u);
+  // Header, 2 palette entries, 2 colour rows and 2 mask rows of 4 bytes.
+  ASSERT_EQ(out.size(), 40u + 8 + 8 + 8);
+  // Header size, width, doubled height, 1 plane, 1 bit, four zero fields, 2 colours, 0.
+  const std::vector<uint8_t> header = {40, 0, 0, 0, 10, 0, 0, 0, 4, 0, 0, 0, 1, 0, 1, 0, 0, 0, 0, 0,
+                                       0,  0, 0, 0, 0,  0, 0, 0, 0, 0, 0, 0, 2, 0, 0, 0, 0, 0, 0, 0};
+  EXPECT_EQ(std::vector<uint8_t>(out.begin(), out.begin() + 40), header);
   // Palette entries: blue, green, red, 0.
   const std::vector<uint8_t> palette(out.begin() + 40, out.begin() + 48);
   EXPECT_EQ(palette, (std::vector<uint8_t>{0xff, 0xff, 0xff, 0, 0x30, 0x20, 0x10, 0}));
@@ -112,7 +119,13 @@ TEST(IcoDibImage, PalettedImagesAreBottomUpWithInvertedMaskAndZeroPadding) {
 }
 
 TEST(IcoDibImage, FourAndEightBitRowsKeepTheirIndices) {
-  for (int bits : {4, 8}) {
+  // 5 pixels: 20 bits pad to a 4-byte row, 40 bits to an 8-byte row; the mask row is 4 bytes.
+  struct Case {
+    int bits;
+    size_t colorStride, imageBytes;
+  };
+  for (const Case& c : {Case{4, 4, 40 + 64 + 4 + 4}, Case{8, 8, 40 + 1024 + 8 + 4}}) {
+    const int bits = c.bits;
     SCOPED_TRACE(bits);
     const int width = 5, numColors = 1 << bits;
     std::vector<uint8_t> colors(static_cast<size_t>(numColors) * 3, 0);
@@ -125,9 +138,10 @@ TEST(IcoDibImage, FourAndEightBitRowsKeepTheirIndices) {
     }
     std::vector<uint8_t> out;
     gw::ico::AppendDibImage(out, ReducedImage{width, 1, bits, numColors, colors, data, rowBytes, mask, 1});
+    ASSERT_EQ(out.size(), c.imageBytes);
     const uint8_t* row = out.data() + 40 + 4 * numColors;
     for (int x = 0; x < width; ++x) EXPECT_EQ(IndexAt(row, x, bits), indices[x]) << x;
-    const uint8_t* maskRow = row + ColorStride(width, static_cast<uint64_t>(bits));
+    const uint8_t* maskRow = row + c.colorStride;
     EXPECT_EQ(maskRow[0], 0x00);
   }
 }
@@ -145,7 +159,7 @@ TEST(IcoDibImage, ThirtyTwoBitPixelsAreBgraWithAlphaAndMaskForClearPixels) {
   data[4 * 32 + 1] = data[4 * 32 + 2] = data[4 * 32 + 3] = 0;
   std::vector<uint8_t> out;
   gw::ico::AppendDibImage(out, ReducedImage{width, 1, 32, 0, {}, data, data.size(), mask, mask.size()});
-  ASSERT_EQ(static_cast<int64_t>(out.size()), BytesInImage(width, 1, 0, 32));
+  ASSERT_EQ(out.size(), 40u + 33 * 4 + 8);  // header, one row of 33 pixels, a mask row of two words
   const uint8_t* row = out.data() + 40;
   for (int x = 0; x < width; ++x) {
     const uint8_t* p = row + 4 * x;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "glyphwright/documents/windows/ico_parse.hpp"
+#include "ico_bytes_by_hand.hpp"
 
 namespace {
 
@@ -15,9 +16,9 @@ using gw::ico::DirectoryEntry;
 
 std::vector<uint8_t> IconFile(uint16_t reserved, uint16_t type, uint16_t count, size_t totalSize) {
   std::vector<uint8_t> file;
-  gw::ico::AppendU16(file, reserved);
-  gw::ico::AppendU16(file, type);
-  gw::ico::AppendU16(file, count);
+  gw::icotest::PutLe16(file, reserved);
+  gw::icotest::PutLe16(file, type);
+  gw::icotest::PutLe16(file, count);
   file.resize(totalSize, 0);
   return file;
 }
@@ -102,11 +103,11 @@ TEST(IcoDirectory, PngEntriesAreRecognisedByZeroSizesAndSignature) {
 
 std::vector<uint8_t> DibData(int32_t width, int32_t headerHeight, uint16_t planes, uint16_t bitCount, size_t size) {
   std::vector<uint8_t> data;
-  gw::ico::AppendU32(data, 40);
-  gw::ico::AppendU32(data, static_cast<uint32_t>(width));
-  gw::ico::AppendU32(data, static_cast<uint32_t>(headerHeight));
-  gw::ico::AppendU16(data, planes);
-  gw::ico::AppendU16(data, bitCount);
+  gw::icotest::PutLe32(data, 40);
+  gw::icotest::PutLe32(data, static_cast<uint32_t>(width));
+  gw::icotest::PutLe32(data, static_cast<uint32_t>(headerHeight));
+  gw::icotest::PutLe16(data, planes);
+  gw::icotest::PutLe16(data, bitCount);
   data.resize(std::max<size_t>(size, 16), 0);
   data.resize(size);
   return data;

@@ -7,11 +7,13 @@
 #include "engine_groups.hpp"
 #include "glyphwright/documents/windows/WinICO.h"
 #include "glyphwright/engine/IconEngine.h"
+#include "ico_bytes_by_hand.hpp"
 #include "independent_decoder.hpp"
 #include "writer_environment.hpp"
 
 namespace {
 
+using gw::icotest::DirectoryEntryAt;
 using gw::testing::MakeContent;
 
 class WinIco : public ::testing::Test {
@@ -25,7 +27,7 @@ class WinIco : public ::testing::Test {
   gw::testing::WriterEnvironment environment;
 };
 
-uint16_t ImageCount(const std::vector<uint8_t>& file) { return file.size() >= 6 ? gw::ico::ReadU16(file.data() + 4) : 0; }
+uint16_t ImageCount(const std::vector<uint8_t>& file) { return file.size() >= 6 ? gw::icotest::Le16(file.data() + 4) : 0; }
 
 TEST_F(WinIco, CompressedTwinNames) {
   const std::pair<const char*, const char*> cases[] = {
@@ -56,9 +58,9 @@ TEST_F(WinIco, SaveBothWritesTheCompressedTwinToo) {
   ASSERT_EQ(ImageCount(plain), 5);
   ASSERT_EQ(ImageCount(compressed), 5);
   EXPECT_LT(compressed.size(), plain.size());
-  const auto eightBitImage = gw::ico::DecodeDirectoryEntry(compressed.data() + 6 + 16);
+  const auto eightBitImage = DirectoryEntryAt(compressed, 1);
   EXPECT_EQ(compressed[eightBitImage.dataOffset], 0x89);
-  EXPECT_EQ(plain[gw::ico::DecodeDirectoryEntry(plain.data() + 6 + 16).dataOffset], 40);
+  EXPECT_EQ(plain[DirectoryEntryAt(plain, 1).dataOffset], 40);
 
   // Each file of the pair is the file that the single write of its kind gives.
   environment.Set("WindowsSaveBoth", gw::platform::Value(false));
@@ -83,15 +85,15 @@ TEST_F(WinIco, EligibleImagesAndLargeGroups) {
   ASSERT_EQ(WriteWinICO(In("all.ico"), document), 0);
   const std::vector<uint8_t> all = Bytes("all.ico");
   ASSERT_EQ(ImageCount(all), 6);
-  const auto largest = gw::ico::DecodeDirectoryEntry(all.data() + 6);  // 1-bit 512 x 512 sorts first
+  const auto largest = DirectoryEntryAt(all, 0);  // 1-bit 512 x 512 sorts first
   EXPECT_EQ(largest.width, 0);
-  EXPECT_EQ(gw::ico::ReadU32(all.data() + largest.dataOffset + 4), 512u);
+  EXPECT_EQ(gw::icotest::Le32(all.data() + largest.dataOffset + 4), 512u);
 
   environment.Set("FilesIgnoreResources", gw::platform::Value(true));
   ASSERT_EQ(WriteWinICO(In("some.ico"), document), 0);
   const std::vector<uint8_t> some = Bytes("some.ico");
   ASSERT_EQ(ImageCount(some), 3);  // 48 x 48 at 8 and 32 bits, 16 x 16 at 32 bits
-  for (size_t i = 0; i < 3; ++i) EXPECT_NE(gw::ico::DecodeDirectoryEntry(some.data() + 6 + 16 * i).bitCount, 1);
+  for (size_t i = 0; i < 3; ++i) EXPECT_NE(DirectoryEntryAt(some, i).bitCount, 1);
 }
 
 TEST_F(WinIco, NothingToWriteAndFailedWrites) {

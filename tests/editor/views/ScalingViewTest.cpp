@@ -93,6 +93,31 @@ TEST(ScalingView, LayerImageViewNeverTakesAPressItself)
     EXPECT_EQ(layer.hitTest(QPointF(70, 10)), nullptr);
 }
 
+TEST(ScalingView, OfTwoSubviewsOnTheSameFrameTheOneAddedLastIsHit)
+{
+    BQScalingView parent;
+    parent.setFrame(QRectF(0, 0, 10, 10));
+    BQScalingView below(&parent);
+    BQScalingView above(&parent);
+    below.setFrame(QRectF(2, 2, 4, 4));
+    above.setFrame(QRectF(2, 2, 4, 4));
+    EXPECT_EQ(parent.hitTest(QPointF(3, 3)), &above);
+    EXPECT_EQ(parent.hitTest(QPointF(1, 1)), &parent);
+}
+
+TEST(ScalingView, NeighboursUnderAFractionalScaleMeetEdgeToEdge)
+{
+    // Edges at 0, 1.5 and 3 pixels round to 0, 2 and 3: no gap, no overlap.
+    BQScalingView parent;
+    parent.setScale(QSizeF(1.5, 1.5));
+    BQScalingView left(&parent);
+    BQScalingView right(&parent);
+    left.setFrame(QRectF(0, 0, 1, 1));
+    right.setFrame(QRectF(1, 0, 1, 1));
+    EXPECT_EQ(left.geometry(), QRect(0, 0, 2, 2));
+    EXPECT_EQ(right.geometry(), QRect(2, 0, 1, 2));
+}
+
 // 4 by 4 checkerboard of black and white pixels.
 QImage checkerboard()
 {

@@ -39,6 +39,8 @@ INSTANTIATE_TEST_SUITE_P(
         FormatCase{"zeroDecimals", "x,y: %.0f, %.0f", {2.5f, 3.7f}, "x,y: 2, 4"},
         FormatCase{"starPrecision", "%.*f", {2, 3.14159}, "3.14"},
         FormatCase{"width", "[%5d|%-5d|%05d]", {42, 42, -42}, "[   42|42   |-0042]"},
+        // As the C library: a precision turns the 0 flag off, and precision 0 leaves no text.
+        FormatCase{"precisionBeatsZeroFlag", "%05.3d|%.0@|", {7, "abc"}, "  007||"},
         FormatCase{"fourCharCode", "%c%c%c%c", {'i', 'c', 'n', 's'}, "icns"},
         FormatCase{"positional", "%2$@ then %1$@", {"a", "b"}, "b then a"},
         FormatCase{"literalPercent", "100%%", {}, "100%"},

@@ -82,6 +82,15 @@ TEST_F(SettingsTest, PendingRemovalAndStoredRemovalFallBackToRegisteredValues) {
     settings->removeStoredValue("Count");
     EXPECT_EQ(settings->intValue("Count"), 3);
     EXPECT_EQ(make()->intValue("Count"), 3);
+
+    // A saved pending removal drops the stored value, in memory and in the file.
+    settings->setValue("Name", "Stored");
+    ASSERT_TRUE(settings->save());
+    settings->setValue("Name", Value());
+    ASSERT_TRUE(settings->save());
+    EXPECT_FALSE(settings->hasUnappliedChanges());
+    EXPECT_EQ(settings->stringValue("Name"), "Icon");
+    EXPECT_EQ(make()->stringValue("Name"), "Icon");
 }
 
 TEST_F(SettingsTest, HostileStoredValuesReadAsRegistered) {
