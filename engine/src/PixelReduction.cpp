@@ -89,7 +89,7 @@ int32_t IMMapPixels(IMResourceGroup* group, int32_t depth, uint8_t* destination,
   if (table == nullptr) return kIMErrNoColors;
 
   const uint8_t opaque = OpaqueThreshold(group, depth, threshold);
-  NearestColorFinder finder(table, IMResourceNumColors(group, depth), -1);
+  NearestColorFinder& finder = FinderForTable(table, IMResourceNumColors(group, depth), -1);
   const size_t count = static_cast<size_t>(group->width) * static_cast<size_t>(group->height);
   for (size_t i = 0; i < count; ++i) {
     const uint8_t* pixel = pixels + i * 4;
@@ -135,7 +135,7 @@ int32_t IMReducePixels(IMResourceGroup* group, int32_t depth, uint8_t* data, uin
                            static_cast<size_t>(IMReducedMaskRowBytes(group, depth)),
                            OpaqueThreshold(group, depth, threshold),
                            transparent};
-  NearestColorFinder finder(table, numColors, excluded);
+  NearestColorFinder& finder = FinderForTable(table, numColors, excluded);
   switch (depth) {
     case kIMDepth1Bit: PackIndices<1>(packing, finder); break;
     case kIMDepth4Bit: PackIndices<4>(packing, finder); break;
