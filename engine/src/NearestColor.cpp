@@ -145,7 +145,7 @@ int32_t NearestColorFinder::AddBlock(uint32_t cell) {
   const Range middle = MiddleList(red, green, blue);
   int32_t block;
   if (middle.begin == middle.end) {
-    block = UniformBlock(Entry{0, 0, 0, 0});  // no entry takes part: index 0
+    block = UniformBlock(Entry{table_[0], table_[1], table_[2], 0});  // no entry takes part: index 0
   } else {
     const size_t begin = cellLists_.size();
     KeepPossibleWinners(middleEntries_.data() + middle.begin, middleEntries_.data() + middle.end,
@@ -169,23 +169,30 @@ int32_t NearestColorFinder::UniformBlock(const Entry& owner) {
   int32_t& block = uniformBlocks_[owner.index];
   if (block < 0) {
     block = int32_t(fineCells_.size());
-    fineCells_.resize(fineCells_.size() + kFineMask + 1, FineCell{owner, owner});
+    fineCells_.resize(fineCells_.size() + kFineMask + 1, FineCell{{owner, owner}});
     blockLists_.push_back(Range{});
   }
   return block;
 }
 
-int32_t NearestColorFinder::FindSlowly(size_t fineCell, uint8_t red, uint8_t green, uint8_t blue) {
+// Lookups in cells not built yet, and in fine cells with more than two candidates.
+NearestColorFinder::Entry NearestColorFinder::FindSlowly(uint32_t place, uint8_t red, uint8_t green, uint8_t blue) {
+  int32_t block = blocks_[place >> kFineBits];
+  if (block < 0) block = AddBlock(place >> kFineBits);
+  const size_t fineCell = size_t(block) + (place & kFineMask);
   FineCell fine = fineCells_[fineCell];
-  if (fine.MarkerNumber() == 0) fine = fineCells_[fineCell] = BuildFineCell(fineCell, red, green, blue);
-  int32_t bestKey = INT32_MAX;
+  if (fine.IsMarker() && fine.MarkerNumber() == 0) fine = fineCells_[fineCell] = BuildFineCell(fineCell, red, green, blue);
   if (!fine.IsMarker()) {
-    bestKey = std::min(Key(fine.first, red, green, blue), Key(fine.second, red, green, blue));
-  } else {
-    const Range list = longLists_[fine.MarkerNumber() - 1];
-    for (int32_t i = list.begin; i < list.end; ++i) bestKey = std::min(bestKey, Key(longEntries_[i], red, green, blue));
+    return fine.Nearer(red, green, blue);
   }
-  return bestKey & 0xff;
+  const Range list = longLists_[fine.MarkerNumber() - 1];
+  Entry best = longEntries_[list.begin];
+  int32_t bestKey = Key(best, red, green, blue);
+  for (int32_t i = list.begin + 1; i < list.end; ++i) {
+    const int32_t key = Key(longEntries_[i], red, green, blue);
+    if (key < bestKey) bestKey = key, best = longEntries_[i];
+  }
+  return best;
 }
 
 NearestColorFinder::FineCell NearestColorFinder::BuildFineCell(size_t fineCell, uint8_t red, uint8_t green,
@@ -198,16 +205,14 @@ NearestColorFinder::FineCell NearestColorFinder::BuildFineCell(size_t fineCell, 
   const size_t kept = longEntries_.size() - begin;
   FineCell fine;
   if (kept <= 2) {
-    fine.first = longEntries_[begin];
-    fine.second = longEntries_.back();
-    if (fine.first.index > fine.second.index) std::swap(fine.first, fine.second);
+    fine.entries = {longEntries_[begin], longEntries_.back()};
+    if (fine.entries[0].index > fine.entries[1].index) std::swap(fine.entries[0], fine.entries[1]);
     longEntries_.resize(begin);
     return fine;
   }
   longLists_.push_back(Range{int32_t(begin), int32_t(longEntries_.size())});
   const uint32_t number = uint32_t(longLists_.size());
-  fine.first = Entry{uint8_t(number), uint8_t(number >> 8), uint8_t(number >> 16), 1};
-  fine.second = Entry{0, 0, 0, 0};
+  fine.entries = {Entry{uint8_t(number), uint8_t(number >> 8), uint8_t(number >> 16), 1}, Entry{0, 0, 0, 0}};
   return fine;
 }
 

@@ -20,16 +20,12 @@ class NearestColorFinder {
   // True when the finder was made for these table bytes and this excluded entry.
   bool IsFor(const uint8_t* table, int32_t numColors, int32_t excludedIndex) const;
 
-  // Inlined into the callers' pixel loops: a call per pixel costs as much as the lookup.
-  [[gnu::always_inline]] int32_t Find(uint8_t red, uint8_t green, uint8_t blue) {
-    const uint32_t place = kPlaces[0][red] | kPlaces[1][green] | kPlaces[2][blue];
-    int32_t block = blocks_[place >> kFineBits];
-    if (block < 0) block = AddBlock(place >> kFineBits);
-    const FineCell fine = fineCells_[std::size_t(block) + (place & kFineMask)];
-    if (fine.IsMarker()) return FindSlowly(std::size_t(block) + (place & kFineMask), red, green, blue);
-    const int32_t firstKey = Key(fine.first, red, green, blue), secondKey = Key(fine.second, red, green, blue);
-    return (firstKey < secondKey ? firstKey : secondKey) & 0xff;
-  }
+  struct Entry {
+    uint8_t red, green, blue;
+    uint8_t index;
+  };
+
+  class Lookup;
 
  private:
   static constexpr int32_t kMiddleShift = 5;  // cells of 32 values a side
@@ -57,19 +53,25 @@ class NearestColorFinder {
     return places;
   }();
 
-  struct Entry {
-    uint8_t red, green, blue;
-    uint8_t index;
-  };
+  // Distance and index in one key, so the smallest key is the nearest entry with the lowest index.
+  static int32_t Key(const Entry& e, int32_t red, int32_t green, int32_t blue) {
+    const int32_t dr = red - e.red, dg = green - e.green, db = blue - e.blue;
+    return ((dr * dr + dg * dg + db * db) << 8) | e.index;
+  }
 
   // The one or two entries that can be nearest inside the fine cell (a lone entry twice, two in
   // index order). A first index above the second marks a cell not built yet (number 0) or one with
   // more candidates, kept as longLists_[number - 1]; the number is in the first entry's colour bytes.
   struct FineCell {
-    Entry first{0, 0, 0, 1};
-    Entry second{0, 0, 0, 0};
-    bool IsMarker() const { return first.index > second.index; }
-    uint32_t MarkerNumber() const { return first.red | uint32_t(first.green) << 8 | uint32_t(first.blue) << 16; }
+    std::array<Entry, 2> entries{Entry{0, 0, 0, 1}, Entry{0, 0, 0, 0}};
+    bool IsMarker() const { return entries[0].index > entries[1].index; }
+    uint32_t MarkerNumber() const {
+      return entries[0].red | uint32_t(entries[0].green) << 8 | uint32_t(entries[0].blue) << 16;
+    }
+    // The nearer of the two, the first one on a tie.
+    Entry Nearer(uint8_t red, uint8_t green, uint8_t blue) const {
+      return entries[Key(entries[1], red, green, blue) < Key(entries[0], red, green, blue)];
+    }
   };
 
   struct Range {
@@ -82,16 +84,10 @@ class NearestColorFinder {
     std::array<int32_t, 3> low, high;
   };
 
-  // Distance and index in one key, so the smallest key is the nearest entry with the lowest index.
-  static int32_t Key(const Entry& e, int32_t red, int32_t green, int32_t blue) {
-    const int32_t dr = red - e.red, dg = green - e.green, db = blue - e.blue;
-    return ((dr * dr + dg * dg + db * db) << 8) | e.index;
-  }
-
   Range MiddleList(int32_t red, int32_t green, int32_t blue);
   int32_t AddBlock(uint32_t cell);
   int32_t UniformBlock(const Entry& owner);
-  int32_t FindSlowly(std::size_t fineCell, uint8_t red, uint8_t green, uint8_t blue);
+  Entry FindSlowly(uint32_t place, uint8_t red, uint8_t green, uint8_t blue);
   FineCell BuildFineCell(std::size_t fineCell, uint8_t red, uint8_t green, uint8_t blue);
 
   std::array<uint8_t, 256 * 3> table_{};
@@ -107,6 +103,39 @@ class NearestColorFinder {
   std::array<int32_t, 256> uniformBlocks_;  // per entry: the block of cells that entry wholly owns, or -1
   std::vector<Range> longLists_;      // fine cells with more than two candidates: ranges of longEntries_
   std::vector<Entry> longEntries_;
+};
+
+// Finds nearest entries for a loop over pixels: the nearest entry's colour and index. It keeps the
+// finder's tables as plain pointers, which the compiler holds in registers although the loop writes
+// bytes that could otherwise alias them; a lookup that builds cells takes the refreshed pointers.
+class NearestColorFinder::Lookup {
+ public:
+  explicit Lookup(NearestColorFinder& finder) : finder_(finder) { Refresh(); }
+
+  // Inlined into the pixel loops: a call per pixel costs as much as the lookup.
+  [[gnu::always_inline]] Entry Find(uint8_t red, uint8_t green, uint8_t blue) {
+    const uint32_t place = kPlaces[0][red] | kPlaces[1][green] | kPlaces[2][blue];
+    const int32_t block = blocks_[place >> kFineBits];
+    if (block >= 0) {
+      const FineCell& fine = fineCells_[std::size_t(block) + (place & kFineMask)];
+      if (!fine.IsMarker()) {
+        return fine.Nearer(red, green, blue);
+      }
+    }
+    const Entry found = finder_.FindSlowly(place, red, green, blue);
+    Refresh();
+    return found;
+  }
+
+ private:
+  void Refresh() {
+    blocks_ = finder_.blocks_.data();
+    fineCells_ = finder_.fineCells_.data();
+  }
+
+  NearestColorFinder& finder_;
+  const int32_t* blocks_;
+  const FineCell* fineCells_;
 };
 
 // The finder for this table and excluded entry, kept for later calls with the same table bytes.
