@@ -1,6 +1,6 @@
 // Adaptive table, 8-bit reduction and IMMapPixels on a 512x512 slot of artwork with many
 // distinct colours (smooth gradients with noise, partly transparent), the hard case for
-// the nearest-colour search.
+// the nearest-colour search; reduction and mapping also on the same artwork at 64x64.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -12,20 +12,23 @@
 namespace {
 
 constexpr int32_t kSide = 512;
+constexpr int32_t kSmallSide = 64;
 
-std::vector<uint8_t> Artwork() {
-  std::vector<uint8_t> pixels(size_t(kSide) * kSide * 4);
+// The same colour ranges at every side.
+std::vector<uint8_t> Artwork(int32_t side) {
+  std::vector<uint8_t> pixels(size_t(side) * side * 4);
   std::mt19937 random(7);
   std::uniform_int_distribution<int> noise(-6, 6);
   auto clampByte = [](int v) { return uint8_t(v < 0 ? 0 : v > 255 ? 255 : v); };
-  for (int32_t y = 0; y < kSide; ++y) {
-    for (int32_t x = 0; x < kSide; ++x) {
-      uint8_t* p = &pixels[(size_t(y) * kSide + x) * 4];
-      const int dx = x - kSide / 2, dy = y - kSide / 2;
-      p[0] = clampByte(x / 2 + noise(random));
-      p[1] = clampByte(y / 2 + noise(random));
-      p[2] = clampByte(((x * y) >> 10) + noise(random));
-      p[3] = dx * dx + dy * dy < 240 * 240 ? 255 : (x % 3 == 0 ? 100 : 0);
+  const int radius = side * 240 / 512;
+  for (int32_t y = 0; y < side; ++y) {
+    for (int32_t x = 0; x < side; ++x) {
+      uint8_t* p = &pixels[(size_t(y) * side + x) * 4];
+      const int dx = x - side / 2, dy = y - side / 2;
+      p[0] = clampByte(x * 256 / side + noise(random));
+      p[1] = clampByte(y * 256 / side + noise(random));
+      p[2] = clampByte(x * y * 256 / (side * side) + noise(random));
+      p[3] = dx * dx + dy * dy < radius * radius ? 255 : (x % 3 == 0 ? 100 : 0);
     }
   }
   return pixels;
@@ -34,18 +37,18 @@ std::vector<uint8_t> Artwork() {
 // A group with an 8-bit slot of the given colour type holding the artwork (table mapped).
 struct Slot {
   IMResourceGroup* group = nullptr;
-  explicit Slot(int32_t colorType) {
-    static const std::vector<uint8_t> artwork = Artwork();
-    IMAddResourceGroup(kSide, kSide, kIMStateNormal, "bench", &group);
+  Slot(int32_t colorType, int32_t side) {
+    const std::vector<uint8_t> artwork = Artwork(side);
+    IMAddResourceGroup(side, side, kIMStateNormal, "bench", &group);
     IMAddResource(group, kIMDepth8Bit, 0, 0, 0, colorType);
-    IMSetResourcePixels(group, kIMDepth8Bit, artwork.data(), 0, 0, kSide, kSide, kSide * 4);
+    IMSetResourcePixels(group, kIMDepth8Bit, artwork.data(), 0, 0, side, side, side * 4);
     IMMapColors(group, kIMDepth8Bit, nullptr);
   }
   ~Slot() { IMRemoveResourceGroup(group); }
 };
 
 void BM_AdaptiveTable(benchmark::State& state) {
-  Slot slot(kIMColorTypeAdaptive);
+  Slot slot(kIMColorTypeAdaptive, kSide);
   for (auto _ : state) {
     int32_t count = 0;
     benchmark::DoNotOptimize(IMMapColors(slot.group, kIMDepth8Bit, &count));
@@ -54,7 +57,7 @@ void BM_AdaptiveTable(benchmark::State& state) {
 BENCHMARK(BM_AdaptiveTable)->Unit(benchmark::kMillisecond);
 
 void Reduce(benchmark::State& state, int32_t colorType) {
-  Slot slot(colorType);
+  Slot slot(colorType, int32_t(state.range(0)));
   std::vector<uint8_t> data(IMReducedDataSize(slot.group, kIMDepth8Bit));
   std::vector<uint8_t> mask(IMReducedMaskSize(slot.group, kIMDepth8Bit));
   for (auto _ : state) {
@@ -66,14 +69,14 @@ void Reduce(benchmark::State& state, int32_t colorType) {
 }
 
 void BM_Reduce8BitMac8Bit(benchmark::State& state) { Reduce(state, kIMColorTypeMac); }
-BENCHMARK(BM_Reduce8BitMac8Bit)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Reduce8BitMac8Bit)->Arg(kSide)->Arg(kSmallSide)->Unit(benchmark::kMillisecond);
 
 void BM_Reduce8BitAdaptive(benchmark::State& state) { Reduce(state, kIMColorTypeAdaptive); }
-BENCHMARK(BM_Reduce8BitAdaptive)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Reduce8BitAdaptive)->Arg(kSide)->Arg(kSmallSide)->Unit(benchmark::kMillisecond);
 
 void MapPixels(benchmark::State& state, int32_t colorType) {
-  Slot slot(colorType);
-  std::vector<uint8_t> preview(size_t(kSide) * kSide * 4);
+  Slot slot(colorType, int32_t(state.range(0)));
+  std::vector<uint8_t> preview(size_t(IMResourceGroupPixelsSize(slot.group)));
   for (auto _ : state) {
     benchmark::DoNotOptimize(IMMapPixels(slot.group, kIMDepth8Bit, preview.data(), 128));
     benchmark::ClobberMemory();
@@ -81,9 +84,9 @@ void MapPixels(benchmark::State& state, int32_t colorType) {
 }
 
 void BM_MapPixelsMac8Bit(benchmark::State& state) { MapPixels(state, kIMColorTypeMac); }
-BENCHMARK(BM_MapPixelsMac8Bit)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MapPixelsMac8Bit)->Arg(kSide)->Arg(kSmallSide)->Unit(benchmark::kMillisecond);
 
 void BM_MapPixelsAdaptive(benchmark::State& state) { MapPixels(state, kIMColorTypeAdaptive); }
-BENCHMARK(BM_MapPixelsAdaptive)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MapPixelsAdaptive)->Arg(kSide)->Arg(kSmallSide)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,5 +1,6 @@
 // write_all_formats OUTPUT_FOLDER: writes the sample document in every
-// registered format and prints how long each writer took.
+// registered format and prints how long each writer took, and the set-up
+// (building the document, giving it each stage's colour tables) besides.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -9,6 +10,14 @@
 
 #include "format_writers.hpp"
 #include "glyphwright/platform/console_log.hpp"
+
+namespace {
+
+double MillisecondsSince(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   if (argc != 2) {
@@ -25,25 +34,35 @@ int main(int argc, char** argv) {
   auto writers = gw::bench::RegisteredFormatWriters();
   std::stable_sort(writers.begin(), writers.end(), [](const auto& a, const auto& b) { return a.stage < b.stage; });
 
+  const auto setUpStart = std::chrono::steady_clock::now();
   const auto document = gw::bench::MakeSampleDocument();
+  double setUpMilliseconds = MillisecondsSince(setUpStart);
   std::map<int, double> stageMilliseconds;
   int failures = 0;
   for (const auto& writer : writers) {
-    if (writer.prepare) writer.prepare(document);
+    if (writer.prepare) {
+      const auto prepareStart = std::chrono::steady_clock::now();
+      writer.prepare(document);
+      setUpMilliseconds += MillisecondsSince(prepareStart);
+    }
     // The writers' progress lines would otherwise dominate the timing.
     gw::platform::LogCapture quiet;
     const auto start = std::chrono::steady_clock::now();
     const std::int32_t result = writer.write(folder, document);
-    const std::chrono::duration<double, std::milli> elapsed = std::chrono::steady_clock::now() - start;
-    stageMilliseconds[writer.stage] += elapsed.count();
-    std::printf("%-24s %8.2f ms%s", writer.name.c_str(), elapsed.count(), result == 0 ? "\n" : "");
+    const double elapsed = MillisecondsSince(start);
+    stageMilliseconds[writer.stage] += elapsed;
+    std::printf("%-24s %8.2f ms%s", writer.name.c_str(), elapsed, result == 0 ? "\n" : "");
     if (result != 0) {
       std::printf("   error %d\n", static_cast<int>(result));
       ++failures;
     }
   }
+  std::printf("set-up                   %8.2f ms\n", setUpMilliseconds);
+  double totalMilliseconds = setUpMilliseconds;
   for (const auto& [stage, milliseconds] : stageMilliseconds) {
     std::printf("stage %d total            %8.2f ms\n", stage, milliseconds);
+    totalMilliseconds += milliseconds;
   }
+  std::printf("total                    %8.2f ms\n", totalMilliseconds);
   return failures == 0 ? 0 : 1;
 }

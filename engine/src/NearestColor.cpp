@@ -1,56 +1,234 @@
 #include "NearestColor.h"
 
 #include <algorithm>
-#include <array>
+#include <climits>
 #include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <utility>
 
 namespace gw::engine {
+namespace {
 
-NearestColorFinder::NearestColorFinder(const uint8_t* table, int32_t numColors, int32_t excludedIndex)
-    : table_(table), numColors_(std::clamp(numColors, 0, 256)), excludedIndex_(excludedIndex), cells_(kNumCells) {
-  // Per axis and cell position, each entry's squared distance to the nearest and the farthest
-  // value of the cell's range on that axis; a cell's bounds are then sums of three of them.
-  axisDistances_.resize(size_t(3) * kCellsPerAxis * numColors_);
+// Enough for the Mac and the Windows tables of every depth, or the tables of a few adaptive slots.
+constexpr size_t kKeptFinders = 8;
+
+// Past this many candidates a box is not thinned pair by pair (the cost grows with the square).
+constexpr size_t kMostCandidatesToThin = 32;
+
+int32_t SquaredLength(int32_t red, int32_t green, int32_t blue) { return red * red + green * green + blue * blue; }
+
+// Squared distances from the entry to the nearest and to the farthest colour of the box.
+template <typename Entry, typename Box>
+std::pair<int32_t, int32_t> DistancesToBox(const Entry& e, const Box& box) {
+  const int32_t values[3] = {e.red, e.green, e.blue};
+  int32_t nearest = 0, farthest = 0;
   for (int32_t axis = 0; axis < 3; ++axis) {
-    for (int32_t position = 0; position < kCellsPerAxis; ++position) {
-      const int32_t lo = position << kCellShift, hi = lo + (1 << kCellShift) - 1;
-      AxisDistance* row = &axisDistances_[(size_t(axis) * kCellsPerAxis + position) * numColors_];
-      for (int32_t i = 0; i < numColors_; ++i) {
-        const int32_t value = table_[i * 3 + axis];
-        const int32_t below = value < lo ? lo - value : (value > hi ? value - hi : 0);
-        const int32_t across = std::max(std::abs(value - lo), std::abs(value - hi));
-        row[i] = AxisDistance{below * below, across * across};
-      }
+    const int32_t value = values[axis], lo = box.low[axis], hi = box.high[axis];
+    const int32_t outside = value < lo ? lo - value : (value > hi ? value - hi : 0);
+    const int32_t across = std::max(std::abs(value - lo), std::abs(value - hi));
+    nearest += outside * outside;
+    farthest += across * across;
+  }
+  return {nearest, farthest};
+}
+
+// True when `winner` is nearest before `loser` for every colour of the box, ties included.
+// The difference of the two squared distances, |p - l|^2 - |p - w|^2 = |l|^2 - |w|^2 - 2 p.(l - w),
+// is linear in p, so its least value over the box is found at the corner picked axis by axis.
+template <typename Entry, typename Box>
+bool Dominates(const Entry& winner, const Entry& loser, const Box& box) {
+  const int32_t dr = loser.red - winner.red, dg = loser.green - winner.green, db = loser.blue - winner.blue;
+  const int32_t least = SquaredLength(loser.red, loser.green, loser.blue) -
+                        SquaredLength(winner.red, winner.green, winner.blue) -
+                        2 * (dr * (dr > 0 ? box.high[0] : box.low[0]) + dg * (dg > 0 ? box.high[1] : box.low[1]) +
+                             db * (db > 0 ? box.high[2] : box.low[2]));
+  return winner.index < loser.index ? least >= 0 : least > 0;
+}
+
+// How a candidate list is cut down beyond the entries that the owner of the box beats everywhere:
+// by distance bounds (cheap per entry, for large boxes and long lists) or pair by pair (for the few
+// candidates of a fine cell, at a cost that grows with the square).
+enum class Thinning { kByBounds, kPairByPair };
+
+// Appends to `out` the entries of [from, to) (at most 256, not none) that can be nearest to some
+// colour of the box. The entry nearest to the box's low corner, its owner if any entry owns it, is
+// always among them, and is alone when it owns the whole box.
+template <typename Entry, typename Box>
+void KeepPossibleWinners(const Entry* from, const Entry* to, const Box& box, Thinning thinning,
+                         std::vector<Entry>& out) {
+  const Entry* owner = from;
+  int32_t ownerKey = INT32_MAX;
+  for (const Entry* e = from; e != to; ++e) {
+    const int32_t key =
+        (SquaredLength(box.low[0] - e->red, box.low[1] - e->green, box.low[2] - e->blue) << 8) | e->index;
+    if (key < ownerKey) ownerKey = key, owner = e;
+  }
+  // An entry whose nearest colour of the box is farther than another's farthest one never wins.
+  const bool byBounds = thinning == Thinning::kByBounds;
+  std::array<int32_t, 256> nearest;  // read only when filled in, by bounds
+  int32_t leastFarthest = INT32_MAX;
+  if (byBounds) {
+    for (const Entry* e = from; e != to; ++e) {
+      const auto [near, far] = DistancesToBox(*e, box);
+      nearest[e - from] = near;
+      leastFarthest = std::min(leastFarthest, far);
     }
+  }
+  const size_t begin = out.size();
+  for (const Entry* e = from; e != to; ++e) {
+    if (e == owner || ((!byBounds || nearest[e - from] <= leastFarthest) && !Dominates(*owner, *e, box))) {
+      out.push_back(*e);
+    }
+  }
+  const size_t kept = out.size() - begin;
+  if (thinning != Thinning::kPairByPair || kept <= 2 || kept > kMostCandidatesToThin) return;
+  // Entries beaten everywhere in the box by another candidate never win; dropping one is safe even
+  // when its rival is dropped too, as whatever beats the rival beats it as well.
+  std::array<Entry, kMostCandidatesToThin> pool;
+  std::copy(out.begin() + ptrdiff_t(begin), out.end(), pool.begin());
+  out.resize(begin);
+  for (size_t i = 0; i < kept; ++i) {
+    bool beaten = false;
+    for (size_t rival = 0; rival < kept && !beaten; ++rival) beaten = rival != i && Dominates(pool[rival], pool[i], box);
+    if (!beaten) out.push_back(pool[i]);
   }
 }
 
-void NearestColorFinder::BuildCell(int32_t cell, int32_t cellR, int32_t cellG, int32_t cellB) {
-  const AxisDistance* red = &axisDistances_[(size_t(0) * kCellsPerAxis + cellR) * numColors_];
-  const AxisDistance* green = &axisDistances_[(size_t(1) * kCellsPerAxis + cellG) * numColors_];
-  const AxisDistance* blue = &axisDistances_[(size_t(2) * kCellsPerAxis + cellB) * numColors_];
-  std::array<int32_t, 256> lowerBounds{};
-  int32_t bestMaxDistance = INT32_MAX;
+template <typename Box>
+Box AlignedBox(int32_t red, int32_t green, int32_t blue, int32_t shift) {
+  const int32_t side = 1 << shift;
+  Box box;
+  box.low = {red >> shift << shift, green >> shift << shift, blue >> shift << shift};
+  for (int32_t axis = 0; axis < 3; ++axis) box.high[axis] = box.low[axis] + side - 1;
+  return box;
+}
+
+}  // namespace
+
+NearestColorFinder::NearestColorFinder(const uint8_t* table, int32_t numColors, int32_t excludedIndex)
+    : numColors_(std::clamp(numColors, 0, 256)),
+      excludedIndex_(excludedIndex),
+      middleLists_(kNumMiddleCells, Range{-1, -1}),
+      blocks_(kNumCells, -1) {
+  if (numColors_ > 0) std::memcpy(table_.data(), table, size_t(numColors_) * 3);
   for (int32_t i = 0; i < numColors_; ++i) {
-    lowerBounds[i] = red[i].nearest + green[i].nearest + blue[i].nearest;
-    const int32_t farthest = red[i].farthest + green[i].farthest + blue[i].farthest;
-    if (i != excludedIndex_ && farthest < bestMaxDistance) bestMaxDistance = farthest;
+    if (i != excludedIndex_) entries_.push_back(Entry{table_[i * 3], table_[i * 3 + 1], table_[i * 3 + 2], uint8_t(i)});
   }
-  // An entry whose nearest point is farther than some entry's farthest point never wins, not even
-  // on a tie; the others are kept, closest to the cell first (insertion sort: few, and stable).
-  const size_t begin = candidates_.size();
-  for (int32_t i = 0; i < numColors_; ++i) {
-    if (i == excludedIndex_ || lowerBounds[i] > bestMaxDistance) continue;
-    const Candidate candidate{lowerBounds[i] << 8, table_[i * 3], table_[i * 3 + 1], table_[i * 3 + 2], uint8_t(i)};
-    candidates_.push_back(candidate);
-    size_t at = candidates_.size() - 1;
-    while (at > begin && candidates_[at - 1].lowerBoundKey > candidate.lowerBoundKey) {
-      candidates_[at] = candidates_[at - 1];
-      --at;
+  uniformBlocks_.fill(-1);
+}
+
+bool NearestColorFinder::IsFor(const uint8_t* table, int32_t numColors, int32_t excludedIndex) const {
+  return std::clamp(numColors, 0, 256) == numColors_ && excludedIndex == excludedIndex_ &&
+         (numColors_ == 0 || std::memcmp(table, table_.data(), size_t(numColors_) * 3) == 0);
+}
+
+NearestColorFinder::Range NearestColorFinder::MiddleList(int32_t red, int32_t green, int32_t blue) {
+  constexpr int32_t kLowBits = 8 - kMiddleShift;
+  Range& range = middleLists_[((red >> kMiddleShift << kLowBits) + (green >> kMiddleShift)) << kLowBits |
+                              (blue >> kMiddleShift)];
+  if (range.begin < 0) {
+    range.begin = int32_t(middleEntries_.size());
+    if (!entries_.empty()) {
+      KeepPossibleWinners(entries_.data(), entries_.data() + entries_.size(),
+                          AlignedBox<Box>(red, green, blue, kMiddleShift), Thinning::kByBounds, middleEntries_);
     }
-    candidates_[at] = candidate;
+    range.end = int32_t(middleEntries_.size());
   }
-  cells_[cell] = CellRange{int32_t(begin), int32_t(candidates_.size())};
+  return range;
+}
+
+int32_t NearestColorFinder::AddBlock(uint32_t cell) {
+  const int32_t red = int32_t(cell / (kCellsPerAxis * kCellsPerAxis)) << kCellShift;
+  const int32_t green = int32_t(cell / kCellsPerAxis % kCellsPerAxis) << kCellShift;
+  const int32_t blue = int32_t(cell % kCellsPerAxis) << kCellShift;
+  const Range middle = MiddleList(red, green, blue);
+  int32_t block;
+  if (middle.begin == middle.end) {
+    block = UniformBlock(Entry{table_[0], table_[1], table_[2], 0});  // no entry takes part: index 0
+  } else {
+    const size_t begin = cellLists_.size();
+    KeepPossibleWinners(middleEntries_.data() + middle.begin, middleEntries_.data() + middle.end,
+                        AlignedBox<Box>(red, green, blue, kCellShift), Thinning::kByBounds, cellLists_);
+    if (cellLists_.size() - begin == 1) {
+      const Entry owner = cellLists_.back();
+      cellLists_.pop_back();
+      block = UniformBlock(owner);
+    } else {
+      block = int32_t(fineCells_.size());
+      fineCells_.resize(fineCells_.size() + kFineMask + 1);
+      blockLists_.push_back(Range{int32_t(begin), int32_t(cellLists_.size())});
+    }
+  }
+  blocks_[cell] = block;
+  return block;
+}
+
+// Cells that one entry wholly owns share one block of fine cells naming only that entry.
+int32_t NearestColorFinder::UniformBlock(const Entry& owner) {
+  int32_t& block = uniformBlocks_[owner.index];
+  if (block < 0) {
+    block = int32_t(fineCells_.size());
+    fineCells_.resize(fineCells_.size() + kFineMask + 1, FineCell{{owner, owner}});
+    blockLists_.push_back(Range{});
+  }
+  return block;
+}
+
+// Lookups in cells not built yet, and in fine cells with more than two candidates.
+NearestColorFinder::Entry NearestColorFinder::FindSlowly(uint32_t place, uint8_t red, uint8_t green, uint8_t blue) {
+  int32_t block = blocks_[place >> kFineBits];
+  if (block < 0) block = AddBlock(place >> kFineBits);
+  const size_t fineCell = size_t(block) + (place & kFineMask);
+  FineCell fine = fineCells_[fineCell];
+  if (fine.IsMarker() && fine.MarkerNumber() == 0) fine = fineCells_[fineCell] = BuildFineCell(fineCell, red, green, blue);
+  if (!fine.IsMarker()) {
+    return fine.Nearer(red, green, blue);
+  }
+  const Range list = longLists_[fine.MarkerNumber() - 1];
+  Entry best = longEntries_[list.begin];
+  int32_t bestKey = Key(best, red, green, blue);
+  for (int32_t i = list.begin + 1; i < list.end; ++i) {
+    const int32_t key = Key(longEntries_[i], red, green, blue);
+    if (key < bestKey) bestKey = key, best = longEntries_[i];
+  }
+  return best;
+}
+
+NearestColorFinder::FineCell NearestColorFinder::BuildFineCell(size_t fineCell, uint8_t red, uint8_t green,
+                                                               uint8_t blue) {
+  // Blocks of other cells than uniform ones always list two candidates or more.
+  const Range range = blockLists_[fineCell >> kFineBits];
+  const size_t begin = longEntries_.size();
+  KeepPossibleWinners(cellLists_.data() + range.begin, cellLists_.data() + range.end,
+                      AlignedBox<Box>(red, green, blue, kFineShift), Thinning::kPairByPair, longEntries_);
+  const size_t kept = longEntries_.size() - begin;
+  FineCell fine;
+  if (kept <= 2) {
+    fine.entries = {longEntries_[begin], longEntries_.back()};
+    if (fine.entries[0].index > fine.entries[1].index) std::swap(fine.entries[0], fine.entries[1]);
+    longEntries_.resize(begin);
+    return fine;
+  }
+  longLists_.push_back(Range{int32_t(begin), int32_t(longEntries_.size())});
+  const uint32_t number = uint32_t(longLists_.size());
+  fine.entries = {Entry{uint8_t(number), uint8_t(number >> 8), uint8_t(number >> 16), 1}, Entry{0, 0, 0, 0}};
+  return fine;
+}
+
+NearestColorFinder& FinderForTable(const uint8_t* table, int32_t numColors, int32_t excludedIndex) {
+  // Most recently used first.
+  thread_local std::vector<std::unique_ptr<NearestColorFinder>> kept;
+  const auto found = std::find_if(kept.begin(), kept.end(), [&](const auto& finder) {
+    return finder->IsFor(table, numColors, excludedIndex);
+  });
+  if (found != kept.end()) {
+    std::rotate(kept.begin(), found, found + 1);
+  } else {
+    if (kept.size() == kKeptFinders) kept.pop_back();
+    kept.insert(kept.begin(), std::make_unique<NearestColorFinder>(table, numColors, excludedIndex));
+  }
+  return *kept.front();
 }
 
 }  // namespace gw::engine

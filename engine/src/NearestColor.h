@@ -1,10 +1,12 @@
 // Exact nearest-colour search over a colour table: smallest sum of squared channel differences,
-// lowest index on ties. Each cell of a grid over the colour cube keeps, built on first use, the
-// entries that can be nearest to some colour of the cell, ordered by their distance to the cell,
-// so a lookup compares only a few of them and stops once no farther entry can win.
+// lowest index on ties. The colour cube is split into cells of 32, 16 and 4 values a side, each
+// filled in on first use with the entries that can be nearest to some colour inside it, taken from
+// the list of the larger cell around it. A fine cell (4 a side) keeps one or two entries in nearly
+// all cases, compared without a branch.
 #pragma once
 
-#include <climits>
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -12,62 +14,132 @@ namespace gw::engine {
 
 class NearestColorFinder {
  public:
-  // excludedIndex: an entry that never wins (-1 for none). table must outlive the finder.
+  // excludedIndex: an entry that never wins (-1 for none). The finder keeps its own copy of the table.
   NearestColorFinder(const uint8_t* table, int32_t numColors, int32_t excludedIndex);
 
-  int32_t Find(uint8_t red, uint8_t green, uint8_t blue) {
-    const uint32_t key = (uint32_t{red} << 16) | (uint32_t{green} << 8) | blue;
-    if (key == lastKey_) return lastIndex_;
-    const int32_t cellR = red >> kCellShift, cellG = green >> kCellShift, cellB = blue >> kCellShift;
-    const int32_t cell = (cellR * kCellsPerAxis + cellG) * kCellsPerAxis + cellB;
-    if (cells_[cell].begin < 0) BuildCell(cell, cellR, cellG, cellB);
-    const CellRange range = cells_[cell];
-    // Distance and index in one key, so the smallest key is the nearest entry with the lowest index.
-    int32_t bestKey = INT32_MAX;
-    for (const Candidate *c = candidates_.data() + range.begin, *end = candidates_.data() + range.end; c != end; ++c) {
-      // Closest to the cell first: once even the closest possible distance is larger, none can win.
-      if (c->lowerBoundKey > bestKey) break;
-      const int32_t dr = red - c->red, dg = green - c->green, db = blue - c->blue;
-      const int32_t candidateKey = ((dr * dr + dg * dg + db * db) << 8) | c->index;
-      bestKey = candidateKey < bestKey ? candidateKey : bestKey;
-    }
-    const int32_t best = bestKey == INT32_MAX ? 0 : bestKey & 0xff;
-    lastKey_ = key;
-    lastIndex_ = best;
-    return best;
-  }
+  // True when the finder was made for these table bytes and this excluded entry.
+  bool IsFor(const uint8_t* table, int32_t numColors, int32_t excludedIndex) const;
 
- private:
-  static constexpr int32_t kCellShift = 4;
-  static constexpr int32_t kCellsPerAxis = 256 >> kCellShift;
-  static constexpr int32_t kNumCells = kCellsPerAxis * kCellsPerAxis * kCellsPerAxis;
-
-  struct Candidate {
-    int32_t lowerBoundKey;  // smallest squared distance from the entry to any colour of the cell, << 8
+  struct Entry {
     uint8_t red, green, blue;
     uint8_t index;
   };
 
-  struct AxisDistance {
-    int32_t nearest;
-    int32_t farthest;
+  class Lookup;
+
+ private:
+  static constexpr int32_t kMiddleShift = 5;  // cells of 32 values a side
+  static constexpr int32_t kNumMiddleCells = 1 << (3 * (8 - kMiddleShift));
+  static constexpr int32_t kCellShift = 4;  // cells of 16 values a side
+  static constexpr int32_t kCellsPerAxis = 256 >> kCellShift;
+  static constexpr int32_t kNumCells = kCellsPerAxis * kCellsPerAxis * kCellsPerAxis;
+  static constexpr int32_t kFineShift = 2;  // fine cells of 4 values a side
+  static constexpr int32_t kFinePerAxis = 1 << (kCellShift - kFineShift);
+  static constexpr int32_t kFineBits = 3 * (kCellShift - kFineShift);
+  static constexpr uint32_t kFineMask = (1u << kFineBits) - 1;
+
+  // Per channel and value, its part of a colour's place: the cell above kFineBits, the fine cell
+  // inside it below; the three parts or'ed together give the whole place.
+  static constexpr std::array<std::array<uint32_t, 256>, 3> kPlaces = [] {
+    std::array<std::array<uint32_t, 256>, 3> places{};
+    for (uint32_t axis = 0; axis < 3; ++axis) {
+      const uint32_t weight = 2 - axis;  // red changes slowest
+      for (uint32_t value = 0; value < 256; ++value) {
+        const uint32_t cell = (value >> kCellShift) << (weight * (8 - kCellShift));
+        const uint32_t fine = ((value >> kFineShift) & (kFinePerAxis - 1)) << (weight * (kCellShift - kFineShift));
+        places[axis][value] = (cell << kFineBits) | fine;
+      }
+    }
+    return places;
+  }();
+
+  // Distance and index in one key, so the smallest key is the nearest entry with the lowest index.
+  static int32_t Key(const Entry& e, int32_t red, int32_t green, int32_t blue) {
+    const int32_t dr = red - e.red, dg = green - e.green, db = blue - e.blue;
+    return ((dr * dr + dg * dg + db * db) << 8) | e.index;
+  }
+
+  // The one or two entries that can be nearest inside the fine cell (a lone entry twice, two in
+  // index order). A first index above the second marks a cell not built yet (number 0) or one with
+  // more candidates, kept as longLists_[number - 1]; the number is in the first entry's colour bytes.
+  struct FineCell {
+    std::array<Entry, 2> entries{Entry{0, 0, 0, 1}, Entry{0, 0, 0, 0}};
+    bool IsMarker() const { return entries[0].index > entries[1].index; }
+    uint32_t MarkerNumber() const {
+      return entries[0].red | uint32_t(entries[0].green) << 8 | uint32_t(entries[0].blue) << 16;
+    }
+    // The nearer of the two, the first one on a tie.
+    Entry Nearer(uint8_t red, uint8_t green, uint8_t blue) const {
+      return entries[Key(entries[1], red, green, blue) < Key(entries[0], red, green, blue)];
+    }
   };
 
-  struct CellRange {
-    int32_t begin = -1;  // -1 until built
+  struct Range {
+    int32_t begin = 0;
     int32_t end = 0;
   };
 
-  void BuildCell(int32_t cell, int32_t cellR, int32_t cellG, int32_t cellB);
+  // A box of colours, inclusive bounds per channel.
+  struct Box {
+    std::array<int32_t, 3> low, high;
+  };
 
-  const uint8_t* table_;
+  Range MiddleList(int32_t red, int32_t green, int32_t blue);
+  int32_t AddBlock(uint32_t cell);
+  int32_t UniformBlock(const Entry& owner);
+  Entry FindSlowly(uint32_t place, uint8_t red, uint8_t green, uint8_t blue);
+  FineCell BuildFineCell(std::size_t fineCell, uint8_t red, uint8_t green, uint8_t blue);
+
+  std::array<uint8_t, 256 * 3> table_{};
   int32_t numColors_;
   int32_t excludedIndex_;
-  std::vector<AxisDistance> axisDistances_;
-  std::vector<CellRange> cells_;
-  std::vector<Candidate> candidates_;
-  uint32_t lastKey_ = UINT32_MAX;
-  int32_t lastIndex_ = 0;
+  std::vector<Entry> entries_;        // all that take part
+  std::vector<Range> middleLists_;    // per cell of 32 a side: its candidates in middleEntries_, -1 until built
+  std::vector<Entry> middleEntries_;
+  std::vector<int32_t> blocks_;       // per cell: where its 64 fine cells start in fineCells_, -1 until used
+  std::vector<FineCell> fineCells_;   // blocks of 64
+  std::vector<Range> blockLists_;     // per block: the candidates of its cell in cellLists_
+  std::vector<Entry> cellLists_;
+  std::array<int32_t, 256> uniformBlocks_;  // per entry: the block of cells that entry wholly owns, or -1
+  std::vector<Range> longLists_;      // fine cells with more than two candidates: ranges of longEntries_
+  std::vector<Entry> longEntries_;
 };
+
+// Finds nearest entries for a loop over pixels: the nearest entry's colour and index. It keeps the
+// finder's tables as plain pointers, which the compiler holds in registers although the loop writes
+// bytes that could otherwise alias them; a lookup that builds cells takes the refreshed pointers.
+class NearestColorFinder::Lookup {
+ public:
+  explicit Lookup(NearestColorFinder& finder) : finder_(finder) { Refresh(); }
+
+  // Inlined into the pixel loops: a call per pixel costs as much as the lookup.
+  [[gnu::always_inline]] Entry Find(uint8_t red, uint8_t green, uint8_t blue) {
+    const uint32_t place = kPlaces[0][red] | kPlaces[1][green] | kPlaces[2][blue];
+    const int32_t block = blocks_[place >> kFineBits];
+    if (block >= 0) {
+      const FineCell& fine = fineCells_[std::size_t(block) + (place & kFineMask)];
+      if (!fine.IsMarker()) {
+        return fine.Nearer(red, green, blue);
+      }
+    }
+    const Entry found = finder_.FindSlowly(place, red, green, blue);
+    Refresh();
+    return found;
+  }
+
+ private:
+  void Refresh() {
+    blocks_ = finder_.blocks_.data();
+    fineCells_ = finder_.fineCells_.data();
+  }
+
+  NearestColorFinder& finder_;
+  const int32_t* blocks_;
+  const FineCell* fineCells_;
+};
+
+// The finder for this table and excluded entry, kept for later calls with the same table bytes.
+// The few most recently used finders are kept (per thread); a changed table gets a new finder.
+NearestColorFinder& FinderForTable(const uint8_t* table, int32_t numColors, int32_t excludedIndex);
 
 }  // namespace gw::engine

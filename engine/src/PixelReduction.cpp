@@ -58,6 +58,7 @@ struct RowPacking {
 // the unused low bits of a row's last byte stay 0.
 template <int32_t kBits>
 void PackIndices(const RowPacking& p, NearestColorFinder& finder) {
+  NearestColorFinder::Lookup lookup(finder);
   constexpr int32_t kPixelsPerByte = 8 / kBits;
   for (int32_t y = 0; y < p.height; ++y) {
     const uint8_t* pixel = p.pixels + static_cast<size_t>(y) * p.width * 4;
@@ -68,7 +69,7 @@ void PackIndices(const RowPacking& p, NearestColorFinder& finder) {
     for (int32_t x = 0; x < p.width; ++x, pixel += 4) {
       int32_t index = p.transparentIndex;
       if (pixel[3] >= p.opaqueThreshold) {
-        index = finder.Find(pixel[0], pixel[1], pixel[2]);
+        index = lookup.Find(pixel[0], pixel[1], pixel[2]).index;
         maskRow[x >> 3] |= static_cast<uint8_t>(0x80 >> (x & 7));
       }
       const int32_t shift = (kPixelsPerByte - 1 - x % kPixelsPerByte) * kBits;
@@ -89,16 +90,14 @@ int32_t IMMapPixels(IMResourceGroup* group, int32_t depth, uint8_t* destination,
   if (table == nullptr) return kIMErrNoColors;
 
   const uint8_t opaque = OpaqueThreshold(group, depth, threshold);
-  NearestColorFinder finder(table, IMResourceNumColors(group, depth), -1);
+  NearestColorFinder::Lookup lookup(FinderForTable(table, IMResourceNumColors(group, depth), -1));
   const size_t count = static_cast<size_t>(group->width) * static_cast<size_t>(group->height);
   for (size_t i = 0; i < count; ++i) {
     const uint8_t* pixel = pixels + i * 4;
-    const uint8_t* entry = table + finder.Find(pixel[0], pixel[1], pixel[2]) * 3;
+    const NearestColorFinder::Entry entry = lookup.Find(pixel[0], pixel[1], pixel[2]);
     uint8_t* out = destination + i * 4;
-    out[0] = entry[0];
-    out[1] = entry[1];
-    out[2] = entry[2];
-    out[3] = pixel[3] >= opaque ? 255 : 0;
+    const uint8_t rgba[4] = {entry.red, entry.green, entry.blue, uint8_t(pixel[3] >= opaque ? 255 : 0)};
+    std::memcpy(out, rgba, 4);
   }
   return 0;
 }
@@ -135,7 +134,7 @@ int32_t IMReducePixels(IMResourceGroup* group, int32_t depth, uint8_t* data, uin
                            static_cast<size_t>(IMReducedMaskRowBytes(group, depth)),
                            OpaqueThreshold(group, depth, threshold),
                            transparent};
-  NearestColorFinder finder(table, numColors, excluded);
+  NearestColorFinder& finder = FinderForTable(table, numColors, excluded);
   switch (depth) {
     case kIMDepth1Bit: PackIndices<1>(packing, finder); break;
     case kIMDepth4Bit: PackIndices<4>(packing, finder); break;

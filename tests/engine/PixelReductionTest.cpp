@@ -1,6 +1,7 @@
 // IMMapPixels and IMReducePixels: packing, thresholds, nearest colours, transparent index.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <random>
 #include <vector>
@@ -187,6 +188,37 @@ TEST(EngineReducePixels, EqualDistancesGoToTheLowerIndex) {
   }
 }
 
+// Maps and reduces (plain and with the reserved transparent index) an 8-bit slot holding the image
+// through the table, and counts the pixels whose result differs from a plain search.
+int32_t MismatchesWithAPlainSearch(IMResourceGroup* group, const Image& image, const uint8_t* table) {
+  EXPECT_EQ(IMSetResourceColors(group, kIMDepth8Bit, table), 0);
+  std::vector<uint8_t> preview(image.bytes.size());
+  EXPECT_EQ(IMMapPixels(group, kIMDepth8Bit, preview.data(), 1), 0);
+  const Reduced plain = Reduce(group, kIMDepth8Bit, 1, false);
+  const Reduced reserved = Reduce(group, kIMDepth8Bit, 1, true);
+  EXPECT_EQ(plain.error, 0);
+  EXPECT_EQ(reserved.error, 0);
+  int32_t mismatches = 0;
+  for (int32_t y = 0; y < image.height; ++y) {
+    for (int32_t x = 0; x < image.width; ++x) {
+      const Rgba pixel = image.Get(x, y);
+      const size_t i = size_t(y) * image.width + x;
+      const int32_t nearest = BruteForceNearest(table, 256, pixel, -1);
+      mismatches += plain.data[i] != nearest;
+      mismatches += reserved.data[i] != BruteForceNearest(table, 256, pixel, reserved.transparentIndex);
+      mismatches += PixelAt(preview.data(), image.width, x, y) != EntryColor(table, nearest);
+    }
+  }
+  return mismatches;
+}
+
+GroupPtr EightBitSlotWith(const Image& image) {
+  GroupPtr group = MakeGroup(image.width, image.height);
+  EXPECT_EQ(IMAddResource(group.get(), kIMDepth8Bit, 0, 0, 0, kIMColorTypeWindows), 0);
+  EXPECT_EQ(FillSlot(group.get(), kIMDepth8Bit, image), 0);
+  return group;
+}
+
 // The nearest-colour search takes shortcuts; it must agree with a plain search everywhere.
 TEST(EngineReducePixels, NearestColourMatchesAPlainSearch) {
   std::mt19937 random(1234);
@@ -204,28 +236,95 @@ TEST(EngineReducePixels, NearestColourMatchesAPlainSearch) {
   std::memcpy(&clustered[30], &clustered[0], 9);  // repeated entries: ties between them
 
   const std::vector<const uint8_t*> tables = {Mac8Bit, Win8Bit, randomTable.data(), clustered.data()};
+  GroupPtr group = EightBitSlotWith(image);
   for (size_t t = 0; t < tables.size(); ++t) {
     SCOPED_TRACE(t);
-    GroupPtr group = MakeGroup(64, 64);
-    ASSERT_EQ(IMAddResource(group.get(), kIMDepth8Bit, 0, 0, 0, kIMColorTypeWindows), 0);
-    ASSERT_EQ(FillSlot(group.get(), kIMDepth8Bit, image), 0);
-    ASSERT_EQ(IMSetResourceColors(group.get(), kIMDepth8Bit, tables[t]), 0);
-    std::vector<uint8_t> preview(64 * 64 * 4);
-    ASSERT_EQ(IMMapPixels(group.get(), kIMDepth8Bit, preview.data(), 1), 0);
-    const Reduced plain = Reduce(group.get(), kIMDepth8Bit, 1, false);
-    const Reduced reserved = Reduce(group.get(), kIMDepth8Bit, 1, true);
-    ASSERT_EQ(plain.error, 0);
-    ASSERT_EQ(reserved.error, 0);
-    int32_t mismatches = 0;
-    for (int32_t i = 0; i < 64 * 64; ++i) {
-      const Rgba pixel = image.Get(i % 64, i / 64);
-      const int32_t nearest = BruteForceNearest(tables[t], 256, pixel, -1);
-      mismatches += plain.data[i] != nearest;
-      mismatches += reserved.data[i] != BruteForceNearest(tables[t], 256, pixel, reserved.transparentIndex);
-      mismatches += PixelAt(preview.data(), 64, i % 64, i / 64) != EntryColor(tables[t], nearest);
-    }
-    EXPECT_EQ(mismatches, 0);
+    EXPECT_EQ(MismatchesWithAPlainSearch(group.get(), image, tables[t]), 0);
   }
+}
+
+// The search splits the colour cube into aligned cells (sides of 4, 16 and 32); two entries at the
+// same distance from a cell's corner, its edge or face, must still give that corner to the lower index.
+TEST(EngineReducePixels, TiesOnCellCornersGoToTheLowerIndex) {
+  struct Case {
+    Rgba corner, a, b;  // a and b at the same distance from the corner
+  };
+  const Case cases[] = {
+      {{16, 16, 16, 0}, {14, 16, 16, 0}, {18, 16, 16, 0}},    // low corner of cells of every size
+      {{15, 15, 15, 0}, {13, 15, 15, 0}, {17, 15, 15, 0}},    // high corner
+      {{32, 32, 32, 0}, {31, 31, 31, 0}, {33, 33, 33, 0}},    // tie plane across the diagonal
+      {{19, 20, 3, 0}, {17, 22, 3, 0}, {21, 18, 3, 0}},       // fine cell corner, slanted plane
+      {{64, 128, 192, 0}, {61, 132, 192, 0}, {64, 128, 197, 0}},
+      {{0, 0, 0, 0}, {2, 0, 0, 0}, {0, 2, 0, 0}},             // corners of the cube itself
+      {{255, 255, 255, 0}, {255, 252, 255, 0}, {252, 255, 255, 0}},
+  };
+  auto squaredDistance = [](Rgba p, Rgba q) {
+    return (p.r - q.r) * (p.r - q.r) + (p.g - q.g) * (p.g - q.g) + (p.b - q.b) * (p.b - q.b);
+  };
+  constexpr int32_t kReach = 5;  // every colour within 5 of the corner on each channel
+  constexpr int32_t kSide = 2 * kReach + 1;
+  for (const Case& c : cases) {
+    ASSERT_EQ(squaredDistance(c.corner, c.a), squaredDistance(c.corner, c.b));
+    Image image(kSide * kSide, kSide);
+    for (int32_t dr = -kReach; dr <= kReach; ++dr)
+      for (int32_t dg = -kReach; dg <= kReach; ++dg)
+        for (int32_t db = -kReach; db <= kReach; ++db) {
+          auto channel = [](int32_t v) { return uint8_t(std::clamp(v, 0, 255)); };
+          image.Set((dr + kReach) * kSide + dg + kReach, db + kReach,
+                    {channel(c.corner.r + dr), channel(c.corner.g + dg), channel(c.corner.b + db), 255});
+        }
+    GroupPtr group = EightBitSlotWith(image);
+    for (bool swapped : {false, true}) {
+      SCOPED_TRACE(::testing::Message() << "corner " << int(c.corner.r) << "," << int(c.corner.g) << ","
+                                        << int(c.corner.b) << (swapped ? " swapped" : ""));
+      // The rest of the table: copies of a far colour, with black among them.
+      std::vector<uint8_t> table(768);
+      for (size_t i = 0; i < table.size(); ++i) table[i] = c.corner.r < 128 ? 0xf0 : 0x00;
+      const Rgba first = swapped ? c.b : c.a, second = swapped ? c.a : c.b;
+      table[5 * 3] = first.r, table[5 * 3 + 1] = first.g, table[5 * 3 + 2] = first.b;
+      table[9 * 3] = second.r, table[9 * 3 + 1] = second.g, table[9 * 3 + 2] = second.b;
+      EXPECT_EQ(MismatchesWithAPlainSearch(group.get(), image, table.data()), 0);
+      // The corner itself goes to the lower index.
+      std::vector<uint8_t> preview(image.bytes.size());
+      ASSERT_EQ(IMMapPixels(group.get(), kIMDepth8Bit, preview.data(), 1), 0);
+      const Rgba atCorner = PixelAt(preview.data(), image.width, kReach * kSide + kReach, kReach);
+      EXPECT_EQ(atCorner, (Rgba{first.r, first.g, first.b, 255}));
+    }
+  }
+}
+
+// Searches are kept per table; a table changed in place, or many tables in turn, must never be
+// answered from an earlier table.
+TEST(EngineReducePixels, ChangedTablesAreNeverAnsweredFromEarlierOnes) {
+  std::mt19937 random(99);
+  std::uniform_int_distribution<int> byte(0, 255);
+  Image image(32, 32);
+  for (int32_t y = 0; y < 32; ++y)
+    for (int32_t x = 0; x < 32; ++x) image.Set(x, y, {uint8_t(byte(random)), uint8_t(byte(random)), uint8_t(byte(random)), 255});
+  GroupPtr group = EightBitSlotWith(image);
+
+  std::vector<std::vector<uint8_t>> tables(12, std::vector<uint8_t>(768));
+  for (auto& table : tables)
+    for (uint8_t& v : table) v = uint8_t(byte(random));
+  for (int32_t round = 0; round < 2; ++round) {
+    for (size_t t = 0; t < tables.size(); ++t) {
+      SCOPED_TRACE(::testing::Message() << "round " << round << " table " << t);
+      EXPECT_EQ(MismatchesWithAPlainSearch(group.get(), image, tables[t].data()), 0);
+    }
+  }
+
+  // The same table storage, one entry moved onto a pixel's colour.
+  ASSERT_EQ(MismatchesWithAPlainSearch(group.get(), image, Win8Bit), 0);
+  uint8_t* table = IMResourceColors(group.get(), kIMDepth8Bit);
+  ASSERT_NE(table, nullptr);
+  const Rgba pixel = image.Get(3, 4);
+  table[200 * 3] = pixel.r, table[200 * 3 + 1] = pixel.g, table[200 * 3 + 2] = pixel.b;
+  std::vector<uint8_t> preview(image.bytes.size());
+  ASSERT_EQ(IMMapPixels(group.get(), kIMDepth8Bit, preview.data(), 1), 0);
+  EXPECT_EQ(PixelAt(preview.data(), 32, 3, 4), (Rgba{pixel.r, pixel.g, pixel.b, 255}));
+  const Reduced reduced = Reduce(group.get(), kIMDepth8Bit, 1, false);
+  ASSERT_EQ(reduced.error, 0);
+  EXPECT_EQ(reduced.data[4 * 32 + 3], 200);
 }
 
 TEST(EngineReducePixels, ErrorsInTheirOrder) {
