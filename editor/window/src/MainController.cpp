@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -84,6 +85,33 @@ protected:
 
 private:
     MainController& controller_;
+};
+
+// A panel's Escape key and close button run its cancelling command, so the
+// panel ends as its own button would end it (settings reverted, timers stopped).
+class PanelDelegate : public QObject {
+public:
+    PanelDelegate(MainController& controller, const char* cancelSelector)
+        : controller_(controller), cancelSelector_(cancelSelector) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        const bool escape = event->type() == QEvent::KeyPress &&
+                            static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape;
+        if (!escape && event->type() != QEvent::Close) return false;
+        auto* panel = qobject_cast<QWidget*>(watched);
+        if (!panel || !panel->isVisible()) return false;
+        if (hasCommandSlot(controller_, QLatin1String(cancelSelector_)))
+            QMetaObject::invokeMethod(&controller_, cancelSelector_);
+        else
+            panel->hide();
+        event->ignore();
+        return true;
+    }
+
+private:
+    MainController& controller_;
+    const char* cancelSelector_;
 };
 
 template <typename T>
@@ -211,12 +239,19 @@ void MainController::awakeFromNib() {
     // Kept for the save panel, which shows it as its accessory view.
     saveAccessoryView->hide();
     setVersionText();
+    loadAboutImages();
     observeContent();
 
     // The panels are windows of their own over the editor window.
     for (QDialog* panel : {presetSavePanel, optionsPanel, aboutPanel}) {
         panel->setParent(window, Qt::Dialog);
         panel->hide();
+    }
+    for (const auto& [panel, cancel] : {std::pair<QDialog*, const char*>{optionsPanel, "cancelOptions"},
+                                        {aboutPanel, "acceptAbout"},
+                                        {presetSavePanel, "cancelSavePreset"}}) {
+        panelDelegates_.push_back(std::make_unique<PanelDelegate>(*this, cancel));
+        panel->installEventFilter(panelDelegates_.back().get());
     }
     optionsPanel->setWindowModality(Qt::ApplicationModal);
     aboutPanel->setWindowModality(Qt::WindowModal);

@@ -85,6 +85,7 @@ void MainController::acceptOptions() {
     settings_.save();
     optionsPanel->done(QDialog::Accepted);
     optionsPanel->hide();
+    window->activateWindow();
     updateReports();
 }
 
@@ -92,6 +93,7 @@ void MainController::cancelOptions() {
     settings_.revert();
     optionsPanel->done(QDialog::Rejected);
     optionsPanel->hide();
+    window->activateWindow();
     // Images built with the discarded values are built again with the kept ones.
     updateResourceAll();
 }
@@ -112,6 +114,7 @@ void MainController::showAbout() {
 void MainController::acceptAbout() {
     aboutPanel->done(1);
     aboutPanel->hide();
+    window->activateWindow();
     ciaoConiglio();
 }
 
@@ -160,6 +163,11 @@ void MainController::ciaoConiglio() {
     aboutImageView->setPixmap(resourceImage(resourcePath_, "MastheadAbout.tif"));
     moveToUpward(*kaijuraImageView, kRestX, kRestUpY);
     stopKaijuraTimer();
+}
+
+void MainController::loadAboutImages() {
+    aboutImageView->setPixmap(resourceImage(resourcePath_, "MastheadAbout.tif"));
+    kaijuraImageView->setPixmap(resourceImage(resourcePath_, "Kaijuracon.tif"));
 }
 
 void MainController::stopKaijuraTimer() {

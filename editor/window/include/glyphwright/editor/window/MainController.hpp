@@ -339,6 +339,8 @@ private:
     void connectCommands();
     void setWindowAbove(bool above);
     void stopKaijuraTimer();
+    // The about sheet's masthead and the image its animation walks.
+    void loadAboutImages();
 
     platform::Settings& settings_;
     std::filesystem::path resourcePath_;
@@ -348,6 +350,7 @@ private:
     std::vector<platform::Settings::Binding> bindings_;
     std::vector<platform::ObservationId> contentObservations_;
     std::unique_ptr<QObject> windowEvents_;
+    std::vector<std::unique_ptr<QObject>> panelDelegates_;
     std::function<bool()> optionKeySource_;
 };
 

@@ -1,0 +1,55 @@
+// The editor through gwhost and the real plug-in, with a scripted window:
+// the host loads the bundle from Glyphwright.plugin, the script runs the
+// window's commands, and the layer is written back or left as it was.
+#include <gtest/gtest.h>
+
+#include "glyphwright/testing/process.hpp"
+#include "glyphwright/testing/temporary_folder.hpp"
+#include "image_fixtures.hpp"
+
+namespace gw::host::testing {
+namespace {
+
+class GwhostEditor : public ::testing::Test {
+protected:
+    TemporaryFolder folder{"gw-editor-e2e"};
+    std::filesystem::path input = folder / "layer.png";
+    std::filesystem::path output = folder / "result.png";
+
+    void SetUp() override { ASSERT_TRUE(WriteWithIndependentCodec("png", input, kWidth, kHeight)); }
+
+    ProcessResult run(std::vector<std::string> environment) {
+        environment.push_back("XDG_CONFIG_HOME=" + (folder / "config").string());
+        // The editor keeps Qt running until the host exits, as it must; the
+        // leak checker's end-of-process scan trips over Qt's threads then.
+        environment.push_back("ASAN_OPTIONS=detect_leaks=0:abort_on_error=1");
+        return RunProcess({GW_GWHOST, "--plugin", GW_PLUGIN_BUNDLE, "--output", output.string(), input.string()},
+                          environment);
+    }
+
+    static constexpr std::int32_t kWidth = 6;
+    static constexpr std::int32_t kHeight = 5;
+};
+
+TEST_F(GwhostEditor, ClosingWithoutApplyingLeavesTheLayer) {
+    const ProcessResult result = run({"QT_QPA_PLATFORM=offscreen", "GW_EDITOR_SCRIPT=closeFilter"});
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    const RgbaImage written = ReadWithIndependentCodec(output);
+    EXPECT_EQ(written.pixels, PatternImage(kWidth, kHeight, true).pixels);
+    // The first run greets the user; the script answers the alert.
+    EXPECT_NE(result.err.find("GlyphwrightBundle: alert: Welcome to Glyphwright"), std::string::npos) << result.err;
+    // The settings were saved when the window closed.
+    EXPECT_TRUE(std::filesystem::exists(folder / "config" / "gwhost.plist"));
+}
+
+TEST_F(GwhostEditor, WithoutADisplayTheHostLivesOnAndSaysWhy) {
+    const ProcessResult result = run({"QT_QPA_PLATFORM=", "DISPLAY=", "WAYLAND_DISPLAY="});
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_NE(result.err.find("GlyphwrightBundle: ShowDialog: no display for the editor window (DISPLAY is not set)"),
+              std::string::npos)
+        << result.err;
+    EXPECT_EQ(ReadWithIndependentCodec(output).pixels, PatternImage(kWidth, kHeight, true).pixels);
+}
+
+}  // namespace
+}  // namespace gw::host::testing
