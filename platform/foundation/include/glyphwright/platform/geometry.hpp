@@ -37,6 +37,17 @@ inline bool pointInRect(Point p, const Rect& r) {
     return p.x >= r.minX() && p.y >= r.minY() && p.x < r.maxX() && p.y < r.maxY();
 }
 
+// The platform's rectangle union: a rectangle of zero or negative width or
+// height adds nothing; two proper rectangles give the smallest one holding both.
+inline bool isEmptyRect(const Rect& r) { return !(r.size.width > 0.0f) || !(r.size.height > 0.0f); }
+inline Rect unionRect(const Rect& a, const Rect& b) {
+    if (isEmptyRect(b)) return a;
+    if (isEmptyRect(a)) return b;
+    const float left = std::fmin(a.minX(), b.minX());
+    const float top = std::fmin(a.minY(), b.minY());
+    return makeRect(left, top, std::fmax(a.maxX(), b.maxX()) - left, std::fmax(a.maxY(), b.maxY()) - top);
+}
+
 // Values written into the engine are truncated toward zero; out-of-range and
 // NaN values are pinned so the conversion is always defined.
 inline std::int32_t truncateToInt32(float value) {

@@ -1,0 +1,58 @@
+#pragma once
+// What the preset store needs of the window: the preset pop-up, the document's
+// table and views, the naming sheet and the desktop's file manager.
+// MainController implements it; tests record the calls.
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "glyphwright/editor/core/PresetMenu.hpp"
+#include "glyphwright/platform/geometry.hpp"
+
+namespace gw::editor {
+
+class PresetHooks {
+public:
+    virtual ~PresetHooks() = default;
+
+    // The preset pop-up.
+    virtual void setPresetMenu(const PresetMenu& menu) = 0;
+    // The item the pop-up shows as selected (the one the user picked); -1 for none.
+    virtual std::int32_t selectedPresetMenuIndex() = 0;
+    virtual void selectPresetMenuItem(std::int32_t index) = 0;
+    // The modified mark ("Pencil.tif") on an item, or no image.
+    virtual void setPresetMenuItemMarked(std::int32_t index, bool marked) = 0;
+
+    // Announcements of the document's list, flags and step to its observers.
+    virtual void resourceContentArrayWillChange() = 0;
+    virtual void resourceContentArrayDidChange() = 0;
+    virtual void resourceContentIsModifiedDidChange() = 0;
+    virtual void resourceContentIsEditableDidChange() = 0;
+    virtual void stepSizeDidChange() = 0;
+
+    // The resource table, its selection and the views.
+    virtual void reloadResourceTable() = 0;
+    virtual void deselectResourceGroups() = 0;
+    // Row 0 of the table (nothing when the document is empty).
+    virtual void selectFirstResourceGroup() = 0;
+    virtual void refreshResourceViews() = 0;
+    // The marquee and layer resource overlays follow the preset origin.
+    virtual void setLayerOverlaysOrigin(platform::Point origin) = 0;
+    // While a preset replaces the document, size changes must not clear the selected group.
+    virtual void suspendResourceSizeObservers() = 0;
+    virtual void resumeResourceSizeObservers() = 0;
+
+    // The naming sheet: a window-modal dialog. Ending it closes the dialog,
+    // which then runs PresetStore::presetSaveSheetDidEnd with the code.
+    virtual std::string presetSaveName() = 0;
+    virtual void setPresetSaveName(std::string_view name) = 0;
+    virtual void beginSavePresetSheet() = 0;
+    virtual void endSavePresetSheet(std::int32_t returnCode) = 0;
+
+    // Opens a folder in the desktop's file manager.
+    virtual void openFolderInFileManager(const std::filesystem::path& folder) = 0;
+};
+
+}  // namespace gw::editor
