@@ -9,7 +9,7 @@
 #include "glyphwright/engine/IMResourceGroup.h"
 #include "glyphwright/platform/console_log.hpp"
 #include "glyphwright/documents/common/FileReplace.h"
-#include "quiet_libtiff.hpp"
+#include "glyphwright/platform/mac/quiet_libtiff.hpp"
 
 namespace gw::images {
 
@@ -123,7 +123,7 @@ int32_t WriteTiffPages(std::span<IMResourceGroup* const> groups, const std::file
 
   const int32_t written = gw::documents::WriteFileReplacingUsing(path, [&pages](const std::filesystem::path& temporary) {
     EnsureFreeImageStarted();
-    const QuietLibtiffErrors quiet;
+    const gw::mac::QuietLibtiff quiet;
     // Pages are cached in memory so that no cache file is left beside the
     // destination if the process ends mid-write.
     MultiBitmap file(FreeImage_OpenMultiBitmap(FIF_TIFF, temporary.c_str(), TRUE, FALSE, TRUE, TIFF_LZW), TIFF_LZW);
