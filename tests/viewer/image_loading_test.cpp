@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <FreeImage.h>
+#include <unistd.h>
+
+#include <cstdio>
 
 #include <string>
 
 #include "glyphwright/platform/mac/icon_family.hpp"
+#include "glyphwright/platform/mac/quiet_libtiff.hpp"
 #include "glyphwright/platform/mac/png_codec.hpp"
 #include "glyphwright/viewer/freeimage_decoders.h"
 #include "glyphwright/viewer/image_rep_registry.h"
@@ -125,6 +129,69 @@ TEST(FreeImageDecodersTest, EveryPageOfAMultiPageTiff) {
   EXPECT_EQ(image->representations[2].pixel(47, 47)[3], 255);
 }
 
+// Everything the process writes to its standard error while the object lives.
+class StandardErrorCapture {
+ public:
+  StandardErrorCapture() : file_(std::tmpfile()) {
+    std::fflush(stderr);
+    saved_ = ::dup(STDERR_FILENO);
+    if (file_) ::dup2(::fileno(file_), STDERR_FILENO);
+  }
+  ~StandardErrorCapture() { restore(); }
+  StandardErrorCapture(const StandardErrorCapture&) = delete;
+  StandardErrorCapture& operator=(const StandardErrorCapture&) = delete;
+
+  std::string text() {
+    restore();
+    if (!file_) return "no capture file";
+    std::string out;
+    std::rewind(file_);
+    for (int c = std::fgetc(file_); c != EOF; c = std::fgetc(file_)) out.push_back(static_cast<char>(c));
+    return out;
+  }
+
+ private:
+  void restore() {
+    if (saved_ < 0) return;
+    std::fflush(stderr);
+    ::dup2(saved_, STDERR_FILENO);
+    ::close(saved_);
+    saved_ = -1;
+  }
+  std::FILE* file_;
+  int saved_ = -1;
+};
+
+TEST(FreeImageDecodersTest, MultiPageTiffDecodesWithoutAWordOnStandardError) {
+  // Written as the TIFF writer writes: RGBA pages, LZW, a resolution each;
+  // quietly, since only the decoding is under test.
+  ::gw::testing::TemporaryFolder folder;
+  const std::string path = (folder.path() / "icons.tif").string();
+  const int sides[] = {16, 32, 48, 128, 256};
+  {
+    const gw::mac::QuietLibtiff quietWhileWriting;
+    FIMULTIBITMAP* multi = FreeImage_OpenMultiBitmap(FIF_TIFF, path.c_str(), TRUE, FALSE, TRUE, TIFF_LZW);
+    ASSERT_NE(multi, nullptr);
+    for (int side : sides) {
+      FIBITMAP* page = FreeImage_Allocate(side, side, 32);
+      FreeImage_SetDotsPerMeterX(page, 2834u * static_cast<unsigned>(side) / 16);
+      FreeImage_SetDotsPerMeterY(page, 2834u * static_cast<unsigned>(side) / 16);
+      FreeImage_AppendPage(multi, page);
+      FreeImage_Unload(page);
+    }
+    ASSERT_TRUE(FreeImage_CloseMultiBitmap(multi, TIFF_LZW));
+  }
+
+  ImageRepRegistry registry;
+  registerViewerImageReps(registry);
+  StandardErrorCapture captured;
+  const auto image = registry.imageWithContentsOfFile(path);
+  const std::string printed = captured.text();
+  ASSERT_TRUE(image.has_value());
+  EXPECT_EQ(image->representations.size(), std::size(sides));
+  EXPECT_EQ(printed, "");
+}
+
 TEST(FreeImageDecodersTest, HeaderClaimingAHugeImageIsRefusedBeforeDecoding) {
   // A valid PNG whose header is rewritten to 100000 by 100000 pixels.
   ByteVector png = solidPng(2, 2, {1, 2, 3, 255});
@@ -154,8 +221,8 @@ TEST(FreeImageDecodersTest, ContentOfFormatsTheViewerDoesNotOpenIsNotDecoded) {
   EXPECT_TRUE(image->representations.empty());
 }
 
-TEST(FreeImageDecodersTest, IconFileWithoutDecodableEntriesFallsBackToThePlatform) {
-  // The entry's PNG sits under size bytes 128, which the icon decoder takes for a DIB.
+TEST(FreeImageDecodersTest, PngEntryUnderSizeBytes128IsDecoded) {
+  // Size bytes 128 alone would make the entry a DIB; its whole PNG signature makes it PNG.
   const ByteVector file = testing::icoFile({{128, 128, solidPng(4, 4, {9, 9, 9, 255})}});
   ImageRepRegistry registry;
   registerViewerImageReps(registry);

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QColorDialog>
 #include <QDropEvent>
+#include <QFileInfo>
 #include <QFileDialog>
 #include <QKeyEvent>
 #include <QMenu>
@@ -18,6 +20,7 @@
 #include <memory>
 #include <sstream>
 
+#include "glyphwright/platform/console_log.hpp"
 #include "glyphwright/platform/mac/icon_family.hpp"
 #include "glyphwright/platform/mac/png_codec.hpp"
 #include "glyphwright/viewer/app/color_well.h"
@@ -213,6 +216,76 @@ TEST_F(MainControllerTest, BackgroundColourIsStoredInTheCLocaleAndReadBack) {
   EXPECT_EQ(MainController::colorFromString(settings.stringForKey(kBackgroundColorKey)),
             QColor::fromRgbF(0.5f, 1.f, 1.f, 1.f));
   EXPECT_EQ(MainController::colorFromString(std::nullopt), QColor(Qt::white));
+}
+
+TEST_F(MainControllerTest, ColourPickerPreviewsAndOnlyAnAcceptedColourIsStored) {
+  const QColor blue(0, 0, 255);
+  outlets.colorWell->click();
+  auto* picker = outlets.colorWell->findChild<QColorDialog*>();
+  ASSERT_NE(picker, nullptr);
+  picker->setCurrentColor(QColor(Qt::red));
+  EXPECT_EQ(outlets.iconImageView->backgroundColor(), QColor(Qt::red));  // tried: shown
+  picker->setCurrentColor(blue);
+  picker->reject();
+  EXPECT_EQ(outlets.colorWell->color(), QColor(Qt::white));
+  EXPECT_EQ(outlets.iconImageView->backgroundColor(), QColor(Qt::white));
+  EXPECT_EQ(settings.stringForKey(kBackgroundColorKey), std::nullopt);
+  EXPECT_FALSE(std::filesystem::exists(settings.file()));
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+  outlets.colorWell->click();
+  picker = outlets.colorWell->findChild<QColorDialog*>();
+  ASSERT_NE(picker, nullptr);
+  picker->setCurrentColor(blue);
+  picker->accept();
+  EXPECT_EQ(outlets.colorWell->color(), blue);
+  EXPECT_EQ(outlets.iconImageView->backgroundColor(), blue);
+  EXPECT_EQ(settings.stringForKey(kBackgroundColorKey), "0.000000 0.000000 1.000000 1.000000");
+
+  // Cancel puts back the accepted colour, not white.
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  outlets.colorWell->click();
+  picker = outlets.colorWell->findChild<QColorDialog*>();
+  ASSERT_NE(picker, nullptr);
+  picker->setCurrentColor(QColor(Qt::green));
+  picker->reject();
+  EXPECT_EQ(outlets.iconImageView->backgroundColor(), blue);
+  EXPECT_EQ(settings.stringForKey(kBackgroundColorKey), "0.000000 0.000000 1.000000 1.000000");
+}
+
+TEST_F(MainControllerTest, RecentDocumentsLastAcrossRunsWithoutFilesThatAreGone) {
+  RecentDocuments stored(&settings);
+  std::vector<std::filesystem::path> files;
+  for (int i = 0; i < 12; ++i) files.push_back(folder.write("f" + std::to_string(i) + ".ico", appIcon()));
+  for (const auto& file : files) stored.noteNewRecentDocumentURL(QUrl::fromLocalFile(QString::fromStdString(file.string())));
+  stored.noteNewRecentDocumentURL(QUrl::fromLocalFile(QString::fromStdString(files[5].string())));
+  std::filesystem::remove(files[10]);
+
+  // The next run: settings read afresh from the file, a new window.
+  ViewerSettings reread{settings.file()};
+  RecentDocuments restarted(&reread);
+  QStringList names;
+  for (const QUrl& url : restarted.urls()) names << QFileInfo(url.toLocalFile()).fileName();
+  // Newest first, at most ten kept (f0 and f1 fell off), f10 gone.
+  EXPECT_EQ(names, (QStringList{"f5.ico", "f11.ico", "f9.ico", "f8.ico", "f7.ico", "f6.ico", "f4.ico", "f3.ico", "f2.ico"}));
+
+  const MainWindow secondWindow = buildMainWindow();
+  MainController again(secondWindow.outlets, ViewerServices{&registry, &icons, &reread, &restarted, [] {}});
+  const QList<QAction*> items = secondWindow.outlets.openRecentMenu->actions();
+  ASSERT_EQ(items.size(), 9);
+  EXPECT_EQ(items.front()->text(), "f5.ico");
+  items[1]->trigger();
+  EXPECT_EQ(secondWindow.outlets.filenameTextField->text(), "f11.ico");
+}
+
+TEST_F(MainControllerTest, APathThatCannotBeReadIsNamedOnTheConsole) {
+  gw::platform::LogCapture log;
+  const QString missing = QString::fromStdString((folder.path() / "gone" / "x.png").string());
+  EXPECT_FALSE(controller->applicationOpenFile(missing));
+  ASSERT_EQ(log.lines().size(), 1u);
+  EXPECT_EQ(log.lines().front(), "Glyphscope: cannot read " + missing.toStdString());
+  EXPECT_TRUE(controller->applicationOpenFile(QString::fromStdString(folder.write("a.ico", appIcon()).string())));
+  EXPECT_EQ(log.lines().size(), 1u);
 }
 
 TEST_F(MainControllerTest, DroppingFilesOpensTheFirstAndNotesIt) {

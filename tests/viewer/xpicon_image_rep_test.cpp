@@ -46,6 +46,13 @@ ByteVector pngLike(std::size_t size) {
   return bytes;
 }
 
+// The first four bytes of the PNG signature only.
+ByteVector pngStartOnly(std::size_t size) {
+  ByteVector bytes{0x89, 'P', 'N', 'G'};
+  bytes.resize(size, 0x11);
+  return bytes;
+}
+
 using Rgba = std::array<int, 4>;
 
 Rgba pixelAt(const BitmapRep& rep, int x, int y) {
@@ -199,7 +206,7 @@ std::vector<SkippedCase> skippedCases() {
                                        ByteVector(520, 0))}},
       {"OffsetPlusSizeOverflows32Bits", {32, 32, solidDib32(1, 1, {}, 255), 0x20, 0xFFFFFFF0}},
       {"SizePastTheEnd", {32, 32, solidDib32(1, 1, {}, 255), 1000}},
-      {"PngSignatureAt128", {128, 128, pngLike(64)}},
+      {"ShortPngSignatureAt128", {128, 128, pngStartOnly(64)}},
   };
 }
 
@@ -227,22 +234,28 @@ TEST_F(XPIconImageRepTest, SkippedEntriesLeaveTheOthersDecoded) {
   EXPECT_EQ(platform.allCalls, 0);
 }
 
-TEST_F(XPIconImageRepTest, TriesPngOnlyForZeroOrLargeSizeBytes) {
-  IcoEntry png256{0, 0, pngLike(40)};
-  IcoEntry png200{200, 200, pngLike(50)};
-  IcoEntry png128{128, 128, pngLike(60)};  // taken for a DIB, which it is not
-  IcoEntry png200By100{200, 100, pngLike(70)};
+TEST_F(XPIconImageRepTest, TakesEveryWholePngSignatureAndAShortOneOnlyAtPngSizes) {
+  // The whole signature is PNG at any size bytes; its first four bytes alone
+  // only at size bytes 0 or both above 128.
+  IcoEntry png256{0, 0, pngStartOnly(40)};
+  IcoEntry png200{200, 200, pngStartOnly(50)};
+  IcoEntry short128{128, 128, pngStartOnly(60)};  // taken for a DIB, which it is not
+  IcoEntry short200By100{200, 100, pngStartOnly(70)};
+  IcoEntry png16{16, 16, pngLike(80)};
+  IcoEntry png128{128, 128, pngLike(90)};
+  IcoEntry png200By100{200, 100, pngLike(100)};
   IcoEntry dibAt0{0, 0, solidDib32(2, 2, {}, 255)};  // size bytes 0 but no signature
-  auto reps = decode(icoFile({png256, png200, png128, png200By100, dibAt0}));
+  auto reps = decode(icoFile({png256, png200, short128, short200By100, png16, png128, png200By100, dibAt0}));
   ASSERT_TRUE(reps.has_value());
-  ASSERT_EQ(reps->size(), 3u);
-  EXPECT_EQ(reps->at(0).pixelsWide, 40);
-  EXPECT_EQ(reps->at(1).pixelsWide, 50);
-  EXPECT_FALSE(reps->at(0).property(kXPIconImageDepth).has_value());
-  EXPECT_FALSE(reps->at(1).property(kXPIconImageDepth).has_value());
-  EXPECT_EQ(reps->at(2).pixelsWide, 2);
-  EXPECT_EQ(reps->at(2).property(kXPIconImageDepth), 32);
-  EXPECT_EQ(platform.firstCalls, 2);
+  ASSERT_EQ(reps->size(), 6u);
+  const int pngWidths[] = {40, 50, 80, 90, 100};
+  for (std::size_t i = 0; i < std::size(pngWidths); ++i) {
+    EXPECT_EQ(reps->at(i).pixelsWide, pngWidths[i]);
+    EXPECT_FALSE(reps->at(i).property(kXPIconImageDepth).has_value());
+  }
+  EXPECT_EQ(reps->at(5).pixelsWide, 2);
+  EXPECT_EQ(reps->at(5).property(kXPIconImageDepth), 32);
+  EXPECT_EQ(platform.firstCalls, 5);
 }
 
 TEST_F(XPIconImageRepTest, PngEntryThatDoesNotDecodeAddsNothing) {

@@ -1,5 +1,6 @@
 #include "glyphwright/documents/windows/ico_parse.hpp"
 
+#include <algorithm>
 #include <array>
 
 namespace gw::ico {
@@ -45,9 +46,13 @@ std::optional<std::span<const uint8_t>> EntryData(std::span<const uint8_t> file,
 }
 
 bool IsPngEntry(const DirectoryEntry& entry, std::span<const uint8_t> data) {
+  // Current tools store PNG at every size and keep the real size in the
+  // size bytes; the whole signature tells those entries apart from a DIB.
+  if (data.size() >= kPngSignature.size() && std::equal(kPngSignature.begin(), kPngSignature.end(), data.begin())) {
+    return true;
+  }
   if (entry.width != 0 || entry.height != 0 || data.size() < 4) return false;
-  return data[0] == kPngSignature[0] && data[1] == kPngSignature[1] && data[2] == kPngSignature[2] &&
-         data[3] == kPngSignature[3];
+  return std::equal(kPngSignature.begin(), kPngSignature.begin() + 4, data.begin());
 }
 
 std::optional<PngSize> ReadPngSize(std::span<const uint8_t> data) {

@@ -1,11 +1,15 @@
 #include "glyphwright/platform/gui/QtAlertPresenter.h"
 
 #include <QApplication>
+#include <QImage>
+#include <QImageReader>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPixmap>
 #include <QPushButton>
 #include <QString>
+
+#include <algorithm>
 
 #include "glyphwright/platform/console_log.hpp"
 
@@ -15,11 +19,38 @@ namespace {
 
 QString toQString(const std::string& text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
+constexpr int kIconSide = 64;
+
+// An icns file holds the icon at several sizes; the largest scales best.
+QImage largestImage(const std::filesystem::path& file) {
+    QImageReader reader(QString::fromStdString(file.string()));
+    QImage largest;
+    const int count = std::max(reader.imageCount(), 1);
+    for (int i = 0; i < count; ++i) {
+        if (i > 0 && !reader.jumpToImage(i)) break;
+        const QImage image = reader.read();
+        if (qint64{image.width()} * image.height() > qint64{largest.width()} * largest.height()) largest = image;
+    }
+    return largest;
+}
+
 }  // namespace
 
-QtAlertPresenter::QtAlertPresenter(std::function<QWidget*()> parent) : parent_(std::move(parent)) {}
+QtAlertPresenter::QtAlertPresenter(std::function<QWidget*()> parent, std::optional<Bundle> resources)
+    : parent_(std::move(parent)), resources_(std::move(resources)) {}
 
-QtAlertPresenter::MessageBox QtAlertPresenter::makeMessageBox(const Alert& alert, QWidget* parent) {
+QPixmap QtAlertPresenter::productIcon(const Alert& alert, const std::optional<Bundle>& resources) {
+    std::optional<std::filesystem::path> file;
+    if (resources) file = resources->pathForResource("Glyphwright", "icns");
+    if (!file) file = alert.iconPath;
+    if (!file) return {};
+    const QImage image = largestImage(*file);
+    if (image.isNull()) return {};
+    return QPixmap::fromImage(image.scaled(kIconSide, kIconSide, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+}
+
+QtAlertPresenter::MessageBox QtAlertPresenter::makeMessageBox(const Alert& alert, QWidget* parent,
+                                                             const std::optional<Bundle>& resources) {
     MessageBox result;
     result.box = std::make_unique<QMessageBox>(parent);
     QMessageBox& box = *result.box;
@@ -31,9 +62,8 @@ QtAlertPresenter::MessageBox QtAlertPresenter::makeMessageBox(const Alert& alert
     // otherwise read markup in a file name as rich text.
     for (auto* label : box.findChildren<QLabel*>())
         if (label->text() == box.informativeText() || label->text() == box.text()) label->setTextFormat(Qt::PlainText);
-    QPixmap icon;
-    if (alert.iconPath) icon.load(QString::fromStdString(alert.iconPath->string()));
-    if (!icon.isNull()) box.setIconPixmap(icon.scaled(64, 64, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    const QPixmap icon = productIcon(alert, resources);
+    if (!icon.isNull()) box.setIconPixmap(icon);
     else box.setIcon(QMessageBox::Warning);
     result.defaultButton = box.addButton(toQString(alert.defaultButtonTitle), QMessageBox::AcceptRole);
     if (alert.alternateButtonTitle)
@@ -48,7 +78,7 @@ std::int32_t QtAlertPresenter::runModal(const Alert& alert) {
         logFormat("ShowAlert: %@: %@", alert.messageText, alert.informativeText.value_or(std::string()));
         return 1;
     }
-    auto messageBox = makeMessageBox(alert, parent_ ? parent_() : nullptr);
+    auto messageBox = makeMessageBox(alert, parent_ ? parent_() : nullptr, resources_);
     messageBox.box->exec();
     const auto* clicked = messageBox.box->clickedButton();
     return clicked && clicked == messageBox.alternateButton ? 0 : 1;

@@ -196,7 +196,7 @@ TEST(IcoEntries, HostileAndUnsupportedEntriesAreSkippedWhileTheOthersAreRead) {
       {PngDirectory(32), Png(256, 256, 24)},        // PNG of 24 bits: alert
       {PngDirectory(32), truncatedPng},             // undecodable PNG: alert 0, 0, 0
       {PngDirectory(32), hugePng},                  // declares a huge image: skipped unread
-      {DibDirectory(32), Png(32, 32, 32)},          // PNG behind sizes: fails the DIB limits
+      {{32, 32, 0, 0, 1, 32, 0, 0}, Png(32, 32, 32)},  // PNG behind size bytes: still a PNG
       pastEnd,                                      // data past the end of the file
       {DibDirectory(8), {}},                        // no data at all
       {DibDirectory(8), Dib(8, 8, 4, 40 + 64 + 8 * 4 + 8 * 4)},              // a good 4-bit image
@@ -211,7 +211,7 @@ TEST(IcoEntries, HostileAndUnsupportedEntriesAreSkippedWhileTheOthersAreRead) {
   EXPECT_EQ(document.invalidDepth,
             (std::vector<std::tuple<int32_t, int32_t, int32_t>>{{16, 16, 16}, {16, 12, 13}}));
   EXPECT_EQ(document.invalidPng, (std::vector<std::tuple<int32_t, int32_t, int32_t>>{{256, 256, 24}, {0, 0, 0}}));
-  EXPECT_EQ(document.merges, 3);
+  EXPECT_EQ(document.merges, 4);
   ASSERT_NE(document.At(8, 8), nullptr);
   EXPECT_TRUE(IMResourceIsValid(document.At(8, 8), kIMDepth4Bit));
   EXPECT_FALSE(IMResourceIsValid(document.At(8, 8), kIMDepth1Bit));
@@ -219,7 +219,8 @@ TEST(IcoEntries, HostileAndUnsupportedEntriesAreSkippedWhileTheOthersAreRead) {
   EXPECT_NE(IMResourcePixels(document.At(12, 12), kIMDepth32Bit), nullptr);
   ASSERT_NE(document.At(5, 5), nullptr);
   EXPECT_NE(IMResourcePixels(document.At(5, 5), kIMDepth32Bit), nullptr);
-  EXPECT_EQ(document.At(32, 32), nullptr);
+  ASSERT_NE(document.At(32, 32), nullptr);
+  EXPECT_NE(IMResourcePixels(document.At(32, 32), kIMDepth32Bit), nullptr);
 }
 
 // One image's data listed count times by the directory.

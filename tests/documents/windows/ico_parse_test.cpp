@@ -81,13 +81,19 @@ std::vector<uint8_t> PngStart(uint32_t width, uint32_t height) {
   return bytes;
 }
 
-TEST(IcoDirectory, PngEntriesAreRecognisedByZeroSizesAndSignature) {
+TEST(IcoDirectory, PngEntriesAreRecognisedByTheirSignature) {
   const std::vector<uint8_t> png = PngStart(256, 256);
+  // The first four signature bytes only, as a damaged or hostile entry has them.
+  const std::vector<uint8_t> shortSignature = {0x89, 'P', 'N', 'G', 0, 0, 0, 0};
   DirectoryEntry zero;
   DirectoryEntry sized;
   sized.width = 32;
+  sized.height = 32;
   EXPECT_TRUE(gw::ico::IsPngEntry(zero, png));
-  EXPECT_FALSE(gw::ico::IsPngEntry(sized, png));
+  EXPECT_TRUE(gw::ico::IsPngEntry(sized, png));  // PNG at a size below 256
+  EXPECT_TRUE(gw::ico::IsPngEntry(zero, shortSignature));
+  EXPECT_FALSE(gw::ico::IsPngEntry(sized, shortSignature));
+  EXPECT_FALSE(gw::ico::IsPngEntry(sized, std::span(png).first(7)));
   EXPECT_FALSE(gw::ico::IsPngEntry(zero, std::span(png).first(3)));
   EXPECT_FALSE(gw::ico::IsPngEntry(zero, std::vector<uint8_t>{40, 0, 0, 0}));
 

@@ -8,7 +8,12 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <filesystem>
+#include <string>
+
+#include "glyphwright/platform/bundle.hpp"
 #include "glyphwright/platform/console_log.hpp"
+#include "glyphwright/testing/temporary_folder.hpp"
 
 namespace gw::platform::gui {
 namespace {
@@ -66,6 +71,55 @@ TEST_F(QtAlertPresenterTest, BuildsPlainTextBoxWithTheGivenButtons) {
     auto single = QtAlertPresenter::makeMessageBox(makeAlert(false), nullptr);
     EXPECT_EQ(single.box->buttons().size(), 1);
     EXPECT_EQ(single.alternateButton, nullptr);
+}
+
+// A bundle folder whose Resources hold the product icon the build made.
+class FakeBundle {
+public:
+    FakeBundle() {
+        std::filesystem::create_directories(folder.path() / "Fake.bundle" / "Contents" / "Resources");
+    }
+    void addProductIcon() const {
+        std::filesystem::copy_file(GW_PRODUCT_ICON, resources() / "Glyphwright.icns");
+    }
+    std::filesystem::path resources() const { return folder.path() / "Fake.bundle" / "Contents" / "Resources"; }
+    Bundle bundle() const { return Bundle(folder.path() / "Fake.bundle"); }
+
+private:
+    gw::testing::TemporaryFolder folder{"gw-alert-bundle"};
+};
+
+TEST_F(QtAlertPresenterTest, ShowsTheProductIconOfTheBundle) {
+    FakeBundle fake;
+    fake.addProductIcon();
+    auto messageBox = QtAlertPresenter::makeMessageBox(makeAlert(false), nullptr, fake.bundle());
+    const QImage icon = messageBox.box->iconPixmap().toImage().convertToFormat(QImage::Format_RGBA8888);
+    ASSERT_EQ(icon.size(), QSize(64, 64));
+    // The artwork: a rounded square inset from a transparent edge, a light
+    // sheet of paper in its middle, a blue gradient around the sheet.
+    EXPECT_EQ(icon.pixelColor(0, 0).alpha(), 0);
+    const QColor paper = icon.pixelColor(32, 32);
+    EXPECT_GT(paper.red(), 230);
+    EXPECT_GT(paper.blue(), 225);
+    const QColor frame = icon.pixelColor(10, 32);
+    EXPECT_EQ(frame.alpha(), 255);
+    EXPECT_GT(frame.blue(), frame.red() + 60);
+
+    // The bundle's icon wins over the alert's own path, which is missing here.
+    EXPECT_FALSE(QtAlertPresenter::productIcon(makeAlert(true), fake.bundle()).isNull());
+}
+
+TEST_F(QtAlertPresenterTest, FallsBackToTheAlertsIconAndThenToTheStandardIcon) {
+    FakeBundle withoutIcon;
+    Alert alert = makeAlert(false);
+    alert.iconPath = GW_PRODUCT_ICON;
+    EXPECT_EQ(QtAlertPresenter::makeMessageBox(alert, nullptr, withoutIcon.bundle()).box->iconPixmap().size(),
+              QSize(64, 64));
+
+    // A file that is no image: the standard warning icon.
+    gw::testing::TemporaryFolder folder;
+    alert.iconPath = folder.write("Glyphwright.icns", std::string("icns"));
+    EXPECT_EQ(QtAlertPresenter::makeMessageBox(alert, nullptr, withoutIcon.bundle()).box->icon(), QMessageBox::Warning);
 }
 
 TEST_F(QtAlertPresenterTest, ReportsTheChosenButton) {

@@ -20,12 +20,21 @@ void ColorWell::setColor(const QColor& color) {
 }
 
 void ColorWell::openPicker() {
+  const QColor original = color_;
   auto* dialog = new QColorDialog(color_, this);
   dialog->setAttribute(Qt::WA_DeleteOnClose);
   dialog->setOption(QColorDialog::ShowAlphaChannel);
-  connect(dialog, &QColorDialog::currentColorChanged, this, [this](const QColor& picked) {
+  connect(dialog, &QColorDialog::currentColorChanged, this, [this](const QColor& previewed) {
+    setColor(previewed);
+    emit colorPreviewed(this);
+  });
+  connect(dialog, &QColorDialog::colorSelected, this, [this](const QColor& picked) {
     setColor(picked);
     emit colorPicked(this);
+  });
+  connect(dialog, &QDialog::rejected, this, [this, original] {
+    setColor(original);
+    emit colorPreviewed(this);
   });
   dialog->show();
 }

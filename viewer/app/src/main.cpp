@@ -21,7 +21,7 @@ int main(int argc, char* argv[]) {
   auto iconProvider = std::make_shared<gw::qticons::QtIconProvider>();
   gw::mac::SetIconProvider(iconProvider);
   ViewerSettings settings;
-  RecentDocuments recentDocuments;
+  RecentDocuments recentDocuments(&settings);
 
   const MainWindow main = buildMainWindow();
   const auto& window = main.window;

@@ -17,6 +17,7 @@
 #include <array>
 #include <filesystem>
 
+#include "glyphwright/platform/console_log.hpp"
 #include "glyphwright/viewer/app/color_text.h"
 #include "glyphwright/viewer/app/color_well.h"
 #include "glyphwright/viewer/app/icon_image_view.h"
@@ -52,8 +53,12 @@ MainController::MainController(ViewerOutlets outlets, ViewerServices services, Q
           [this] { tableViewSelectionDidChange(); });
   connect(outlets_.openAction, &QAction::triggered, this, &MainController::openIcon);
   connect(outlets_.colorWell, &ColorWell::colorPicked, this, &MainController::setBackgroundColor);
+  // A colour only tried in the picker shows in the preview and is not stored.
+  connect(outlets_.colorWell, &ColorWell::colorPreviewed, this,
+          [this](ColorWell* sender) { outlets_.iconImageView->setBackgroundColor(sender->color()); });
   if (services_.recentDocuments) {
     connect(services_.recentDocuments, &RecentDocuments::changed, this, &MainController::rebuildOpenRecentMenu);
+    rebuildOpenRecentMenu();  // the documents of earlier runs
   }
   outlets_.window->installEventFilter(this);
 }
@@ -124,6 +129,8 @@ bool MainController::applicationOpenFile(const QString& path) {
   }
   if (!imageToView_) imageToView_ = fileIconImage(file.string(), *services_.iconProvider);
   if (!imageToView_) {
+    // The window alone would not say why it stays empty.
+    gw::platform::logFormat("Glyphscope: cannot read %@", file.string());
     // The rows of the released image must not stay on screen.
     tableModel_->reloadData();
     return false;

@@ -1,6 +1,8 @@
 #include "glyphwright/viewer/xpicon_image_rep.h"
 
+#include <algorithm>
 #include <cstddef>
+#include <iterator>
 
 namespace glyphwright::viewer {
 namespace {
@@ -115,9 +117,14 @@ std::optional<BitmapRep> decodeDib(Bytes image, DecodeBudget& budget) {
 }
 
 bool looksLikePng(std::uint8_t widthByte, std::uint8_t heightByte, Bytes image) {
+  static constexpr std::uint8_t kSignature[] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+  // Current tools store PNG at every size, with the real size in the size
+  // bytes; the whole signature tells those entries apart from a DIB.
+  if (image.size() >= sizeof kSignature && std::equal(std::begin(kSignature), std::end(kSignature), image.begin())) {
+    return true;
+  }
   const bool pngSize = (widthByte == 0 && heightByte == 0) || (widthByte > 128 && heightByte > 128);
-  return pngSize && image.size() >= 4 && image[0] == 0x89 && image[1] == 'P' && image[2] == 'N' &&
-         image[3] == 'G';
+  return pngSize && image.size() >= 4 && std::equal(kSignature, kSignature + 4, image.begin());
 }
 
 }  // namespace

@@ -28,7 +28,8 @@ int32_t ParseDirectory(std::span<const uint8_t> file, std::vector<DirectoryEntry
 // The entry's data when offset + size lies within the file.
 std::optional<std::span<const uint8_t>> EntryData(std::span<const uint8_t> file, const DirectoryEntry& entry);
 
-// Width and height bytes both 0 and data starting with the PNG signature.
+// Data starting with the whole 8-byte PNG signature, whatever the size
+// bytes; or size bytes both 0 and data starting with its first four bytes.
 bool IsPngEntry(const DirectoryEntry& entry, std::span<const uint8_t> data);
 
 struct PngSize {

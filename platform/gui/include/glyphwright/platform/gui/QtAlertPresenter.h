@@ -3,8 +3,12 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
+
+#include <QPixmap>
 
 #include "glyphwright/platform/alert.hpp"
+#include "glyphwright/platform/bundle.hpp"
 
 class QMessageBox;
 class QPushButton;
@@ -14,8 +18,10 @@ namespace gw::platform::gui {
 
 class QtAlertPresenter : public AlertPresenter {
 public:
-    // parent: the window the box is centred on (may give null).
-    explicit QtAlertPresenter(std::function<QWidget*()> parent = {});
+    // parent: the window the box is centred on (may give null). resources: the
+    // bundle whose Resources hold the product icon "Glyphwright.icns"; without
+    // one, or when it lacks the icon, the alert's own icon path serves.
+    explicit QtAlertPresenter(std::function<QWidget*()> parent = {}, std::optional<Bundle> resources = std::nullopt);
 
     // Needs a QApplication; without one the alert goes to the console log and answers 1.
     std::int32_t runModal(const Alert& alert) override;
@@ -26,10 +32,15 @@ public:
         QPushButton* alternateButton = nullptr;  // null without an alternate button
     };
     // Texts are shown as plain text, never as markup.
-    static MessageBox makeMessageBox(const Alert& alert, QWidget* parent);
+    static MessageBox makeMessageBox(const Alert& alert, QWidget* parent,
+                                     const std::optional<Bundle>& resources = std::nullopt);
+    // The icon the box shows: the largest image of the icon file, 64 pixels
+    // a side; null when there is no file or it cannot be read.
+    static QPixmap productIcon(const Alert& alert, const std::optional<Bundle>& resources);
 
 private:
     std::function<QWidget*()> parent_;
+    std::optional<Bundle> resources_;
 };
 
 }  // namespace gw::platform::gui

@@ -5,8 +5,9 @@
 
 namespace glyphwright::viewer {
 
-// A button showing a colour; clicking it opens a colour picker whose every
-// change is the well's action.
+// A button showing a colour; clicking it opens a colour picker. Each colour
+// tried in the picker is previewed; an accepted colour is the well's action,
+// and Cancel puts back the colour the well had when the picker opened.
 class ColorWell : public QPushButton {
   Q_OBJECT
 
@@ -18,6 +19,8 @@ class ColorWell : public QPushButton {
  signals:
   // The user picked a colour (the well's action); setColor does not send it.
   void colorPicked(glyphwright::viewer::ColorWell* sender);
+  // The well shows a colour only tried in the picker, or the one put back on Cancel.
+  void colorPreviewed(glyphwright::viewer::ColorWell* sender);
 
  private:
   void openPicker();

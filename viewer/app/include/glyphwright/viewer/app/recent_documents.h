@@ -4,14 +4,23 @@
 #include <QObject>
 #include <QUrl>
 
+#include <string_view>
+
 namespace glyphwright::viewer {
 
+class ViewerSettings;
+
 // The documents opened lately, most recent first, for the Open Recent menu.
+// With settings they last from one run to the next: they are read when the
+// object is made, without the files that are gone, and stored at each change.
 class RecentDocuments : public QObject {
   Q_OBJECT
 
  public:
   static constexpr int kMaximumCount = 10;
+  static constexpr std::string_view kSettingsKey = "RecentDocuments";
+
+  explicit RecentDocuments(ViewerSettings* settings = nullptr);
   void noteNewRecentDocumentURL(const QUrl& url);
   const QList<QUrl>& urls() const { return urls_; }
 
@@ -19,6 +28,7 @@ class RecentDocuments : public QObject {
   void changed();
 
  private:
+  ViewerSettings* settings_;
   QList<QUrl> urls_;
 };
 
