@@ -64,7 +64,7 @@ void BM_EditorSaveEveryFormat(benchmark::State& state)
     Quiet quiet;
     const std::string path = (fixture.folder / "Editor Icons").string();
     for (auto _ : state) {
-        benchmark::DoNotOptimize(gw::editor::saveIconSheetEnded(fixture.document, 1, path));
+        benchmark::DoNotOptimize(gw::editor::saveIconSheetEnded(fixture.document, 1, path, gw::platform::Settings::shared()));
         quiet.log.clear();
     }
 }

@@ -127,7 +127,8 @@ std::optional<DuplicatedContent> duplicatedResourceContent(const BQResourceConte
     return std::nullopt;
 }
 
-std::optional<SaveProposal> prepareSave(const BQResourceContentArray& document, const char* layerName)
+std::optional<SaveProposal> prepareSave(const BQResourceContentArray& document, const char* layerName,
+                                       const platform::Settings& settings)
 {
     if (!saveableResourceContent(document)) {
         ShowAlert("SaveNoContent", "OK", nullptr, "SaveNoContentDescription");
@@ -138,7 +139,6 @@ std::optional<SaveProposal> prepareSave(const BQResourceContentArray& document, 
                   duplicate->height, duplicate->stateName, duplicate->depthName);
         return std::nullopt;
     }
-    const platform::Settings& settings = platform::Settings::shared();
     // The layer record holds at most 255 bytes of name and its NUL.
     const std::string layer = layerName ? std::string(layerName, strnlen(layerName, 256)) : std::string();
     const std::string base =
@@ -172,10 +172,9 @@ SaveFunctions SaveFunctions::standard()
 }
 
 std::int32_t saveIconSheetEnded(BQResourceContentArray& document, std::int32_t returnCode, const std::string& path,
-                                const SaveFunctions& functions)
+                                platform::Settings& settings, const SaveFunctions& functions)
 {
     if (returnCode != 1) return 0;
-    platform::Settings& settings = platform::Settings::shared();
     const std::int32_t windowsColorTable = settings.intValue("WindowsColorTable");
     const std::int32_t macType = settings.intValue("SaveFormatMacType");
     const SaveCountSettings types = SaveCountSettings::read(settings);

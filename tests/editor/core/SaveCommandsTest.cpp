@@ -53,9 +53,10 @@ protected:
 
 TEST_F(SaveCommandsTest, NoBuiltImageAndDuplicatesAreRefusedBeforeThePanel)
 {
-    EXPECT_FALSE(prepareSave({}, nullptr));
-    EXPECT_FALSE(prepareSave({makeGroup(32, 32, 0, {SlotSpec{3, {}, 0, 0, false}})}, nullptr));
-    EXPECT_FALSE(prepareSave({builtGroup(32, 32, {3}), builtGroup(16, 16, {2}), builtGroup(32, 32, {2, 3})}, nullptr));
+    EXPECT_FALSE(prepareSave({}, nullptr, settings()));
+    EXPECT_FALSE(prepareSave({makeGroup(32, 32, 0, {SlotSpec{3, {}, 0, 0, false}})}, nullptr, settings()));
+    EXPECT_FALSE(prepareSave({builtGroup(32, 32, {3}), builtGroup(16, 16, {2}), builtGroup(32, 32, {2, 3})}, nullptr,
+                             settings()));
     EXPECT_EQ(environment.alerts(), (std::vector<std::string>{"SaveNoContent[]", "SaveNoContent[]",
                                                               "SaveContainsDuplicates[32,32,Normal,32-bit]"}));
 }
@@ -82,17 +83,17 @@ TEST_F(SaveCommandsTest, TheProposalUsesTheLayerNameOrTheLastBaseName)
     environment.set("FilesDefaultFolder", "~/Icons");
     const BQResourceContentArray document{builtGroup(32, 32, {3})};
 
-    auto proposal = prepareSave(document, "Layer 1");
+    auto proposal = prepareSave(document, "Layer 1", settings());
     ASSERT_TRUE(proposal);
     EXPECT_EQ(proposal->name, "Layer 1.icns");
     EXPECT_EQ(proposal->fileCount, 1);
     EXPECT_EQ(proposal->summary.text, "1 file.");
     EXPECT_EQ(proposal->folder, std::string(std::getenv("HOME")) + "/Icons");
 
-    EXPECT_EQ(prepareSave(document, "")->name, "Last.icns");
+    EXPECT_EQ(prepareSave(document, "", settings())->name, "Last.icns");
     environment.set("FilesUseLayerName", false);
     environment.set("FilesUseDefaultFolder", false);
-    proposal = prepareSave(document, "Layer 1");
+    proposal = prepareSave(document, "Layer 1", settings());
     EXPECT_EQ(proposal->name, "Last.icns");
     EXPECT_EQ(proposal->folder, "");
 }
@@ -102,7 +103,7 @@ TEST_F(SaveCommandsTest, OneFileCountedIsWrittenBesideTheTypedNameWithTheGroupTe
     tick({"SaveFormatPng"});
     environment.set("SaveFileCount", 4);
     BQResourceContentArray document{builtGroup(32, 32, {3})};
-    EXPECT_EQ(saveIconSheetEnded(document, 1, (folder / "Foo.png").string()), 1);
+    EXPECT_EQ(saveIconSheetEnded(document, 1, (folder / "Foo.png").string(), settings()), 1);
     EXPECT_EQ(listing(folder.path()), (std::set<std::string>{"Foo_32x32.png"}));
     EXPECT_EQ(settings().stringValue("SaveBaseName"), "Foo");
     EXPECT_EQ(settings().intValue("SaveFileCount"), 5);
@@ -116,7 +117,7 @@ TEST_F(SaveCommandsTest, SeveralFormatsGoIntoAnExistingFolderReplacingItsFiles)
     fs::create_directory(folder / "Out Icons");
     folder.write("Out Icons/Out.ico", std::string("old"));
     BQResourceContentArray document{builtGroup(32, 32, {3, 2, 0}), builtGroup(16, 16, {3, 2, 0})};
-    EXPECT_EQ(saveIconSheetEnded(document, 1, (folder / "Out Icons").string()), 11);
+    EXPECT_EQ(saveIconSheetEnded(document, 1, (folder / "Out Icons").string(), settings()), 11);
     EXPECT_EQ(listing(folder / "Out Icons"),
               (std::set<std::string>{"Out.icns", "Out.ico", "Out_32x32.bmp", "Out_16x16.bmp", "Out_32x32.gif",
                                      "Out_16x16.gif", "Out_32x32.png", "Out_16x16.png", "Out.tif", "Out_32x32.tif",
@@ -131,17 +132,17 @@ TEST_F(SaveCommandsTest, SeveralFilesCreateTheFolderOrStopAtAFileOfThatName)
     tick({"SaveFormatIcns", "SaveFormatIco"});
     environment.set("SaveFileCount", 2);
     BQResourceContentArray document{builtGroup(32, 32, {3})};
-    EXPECT_EQ(saveIconSheetEnded(document, 1, (folder / "New Icons").string()), 2);
+    EXPECT_EQ(saveIconSheetEnded(document, 1, (folder / "New Icons").string(), settings()), 2);
     EXPECT_EQ(listing(folder / "New Icons"), (std::set<std::string>{"New.icns", "New.ico"}));
 
     const fs::path file = folder.write("Thing", std::string("keep"));
-    EXPECT_EQ(saveIconSheetEnded(document, 1, file.string()), 0);
+    EXPECT_EQ(saveIconSheetEnded(document, 1, file.string(), settings()), 0);
     EXPECT_EQ(environment.alerts(), (std::vector<std::string>{"OutputFolderAFile[" + file.string() + "]"}));
     EXPECT_EQ(testing::ReadFileText(file), "keep");
     EXPECT_EQ(settings().intValue("SaveFileCount"), 4) << "only the first save counts";
 
     const fs::path unreachable = folder / "missing" / "Deep Icons";
-    EXPECT_EQ(saveIconSheetEnded(document, 1, unreachable.string()), 0);
+    EXPECT_EQ(saveIconSheetEnded(document, 1, unreachable.string(), settings()), 0);
     EXPECT_EQ(environment.alerts().back(), "OutputFolderMissing[" + unreachable.string() + "]");
 }
 
@@ -152,7 +153,7 @@ TEST_F(SaveCommandsTest, AFailedIcnsFileSkipsItsPerGroupFilesAndTheWindowsFormat
     environment.set("SaveFileCount", 0);
     fs::create_directories(folder / "Out Icons" / "Out.icns" / "in the way");
     BQResourceContentArray document{builtGroup(32, 32, {3, 2, 0})};
-    EXPECT_EQ(saveIconSheetEnded(document, 1, (folder / "Out Icons").string()), 4);
+    EXPECT_EQ(saveIconSheetEnded(document, 1, (folder / "Out Icons").string(), settings()), 4);
 
     const auto alerts = environment.alerts();
     ASSERT_EQ(alerts.size(), 1u);
@@ -193,7 +194,7 @@ TEST_F(SaveCommandsTest, AFailedColourPassFailsTheFormatsThatNeedItAndWritesTheO
             passes.push_back(out);
             return out == c.failingOutput ? kIMErrNoColors : setOutputColorTableFor(d, out, table);
         };
-        EXPECT_EQ(saveIconSheetEnded(document, 1, (output / "Out Icons").string(), functions), 7);
+        EXPECT_EQ(saveIconSheetEnded(document, 1, (output / "Out Icons").string(), settings(), functions), 7);
         EXPECT_EQ(passes, (std::vector<std::int32_t>{kOutputMac, kOutputWindows}));
         EXPECT_EQ(scoped.alerts(), c.alerts);
         EXPECT_EQ(saveLines(scoped.logLines()).size(), c.alerts.size());
@@ -212,7 +213,7 @@ TEST_F(SaveCommandsTest, ColourPassesRunOnlyForTheFormatsThatUseTables)
         ++passes;
         return 0;
     };
-    EXPECT_EQ(saveIconSheetEnded(document, 1, (folder / "Out Icons").string(), functions), 2);
+    EXPECT_EQ(saveIconSheetEnded(document, 1, (folder / "Out Icons").string(), settings(), functions), 2);
     EXPECT_EQ(passes, 0);
 }
 
@@ -221,10 +222,10 @@ TEST_F(SaveCommandsTest, ACancelledOrEmptySaveWritesNothing)
     tick({"SaveFormatIcns"});
     environment.set("SaveBaseName", "Before");
     BQResourceContentArray document{builtGroup(32, 32, {3})};
-    EXPECT_EQ(saveIconSheetEnded(document, 0, (folder / "Foo.icns").string()), 0);
+    EXPECT_EQ(saveIconSheetEnded(document, 0, (folder / "Foo.icns").string(), settings()), 0);
     EXPECT_EQ(settings().stringValue("SaveBaseName"), "Before");
     tick({});
-    EXPECT_EQ(saveIconSheetEnded(document, 1, (folder / "Foo.icns").string()), 0);
+    EXPECT_EQ(saveIconSheetEnded(document, 1, (folder / "Foo.icns").string(), settings()), 0);
     EXPECT_EQ(settings().stringValue("SaveBaseName"), "Foo") << "a confirmed save stores its base name";
     EXPECT_TRUE(listing(folder.path()).empty());
 }
@@ -234,7 +235,7 @@ TEST_F(SaveCommandsTest, APercentInTheNameStandsForItself)
     tick({"SaveFormatPng", "SaveFormatIcns"});
     environment.set("SaveFormatIcnsType", 1);
     BQResourceContentArray document{builtGroup(32, 32, {3})};
-    EXPECT_EQ(saveIconSheetEnded(document, 1, (folder / "100%d Icons").string()), 2);
+    EXPECT_EQ(saveIconSheetEnded(document, 1, (folder / "100%d Icons").string(), settings()), 2);
     EXPECT_EQ(listing(folder / "100%d Icons"), (std::set<std::string>{"100%d_32x32.png", "100%d_32x32.icns"}));
 }
 

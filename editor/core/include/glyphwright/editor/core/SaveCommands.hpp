@@ -48,7 +48,8 @@ struct SaveProposal {
 // The save command before its panel: "SaveNoContent" or "SaveContainsDuplicates"
 // (alerted here) give none; otherwise the proposal from the settings, with the
 // layer's name as base name when there is one and FilesUseLayerName is on.
-std::optional<SaveProposal> prepareSave(const BQResourceContentArray& document, const char* layerName);
+std::optional<SaveProposal> prepareSave(const BQResourceContentArray& document, const char* layerName,
+                                       const platform::Settings& settings);
 
 // The engine and file functions a save calls. Tests and benchmarks may
 // replace any of them.
@@ -74,7 +75,10 @@ struct SaveFunctions {
 // for the chosen path. Failures are alerted and logged per format and never
 // stop the save; a failed colour pass fails the formats that need its tables.
 // Returns the number of files announced (0 when nothing was written).
+// The settings are read and written as pending changes; the writers read
+// theirs from the shared settings.
 std::int32_t saveIconSheetEnded(BQResourceContentArray& document, std::int32_t returnCode, const std::string& path,
+                                platform::Settings& settings,
                                 const SaveFunctions& functions = SaveFunctions::standard());
 
 // What an open needs of the window.
