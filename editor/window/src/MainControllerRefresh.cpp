@@ -33,6 +33,4 @@ void MainController::refreshPreviewView() {
 
 void MainController::refreshMarqueeView() { gw::editor::refreshMarqueeView(editingContext()); }
 
-void MainController::refreshReport() {}
-
 }  // namespace gw::editor

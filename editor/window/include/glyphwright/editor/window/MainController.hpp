@@ -35,6 +35,7 @@
 class QAbstractButton;
 class QComboBox;
 class QDialog;
+class QFileDialog;
 class QLabel;
 class QMainWindow;
 class QProgressBar;
@@ -280,15 +281,57 @@ public:
 
     // Apply
 
+public slots:
+    void applyResourceAll();
+    void applyResourceGroup();
+    void applyResource();
+    void applyPreset();
+
 public:
     // The composed output image for the apply code; null for none.
     documents::RGBAImageRef image();
 
+private:
+    // Sets the code and asks the window to close; a refused close clears it.
+    void applyAndClose(std::int32_t filterType);
+    platform::Rect outputPresetRect() const;
+
     // Report
+
+public:
+    // The report template "Report.html" of the bundle (a plain one when it cannot be read).
+    QString loadTemplate() const;
 
     // Naming
 
+public slots:
+    void updateSaveName();
+
+private:
+    void showSaveSummary(std::int32_t fileCount);
+
     // Save and open
+
+public slots:
+    void saveIcon();
+    void openIcon();
+    void setAllSaveFormats();
+    void clearAllSaveFormats();
+    void chooseFolder();
+    void showOutputFolder();
+
+public:
+    void saveIconSheetEnded(std::int32_t returnCode, const std::string& path);
+    void openIconSheetEnded(std::int32_t returnCode, const std::string& path);
+    // The save and open panels while they are up; null otherwise.
+    QFileDialog* savePanel() const;
+    QFileDialog* openPanel() const;
+
+private:
+    void releaseSaveAccessory();
+    QPointer<QFileDialog> savePanel_;
+    QPointer<QFileDialog> openPanel_;
+    QString standardSaveTitle_;
 
 public:
     // Outlets, from the interface file (owned by the window).

@@ -1,0 +1,110 @@
+#pragma once
+// The save and open commands without their panels: the checks before the
+// save panel, the name it proposes, the writes once it is confirmed (output
+// folder, colour-table passes, writers by type, failures), and the read of
+// an opened file or folder. The window runs the panels and passes their
+// answers in; what must reach the window during an open goes through
+// OpenHooks.
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "glyphwright/documents/BQResourceContent.h"
+#include "glyphwright/documents/common/ReaderWriter.h"
+#include "glyphwright/editor/core/OutputNaming.hpp"
+
+namespace gw::platform {
+class Settings;
+}
+
+namespace gw::editor {
+
+// A depth counts as built for saving when its image is built, its slot
+// exists and it has effective pixels.
+bool depthIsBuiltForSaving(const BQResourceContent& group, std::int32_t depth);
+
+// Whether any depth of any group is built for saving.
+bool saveableResourceContent(const BQResourceContentArray& document);
+
+// The first two groups of the same size and state with a built depth in common.
+struct DuplicatedContent {
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+    std::string stateName;
+    std::string depthName;
+};
+std::optional<DuplicatedContent> duplicatedResourceContent(const BQResourceContentArray& document);
+
+// What the save panel starts with.
+struct SaveProposal {
+    std::string name;          // proposed file or folder name
+    std::int32_t fileCount = 0;
+    std::string folder;        // the default folder ("~" expanded), or empty: the panel chooses
+    SaveSummary summary;
+};
+
+// The save command before its panel: "SaveNoContent" or "SaveContainsDuplicates"
+// (alerted here) give none; otherwise the proposal from the settings, with the
+// layer's name as base name when there is one and FilesUseLayerName is on.
+std::optional<SaveProposal> prepareSave(const BQResourceContentArray& document, const char* layerName,
+                                       const platform::Settings& settings);
+
+// The engine and file functions a save calls. Tests and benchmarks may
+// replace any of them.
+struct SaveFunctions {
+    std::function<std::int32_t(const BQResourceContentArray&, std::int32_t, std::int32_t)> setOutputColorTable =
+        setOutputColorTableFor;
+    BQWriterFunction writeMacResource;
+    BQWriterFunction writeMacFolder;
+    BQWriterFunction writeMacICNS;
+    BQWriterFunction writeMacICNSMultiple;
+    BQWriterFunction writeWinICO;
+    BQWriterFunction writeWinICOMultiple;
+    BQWriterFunction writeBMP;
+    BQWriterFunction writeGIF;
+    BQWriterFunction writePNG;
+    BQWriterFunction writeTIFF;
+    BQWriterFunction writeTIFFMultiple;
+
+    static SaveFunctions standard();
+};
+
+// The save panel's answer: when the code is 1, writes every ticked format
+// for the chosen path. Failures are alerted and logged per format and never
+// stop the save; a failed colour pass fails the formats that need its tables.
+// Returns the number of files announced (0 when nothing was written).
+// The settings are read and written as pending changes; the writers read
+// theirs from the shared settings.
+std::int32_t saveIconSheetEnded(BQResourceContentArray& document, std::int32_t returnCode, const std::string& path,
+                                platform::Settings& settings,
+                                const SaveFunctions& functions = SaveFunctions::standard());
+
+// What an open needs of the window.
+class OpenHooks {
+public:
+    virtual ~OpenHooks() = default;
+    virtual void startProgress() = 0;
+    virtual void stopProgress() = 0;
+    // The reader added groups or slots: rearrange the table's groups and reload it.
+    virtual void resourceContentStructureChanged() = 0;
+    // Renders the group's valid depths again with the editor's settings.
+    virtual void setResourceContent(BQResourceContent& group) = 0;
+    // Refreshes the resource views and redisplays the table.
+    virtual void refreshAfterOpen() = 0;
+};
+
+// The open panel's answer: when the code is 1, reads the file or folder at
+// path into the document by its kind, then renders and refreshes.
+void openIconSheetEnded(BQResourceContentArray& document, std::int32_t returnCode, const std::string& path,
+                        OpenHooks& hooks);
+
+// The tick-all and untick-all commands: the seven format settings, Mac first.
+void setAllSaveFormats(platform::Settings& settings, bool on);
+
+// "~" or "~/..." with the home folder, and back.
+std::string expandTildeInPath(const std::string& path);
+std::string abbreviateWithTildeInPath(const std::string& path);
+
+}  // namespace gw::editor

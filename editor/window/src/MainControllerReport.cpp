@@ -1,0 +1,31 @@
+// The verification report in the report pane.
+#include <QFile>
+#include <QTextBrowser>
+#include <QTextDocument>
+
+#include "ReportDocument.hpp"
+#include "glyphwright/editor/core/ReportRules.hpp"
+#include "glyphwright/editor/window/MainController.hpp"
+
+namespace gw::editor {
+
+QString MainController::loadTemplate() const
+{
+    QFile file(QString::fromStdString((resourcePath_ / "Report.html").string()));
+    if (!file.open(QIODevice::ReadOnly)) return fallbackReportTemplate();
+    return QString::fromUtf8(file.readAll());
+}
+
+void MainController::refreshReport()
+{
+    if (!reportScrollView || !resourceArrayController) return;
+    const std::vector<ReportSection> sections =
+        buildReportSections(resourceArrayController->arrangedObjects(), ReportOptions::read(settings_));
+    _hasErrors = false;
+    for (const ReportSection& section : sections) _hasErrors = _hasErrors || !section.errors.empty();
+    QTextDocument report;
+    buildReportDocument(report, loadTemplate(), sections);
+    reportScrollView->setHtml(report.toHtml());
+}
+
+}  // namespace gw::editor

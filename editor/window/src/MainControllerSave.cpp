@@ -1,0 +1,160 @@
+// The save and open commands with their panels, and the default folder's commands.
+#include <QFileDialog>
+#include <QGridLayout>
+#include <QMainWindow>
+#include <QProgressBar>
+#include <optional>
+
+#include "FilePanel.hpp"
+#include "glyphwright/editor/core/OutputNaming.hpp"
+#include "glyphwright/editor/core/SaveCommands.hpp"
+#include "glyphwright/editor/views/FilenameSavePanel.hpp"
+#include "glyphwright/editor/window/MainController.hpp"
+#include "glyphwright/platform/strings_table.hpp"
+
+namespace gw::editor {
+
+namespace {
+
+// What an open asks of the window.
+class OpenWindowHooks : public OpenHooks {
+public:
+    explicit OpenWindowHooks(MainController& controller) : controller_(controller) {}
+
+    void startProgress() override
+    {
+        if (!controller_.progressIndicator) return;
+        controller_.progressIndicator->setRange(0, 0);
+        controller_.progressIndicator->show();
+    }
+    void stopProgress() override
+    {
+        if (controller_.progressIndicator) controller_.progressIndicator->hide();
+    }
+    void resourceContentStructureChanged() override
+    {
+        controller_.resourceArrayController->contentWillChange();
+        controller_.resourceArrayController->rearrangeObjects();
+        if (controller_.resourceTableView) controller_.resourceTableView->reloadData();
+        controller_.resourceArrayController->contentDidChange();
+    }
+    // The readers store pixels: every valid slot is rendered again.
+    void setResourceContent(BQResourceContent& group) override { controller_.setResourceContent(group); }
+    void refreshAfterOpen() override
+    {
+        controller_.refreshResourceViews();
+        if (controller_.resourceTableView) controller_.resourceTableView->viewport()->update();
+    }
+
+private:
+    MainController& controller_;
+};
+
+}  // namespace
+
+QFileDialog* MainController::savePanel() const { return savePanel_; }
+
+QFileDialog* MainController::openPanel() const { return openPanel_; }
+
+void MainController::saveIcon()
+{
+    if (savePanel_ || !window) return;
+    const std::optional<SaveProposal> proposal = prepareSave(resourceContentArray, _layerName, settings_);
+    if (!proposal) return;
+
+    auto* panel = new FilePanel(window, QFileDialog::AcceptSave);
+    savePanel_ = panel;
+    standardSaveTitle_ = panel->labelText(QFileDialog::Accept);
+    // An existing folder is the answer when the save writes a folder.
+    panel->setChoosesFolder([this] {
+        return nameForOutput("", SaveFormats::read(settings_), SaveCountSettings::read(settings_),
+                             resourceContentArray)
+                   .fileCount > 1;
+    });
+    if (!proposal->folder.empty()) panel->setDirectory(QString::fromStdString(proposal->folder));
+    if (saveAccessoryView) {
+        if (auto* grid = qobject_cast<QGridLayout*>(panel->layout()))
+            grid->addWidget(saveAccessoryView, grid->rowCount(), 0, 1, grid->columnCount());
+        saveAccessoryView->show();
+    }
+    showSaveSummary(proposal->fileCount);
+    panel->selectFile(QString::fromStdString(proposal->name));
+    connect(panel, &QDialog::finished, this, [this, panel](int result) {
+        const std::string path = panel->chosenPath().toStdString();
+        releaseSaveAccessory();
+        panel->deleteLater();
+        saveIconSheetEnded(result == QDialog::Accepted ? 1 : 0, path);
+    });
+    panel->open();
+    setFilenameWithFolderSuffix(*panel, QString::fromStdString(proposal->name),
+                                QString::fromStdString(LocalizedString("FolderSuffix")));
+}
+
+void MainController::releaseSaveAccessory()
+{
+    // The accessory view belongs to the window: it outlives every panel.
+    if (saveAccessoryView && window) {
+        saveAccessoryView->hide();
+        saveAccessoryView->setParent(window);
+    }
+    savePanel_ = nullptr;
+}
+
+void MainController::saveIconSheetEnded(std::int32_t returnCode, const std::string& path)
+{
+    gw::editor::saveIconSheetEnded(resourceContentArray, returnCode, path, settings_);
+}
+
+void MainController::openIcon()
+{
+    if (openPanel_ || !window) return;
+    auto* panel = new FilePanel(window, QFileDialog::AcceptOpen);
+    openPanel_ = panel;
+    panel->setChoosesFolder([] { return true; });
+    if (settings_.boolValue("FilesUseDefaultFolder"))
+        panel->setDirectory(QString::fromStdString(expandTildeInPath(settings_.stringValue("FilesDefaultFolder"))));
+    connect(panel, &QDialog::finished, this, [this, panel](int result) {
+        const std::string path = panel->chosenPath().toStdString();
+        openPanel_ = nullptr;
+        panel->deleteLater();
+        openIconSheetEnded(result == QDialog::Accepted ? 1 : 0, path);
+    });
+    panel->open();
+}
+
+void MainController::openIconSheetEnded(std::int32_t returnCode, const std::string& path)
+{
+    OpenWindowHooks hooks(*this);
+    gw::editor::openIconSheetEnded(resourceContentArray, returnCode, path, hooks);
+}
+
+void MainController::setAllSaveFormats()
+{
+    gw::editor::setAllSaveFormats(settings_, true);
+    updateSaveName();
+}
+
+void MainController::clearAllSaveFormats()
+{
+    gw::editor::setAllSaveFormats(settings_, false);
+    updateSaveName();
+}
+
+void MainController::chooseFolder()
+{
+    QFileDialog panel(window);
+    panel.setOption(QFileDialog::DontUseNativeDialog, true);
+    panel.setFileMode(QFileDialog::Directory);
+    panel.setOption(QFileDialog::ShowDirsOnly, true);
+    panel.setLabelText(QFileDialog::Accept, QString::fromStdString(LocalizedString("ChooseFolder")));
+    panel.setDirectory(QString::fromStdString(expandTildeInPath(settings_.stringValue("FilesDefaultFolder"))));
+    if (panel.exec() != QDialog::Accepted || panel.selectedFiles().isEmpty()) return;
+    settings_.setValue("FilesDefaultFolder", abbreviateWithTildeInPath(panel.selectedFiles().front().toStdString()));
+}
+
+void MainController::showOutputFolder()
+{
+    workspace().openFile(expandTildeInPath(settings_.stringValue("FilesDefaultFolder")));
+}
+
+}  // namespace gw::editor

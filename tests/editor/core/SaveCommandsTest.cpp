@@ -1,0 +1,336 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+
+#include "glyphwright/documents/mac/MacICNS.h"
+#include "glyphwright/documents/mac/MacResource.h"
+#include "glyphwright/documents/windows/WinICO.h"
+#include "glyphwright/editor/core/SaveCommands.hpp"
+#include "glyphwright/engine/IMResourceGroup.h"
+#include "glyphwright/platform/settings.hpp"
+#include "glyphwright/testing/temporary_folder.hpp"
+#include "support/EditorCoreTestSupport.hpp"
+
+namespace gw::editor {
+namespace {
+
+namespace fs = std::filesystem;
+using test::builtGroup;
+using test::makeGroup;
+using test::SlotSpec;
+
+platform::Settings& settings() { return platform::Settings::shared(); }
+
+// The names in a folder, sorted.
+std::set<std::string> listing(const fs::path& folder)
+{
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename().string());
+    return names;
+}
+
+// The console lines of the save command itself (the writers log their own).
+std::vector<std::string> saveLines(const std::vector<std::string>& lines)
+{
+    std::vector<std::string> ours;
+    for (const auto& line : lines)
+        if (line.rfind("MainController: ", 0) == 0) ours.push_back(line);
+    return ours;
+}
+
+class SaveCommandsTest : public ::testing::Test {
+protected:
+    void tick(std::initializer_list<const char*> keys)
+    {
+        setAllSaveFormats(settings(), false);
+        for (const char* key : keys) environment.set(key, true);
+    }
+
+    test::EditorCoreEnvironment environment;
+    testing::TemporaryFolder folder{"gw-save"};
+};
+
+TEST_F(SaveCommandsTest, NoBuiltImageAndDuplicatesAreRefusedBeforeThePanel)
+{
+    EXPECT_FALSE(prepareSave({}, nullptr, settings()));
+    EXPECT_FALSE(prepareSave({makeGroup(32, 32, 0, {SlotSpec{3, {}, 0, 0, false}})}, nullptr, settings()));
+    EXPECT_FALSE(prepareSave({builtGroup(32, 32, {3}), builtGroup(16, 16, {2}), builtGroup(32, 32, {2, 3})}, nullptr,
+                             settings()));
+    EXPECT_EQ(environment.alerts(), (std::vector<std::string>{"SaveNoContent[]", "SaveNoContent[]",
+                                                              "SaveContainsDuplicates[32,32,Normal,32-bit]"}));
+}
+
+TEST_F(SaveCommandsTest, DuplicatesNeedTheSameSizeStateAndBuiltDepth)
+{
+    EXPECT_FALSE(duplicatedResourceContent({builtGroup(32, 32, {3}), builtGroup(32, 32, {3}, 1)}));
+    EXPECT_FALSE(duplicatedResourceContent({builtGroup(32, 32, {3}), builtGroup(32, 32, {2})}));
+    EXPECT_FALSE(duplicatedResourceContent({builtGroup(32, 32, {3}), builtGroup(32, 16, {3})}));
+    const auto found = duplicatedResourceContent(
+        {builtGroup(48, 48, {3, 0}, 1), builtGroup(16, 16, {3}), builtGroup(48, 48, {3, 0}, 1)});
+    ASSERT_TRUE(found);
+    EXPECT_EQ(found->width, 48);
+    EXPECT_EQ(found->stateName, "Open/Drop");
+    EXPECT_EQ(found->depthName, "1-bit") << "the 1-bit depth is looked at first";
+}
+
+TEST_F(SaveCommandsTest, TheProposalUsesTheLayerNameOrTheLastBaseName)
+{
+    tick({"SaveFormatIcns"});
+    environment.set("SaveBaseName", "Last");
+    environment.set("FilesUseLayerName", true);
+    environment.set("FilesUseDefaultFolder", true);
+    environment.set("FilesDefaultFolder", "~/Icons");
+    const BQResourceContentArray document{builtGroup(32, 32, {3})};
+
+    auto proposal = prepareSave(document, "Layer 1", settings());
+    ASSERT_TRUE(proposal);
+    EXPECT_EQ(proposal->name, "Layer 1.icns");
+    EXPECT_EQ(proposal->fileCount, 1);
+    EXPECT_EQ(proposal->summary.text, "1 file.");
+    EXPECT_EQ(proposal->folder, std::string(std::getenv("HOME")) + "/Icons");
+
+    EXPECT_EQ(prepareSave(document, "", settings())->name, "Last.icns");
+    environment.set("FilesUseLayerName", false);
+    environment.set("FilesUseDefaultFolder", false);
+    proposal = prepareSave(document, "Layer 1", settings());
+    EXPECT_EQ(proposal->name, "Last.icns");
+    EXPECT_EQ(proposal->folder, "");
+}
+
+TEST_F(SaveCommandsTest, OneFileCountedIsWrittenBesideTheTypedNameWithTheGroupTemplate)
+{
+    tick({"SaveFormatPng"});
+    environment.set("SaveFileCount", 4);
+    BQResourceContentArray document{builtGroup(32, 32, {3})};
+    EXPECT_EQ(saveIconSheetEnded(document, 1, (folder / "Foo.png").string(), settings()), 1);
+    EXPECT_EQ(listing(folder.path()), (std::set<std::string>{"Foo_32x32.png"}));
+    EXPECT_EQ(settings().stringValue("SaveBaseName"), "Foo");
+    EXPECT_EQ(settings().intValue("SaveFileCount"), 5);
+    EXPECT_TRUE(environment.alerts().empty());
+}
+
+TEST_F(SaveCommandsTest, SeveralFormatsGoIntoAnExistingFolderReplacingItsFiles)
+{
+    tick({"SaveFormatIcns", "SaveFormatIco", "SaveFormatBmp", "SaveFormatGif", "SaveFormatPng", "SaveFormatTiff"});
+    environment.set("SaveFormatTiffType", 2);
+    fs::create_directory(folder / "Out Icons");
+    folder.write("Out Icons/Out.ico", std::string("old"));
+    BQResourceContentArray document{builtGroup(32, 32, {3, 2, 0}), builtGroup(16, 16, {3, 2, 0})};
+    EXPECT_EQ(saveIconSheetEnded(document, 1, (folder / "Out Icons").string(), settings()), 11);
+    EXPECT_EQ(listing(folder / "Out Icons"),
+              (std::set<std::string>{"Out.icns", "Out.ico", "Out_32x32.bmp", "Out_16x16.bmp", "Out_32x32.gif",
+                                     "Out_16x16.gif", "Out_32x32.png", "Out_16x16.png", "Out.tif", "Out_32x32.tif",
+                                     "Out_16x16.tif"}));
+    EXPECT_NE(testing::ReadFileText(folder / "Out Icons" / "Out.ico"), "old");
+    EXPECT_EQ(settings().stringValue("SaveBaseName"), "Out");
+    EXPECT_TRUE(environment.alerts().empty()) << environment.alerts().front();
+}
+
+TEST_F(SaveCommandsTest, SeveralFilesCreateTheFolderOrStopAtAFileOfThatName)
+{
+    tick({"SaveFormatIcns", "SaveFormatIco"});
+    environment.set("SaveFileCount", 2);
+    BQResourceContentArray document{builtGroup(32, 32, {3})};
+    EXPECT_EQ(saveIconSheetEnded(document, 1, (folder / "New Icons").string(), settings()), 2);
+    EXPECT_EQ(listing(folder / "New Icons"), (std::set<std::string>{"New.icns", "New.ico"}));
+
+    const fs::path file = folder.write("Thing", std::string("keep"));
+    EXPECT_EQ(saveIconSheetEnded(document, 1, file.string(), settings()), 0);
+    EXPECT_EQ(environment.alerts(), (std::vector<std::string>{"OutputFolderAFile[" + file.string() + "]"}));
+    EXPECT_EQ(testing::ReadFileText(file), "keep");
+    EXPECT_EQ(settings().intValue("SaveFileCount"), 4) << "only the first save counts";
+
+    const fs::path unreachable = folder / "missing" / "Deep Icons";
+    EXPECT_EQ(saveIconSheetEnded(document, 1, unreachable.string(), settings()), 0);
+    EXPECT_EQ(environment.alerts().back(), "OutputFolderMissing[" + unreachable.string() + "]");
+}
+
+TEST_F(SaveCommandsTest, AFailedIcnsFileSkipsItsPerGroupFilesAndTheWindowsFormatsAreStillWritten)
+{
+    tick({"SaveFormatIcns", "SaveFormatIco", "SaveFormatBmp"});
+    environment.set("SaveFormatIcnsType", 2);
+    environment.set("SaveFileCount", 0);
+    fs::create_directories(folder / "Out Icons" / "Out.icns" / "in the way");
+    BQResourceContentArray document{builtGroup(32, 32, {3, 2, 0})};
+    EXPECT_EQ(saveIconSheetEnded(document, 1, (folder / "Out Icons").string(), settings()), 4);
+
+    const auto alerts = environment.alerts();
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(alerts[0].rfind("SaveFailed[icns file,", 0), 0u) << alerts[0];
+    const auto lines = saveLines(environment.logLines());
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].rfind("MainController: saveIconSheetEnded: WriteMacICNS error = -", 0), 0u);
+    EXPECT_EQ(listing(folder / "Out Icons"), (std::set<std::string>{"Out.icns", "Out.ico", "Out_32x32.bmp"}));
+    EXPECT_EQ(settings().intValue("SaveFileCount"), 4) << "the announced count, failures included";
+}
+
+TEST_F(SaveCommandsTest, AFailedColourPassFailsTheFormatsThatNeedItAndWritesTheOthers)
+{
+    tick({"SaveFormatMac", "SaveFormatIcns", "SaveFormatIco", "SaveFormatBmp", "SaveFormatGif", "SaveFormatPng",
+          "SaveFormatTiff"});
+    BQResourceContentArray document{builtGroup(32, 32, {3, 2, 0})};
+    struct Case {
+        std::int32_t failingOutput;
+        std::vector<std::string> alerts;
+        std::set<std::string> written;
+    };
+    const std::vector<Case> cases{
+        {kOutputMac,
+         {"SaveFailed[resource file,-10402]", "SaveFailed[icns file,-10402]"},
+         {"Out.ico", "Out_32x32.bmp", "Out_32x32.gif", "Out_32x32.png", "Out.tif"}},
+        {kOutputWindows,
+         {"SaveFailed[ICO file,-10402]", "SaveFailed[BMP file,-10402]", "SaveFailed[GIF file,-10402]"},
+         {"Out", "._Out", "Out.icns", "Out_32x32.png", "Out.tif"}},
+    };
+    for (const Case& c : cases) {
+        const testing::TemporaryFolder output("gw-save-pass");
+        const test::EditorCoreEnvironment scoped;
+        tick({"SaveFormatMac", "SaveFormatIcns", "SaveFormatIco", "SaveFormatBmp", "SaveFormatGif", "SaveFormatPng",
+              "SaveFormatTiff"});
+        SaveFunctions functions = SaveFunctions::standard();
+        std::vector<std::int32_t> passes;
+        functions.setOutputColorTable = [&](const BQResourceContentArray& d, std::int32_t out, std::int32_t table) {
+            passes.push_back(out);
+            return out == c.failingOutput ? kIMErrNoColors : setOutputColorTableFor(d, out, table);
+        };
+        EXPECT_EQ(saveIconSheetEnded(document, 1, (output / "Out Icons").string(), settings(), functions), 7);
+        EXPECT_EQ(passes, (std::vector<std::int32_t>{kOutputMac, kOutputWindows}));
+        EXPECT_EQ(scoped.alerts(), c.alerts);
+        EXPECT_EQ(saveLines(scoped.logLines()).size(), c.alerts.size());
+        EXPECT_EQ(listing(output / "Out Icons"), c.written);
+    }
+    EXPECT_TRUE(saveLines(environment.logLines()).empty());
+}
+
+TEST_F(SaveCommandsTest, ColourPassesRunOnlyForTheFormatsThatUseTables)
+{
+    tick({"SaveFormatPng", "SaveFormatTiff"});
+    BQResourceContentArray document{builtGroup(32, 32, {3})};
+    SaveFunctions functions = SaveFunctions::standard();
+    int passes = 0;
+    functions.setOutputColorTable = [&](const BQResourceContentArray&, std::int32_t, std::int32_t) {
+        ++passes;
+        return 0;
+    };
+    EXPECT_EQ(saveIconSheetEnded(document, 1, (folder / "Out Icons").string(), settings(), functions), 2);
+    EXPECT_EQ(passes, 0);
+}
+
+TEST_F(SaveCommandsTest, ACancelledOrEmptySaveWritesNothing)
+{
+    tick({"SaveFormatIcns"});
+    environment.set("SaveBaseName", "Before");
+    BQResourceContentArray document{builtGroup(32, 32, {3})};
+    EXPECT_EQ(saveIconSheetEnded(document, 0, (folder / "Foo.icns").string(), settings()), 0);
+    EXPECT_EQ(settings().stringValue("SaveBaseName"), "Before");
+    tick({});
+    EXPECT_EQ(saveIconSheetEnded(document, 1, (folder / "Foo.icns").string(), settings()), 0);
+    EXPECT_EQ(settings().stringValue("SaveBaseName"), "Foo") << "a confirmed save stores its base name";
+    EXPECT_TRUE(listing(folder.path()).empty());
+}
+
+TEST_F(SaveCommandsTest, APercentInTheNameStandsForItself)
+{
+    tick({"SaveFormatPng", "SaveFormatIcns"});
+    environment.set("SaveFormatIcnsType", 1);
+    BQResourceContentArray document{builtGroup(32, 32, {3})};
+    EXPECT_EQ(saveIconSheetEnded(document, 1, (folder / "100%d Icons").string(), settings()), 2);
+    EXPECT_EQ(listing(folder / "100%d Icons"), (std::set<std::string>{"100%d_32x32.png", "100%d_32x32.icns"}));
+}
+
+// Records what the open asks of the window, in order.
+class RecordingOpenHooks : public OpenHooks {
+public:
+    void startProgress() override { calls.push_back("start"); }
+    void stopProgress() override { calls.push_back("stop"); }
+    void resourceContentStructureChanged() override { calls.push_back("changed"); }
+    void setResourceContent(BQResourceContent& group) override
+    {
+        calls.push_back("render " + std::to_string(group.resourceWidth()));
+    }
+    void refreshAfterOpen() override { calls.push_back("refresh"); }
+    std::vector<std::string> calls;
+};
+
+TEST_F(SaveCommandsTest, OpeningDispatchesByKindAndMergesIntoTheDocument)
+{
+    environment.set("FilesUnknownType", 1);  // add what the document lacks without asking
+    const BQResourceContentArray source{builtGroup(32, 32, {3}), builtGroup(16, 16, {3})};
+    const fs::path ico = folder / "X.ICO";
+    const fs::path icns = folder / "Y.icns";
+    const fs::path custom = folder / "Folder";
+    const fs::path resource = folder / "Resource";
+    fs::create_directory(custom);
+    ASSERT_EQ(WriteWinICO(ico.string(), source), 0);
+    ASSERT_EQ(WriteMacICNS(icns.string(), source), 0);
+    ASSERT_EQ(WriteMacFolder(custom.string(), source), 0);
+    ASSERT_EQ(WriteMacResource(resource.string(), source), 0);
+
+    for (const fs::path& path : {ico, icns, custom, resource}) {
+        BQResourceContentArray document;
+        RecordingOpenHooks hooks;
+        openIconSheetEnded(document, 1, path.string(), hooks);
+        ASSERT_EQ(document.size(), 2u) << path;
+        std::set<std::int32_t> widths;
+        for (const auto& group : document) {
+            widths.insert(group->resourceWidth());
+            EXPECT_TRUE(IMResourcePixels(group->groupId(), 3)) << path;
+        }
+        EXPECT_EQ(widths, (std::set<std::int32_t>{16, 32}));
+        EXPECT_EQ(hooks.calls.front(), "start");
+        EXPECT_EQ(hooks.calls[1], "changed");
+        EXPECT_EQ(hooks.calls.size(), 6u);
+        EXPECT_EQ(hooks.calls[4], "refresh");
+        EXPECT_EQ(hooks.calls.back(), "stop");
+    }
+    EXPECT_TRUE(environment.alerts().empty()) << environment.alerts().front();
+}
+
+TEST_F(SaveCommandsTest, AFailedOrImpossibleOpenStillRefreshes)
+{
+    const fs::path bad = folder.write("bad.ico", std::string("not an icon"));
+    BQResourceContentArray document{builtGroup(32, 32, {3})};
+    RecordingOpenHooks hooks;
+    openIconSheetEnded(document, 1, bad.string(), hooks);
+    ASSERT_EQ(environment.alerts().size(), 1u);
+    EXPECT_EQ(environment.alerts()[0].rfind("OpenFailed[ICO file,-20", 0), 0u) << environment.alerts()[0];
+    ASSERT_EQ(environment.logLines().size(), 1u);
+    EXPECT_EQ(environment.logLines()[0].rfind("MainController: openIconSheetEnded: ReadWinICO error = -20", 0), 0u);
+    EXPECT_EQ(hooks.calls, (std::vector<std::string>{"start", "render 32", "refresh", "stop"}));
+
+    RecordingOpenHooks missing;
+    openIconSheetEnded(document, 1, (folder / "gone").string(), missing);
+    EXPECT_EQ(missing.calls, (std::vector<std::string>{"start", "render 32", "refresh", "stop"}));
+    RecordingOpenHooks cancelled;
+    openIconSheetEnded(document, 0, bad.string(), cancelled);
+    EXPECT_TRUE(cancelled.calls.empty());
+    EXPECT_EQ(environment.alerts().size(), 1u);
+}
+
+TEST_F(SaveCommandsTest, AllAndNoneSetEveryFormat)
+{
+    setAllSaveFormats(settings(), true);
+    for (const char* key : {"SaveFormatMac", "SaveFormatIcns", "SaveFormatIco", "SaveFormatBmp", "SaveFormatGif",
+                            "SaveFormatPng", "SaveFormatTiff"})
+        EXPECT_TRUE(settings().boolValue(key)) << key;
+    setAllSaveFormats(settings(), false);
+    const SaveFormats formats = SaveFormats::read(settings());
+    EXPECT_FALSE(formats.mac || formats.icns || formats.ico || formats.bmp || formats.gif || formats.png || formats.tiff);
+}
+
+TEST(HomePaths, TildeExpandsAndAbbreviatesOnlyAsAWholeFolderName)
+{
+    const std::string home = std::getenv("HOME");
+    EXPECT_EQ(expandTildeInPath("~"), home);
+    EXPECT_EQ(expandTildeInPath("~/Icons"), home + "/Icons");
+    EXPECT_EQ(expandTildeInPath("~other/Icons"), "~other/Icons");
+    EXPECT_EQ(expandTildeInPath("/tmp/~"), "/tmp/~");
+    EXPECT_EQ(abbreviateWithTildeInPath(home), "~");
+    EXPECT_EQ(abbreviateWithTildeInPath(home + "/Icons"), "~/Icons");
+    EXPECT_EQ(abbreviateWithTildeInPath(home + "x/Icons"), home + "x/Icons");
+    EXPECT_EQ(abbreviateWithTildeInPath("/tmp"), "/tmp");
+}
+
+}  // namespace
+}  // namespace gw::editor
