@@ -119,13 +119,13 @@ std::shared_ptr<BQResourceContent> EditingTest::addGroup(std::int32_t width, std
     // Deeper slots first, so a clone has its deeper slot in place.
     auto ordered = slots;
     std::sort(ordered.begin(), ordered.end(), [](const auto& a, const auto& b) { return a.depth > b.depth; });
-    for (const SlotSpec& spec : ordered) {
-        const auto slot = group->contentForDepth(spec.depth);
+    for (const SlotSpec& wanted : ordered) {
+        const auto slot = group->contentForDepth(wanted.depth);
         slot->setResourceIsValid(true);
-        // A slot turned on becomes a clone when it can; the spec says which it is.
-        slot->setResourceIsClone(spec.isClone);
-        slot->setResourceOffsetX(spec.offsetX);
-        slot->setResourceOffsetY(spec.offsetY);
+        // A slot turned on becomes a clone when it can; the slot description says which it is.
+        slot->setResourceIsClone(wanted.isClone);
+        slot->setResourceOffsetX(wanted.offsetX);
+        slot->setResourceOffsetY(wanted.offsetY);
     }
     resources.contentWillChange();
     state.resourceContentArray.push_back(group);

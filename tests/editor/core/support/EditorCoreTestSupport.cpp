@@ -56,22 +56,22 @@ std::shared_ptr<BQResourceContent> makeGroup(std::int32_t width, std::int32_t he
     group->depth32bit()->setResourceIsValid(false);
     // Deeper slots first, so that a clone finds the pixels it shares.
     std::sort(slots.begin(), slots.end(), [](const SlotSpec& a, const SlotSpec& b) { return a.depth > b.depth; });
-    for (const SlotSpec& spec : slots) {
-        auto slot = group->contentForDepth(spec.depth);
+    for (const SlotSpec& wanted : slots) {
+        auto slot = group->contentForDepth(wanted.depth);
         slot->setResourceIsValid(true);  // a new slot starts as a clone
-        if (!spec.clone) {
+        if (!wanted.clone) {
             slot->setResourceIsClone(false);
-            slot->setResourceOffsetX(spec.x);
-            slot->setResourceOffsetY(spec.y);
+            slot->setResourceOffsetX(wanted.x);
+            slot->setResourceOffsetY(wanted.y);
             std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width) * height * 4);
             for (std::size_t i = 0; i < pixels.size(); i += 4)
-                std::copy(spec.colour.begin(), spec.colour.end(), pixels.begin() + static_cast<std::ptrdiff_t>(i));
-            if (spec.clearCorner) pixels[static_cast<std::size_t>(height - 1) * width * 4 + 3] = 0;
+                std::copy(wanted.colour.begin(), wanted.colour.end(), pixels.begin() + static_cast<std::ptrdiff_t>(i));
+            if (wanted.clearCorner) pixels[static_cast<std::size_t>(height - 1) * width * 4 + 3] = 0;
             // The capture window lies at the slot's offsets from the origin.
             slot->loadResourceFromRGBA(pixels.data(), width, height,
-                                       {static_cast<float>(-spec.x), static_cast<float>(-spec.y)}, width * 4);
+                                       {static_cast<float>(-wanted.x), static_cast<float>(-wanted.y)}, width * 4);
         }
-        if (spec.built) {
+        if (wanted.built) {
             slot->setRenderMode(0, 1);
             slot->buildImagesWithThreshold(0.5f, 0);
         }
@@ -84,9 +84,9 @@ std::shared_ptr<BQResourceContent> builtGroup(std::int32_t width, std::int32_t h
 {
     std::vector<SlotSpec> slots;
     for (const std::int32_t depth : depths) {
-        SlotSpec spec{depth};
-        spec.clearCorner = true;
-        slots.push_back(spec);
+        SlotSpec wanted{depth};
+        wanted.clearCorner = true;
+        slots.push_back(wanted);
     }
     return makeGroup(width, height, state, slots);
 }
