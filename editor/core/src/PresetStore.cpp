@@ -108,9 +108,9 @@ fs::path PresetStore::presetPath() const {
     return item ? item->path : fs::path();
 }
 
-platform::Rect PresetStore::presetRect() const {
+platform::Rect presetRectOf(const BQResourceContentArray& document) {
     platform::Rect rect;
-    for (const auto& content : state_.resourceContentArray) {
+    for (const auto& content : document) {
         for (std::int32_t depth = kIMDepth1Bit; depth <= kIMDepth32Bit; ++depth) {
             const auto slot = content->contentForDepth(depth);
             if (slot->resourceIsValid()) rect = platform::unionRect(rect, slot->resourceRect());
@@ -118,6 +118,8 @@ platform::Rect PresetStore::presetRect() const {
     }
     return rect;
 }
+
+platform::Rect PresetStore::presetRect() const { return presetRectOf(state_.resourceContentArray); }
 
 void PresetStore::setIsModifiedPreset(bool flag) {
     if (itemAt(state_._presetIndex)) hooks_.setPresetMenuItemMarked(state_._presetIndex, flag);

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QProgressBar>
 
+#include "glyphwright/editor/core/PresetStore.hpp"
 #include "glyphwright/editor/core/ResourceArrayController.hpp"
 #include "glyphwright/editor/views/BQLayerResourceView.hpp"
 #include "glyphwright/editor/views/BQMarqueeView.hpp"
@@ -96,16 +97,6 @@ void EditingWindowHooks::clearResourceSelection() {
     controller_.resourceTableView->selectRow(resources.count() > 0 ? 0 : -1);
 }
 
-platform::Rect EditingWindowHooks::presetRect() const {
-    // The union of every valid slot's rectangle; empty rectangles add nothing.
-    QRectF united;
-    for (const auto& group : controller_.resourceContentArray) {
-        for (std::int32_t depth = 0; depth < 4; ++depth) {
-            const auto slot = group->contentForDepth(depth);
-            if (slot && slot->resourceIsValid()) united = united.united(toQRectF(slot->resourceRect()));
-        }
-    }
-    return toRect(united);
-}
+platform::Rect EditingWindowHooks::presetRect() const { return presetRectOf(controller_.resourceContentArray); }
 
 }  // namespace gw::editor

@@ -1,8 +1,8 @@
 // The apply commands and the composed output image.
 #include <QMainWindow>
-#include <algorithm>
 
 #include "glyphwright/editor/core/OutputImage.hpp"
+#include "glyphwright/editor/core/PresetStore.hpp"
 #include "glyphwright/editor/window/MainController.hpp"
 
 namespace gw::editor {
@@ -23,29 +23,6 @@ void MainController::applyAndClose(std::int32_t filterType)
     if (!window || !window->close()) _filterType = kFilterTypeNone;
 }
 
-platform::Rect MainController::outputPresetRect() const
-{
-    // The union of every valid slot's rectangle; rectangles without area add nothing.
-    platform::Rect united;
-    bool any = false;
-    for (const auto& group : resourceContentArray) {
-        for (std::int32_t depth = 0; depth < kIMNumDepths; ++depth) {
-            const auto slot = group->contentForDepth(depth);
-            if (!slot || !slot->resourceIsValid()) continue;
-            const platform::Rect r = slot->resourceRect();
-            if (r.size.width <= 0.0f || r.size.height <= 0.0f) continue;
-            if (!any) {
-                united = r;
-                any = true;
-                continue;
-            }
-            const float left = std::min(united.minX(), r.minX()), top = std::min(united.minY(), r.minY());
-            const float right = std::max(united.maxX(), r.maxX()), bottom = std::max(united.maxY(), r.maxY());
-            united = platform::makeRect(left, top, right - left, bottom - top);
-        }
-    }
-    return united;
-}
 
 documents::RGBAImageRef MainController::image()
 {
@@ -58,7 +35,7 @@ documents::RGBAImageRef MainController::image()
         selection.depth = BQResourceTableView::depthForResourceColumn(resourceTableView->selectedResourceColumn());
     }
     return composeOutputImage(_filterType, resourceContentArray, _layerWidth, _layerHeight, selection,
-                              {outputPresetRect(), _stepSize});
+                              {presetRectOf(resourceContentArray), _stepSize});
 }
 
 }  // namespace gw::editor

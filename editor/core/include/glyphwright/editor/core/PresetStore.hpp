@@ -19,6 +19,10 @@ namespace gw::editor {
 // A preset file holds at most this many groups.
 inline constexpr std::int32_t kPresetMaxGroups = 128;
 
+// The union of every valid slot's rectangle in the document; rectangles
+// without area add nothing.
+platform::Rect presetRectOf(const BQResourceContentArray& document);
+
 class PresetStore {
 public:
     PresetStore(ControllerState& state, PresetHooks& hooks, platform::Settings& settings,

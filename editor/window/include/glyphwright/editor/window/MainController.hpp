@@ -294,7 +294,6 @@ public:
 private:
     // Sets the code and asks the window to close; a refused close clears it.
     void applyAndClose(std::int32_t filterType);
-    platform::Rect outputPresetRect() const;
 
     // Report
 
