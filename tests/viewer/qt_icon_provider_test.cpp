@@ -1,4 +1,4 @@
-#include "glyphwright/platform/qticons/qt_icon_provider.hpp"
+#include "glyphwright/platform/qt/qt_icon_provider.hpp"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include "qt_test_environment.h"
 #include "glyphwright/testing/temporary_folder.hpp"
 
-namespace gw::qticons {
+namespace gw::platform::qt {
 namespace {
 
 using ::gw::testing::TemporaryFolder;
@@ -91,4 +91,4 @@ TEST_F(QtIconProviderTest, MissingPathsHaveNoIcon) {
 }
 
 }  // namespace
-}  // namespace gw::qticons
+}  // namespace gw::platform::qt

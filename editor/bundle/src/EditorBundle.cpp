@@ -15,7 +15,7 @@
 #include "glyphwright/editor/window/WindowDriver.hpp"
 #include "glyphwright/platform/bundle.hpp"
 #include "glyphwright/platform/console_log.hpp"
-#include "glyphwright/platform/gui/QtAlertPresenter.h"
+#include "glyphwright/platform/qt/QtAlertPresenter.hpp"
 #include "glyphwright/platform/strings_table.hpp"
 
 namespace gw::editor::bundle {
@@ -93,7 +93,7 @@ std::shared_ptr<WindowDriver> runDriver(std::shared_ptr<platform::AlertPresenter
 std::shared_ptr<platform::AlertPresenter> runPresenter(MainController& controller) {
     if (state().environment.alertPresenter) return state().environment.alertPresenter;
     QMainWindow* window = controller.window;
-    return std::make_shared<platform::gui::QtAlertPresenter>([window] { return static_cast<QWidget*>(window); });
+    return std::make_shared<platform::qt::QtAlertPresenter>([window] { return static_cast<QWidget*>(window); });
 }
 
 PixelBufferLayout layoutOf(const LayerRecord& layer) {

@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "glyphwright/platform/qticons/qt_icon_provider.hpp"
+#include "glyphwright/platform/qt/qt_icon_provider.hpp"
 #include "glyphwright/viewer/app/main_controller.h"
 #include "glyphwright/viewer/app/main_window.h"
 #include "glyphwright/viewer/app/recent_documents.h"
@@ -18,7 +18,7 @@ int main(int argc, char* argv[]) {
 
   QApplication application(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Glyphscope"));
-  auto iconProvider = std::make_shared<gw::qticons::QtIconProvider>();
+  auto iconProvider = std::make_shared<gw::platform::qt::QtIconProvider>();
   gw::mac::SetIconProvider(iconProvider);
   ViewerSettings settings;
   RecentDocuments recentDocuments(&settings);

@@ -7,7 +7,7 @@
 
 #include "glyphwright/platform/mac/icon_provider.hpp"
 
-namespace gw::qticons {
+namespace gw::platform::qt {
 
 class QtIconProvider final : public gw::mac::IconProvider {
  public:
@@ -18,4 +18,4 @@ class QtIconProvider final : public gw::mac::IconProvider {
   gw::mac::GenericIconProvider generic_;
 };
 
-}  // namespace gw::qticons
+}  // namespace gw::platform::qt

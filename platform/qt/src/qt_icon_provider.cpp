@@ -1,4 +1,4 @@
-#include "glyphwright/platform/qticons/qt_icon_provider.hpp"
+#include "glyphwright/platform/qt/qt_icon_provider.hpp"
 
 #include <QFile>
 #include <QFileIconProvider>
@@ -13,7 +13,7 @@
 #include <optional>
 #include <set>
 
-namespace gw::qticons {
+namespace gw::platform::qt {
 namespace {
 
 constexpr int kStandardSizes[] = {16, 32, 48, 128, 256};
@@ -66,4 +66,4 @@ std::vector<gw::mac::RgbaPixels> QtIconProvider::IconForPath(const std::string& 
   return images;
 }
 
-}  // namespace gw::qticons
+}  // namespace gw::platform::qt

@@ -14,7 +14,7 @@ class QMessageBox;
 class QPushButton;
 class QWidget;
 
-namespace gw::platform::gui {
+namespace gw::platform::qt {
 
 class QtAlertPresenter : public AlertPresenter {
 public:
@@ -43,4 +43,4 @@ private:
     std::optional<Bundle> resources_;
 };
 
-}  // namespace gw::platform::gui
+}  // namespace gw::platform::qt

@@ -1,4 +1,4 @@
-#include "glyphwright/platform/gui/QtAlertPresenter.h"
+#include "glyphwright/platform/qt/QtAlertPresenter.hpp"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +15,7 @@
 #include "glyphwright/platform/console_log.hpp"
 #include "glyphwright/testing/temporary_folder.hpp"
 
-namespace gw::platform::gui {
+namespace gw::platform::qt {
 namespace {
 
 Alert makeAlert(bool withAlternate) {
@@ -131,4 +131,4 @@ TEST_F(QtAlertPresenterTest, ReportsTheChosenButton) {
 }
 
 }  // namespace
-}  // namespace gw::platform::gui
+}  // namespace gw::platform::qt

@@ -1,4 +1,4 @@
-#include "glyphwright/platform/gui/QtAlertPresenter.h"
+#include "glyphwright/platform/qt/QtAlertPresenter.hpp"
 
 #include <QApplication>
 #include <QImage>
@@ -13,7 +13,7 @@
 
 #include "glyphwright/platform/console_log.hpp"
 
-namespace gw::platform::gui {
+namespace gw::platform::qt {
 
 namespace {
 
@@ -84,4 +84,4 @@ std::int32_t QtAlertPresenter::runModal(const Alert& alert) {
     return clicked && clicked == messageBox.alternateButton ? 0 : 1;
 }
 
-}  // namespace gw::platform::gui
+}  // namespace gw::platform::qt
