@@ -107,7 +107,10 @@ public:
         }
     }
     void endSavePresetSheet(std::int32_t returnCode) override {
-        if (c_.presetSavePanel && c_.presetSavePanel->isVisible()) c_.presetSavePanel->done(returnCode);
+        if (!c_.presetSavePanel || !c_.presetSavePanel->isVisible()) return;
+        c_.presetSavePanel->done(returnCode);
+        // The keys go to the editor window again, also where no window manager hands them back.
+        if (c_.window) c_.window->activateWindow();
     }
 
     void openFolderInFileManager(const fs::path& folder) override { c_.workspace().openFile(folder); }
