@@ -57,8 +57,11 @@ void refreshAfterCommand(const EditingContext& context) {
 }
 
 // Back to marquee mode with the marquee shown; the reset sees the old mode.
+// Already in marquee mode, no pending change is left (a preset load comes
+// through here once for every observed key path).
 void returnToMarqueeMode(const EditingContext& context) {
-    context.settings.setValue(kInterfaceCaptureMode, std::int32_t{0});
+    if (context.settings.intValue(kInterfaceCaptureMode) != 0)
+        context.settings.setValue(kInterfaceCaptureMode, std::int32_t{0});
     stepMarqueeReset(context);
     context.hooks.setShowMarquee(true);
 }

@@ -3,8 +3,6 @@
 #include <QApplication>
 #include <QProgressBar>
 
-#include "glyphwright/editor/core/PresetStore.hpp"
-#include "glyphwright/editor/core/ResourceArrayController.hpp"
 #include "glyphwright/editor/views/BQLayerResourceView.hpp"
 #include "glyphwright/editor/views/BQMarqueeView.hpp"
 #include "glyphwright/editor/views/BQResourceTableView.hpp"
@@ -91,12 +89,8 @@ void EditingWindowHooks::refreshInspector() { controller_.refreshInspector(); }
 
 void EditingWindowHooks::setIsModifiedPreset(bool modified) { controller_.setIsModifiedPreset(modified); }
 
-void EditingWindowHooks::clearResourceSelection() {
-    ResourceArrayController& resources = *controller_.resourceArrayController;
-    resources.setSelectionIndex(0);
-    controller_.resourceTableView->selectRow(resources.count() > 0 ? 0 : -1);
-}
+void EditingWindowHooks::clearResourceSelection() { controller_.clearResourceSelection(); }
 
-platform::Rect EditingWindowHooks::presetRect() const { return presetRectOf(controller_.resourceContentArray); }
+platform::Rect EditingWindowHooks::presetRect() const { return controller_.presetRect(); }
 
 }  // namespace gw::editor

@@ -130,6 +130,7 @@ MainController::MainController(platform::Settings& settings, std::filesystem::pa
       soundPlayer_(makeSystemSoundPlayer()) {
     resourceArrayController = std::make_shared<ResourceArrayController>(resourceContentArray);
     registerEditorDefaults(settings_, resourcePath_);
+    makePresetStore();
     FreeImage_Initialise(FALSE);
 }
 

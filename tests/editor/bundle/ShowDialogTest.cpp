@@ -6,6 +6,7 @@
 #include <QMainWindow>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <numeric>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "glyphwright/editor/views/BQLayerImageView.hpp"
 #include "glyphwright/editor/window/MainController.hpp"
 #include "glyphwright/editor/window/WindowDriver.hpp"
+#include "glyphwright/engine/IMResourceGroup.h"
 #include "glyphwright/platform/console_log.hpp"
 #include "glyphwright/platform/strings_table.hpp"
 #include "glyphwright/testing/temporary_folder.hpp"
@@ -52,6 +54,8 @@ protected:
     HostVersion version{9, 1, 0};
 
     void SetUp() override {
+        // The user's presets live in this test's folder, never in the real one.
+        setenv("XDG_DATA_HOME", (folder / "data").c_str(), 1);
         settings.setValue("SaveFileCount", 1);
         settings.save();
         auto table = platform::StringsTable::loadFromResources(GW_EDITOR_RESOURCES_DIR, {"en"});
@@ -113,19 +117,34 @@ TEST_F(ShowDialogRun, WiderPixelsAreGatheredIntoATightCopy) {
 
 TEST_F(ShowDialogRun, ASecondRunReusesTheControllerAndKeepsTheDocument) {
     Layer layer = makeLayer(4, 4, 4, 16);
-    script({[](MainController& controller) { controller.resourceContentArray.push_back(BQResourceContent::create()); }});
+    // The first run captures into the last group of the preset the window opens on.
+    std::size_t groups = 0;
+    script({[&](MainController& controller) {
+        groups = controller.resourceContentArray.size();
+        IMResourceGroup* group = controller.resourceContentArray.back()->groupId();
+        ASSERT_EQ(IMAllocateResourceColorsAndPixels(group, kIMDepth32Bit), 0);
+        std::fill_n(IMResourcePixels(group, kIMDepth32Bit), IMResourceGroupPixelsSize(group), 0x5a);
+    }});
     ASSERT_EQ(showDialog(&version, &layer.record, layer.pixels.data(), nullptr), 0);
     MainController* first = mainController();
     const QCoreApplication* application = QCoreApplication::instance();
     ASSERT_NE(first, nullptr);
     EXPECT_TRUE(applicationLoaded());
+    ASSERT_GT(groups, 0u);
 
-    std::size_t groups = 0;
-    script({[&](MainController& controller) { groups = controller.resourceContentArray.size(); }});
+    // The next run reloads that preset and finds the captured pixels again.
+    std::size_t groupsAgain = 0;
+    int keptByte = -1;
+    script({[&](MainController& controller) {
+        groupsAgain = controller.resourceContentArray.size();
+        const std::uint8_t* pixels = IMResourcePixels(controller.resourceContentArray.back()->groupId(), kIMDepth32Bit);
+        if (pixels) keptByte = pixels[0];
+    }});
     ASSERT_EQ(showDialog(&version, &layer.record, layer.pixels.data(), nullptr), 0);
     EXPECT_EQ(mainController(), first);
     EXPECT_EQ(QCoreApplication::instance(), application);
-    EXPECT_EQ(groups, 1u);
+    EXPECT_EQ(groupsAgain, groups);
+    EXPECT_EQ(keptByte, 0x5a);
 }
 
 TEST_F(ShowDialogRun, AnApplyCodeMakesTheRunReturnOneAndGetImageAnswer) {

@@ -21,7 +21,14 @@ protected:
     MainController& controller = fixture.controller();
     platform::Settings& settings = fixture.settings();
 
-    void SetUp() override { ASSERT_TRUE(controller.loadWindow()); }
+    // A layer the size of the sample artwork, on which the first shipped preset
+    // fits, as a host always hands one over before the window shows.
+    std::vector<std::uint8_t> layer = std::vector<std::uint8_t>(std::size_t(1104) * 544 * 4, 0);
+
+    void SetUp() override {
+        ASSERT_TRUE(controller.loadWindow());
+        controller.setLayer(layer.data(), 1104, 544, 1104 * 4, "Layer");
+    }
     void storeSetting(const char* key, platform::Value value) {
         settings.setValue(key, std::move(value));
         ASSERT_TRUE(settings.save());

@@ -1,6 +1,7 @@
 #include "support/WindowTestSupport.hpp"
 
 #include <array>
+#include <cstdlib>
 
 #include "glyphwright/platform/strings_table.hpp"
 
@@ -35,6 +36,8 @@ WindowFixture::WindowFixture(std::filesystem::path resources)
       sounds_(std::make_shared<RecordingSoundPlayer>()) {
     application();
     useEditorStrings();
+    // The user's presets live in this test's folder, never in the real one.
+    ::setenv("XDG_DATA_HOME", (folder_ / "data").c_str(), 1);
     controller_ = std::make_unique<MainController>(*settings_, std::move(resources));
     controller_->setWorkspace(workspace_);
     controller_->setSoundPlayer(sounds_);

@@ -37,6 +37,8 @@ public:
     RecordingSoundPlayer& sounds() { return *sounds_; }
     platform::LogCapture& log() { return log_; }
     const std::filesystem::path& settingsFile() const { return settingsFile_; }
+    // The test's own folder; its "data" is $XDG_DATA_HOME while the fixture lives.
+    const std::filesystem::path& folder() const { return folder_.path(); }
     // Alt is held while this is true.
     bool optionKey = false;
 

@@ -27,12 +27,14 @@
 #include "glyphwright/documents/RGBAImage.h"
 #include "glyphwright/editor/core/ControllerState.hpp"
 #include "glyphwright/editor/core/EditingHooks.hpp"
+#include "glyphwright/editor/core/PresetStore.hpp"
 #include "glyphwright/editor/core/ResourceArrayController.hpp"
 #include "glyphwright/editor/views/BQResourceTableView.hpp"
 #include "glyphwright/editor/window/Workspace.hpp"
 #include "glyphwright/platform/settings.hpp"
 
 class QAbstractButton;
+class QAction;
 class QComboBox;
 class QDialog;
 class QFileDialog;
@@ -267,17 +269,50 @@ private:
 
 public slots:
     void changePreset();
+    void refreshPresets();
+    void showPresets();
+    void savePreset();
+    void saveAsPreset();
+    void newPreset();
+    void acceptSavePreset();
+    void cancelSavePreset();
 
 public:
     void refreshPresetMenu();
     void setPresetMenuSelectionDefault();
+    void setPresetMenuSelectionFromMenu();
     void setPresetMenuSelectionWithPath(const std::string& path);
     void refreshPresetMenuSelection();
+    // The current preset's title and file; empty when none.
+    std::string presetName() const;
+    std::string presetPath() const;
+    platform::Rect presetRect() const;
     // YES when the document may be discarded (asks when it is modified).
     bool checkDiscardPreset();
+    bool checkOversizePreset();
     void setIsModifiedPreset(bool modified);
-    // Path of the preset in use; empty when none.
-    std::string presetPath() const;
+    void clearResourceSelection();
+    void erasePreset();
+    bool supportFolderExists();
+    bool loadPresetFromPath(const std::string& path);
+    // False after a failed write, which the user has been told of.
+    bool savePresetToPath(const std::string& path);
+    void openSavePresetSheet();
+    // The naming sheet's end handler (1: save under the typed name).
+    void presetSaveSheetDidEnd(int returnCode);
+    // The user's preset folder and the menu as the preset rules keep them.
+    PresetStore& presets() { return *presetStore_; }
+
+private:
+    class PresetWindowHooks;
+    // Made with the controller: the rules behind the preset commands.
+    void makePresetStore();
+    void showPresetMenu(const PresetMenu& menu);
+    void enablePresetSave();
+    std::unique_ptr<PresetHooks> presetHooks_;
+    std::unique_ptr<PresetStore> presetStore_;
+    // The presets again in the menu bar, with their key equivalents.
+    std::vector<QPointer<QAction>> presetMenuActions_;
 
     // Apply
 
