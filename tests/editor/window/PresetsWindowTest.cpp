@@ -266,6 +266,24 @@ TEST_F(PresetsWindow, NamingSheetRefusesUnusableAndTakenNamesAndStaysOpen) {
     EXPECT_EQ(popUp().count(), 4);
 }
 
+TEST_F(PresetsWindow, ASaveThroughTheSheetThatCannotWriteKeepsTheCurrentPresetAndItsMark) {
+    start();
+    controller().addResourceGroup();
+    controller().saveAsPreset();
+    // A usable name, but longer than any file name may be.
+    controller().presetSaveTextField->setText(QString(300, 'x'));
+    controller().acceptSavePreset();
+    EXPECT_FALSE(controller().presetSavePanel->isVisible());
+    EXPECT_EQ(messageKeys(fixture->alerts()), std::vector<std::string>{"PresetSaveFailed"});
+    EXPECT_EQ(popUpTitles(popUp()), (std::vector<std::string>{"a", "sub/b", "-", "c"}));
+    EXPECT_EQ(popUp().currentIndex(), 0);
+    EXPECT_EQ(controller().presetName(), "a");
+    EXPECT_TRUE(controller()._resourceContentIsModified);
+    EXPECT_FALSE(controller()._resourceContentIsEditable);
+    EXPECT_TRUE(marked(0));
+    EXPECT_EQ(controller().resourceContentArray.size(), 2u);
+}
+
 TEST_F(PresetsWindow, NewPresetThenEscapeReloadsTheCurrentPresetWithoutItsPixels) {
     start();
     controller().newPreset();
