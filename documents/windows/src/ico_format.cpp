@@ -3,6 +3,8 @@
 #include <bit>
 #include <cstring>
 
+#include "glyphwright/platform/byte_order.hpp"
+
 uint32_t SwapDWORD(uint32_t value) {
   if constexpr (std::endian::native == std::endian::little) return value;
   return ((value & 0xffu) << 24) | ((value & 0xff00u) << 8) | ((value >> 8) & 0xff00u) | (value >> 24);
@@ -51,26 +53,10 @@ uint64_t ColorStride(uint64_t width, uint64_t bitCount) { return ((width * bitCo
 
 uint64_t MaskStride(uint64_t width) { return ((width + 31) / 32) * 4; }
 
-void AppendU16(std::vector<uint8_t>& out, uint16_t value) {
-  out.push_back(static_cast<uint8_t>(value & 0xff));
-  out.push_back(static_cast<uint8_t>(value >> 8));
-}
-
-void AppendU32(std::vector<uint8_t>& out, uint32_t value) {
-  for (int shift = 0; shift < 32; shift += 8) out.push_back(static_cast<uint8_t>((value >> shift) & 0xff));
-}
-
-uint16_t ReadU16(const uint8_t* bytes) { return static_cast<uint16_t>(bytes[0] | (bytes[1] << 8)); }
-
-uint32_t ReadU32(const uint8_t* bytes) {
-  return static_cast<uint32_t>(bytes[0]) | (static_cast<uint32_t>(bytes[1]) << 8) |
-         (static_cast<uint32_t>(bytes[2]) << 16) | (static_cast<uint32_t>(bytes[3]) << 24);
-}
-
 void AppendFileHeader(std::vector<uint8_t>& out, uint16_t imageCount) {
-  AppendU16(out, 0);
-  AppendU16(out, 1);
-  AppendU16(out, imageCount);
+  platform::AppendU16LE(out, 0);
+  platform::AppendU16LE(out, 1);
+  platform::AppendU16LE(out, imageCount);
 }
 
 void AppendDirectoryEntry(std::vector<uint8_t>& out, const DirectoryEntry& entry) {
@@ -78,22 +64,23 @@ void AppendDirectoryEntry(std::vector<uint8_t>& out, const DirectoryEntry& entry
   out.push_back(entry.height);
   out.push_back(entry.colorCount);
   out.push_back(entry.reserved);
-  AppendU16(out, entry.planes);
-  AppendU16(out, entry.bitCount);
-  AppendU32(out, entry.dataSize);
-  AppendU32(out, entry.dataOffset);
+  platform::AppendU16LE(out, entry.planes);
+  platform::AppendU16LE(out, entry.bitCount);
+  platform::AppendU32LE(out, entry.dataSize);
+  platform::AppendU32LE(out, entry.dataOffset);
 }
 
 DirectoryEntry DecodeDirectoryEntry(const uint8_t* bytes) {
+  const std::span<const uint8_t> fields(bytes, kDirectoryEntrySize);
   DirectoryEntry entry;
   entry.width = bytes[0];
   entry.height = bytes[1];
   entry.colorCount = bytes[2];
   entry.reserved = bytes[3];
-  entry.planes = ReadU16(bytes + 4);
-  entry.bitCount = ReadU16(bytes + 6);
-  entry.dataSize = ReadU32(bytes + 8);
-  entry.dataOffset = ReadU32(bytes + 12);
+  entry.planes = *platform::ReadU16LE(fields, 4);
+  entry.bitCount = *platform::ReadU16LE(fields, 6);
+  entry.dataSize = *platform::ReadU32LE(fields, 8);
+  entry.dataOffset = *platform::ReadU32LE(fields, 12);
   return entry;
 }
 
@@ -133,14 +120,14 @@ void AppendDibImage(std::vector<uint8_t>& out, const ReducedImage& image) {
   const bool paletted = IsPaletted(b);
 
   out.reserve(out.size() + static_cast<std::size_t>(BytesInImage(w, h, image.numColors, b)));
-  AppendU32(out, static_cast<uint32_t>(kBitmapHeaderSize));
-  AppendU32(out, static_cast<uint32_t>(w));
-  AppendU32(out, static_cast<uint32_t>(2 * h));
-  AppendU16(out, 1);
-  AppendU16(out, static_cast<uint16_t>(b));
-  for (int i = 0; i < 4; ++i) AppendU32(out, 0);  // compression, image size, both resolutions
-  AppendU32(out, static_cast<uint32_t>(image.numColors));
-  AppendU32(out, 0);
+  platform::AppendU32LE(out, static_cast<uint32_t>(kBitmapHeaderSize));
+  platform::AppendU32LE(out, static_cast<uint32_t>(w));
+  platform::AppendU32LE(out, static_cast<uint32_t>(2 * h));
+  platform::AppendU16LE(out, 1);
+  platform::AppendU16LE(out, static_cast<uint16_t>(b));
+  for (int i = 0; i < 4; ++i) platform::AppendU32LE(out, 0);  // compression, image size, both resolutions
+  platform::AppendU32LE(out, static_cast<uint32_t>(image.numColors));
+  platform::AppendU32LE(out, 0);
 
   for (int32_t i = 0; i < image.numColors; ++i) {
     const uint8_t* rgb = image.colors.data() + 3 * i;

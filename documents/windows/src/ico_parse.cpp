@@ -3,16 +3,13 @@
 #include <algorithm>
 #include <array>
 
+#include "glyphwright/platform/byte_order.hpp"
+
 namespace gw::ico {
 
 namespace {
 
 constexpr std::array<uint8_t, 8> kPngSignature = {0x89, 'P', 'N', 'G', 0x0d, 0x0a, 0x1a, 0x0a};
-
-uint32_t ReadBigU32(const uint8_t* bytes) {
-  return (static_cast<uint32_t>(bytes[0]) << 24) | (static_cast<uint32_t>(bytes[1]) << 16) |
-         (static_cast<uint32_t>(bytes[2]) << 8) | static_cast<uint32_t>(bytes[3]);
-}
 
 std::size_t PaletteEntriesFor(int64_t bitCount) {
   switch (bitCount) {
@@ -28,8 +25,8 @@ std::size_t PaletteEntriesFor(int64_t bitCount) {
 int32_t ParseDirectory(std::span<const uint8_t> file, std::vector<DirectoryEntry>& entries) {
   entries.clear();
   if (file.size() < kMinimumFileSize) return kIcoErrTooShort;
-  if (ReadU16(file.data()) != 0 || ReadU16(file.data() + 2) != 1) return kIcoErrNotIcon;
-  const uint64_t count = ReadU16(file.data() + 4);
+  if (platform::ReadU16LE(file, 0) != 0 || platform::ReadU16LE(file, 2) != 1) return kIcoErrNotIcon;
+  const uint64_t count = *platform::ReadU16LE(file, 4);
   const uint64_t directoryEnd = kFileHeaderSize + kDirectoryEntrySize * count;
   if (directoryEnd > file.size()) return kIcoErrTooShort;
   entries.reserve(static_cast<std::size_t>(count));
@@ -61,17 +58,17 @@ std::optional<PngSize> ReadPngSize(std::span<const uint8_t> data) {
   for (std::size_t i = 0; i < kPngSignature.size(); ++i) {
     if (data[i] != kPngSignature[i]) return std::nullopt;
   }
-  if (ReadBigU32(data.data() + 8) != 13) return std::nullopt;
+  if (platform::ReadU32BE(data, 8) != 13u) return std::nullopt;
   if (data[12] != 'I' || data[13] != 'H' || data[14] != 'D' || data[15] != 'R') return std::nullopt;
-  return PngSize{ReadBigU32(data.data() + 16), ReadBigU32(data.data() + 20)};
+  return PngSize{*platform::ReadU32BE(data, 16), *platform::ReadU32BE(data, 20)};
 }
 
 std::optional<DibHeader> ReadDibHeader(std::span<const uint8_t> data) {
   if (data.size() < kBitmapHeaderSize) return std::nullopt;
   DibHeader header;
-  header.width = static_cast<int32_t>(ReadU32(data.data() + 4));
-  header.height = static_cast<int32_t>(ReadU32(data.data() + 8)) / 2;
-  header.bitCount = int64_t{ReadU16(data.data() + 12)} * int64_t{ReadU16(data.data() + 14)};
+  header.width = static_cast<int32_t>(*platform::ReadU32LE(data, 4));
+  header.height = static_cast<int32_t>(*platform::ReadU32LE(data, 8)) / 2;
+  header.bitCount = int64_t{*platform::ReadU16LE(data, 12)} * int64_t{*platform::ReadU16LE(data, 14)};
   return header;
 }
 

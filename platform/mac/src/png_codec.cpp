@@ -8,7 +8,7 @@
 #include <memory>
 #include <mutex>
 
-#include "glyphwright/platform/mac/byte_order.hpp"
+#include "glyphwright/platform/byte_order.hpp"
 
 namespace gw::mac {
 namespace {
@@ -41,9 +41,9 @@ bool HasJpeg2000Signature(std::span<const std::uint8_t> data) {
 std::optional<std::pair<std::uint32_t, std::uint32_t>> PngDimensions(std::span<const std::uint8_t> data) {
   // Signature, then the IHDR chunk: length, "IHDR", width, height.
   if (!HasPngSignature(data)) return std::nullopt;
-  auto type = ReadU32BE(data, 12);
-  auto width = ReadU32BE(data, 16);
-  auto height = ReadU32BE(data, 20);
+  auto type = platform::ReadU32BE(data, 12);
+  auto width = platform::ReadU32BE(data, 16);
+  auto height = platform::ReadU32BE(data, 20);
   if (!type || *type != 0x49484452u || !width || !height) return std::nullopt;
   return std::make_pair(*width, *height);
 }

@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <iterator>
 
+#include "glyphwright/platform/byte_order.hpp"
+
 namespace glyphwright::viewer {
 namespace {
 
@@ -13,16 +15,9 @@ constexpr std::uint64_t kHeaderBytes = 6;
 constexpr std::uint64_t kEntryBytes = 16;
 constexpr std::uint64_t kDibHeaderBytes = 40;
 
-std::uint16_t readU16(Bytes bytes, std::uint64_t at) {
-  return static_cast<std::uint16_t>(bytes[at] | (bytes[at + 1] << 8));
-}
-
-std::uint32_t readU32(Bytes bytes, std::uint64_t at) {
-  return static_cast<std::uint32_t>(bytes[at]) | (static_cast<std::uint32_t>(bytes[at + 1]) << 8) |
-         (static_cast<std::uint32_t>(bytes[at + 2]) << 16) |
-         (static_cast<std::uint32_t>(bytes[at + 3]) << 24);
-}
-
+// Callers check the length first: every field read here lies inside the bytes.
+std::uint16_t readU16(Bytes bytes, std::uint64_t at) { return gw::platform::ReadU16LE(bytes, at).value(); }
+std::uint32_t readU32(Bytes bytes, std::uint64_t at) { return gw::platform::ReadU32LE(bytes, at).value(); }
 std::int32_t readS32(Bytes bytes, std::uint64_t at) { return static_cast<std::int32_t>(readU32(bytes, at)); }
 
 enum class PixelSource { kIndexed, kBgr, kBgra };

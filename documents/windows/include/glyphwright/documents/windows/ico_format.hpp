@@ -50,11 +50,6 @@ struct DirectoryEntry {
   uint32_t dataOffset = 0;
 };
 
-void AppendU16(std::vector<uint8_t>& out, uint16_t value);
-void AppendU32(std::vector<uint8_t>& out, uint32_t value);
-uint16_t ReadU16(const uint8_t* bytes);
-uint32_t ReadU32(const uint8_t* bytes);
-
 void AppendFileHeader(std::vector<uint8_t>& out, uint16_t imageCount);
 void AppendDirectoryEntry(std::vector<uint8_t>& out, const DirectoryEntry& entry);
 DirectoryEntry DecodeDirectoryEntry(const uint8_t* bytes);
