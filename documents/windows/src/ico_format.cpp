@@ -16,8 +16,9 @@ uint16_t SwapWORD(uint16_t value) {
 }
 
 int64_t BytesInImage(int64_t width, int64_t height, int64_t colorsUsed, int64_t bitCount) {
-  const int64_t colorStride = ((width * bitCount + 31) / 32) * 4;
-  const int64_t maskStride = ((width + 31) / 32) * 4;
+  const auto colorStride = static_cast<int64_t>(
+      gw::platform::ico::ColorStride(static_cast<uint64_t>(width), static_cast<uint64_t>(bitCount)));
+  const auto maskStride = static_cast<int64_t>(gw::platform::ico::MaskStride(static_cast<uint64_t>(width)));
   return static_cast<int64_t>(gw::ico::kBitmapHeaderSize) + 4 * colorsUsed + height * colorStride +
          height * maskStride;
 }
@@ -49,39 +50,8 @@ int32_t BitCountForDepth(int32_t depth) {
 
 namespace gw::ico {
 
-uint64_t ColorStride(uint64_t width, uint64_t bitCount) { return ((width * bitCount + 31) / 32) * 4; }
-
-uint64_t MaskStride(uint64_t width) { return ((width + 31) / 32) * 4; }
-
-void AppendFileHeader(std::vector<uint8_t>& out, uint16_t imageCount) {
-  platform::AppendU16LE(out, 0);
-  platform::AppendU16LE(out, 1);
-  platform::AppendU16LE(out, imageCount);
-}
-
-void AppendDirectoryEntry(std::vector<uint8_t>& out, const DirectoryEntry& entry) {
-  out.push_back(entry.width);
-  out.push_back(entry.height);
-  out.push_back(entry.colorCount);
-  out.push_back(entry.reserved);
-  platform::AppendU16LE(out, entry.planes);
-  platform::AppendU16LE(out, entry.bitCount);
-  platform::AppendU32LE(out, entry.dataSize);
-  platform::AppendU32LE(out, entry.dataOffset);
-}
-
 DirectoryEntry DecodeDirectoryEntry(const uint8_t* bytes) {
-  const std::span<const uint8_t> fields(bytes, kDirectoryEntrySize);
-  DirectoryEntry entry;
-  entry.width = bytes[0];
-  entry.height = bytes[1];
-  entry.colorCount = bytes[2];
-  entry.reserved = bytes[3];
-  entry.planes = *platform::ReadU16LE(fields, 4);
-  entry.bitCount = *platform::ReadU16LE(fields, 6);
-  entry.dataSize = *platform::ReadU32LE(fields, 8);
-  entry.dataOffset = *platform::ReadU32LE(fields, 12);
-  return entry;
+  return *platform::ico::DecodeDirectoryEntry(std::span(bytes, kDirectoryEntrySize));
 }
 
 namespace {
