@@ -1,10 +1,10 @@
 #include <filesystem>
 
-#include "glyphwright/documents/common/FileReplace.h"
 #include "glyphwright/documents/common/PathTemplate.h"
 #include "glyphwright/documents/images/WriterSettings.h"
 #include "glyphwright/documents/windows/WinICO.h"
 #include "glyphwright/engine/IMResourceGroup.h"
+#include "glyphwright/platform/file_replace.hpp"
 
 namespace {
 
@@ -73,7 +73,7 @@ std::int32_t WriteData(const std::optional<std::vector<std::uint8_t>>& data, con
     if (!filled) return kIcoErrWrite;
     destination = *filled;
   }
-  return gw::documents::WriteFileReplacing(destination, *data) == 0 ? 0 : kIcoErrWrite;
+  return gw::platform::replaceFileContents(destination, *data) ? kIcoErrWrite : 0;
 }
 
 std::string CompressedTwinPath(const std::string& path) {

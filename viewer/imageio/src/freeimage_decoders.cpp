@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "glyphwright/platform/tiff_layout.hpp"
-#include "glyphwright/platform/mac/quiet_libtiff.hpp"
+#include "glyphwright/platform/codecs/quiet_libtiff.hpp"
 
 namespace glyphwright::viewer {
 namespace {
@@ -245,7 +245,7 @@ DecoderInput openForDecoding(std::span<const std::uint8_t> data) {
 
 std::optional<BitmapRep> FreeImageDecoders::decodeFirst(std::span<const std::uint8_t> data,
                                                        DecodeBudget& budget) const {
-  const gw::mac::QuietLibtiff quiet;  // the viewer's terminal stays clear of libtiff's notes
+  const gw::codecs::QuietLibtiff quiet;  // the viewer's terminal stays clear of libtiff's notes
   const DecoderInput input = openForDecoding(data);
   if (input.format == FIF_UNKNOWN) return std::nullopt;
   if (isMultiPage(input.format)) {
@@ -257,7 +257,7 @@ std::optional<BitmapRep> FreeImageDecoders::decodeFirst(std::span<const std::uin
 }
 
 std::vector<BitmapRep> FreeImageDecoders::decodeAll(std::span<const std::uint8_t> data, DecodeBudget& budget) const {
-  const gw::mac::QuietLibtiff quiet;
+  const gw::codecs::QuietLibtiff quiet;
   const DecoderInput input = openForDecoding(data);
   if (input.format == FIF_UNKNOWN) return {};
   if (isMultiPage(input.format)) return decodePages(data, input.memory.get(), input.format, kMaxDecodedPages, budget);

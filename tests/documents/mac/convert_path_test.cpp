@@ -1,4 +1,4 @@
-#include "glyphwright/documents/common/ConvertPathToFSSpec.h"
+#include "glyphwright/documents/mac/ConvertPathToFSSpec.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "glyphwright/documents/common/FileReplace.h"
-#include "glyphwright/documents/common/MacErrors.h"
+#include "glyphwright/documents/mac/MacErrors.h"
+#include "glyphwright/platform/mac/file_replace.hpp"
 #include "glyphwright/testing/temporary_folder.hpp"
 
 namespace {
@@ -55,11 +55,11 @@ TEST_F(ConvertPathTest, ExistingFileKeepsItsContentsWithTheCreateFlag) {
 
 TEST_F(ConvertPathTest, FailedReplacementIsReported) {
   const std::vector<std::uint8_t> bytes = {1, 2, 3};
-  EXPECT_NE(gw::documents::WriteFileReplacing(folder_ / "missing" / "file", bytes), 0);
+  EXPECT_NE(gw::mac::ReplaceFileContents(folder_ / "missing" / "file", bytes), 0);
   fs::create_directories(folder_ / "taken" / "child");
-  EXPECT_NE(gw::documents::WriteFileReplacing(folder_ / "taken", bytes), 0);
+  EXPECT_NE(gw::mac::ReplaceFileContents(folder_ / "taken", bytes), 0);
   EXPECT_TRUE(fs::is_directory(folder_ / "taken" / "child"));
-  EXPECT_EQ(gw::documents::WriteFileReplacing(folder_ / "fine", bytes), 0);
+  EXPECT_EQ(gw::mac::ReplaceFileContents(folder_ / "fine", bytes), 0);
   EXPECT_EQ(fs::file_size(folder_ / "fine"), 3u);
 }
 

@@ -6,7 +6,7 @@
 
 #include <tiffio.h>
 
-namespace gw::mac {
+namespace gw::codecs {
 
 // Silences libtiff's process-wide error and warning handlers for one scope
 // and puts the previous ones back, so a host that installed its own keeps them.
@@ -25,4 +25,4 @@ class QuietLibtiff {
   TIFFErrorHandler previousWarning_;
 };
 
-}  // namespace gw::mac
+}  // namespace gw::codecs

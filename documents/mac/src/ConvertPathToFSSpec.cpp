@@ -1,4 +1,4 @@
-#include "glyphwright/documents/common/ConvertPathToFSSpec.h"
+#include "glyphwright/documents/mac/ConvertPathToFSSpec.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "glyphwright/documents/common/MacErrors.h"
+#include "glyphwright/documents/mac/MacErrors.h"
 
 namespace {
 
