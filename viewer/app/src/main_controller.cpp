@@ -17,8 +17,8 @@
 #include <array>
 #include <filesystem>
 
+#include "glyphwright/platform/color_text.hpp"
 #include "glyphwright/platform/console_log.hpp"
-#include "glyphwright/viewer/app/color_text.h"
 #include "glyphwright/viewer/app/color_well.h"
 #include "glyphwright/viewer/app/icon_image_view.h"
 #include "glyphwright/viewer/app/named_images.h"
@@ -69,15 +69,15 @@ MainController::~MainController() {
 }
 
 QColor MainController::colorFromString(const std::optional<std::string>& text) {
-  const RgbaComponents c =
-      componentsFromString(text ? std::optional<std::string_view>(*text) : std::nullopt);
+  const gw::platform::Color c =
+      gw::platform::colorFromLooseText(text ? std::optional<std::string_view>(*text) : std::nullopt);
   return QColor::fromRgbF(static_cast<float>(c.red), static_cast<float>(c.green), static_cast<float>(c.blue),
                           static_cast<float>(c.alpha));
 }
 
 std::string MainController::stringFromColor(const QColor& color) {
   const QColor rgb = color.toRgb();
-  return stringFromComponents({rgb.redF(), rgb.greenF(), rgb.blueF(), rgb.alphaF()});
+  return gw::platform::colorToFixedText({rgb.redF(), rgb.greenF(), rgb.blueF(), rgb.alphaF()});
 }
 
 void MainController::awakeFromNib() {

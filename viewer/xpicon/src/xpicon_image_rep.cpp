@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "glyphwright/platform/ico_layout.hpp"
+#include "glyphwright/platform/premultiply.hpp"
 
 namespace glyphwright::viewer {
 namespace {
@@ -35,11 +36,6 @@ std::uint64_t colourBytesRead(const DibLayout& layout, std::uint64_t width) {
     case PixelSource::kBgra: return width * 4;
   }
   return 0;
-}
-
-std::uint8_t premultiply(std::uint8_t sample, std::uint8_t alpha) {
-  // Single precision on purpose: divide, multiply, truncate.
-  return static_cast<std::uint8_t>(static_cast<float>(sample) / 255.0f * static_cast<float>(alpha));
 }
 
 std::optional<BitmapRep> decodeDib(Bytes image, DecodeBudget& budget) {
@@ -77,9 +73,9 @@ std::optional<BitmapRep> decodeDib(Bytes image, DecodeBudget& budget) {
       if (layout.source == PixelSource::kBgra) {
         const std::uint64_t at = colourRow + x * 4;
         const std::uint8_t alpha = image[at + 3];
-        out[0] = premultiply(image[at + 2], alpha);
-        out[1] = premultiply(image[at + 1], alpha);
-        out[2] = premultiply(image[at], alpha);
+        out[0] = gw::platform::premultiplyTruncating(image[at + 2], alpha);
+        out[1] = gw::platform::premultiplyTruncating(image[at + 1], alpha);
+        out[2] = gw::platform::premultiplyTruncating(image[at], alpha);
         out[3] = alpha;
         continue;
       }
