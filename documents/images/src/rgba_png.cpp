@@ -2,17 +2,14 @@
 
 #include <zlib.h>
 
-#include <array>
-#include <cstring>
-
 #include "glyphwright/documents/images/freeimage_pixels.hpp"
 #include "glyphwright/platform/byte_order.hpp"
+#include "glyphwright/platform/codecs/png_header.hpp"
 
 namespace gw::images {
 
 namespace {
 
-constexpr std::array<uint8_t, 8> kSignature = {0x89, 'P', 'N', 'G', 0x0d, 0x0a, 0x1a, 0x0a};
 constexpr int kColorTypeRgba = 6;
 
 void AppendChunk(std::vector<uint8_t>& out, const char type[4], std::span<const uint8_t> data) {
@@ -27,11 +24,9 @@ void AppendChunk(std::vector<uint8_t>& out, const char type[4], std::span<const 
 }  // namespace
 
 int PngColorType(std::span<const uint8_t> png) {
-  if (png.size() < 26 || std::memcmp(png.data(), kSignature.data(), kSignature.size()) != 0 ||
-      std::memcmp(png.data() + 12, "IHDR", 4) != 0) {
-    return -1;
-  }
-  return png[25];
+  const std::optional<codecs::PngHeader> header = codecs::ReadPngHeader(png);
+  if (!header || !header->colorType) return -1;
+  return *header->colorType;
 }
 
 std::vector<uint8_t> EncodeRgbaPng(const uint8_t* rgba, int32_t width, int32_t height) {
@@ -57,7 +52,7 @@ std::vector<uint8_t> EncodeRgbaPng(const uint8_t* rgba, int32_t width, int32_t h
   platform::AppendU32BE(header, static_cast<uint32_t>(height));
   header.insert(header.end(), {8, kColorTypeRgba, 0, 0, 0});  // depth, colour type, compression, filter, interlace
 
-  std::vector<uint8_t> png(kSignature.begin(), kSignature.end());
+  std::vector<uint8_t> png(codecs::kPngSignature.begin(), codecs::kPngSignature.end());
   AppendChunk(png, "IHDR", header);
   AppendChunk(png, "IDAT", compressed);
   AppendChunk(png, "IEND", {});

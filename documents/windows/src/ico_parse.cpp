@@ -1,17 +1,10 @@
 #include "glyphwright/documents/windows/ico_parse.hpp"
 
 #include <algorithm>
-#include <array>
 
-#include "glyphwright/platform/byte_order.hpp"
+#include "glyphwright/platform/codecs/png_header.hpp"
 
 namespace gw::ico {
-
-namespace {
-
-constexpr std::array<uint8_t, 8> kPngSignature = {0x89, 'P', 'N', 'G', 0x0d, 0x0a, 0x1a, 0x0a};
-
-}  // namespace
 
 int32_t ParseDirectory(std::span<const uint8_t> file, std::vector<DirectoryEntry>& entries) {
   entries.clear();
@@ -27,22 +20,16 @@ int32_t ParseDirectory(std::span<const uint8_t> file, std::vector<DirectoryEntry
 bool IsPngEntry(const DirectoryEntry& entry, std::span<const uint8_t> data) {
   // Current tools store PNG at every size and keep the real size in the
   // size bytes; the whole signature tells those entries apart from a DIB.
-  if (data.size() >= kPngSignature.size() && std::equal(kPngSignature.begin(), kPngSignature.end(), data.begin())) {
-    return true;
-  }
+  if (codecs::HasPngSignature(data)) return true;
   if (entry.width != 0 || entry.height != 0 || data.size() < 4) return false;
-  return std::equal(kPngSignature.begin(), kPngSignature.begin() + 4, data.begin());
+  return std::equal(codecs::kPngSignature.begin(), codecs::kPngSignature.begin() + 4, data.begin());
 }
 
 std::optional<PngSize> ReadPngSize(std::span<const uint8_t> data) {
-  // Signature (8), chunk length (4) = 13, "IHDR", width, height.
-  if (data.size() < 24) return std::nullopt;
-  for (std::size_t i = 0; i < kPngSignature.size(); ++i) {
-    if (data[i] != kPngSignature[i]) return std::nullopt;
-  }
-  if (platform::ReadU32BE(data, 8) != 13u) return std::nullopt;
-  if (data[12] != 'I' || data[13] != 'H' || data[14] != 'D' || data[15] != 'R') return std::nullopt;
-  return PngSize{*platform::ReadU32BE(data, 16), *platform::ReadU32BE(data, 20)};
+  // A header chunk of any other length is no PNG header.
+  const std::optional<codecs::PngHeader> header = codecs::ReadPngHeader(data);
+  if (!header || header->chunkLength != 13) return std::nullopt;
+  return PngSize{header->width, header->height};
 }
 
 DibStatus LayoutDib(std::span<const uint8_t> data, const DibHeader& header, DibLayout& layout) {
