@@ -7,10 +7,10 @@
 #include <filesystem>
 #include <string>
 
-#include "glyphwright/viewer/app/viewer_settings.h"
+#include "glyphwright/viewer/app/viewer_settings.hpp"
 #include "glyphwright/testing/temporary_folder.hpp"
 
-namespace glyphwright::viewer {
+namespace gw::viewer {
 namespace {
 
 using RgbaComponents = gw::platform::Color;
@@ -74,4 +74,4 @@ TEST(ViewerSettingsTest, LivesUnderXdgConfigHome) {
 }
 
 }  // namespace
-}  // namespace glyphwright::viewer
+}  // namespace gw::viewer

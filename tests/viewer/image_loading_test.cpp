@@ -10,12 +10,12 @@
 #include "glyphwright/platform/mac/icon_family.hpp"
 #include "glyphwright/platform/codecs/quiet_libtiff.hpp"
 #include "glyphwright/platform/mac/png_codec.hpp"
-#include "glyphwright/viewer/freeimage_decoders.h"
-#include "glyphwright/viewer/image_rep_registry.h"
-#include "ico_fixture.h"
+#include "glyphwright/viewer/freeimage_decoders.hpp"
+#include "glyphwright/viewer/image_rep_registry.hpp"
+#include "ico_fixture.hpp"
 #include "glyphwright/testing/temporary_folder.hpp"
 
-namespace glyphwright::viewer {
+namespace gw::viewer {
 namespace {
 
 using testing::ByteVector;
@@ -309,4 +309,4 @@ TEST(FreeImageDecodersTest, JpegMetadataSegmentsAreNotParsed) {
 }
 
 }  // namespace
-}  // namespace glyphwright::viewer
+}  // namespace gw::viewer

@@ -1,4 +1,4 @@
-#include "glyphwright/viewer/app/main_controller.h"
+#include "glyphwright/viewer/app/main_controller.hpp"
 
 #include <QAction>
 #include <QDir>
@@ -19,15 +19,15 @@
 
 #include "glyphwright/platform/color_text.hpp"
 #include "glyphwright/platform/console_log.hpp"
-#include "glyphwright/viewer/app/color_well.h"
-#include "glyphwright/viewer/app/icon_image_view.h"
-#include "glyphwright/viewer/app/named_images.h"
-#include "glyphwright/viewer/app/recent_documents.h"
-#include "glyphwright/viewer/app/status_table_model.h"
-#include "glyphwright/viewer/app/viewer_settings.h"
-#include "glyphwright/viewer/file_icon_image.h"
+#include "glyphwright/viewer/app/color_well.hpp"
+#include "glyphwright/viewer/app/icon_image_view.hpp"
+#include "glyphwright/viewer/app/named_images.hpp"
+#include "glyphwright/viewer/app/recent_documents.hpp"
+#include "glyphwright/viewer/app/status_table_model.hpp"
+#include "glyphwright/viewer/app/viewer_settings.hpp"
+#include "glyphwright/viewer/file_icon_image.hpp"
 
-namespace glyphwright::viewer {
+namespace gw::viewer {
 namespace {
 
 // The types opened as images; any other file shows its icon.
@@ -225,4 +225,4 @@ void MainController::selectRow(int row) {
       index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
 
-}  // namespace glyphwright::viewer
+}  // namespace gw::viewer

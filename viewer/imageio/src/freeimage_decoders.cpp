@@ -1,4 +1,4 @@
-#include "glyphwright/viewer/freeimage_decoders.h"
+#include "glyphwright/viewer/freeimage_decoders.hpp"
 
 #include <FreeImage.h>
 
@@ -16,7 +16,7 @@
 #include "glyphwright/platform/ico_layout.hpp"
 #include "glyphwright/platform/tiff_layout.hpp"
 
-namespace glyphwright::viewer {
+namespace gw::viewer {
 namespace {
 
 using MemoryHandle = gw::codecs::MemoryPtr;
@@ -254,4 +254,4 @@ std::vector<BitmapRep> FreeImageDecoders::decodeAll(std::span<const std::uint8_t
   return decodeAll(data, budget);
 }
 
-}  // namespace glyphwright::viewer
+}  // namespace gw::viewer

@@ -1,8 +1,8 @@
-#include "glyphwright/viewer/bitmap_rep.h"
+#include "glyphwright/viewer/bitmap_rep.hpp"
 
 #include "glyphwright/platform/premultiply.hpp"
 
-namespace glyphwright::viewer {
+namespace gw::viewer {
 
 std::optional<BitmapRep> BitmapRep::make(std::int64_t width, std::int64_t height) {
   if (width < 1 || height < 1 || width > kMaxBitmapSide || height > kMaxBitmapSide) {
@@ -35,4 +35,4 @@ std::optional<std::int64_t> BitmapRep::property(std::string_view key) const {
   return found->second;
 }
 
-}  // namespace glyphwright::viewer
+}  // namespace gw::viewer

@@ -1,4 +1,4 @@
-#include "glyphwright/viewer/xpicon_image_rep.h"
+#include "glyphwright/viewer/xpicon_image_rep.hpp"
 
 #include <algorithm>
 #include <cstddef>
@@ -7,7 +7,7 @@
 #include "glyphwright/platform/ico_layout.hpp"
 #include "glyphwright/platform/premultiply.hpp"
 
-namespace glyphwright::viewer {
+namespace gw::viewer {
 namespace {
 
 using Bytes = std::span<const std::uint8_t>;
@@ -142,4 +142,4 @@ std::optional<BitmapRep> XPIconImageRep::initWithData(Bytes data) const {
   return std::move(reps->front());
 }
 
-}  // namespace glyphwright::viewer
+}  // namespace gw::viewer

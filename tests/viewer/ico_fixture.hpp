@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace glyphwright::viewer::testing {
+namespace gw::viewer::testing {
 
 using ByteVector = std::vector<std::uint8_t>;
 
@@ -95,4 +95,4 @@ inline ByteVector solidDib32(int w, int h, BgrQuad colour, std::uint8_t alpha) {
   return dib(w, 2 * h, 1, 32, {}, rows, ByteVector(static_cast<std::size_t>(((w + 31) / 32) * 4 * h), 0));
 }
 
-}  // namespace glyphwright::viewer::testing
+}  // namespace gw::viewer::testing

@@ -3,7 +3,7 @@
 #include <QAbstractTableModel>
 #include <QStringList>
 
-namespace glyphwright::viewer {
+namespace gw::viewer {
 
 class MainController;
 
@@ -28,4 +28,4 @@ class StatusTableModel : public QAbstractTableModel {
   const MainController* controller_ = nullptr;
 };
 
-}  // namespace glyphwright::viewer
+}  // namespace gw::viewer

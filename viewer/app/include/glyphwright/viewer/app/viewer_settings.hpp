@@ -7,7 +7,7 @@
 
 #include "glyphwright/platform/settings.hpp"
 
-namespace glyphwright::viewer {
+namespace gw::viewer {
 
 inline constexpr std::string_view kBackgroundColorKey = "BackgroundColor";
 inline constexpr std::string_view kViewerDomain = "Glyphscope";
@@ -30,4 +30,4 @@ class ViewerSettings {
   gw::platform::Settings settings_;
 };
 
-}  // namespace glyphwright::viewer
+}  // namespace gw::viewer

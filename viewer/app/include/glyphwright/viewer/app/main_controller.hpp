@@ -13,11 +13,11 @@
 
 #include "glyphwright/platform/mac/icon_provider.hpp"
 #include "glyphwright/platform/notification_center.hpp"
-#include "glyphwright/viewer/app/main_window.h"
-#include "glyphwright/viewer/bitmap_rep.h"
-#include "glyphwright/viewer/image_rep_registry.h"
+#include "glyphwright/viewer/app/main_window.hpp"
+#include "glyphwright/viewer/bitmap_rep.hpp"
+#include "glyphwright/viewer/image_rep_registry.hpp"
 
-namespace glyphwright::viewer {
+namespace gw::viewer {
 
 class RecentDocuments;
 class StatusTableModel;
@@ -83,4 +83,4 @@ class MainController : public QObject {
   StatusTableModel* tableModel_ = nullptr;
 };
 
-}  // namespace glyphwright::viewer
+}  // namespace gw::viewer

@@ -14,7 +14,7 @@
 
 #include "glyphwright/testing/temporary_folder.hpp"
 
-namespace glyphwright::viewer::testing {
+namespace gw::viewer::testing {
 
 class QtEnvironment : public ::testing::Environment {
  public:
@@ -40,4 +40,4 @@ class QtEnvironment : public ::testing::Environment {
   std::unique_ptr<QApplication> application_;
 };
 
-}  // namespace glyphwright::viewer::testing
+}  // namespace gw::viewer::testing

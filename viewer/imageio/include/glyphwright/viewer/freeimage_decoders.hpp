@@ -1,8 +1,8 @@
 #pragma once
 
-#include "glyphwright/viewer/bitmap_decoders.h"
+#include "glyphwright/viewer/bitmap_decoders.hpp"
 
-namespace glyphwright::viewer {
+namespace gw::viewer {
 
 // Decoded bytes one file may cost when no budget is given; pages beyond it
 // are skipped.
@@ -21,4 +21,4 @@ class FreeImageDecoders final : public BitmapDecoders {
   std::vector<BitmapRep> decodeAll(std::span<const std::uint8_t> data) const;
 };
 
-}  // namespace glyphwright::viewer
+}  // namespace gw::viewer

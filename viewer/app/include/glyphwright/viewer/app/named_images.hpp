@@ -3,9 +3,9 @@
 #include <QImage>
 #include <QString>
 
-#include "glyphwright/viewer/bitmap_rep.h"
+#include "glyphwright/viewer/bitmap_rep.hpp"
 
-namespace glyphwright::viewer {
+namespace gw::viewer {
 
 // The application's named images: "Background" (the window's pattern) and
 // "Glyphscope" (shown before a file is opened). Null for other names.
@@ -15,4 +15,4 @@ QImage namedImage(const QString& name);
 QImage imageFromBitmap(const BitmapRep& bitmap);
 BitmapRep bitmapFromImage(const QImage& image);
 
-}  // namespace glyphwright::viewer
+}  // namespace gw::viewer

@@ -9,7 +9,7 @@ class QLineEdit;
 class QMenu;
 class QTableView;
 
-namespace glyphwright::viewer {
+namespace gw::viewer {
 
 class ColorWell;
 class IconImageView;
@@ -34,4 +34,4 @@ struct MainWindow {
 // background colour well and the preview, which accepts dropped files.
 MainWindow buildMainWindow();
 
-}  // namespace glyphwright::viewer
+}  // namespace gw::viewer

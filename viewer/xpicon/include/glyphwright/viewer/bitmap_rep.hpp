@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-namespace glyphwright::viewer {
+namespace gw::viewer {
 
 // Property under which an icon entry's stored colour depth is kept.
 inline constexpr std::string_view kXPIconImageDepth = "XPIconImageDepth";
@@ -50,4 +50,4 @@ struct Image {
   std::vector<BitmapRep> representations;
 };
 
-}  // namespace glyphwright::viewer
+}  // namespace gw::viewer

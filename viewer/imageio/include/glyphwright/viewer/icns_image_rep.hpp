@@ -1,8 +1,8 @@
 #pragma once
 
-#include "glyphwright/viewer/image_rep_class.h"
+#include "glyphwright/viewer/image_rep_class.hpp"
 
-namespace glyphwright::viewer {
+namespace gw::viewer {
 
 // icns files: one bitmap per full-colour image of the icon family.
 class IcnsImageRep final : public ImageRepClass {
@@ -12,4 +12,4 @@ class IcnsImageRep final : public ImageRepClass {
   std::optional<std::vector<BitmapRep>> imageRepsWithData(std::span<const std::uint8_t> data) const override;
 };
 
-}  // namespace glyphwright::viewer
+}  // namespace gw::viewer

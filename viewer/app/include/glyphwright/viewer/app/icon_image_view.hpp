@@ -6,7 +6,7 @@
 
 class QMimeData;
 
-namespace glyphwright::viewer {
+namespace gw::viewer {
 
 inline constexpr const char* kIconImageViewUpdate = "IconImageViewUpdate";
 inline constexpr const char* kIconImageViewUpdateFilename = "IconImageViewUpdateFilename";
@@ -40,4 +40,4 @@ class IconImageView : public QWidget {
   QColor bgColor_{Qt::white};
 };
 
-}  // namespace glyphwright::viewer
+}  // namespace gw::viewer

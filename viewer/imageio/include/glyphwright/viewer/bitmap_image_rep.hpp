@@ -1,9 +1,9 @@
 #pragma once
 
-#include "glyphwright/viewer/bitmap_decoders.h"
-#include "glyphwright/viewer/image_rep_class.h"
+#include "glyphwright/viewer/bitmap_decoders.hpp"
+#include "glyphwright/viewer/image_rep_class.hpp"
 
-namespace glyphwright::viewer {
+namespace gw::viewer {
 
 // The platform's bitmap representation class: every image the platform
 // decoders find in a file of a bitmap type.
@@ -18,4 +18,4 @@ class BitmapImageRep final : public ImageRepClass {
   const BitmapDecoders& decoders_;
 };
 
-}  // namespace glyphwright::viewer
+}  // namespace gw::viewer

@@ -3,7 +3,7 @@
 #include <QColor>
 #include <QPushButton>
 
-namespace glyphwright::viewer {
+namespace gw::viewer {
 
 // A button showing a colour; clicking it opens a colour picker. Each colour
 // tried in the picker is previewed; an accepted colour is the well's action,
@@ -18,13 +18,13 @@ class ColorWell : public QPushButton {
 
  signals:
   // The user picked a colour (the well's action); setColor does not send it.
-  void colorPicked(glyphwright::viewer::ColorWell* sender);
+  void colorPicked(gw::viewer::ColorWell* sender);
   // The well shows a colour only tried in the picker, or the one put back on Cancel.
-  void colorPreviewed(glyphwright::viewer::ColorWell* sender);
+  void colorPreviewed(gw::viewer::ColorWell* sender);
 
  private:
   void openPicker();
   QColor color_{Qt::white};
 };
 
-}  // namespace glyphwright::viewer
+}  // namespace gw::viewer

@@ -7,10 +7,10 @@
 #include <string_view>
 #include <vector>
 
-#include "glyphwright/viewer/bitmap_rep.h"
-#include "glyphwright/viewer/image_rep_class.h"
+#include "glyphwright/viewer/bitmap_rep.hpp"
+#include "glyphwright/viewer/image_rep_class.hpp"
 
-namespace glyphwright::viewer {
+namespace gw::viewer {
 
 // Files larger than this are not read into memory.
 inline constexpr std::uintmax_t kMaxImageFileBytes = 256ull << 20;
@@ -43,4 +43,4 @@ void registerViewerImageReps(ImageRepRegistry& registry);
 
 bool equalsIgnoringCase(std::string_view a, std::string_view b);
 
-}  // namespace glyphwright::viewer
+}  // namespace gw::viewer

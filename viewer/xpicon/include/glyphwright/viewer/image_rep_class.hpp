@@ -7,9 +7,9 @@
 #include <string_view>
 #include <vector>
 
-#include "glyphwright/viewer/bitmap_rep.h"
+#include "glyphwright/viewer/bitmap_rep.hpp"
 
-namespace glyphwright::viewer {
+namespace gw::viewer {
 
 // A decoder that the image loading consults by file type.
 class ImageRepClass {
@@ -23,4 +23,4 @@ class ImageRepClass {
       std::span<const std::uint8_t> data) const = 0;
 };
 
-}  // namespace glyphwright::viewer
+}  // namespace gw::viewer

@@ -6,7 +6,7 @@
 
 #include <string_view>
 
-namespace glyphwright::viewer {
+namespace gw::viewer {
 
 class ViewerSettings;
 
@@ -32,4 +32,4 @@ class RecentDocuments : public QObject {
   QList<QUrl> urls_;
 };
 
-}  // namespace glyphwright::viewer
+}  // namespace gw::viewer

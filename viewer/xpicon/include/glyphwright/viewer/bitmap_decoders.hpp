@@ -5,9 +5,9 @@
 #include <span>
 #include <vector>
 
-#include "glyphwright/viewer/bitmap_rep.h"
+#include "glyphwright/viewer/bitmap_rep.hpp"
 
-namespace glyphwright::viewer {
+namespace gw::viewer {
 
 // Bytes of decoded pixels that opening one file may still cost. One budget
 // goes to every decoder of the file, and each charges it by the size a
@@ -49,4 +49,4 @@ class BitmapDecoders {
   virtual std::vector<BitmapRep> decodeAll(std::span<const std::uint8_t> data, DecodeBudget& budget) const = 0;
 };
 
-}  // namespace glyphwright::viewer
+}  // namespace gw::viewer

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "glyphwright/viewer/bitmap_decoders.h"
-#include "glyphwright/viewer/bitmap_rep.h"
-#include "glyphwright/viewer/image_rep_class.h"
+#include "glyphwright/viewer/bitmap_decoders.hpp"
+#include "glyphwright/viewer/bitmap_rep.hpp"
+#include "glyphwright/viewer/image_rep_class.hpp"
 
-namespace glyphwright::viewer {
+namespace gw::viewer {
 
 // Total bytes (decoded pixels plus entry data handed to a decoder) one icon
 // file may cost; entries beyond it are skipped.
@@ -39,4 +39,4 @@ class XPIconImageRep final : public ImageRepClass {
   std::uint64_t budgetBytes_;
 };
 
-}  // namespace glyphwright::viewer
+}  // namespace gw::viewer
