@@ -6,6 +6,8 @@
 #include "glyphwright/engine/IMResourceGroup.h"
 #include "glyphwright/platform/file_replace.hpp"
 
+using gw::ico::WriteData;
+
 namespace {
 
 constexpr std::int32_t kLargestIcon = 256;
@@ -63,8 +65,8 @@ std::optional<std::vector<std::uint8_t>> BuildIconData(const BQResourceContentAr
   return BuildIconDataSharing(contents, content, threshold, compress, nullptr);
 }
 
-std::int32_t WriteData(const std::optional<std::vector<std::uint8_t>>& data, const std::string& path,
-                       std::int32_t width, std::int32_t height) {
+std::int32_t gw::ico::WriteData(const std::optional<std::vector<std::uint8_t>>& data, const std::string& path,
+                                std::int32_t width, std::int32_t height) {
   if (!data) return kIcoErrNoData;
   std::string destination = path;
   if (width > 0 && height > 0) {

@@ -5,6 +5,8 @@
 
 #include "glyphwright/platform/byte_order.hpp"
 
+namespace gw::ico {
+
 uint32_t SwapDWORD(uint32_t value) {
   if constexpr (std::endian::native == std::endian::little) return value;
   return ((value & 0xffu) << 24) | ((value & 0xff00u) << 8) | ((value >> 8) & 0xff00u) | (value >> 24);
@@ -17,9 +19,9 @@ uint16_t SwapWORD(uint16_t value) {
 
 int64_t BytesInImage(int64_t width, int64_t height, int64_t colorsUsed, int64_t bitCount) {
   const auto colorStride = static_cast<int64_t>(
-      gw::platform::ico::ColorStride(static_cast<uint64_t>(width), static_cast<uint64_t>(bitCount)));
-  const auto maskStride = static_cast<int64_t>(gw::platform::ico::MaskStride(static_cast<uint64_t>(width)));
-  return static_cast<int64_t>(gw::ico::kBitmapHeaderSize) + 4 * colorsUsed + height * colorStride +
+      platform::ico::ColorStride(static_cast<uint64_t>(width), static_cast<uint64_t>(bitCount)));
+  const auto maskStride = static_cast<int64_t>(platform::ico::MaskStride(static_cast<uint64_t>(width)));
+  return static_cast<int64_t>(kBitmapHeaderSize) + 4 * colorsUsed + height * colorStride +
          height * maskStride;
 }
 
@@ -47,8 +49,6 @@ int32_t BitCountForDepth(int32_t depth) {
     default: return 0;
   }
 }
-
-namespace gw::ico {
 
 DirectoryEntry DecodeDirectoryEntry(const uint8_t* bytes) {
   return *platform::ico::DecodeDirectoryEntry(std::span(bytes, kDirectoryEntrySize));

@@ -8,9 +8,15 @@
 
 namespace {
 
+using gw::ico::BitCountForDepth;
+using gw::ico::BytesInImage;
 using gw::ico::ColorStride;
+using gw::ico::DepthForBitCount;
+using gw::ico::Invert;
 using gw::ico::MaskStride;
 using gw::ico::ReducedImage;
+using gw::ico::SwapDWORD;
+using gw::ico::SwapWORD;
 
 TEST(IcoLayout, StridesAndImageSizesForOddWidthsAndEveryBitCount) {
   struct Case {

@@ -15,6 +15,8 @@ inline constexpr int32_t kIcoErrWrite = -2010;
 inline constexpr int32_t kIcoErrTooShort = -2020;
 inline constexpr int32_t kIcoErrNotIcon = -2021;
 
+namespace gw::ico {
+
 // File order of a 32-bit or 16-bit field (little-endian); identity on
 // little-endian hosts.
 uint32_t SwapDWORD(uint32_t value);
@@ -30,8 +32,6 @@ void Invert(std::size_t count, uint8_t* bytes);
 int32_t DepthForBitCount(int64_t bitCount);
 // 0 -> 1, 1 -> 4, 2 -> 8, 3 -> 32, other -> 0.
 int32_t BitCountForDepth(int32_t depth);
-
-namespace gw::ico {
 
 // The file header, directory and row strides are the shared layout's.
 using platform::ico::AppendDirectoryEntry;
