@@ -23,34 +23,29 @@ inline std::optional<std::uint64_t> ReadUnsigned(std::span<const std::uint8_t> d
   return value;
 }
 
+// A field of `width` bytes (at most sizeof(T)) as T.
+template <typename T>
+std::optional<T> ReadField(std::span<const std::uint8_t> data, std::uint64_t offset, std::endian order,
+                           std::size_t width = sizeof(T)) {
+  const auto value = ReadUnsigned(data, offset, width, order);
+  if (!value) return std::nullopt;
+  return static_cast<T>(*value);
+}
+
 inline std::optional<std::uint16_t> ReadU16LE(std::span<const std::uint8_t> data, std::uint64_t offset) {
-  const auto value = ReadUnsigned(data, offset, 2, std::endian::little);
-  if (!value) return std::nullopt;
-  return static_cast<std::uint16_t>(*value);
+  return ReadField<std::uint16_t>(data, offset, std::endian::little);
 }
-
 inline std::optional<std::uint32_t> ReadU32LE(std::span<const std::uint8_t> data, std::uint64_t offset) {
-  const auto value = ReadUnsigned(data, offset, 4, std::endian::little);
-  if (!value) return std::nullopt;
-  return static_cast<std::uint32_t>(*value);
+  return ReadField<std::uint32_t>(data, offset, std::endian::little);
 }
-
 inline std::optional<std::uint16_t> ReadU16BE(std::span<const std::uint8_t> data, std::uint64_t offset) {
-  const auto value = ReadUnsigned(data, offset, 2, std::endian::big);
-  if (!value) return std::nullopt;
-  return static_cast<std::uint16_t>(*value);
+  return ReadField<std::uint16_t>(data, offset, std::endian::big);
 }
-
 inline std::optional<std::uint32_t> ReadU24BE(std::span<const std::uint8_t> data, std::uint64_t offset) {
-  const auto value = ReadUnsigned(data, offset, 3, std::endian::big);
-  if (!value) return std::nullopt;
-  return static_cast<std::uint32_t>(*value);
+  return ReadField<std::uint32_t>(data, offset, std::endian::big, 3);
 }
-
 inline std::optional<std::uint32_t> ReadU32BE(std::span<const std::uint8_t> data, std::uint64_t offset) {
-  const auto value = ReadUnsigned(data, offset, 4, std::endian::big);
-  if (!value) return std::nullopt;
-  return static_cast<std::uint32_t>(*value);
+  return ReadField<std::uint32_t>(data, offset, std::endian::big);
 }
 
 // Stores the low `width` bytes of value at `offset` in the given order; false,
