@@ -8,15 +8,7 @@
 
 namespace {
 
-using gw::ico::BitCountForDepth;
-using gw::ico::BytesInImage;
-using gw::ico::ColorStride;
-using gw::ico::DepthForBitCount;
-using gw::ico::Invert;
-using gw::ico::MaskStride;
-using gw::ico::ReducedImage;
-using gw::ico::SwapDWORD;
-using gw::ico::SwapWORD;
+using namespace gw::ico;
 
 TEST(IcoLayout, StridesAndImageSizesForOddWidthsAndEveryBitCount) {
   struct Case {
