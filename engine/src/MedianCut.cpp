@@ -42,7 +42,7 @@ IMColorBox* FindBiggestVolume(IMColorBox* boxes, int32_t numBoxes) {
   return best;
 }
 
-namespace IMAdaptive {
+namespace gw::engine::IMAdaptive {
 
 int32_t InitializeColors(IMColorHistogram* histogram, int32_t count) {
   const int32_t cells = std::clamp(count, 0, kIMHistogramCells);
@@ -186,4 +186,4 @@ void ColorsToColorTable(const IMColorHistogram* histogram, IMColorBox* boxes, in
   if (count != nullptr) *count = numBoxes;
 }
 
-}  // namespace IMAdaptive
+}  // namespace gw::engine::IMAdaptive

@@ -11,20 +11,15 @@
 #include <span>
 #include <system_error>
 
+#include "glyphwright/platform/codecs/freeimage_handles.hpp"
+#include "glyphwright/platform/codecs/rgba_pixels.hpp"
 #include "glyphwright/platform/file_replace.hpp"
 #include "glyphwright/platform/tiff_layout.hpp"
 
 namespace gw::host {
 namespace {
 
-struct BitmapDeleter {
-  void operator()(FIBITMAP* bitmap) const { FreeImage_Unload(bitmap); }
-};
-using Bitmap = std::unique_ptr<FIBITMAP, BitmapDeleter>;
-
-struct MemoryCloser {
-  void operator()(FIMEMORY* memory) const { FreeImage_CloseMemory(memory); }
-};
+using Bitmap = gw::codecs::BitmapPtr;
 
 bool isReadableFormat(FREE_IMAGE_FORMAT format) {
   return format == FIF_PNG || format == FIF_TIFF || format == FIF_BMP || format == FIF_GIF;
@@ -128,19 +123,7 @@ ImageError ReadRgbaImage(const std::filesystem::path& path, RgbaImage* image) {
   if (!bgra) return "unsupported pixel format in '" + path.string() + "'";
   image->width = static_cast<int32_t>(FreeImage_GetWidth(bgra.get()));
   image->height = static_cast<int32_t>(FreeImage_GetHeight(bgra.get()));
-  image->pixels.assign(static_cast<std::size_t>(image->width) * image->height * 4, 0);
-  for (int32_t y = 0; y < image->height; ++y) {
-    // FreeImage keeps rows bottom-up.
-    const BYTE* row = FreeImage_GetScanLine(bgra.get(), image->height - 1 - y);
-    for (int32_t x = 0; x < image->width; ++x) {
-      const BYTE* source = row + int64_t{x} * 4;
-      uint8_t* target = image->pixel(x, y);
-      target[0] = source[FI_RGBA_RED];
-      target[1] = source[FI_RGBA_GREEN];
-      target[2] = source[FI_RGBA_BLUE];
-      target[3] = source[FI_RGBA_ALPHA];
-    }
-  }
+  image->pixels = gw::codecs::RgbaFromBitmap(bgra.get());
   return {};
 }
 
@@ -194,20 +177,10 @@ ImageError WriteRgbaImage(const std::filesystem::path& path, const RgbaImage& im
   const Bitmap bitmap(FreeImage_Allocate(image.width, image.height, 32, FI_RGBA_RED_MASK, FI_RGBA_GREEN_MASK,
                                          FI_RGBA_BLUE_MASK));
   if (!bitmap) return "out of memory writing '" + path.string() + "'";
-  for (int32_t y = 0; y < image.height; ++y) {
-    BYTE* row = FreeImage_GetScanLine(bitmap.get(), image.height - 1 - y);
-    for (int32_t x = 0; x < image.width; ++x) {
-      const uint8_t* source = image.pixel(x, y);
-      BYTE* target = row + int64_t{x} * 4;
-      target[FI_RGBA_RED] = source[0];
-      target[FI_RGBA_GREEN] = source[1];
-      target[FI_RGBA_BLUE] = source[2];
-      target[FI_RGBA_ALPHA] = source[3];
-    }
-  }
+  gw::codecs::CopyRgbaToBitmap(image.pixels.data(), static_cast<std::size_t>(image.width) * 4, bitmap.get());
   // Encoded in memory, then replaced whole: a failed write (a full disk, a
   // size limit) never replaces a good file and is never reported as success.
-  const std::unique_ptr<FIMEMORY, MemoryCloser> encoded(FreeImage_OpenMemory(nullptr, 0));
+  const gw::codecs::MemoryPtr encoded(FreeImage_OpenMemory(nullptr, 0));
   BYTE* bytes = nullptr;
   DWORD size = 0;
   if (!encoded || !FreeImage_SaveToMemory(format, bitmap.get(), encoded.get(), flags) ||

@@ -15,7 +15,7 @@
 #include "glyphwright/engine/IconEngine.h"
 #include "glyphwright/platform/mac/png_codec.hpp"
 #include "glyphwright/testing/temporary_folder.hpp"
-#include "glyphwright/viewer/image_rep_registry.h"
+#include "glyphwright/viewer/image_rep_registry.hpp"
 #include "writer_environment.hpp"
 
 namespace gw::interop {
@@ -123,7 +123,7 @@ class IcoOfOtherPrograms : public ::testing::Test {
  protected:
   void SetUp() override {
     environment.Set("FilesUnknownType", gw::platform::Value(std::int64_t{1}));
-    glyphwright::viewer::registerViewerImageReps(registry);
+    gw::viewer::registerViewerImageReps(registry);
   }
 
   fs::path Write(const Case& c) {
@@ -143,7 +143,7 @@ class IcoOfOtherPrograms : public ::testing::Test {
 
   gw::testing::TemporaryFolder folder{"gw-interop-ico-others"};
   gw::testing::WriterEnvironment environment;
-  glyphwright::viewer::ImageRepRegistry registry;
+  gw::viewer::ImageRepRegistry registry;
   int written = 0;
 };
 
@@ -188,14 +188,14 @@ TEST_F(IcoOfOtherPrograms, GlyphscopeListsEveryImage) {
     for (std::size_t i = 0; i < c.entries.size(); ++i) {
       const int size = c.entries[i].size;
       SCOPED_TRACE(size);
-      const glyphwright::viewer::BitmapRep& rep = image->representations[i];
+      const gw::viewer::BitmapRep& rep = image->representations[i];
       EXPECT_EQ(rep.pixelsWide, size);
       EXPECT_EQ(rep.pixelsHigh, size);
       // Only DIB images carry their stored depth.
       if (c.entries[i].png) {
-        EXPECT_FALSE(rep.property(glyphwright::viewer::kXPIconImageDepth).has_value());
+        EXPECT_FALSE(rep.property(gw::viewer::kXPIconImageDepth).has_value());
       } else {
-        EXPECT_EQ(rep.property(glyphwright::viewer::kXPIconImageDepth), 32);
+        EXPECT_EQ(rep.property(gw::viewer::kXPIconImageDepth), 32);
       }
       for (const auto& [x, y] : Probes(size)) {
         const std::uint8_t* p = rep.pixel(x, y);

@@ -1,4 +1,4 @@
-#include "glyphwright/viewer/app/color_text.h"
+#include "glyphwright/platform/color_text.hpp"
 
 #include <gtest/gtest.h>
 
@@ -7,11 +7,15 @@
 #include <filesystem>
 #include <string>
 
-#include "glyphwright/viewer/app/viewer_settings.h"
+#include "glyphwright/viewer/app/viewer_settings.hpp"
 #include "glyphwright/testing/temporary_folder.hpp"
 
-namespace glyphwright::viewer {
+namespace gw::viewer {
 namespace {
+
+using RgbaComponents = gw::platform::Color;
+using gw::platform::colorFromLooseText;
+using gw::platform::colorToFixedText;
 
 struct ParseCase {
   const char* text;
@@ -30,9 +34,9 @@ TEST(ColorTextTest, ReadsUpToFourNumbersAndDefinesTheRest) {
       {"0.1 0.2 0.3 0.4 0.9", {0.1, 0.2, 0.3, 0.4}},
   };
   for (const ParseCase& c : cases) {
-    EXPECT_EQ(componentsFromString(std::string_view(c.text)), c.expected) << '"' << c.text << '"';
+    EXPECT_EQ(colorFromLooseText(std::string_view(c.text)), c.expected) << '"' << c.text << '"';
   }
-  EXPECT_EQ(componentsFromString(std::nullopt), (RgbaComponents{1, 1, 1, 1}));
+  EXPECT_EQ(colorFromLooseText(std::nullopt), (RgbaComponents{1, 1, 1, 1}));
 }
 
 TEST(ColorTextTest, WritesSixDecimalsWithAPointWhateverTheLocale) {
@@ -42,8 +46,8 @@ TEST(ColorTextTest, WritesSixDecimalsWithAPointWhateverTheLocale) {
   for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "C"}) {
     if (std::setlocale(LC_NUMERIC, name)) break;
   }
-  const std::string text = stringFromComponents({1, 0, 0.5, 0.25});
-  const RgbaComponents back = componentsFromString(std::string_view(text));
+  const std::string text = colorToFixedText({1, 0, 0.5, 0.25});
+  const RgbaComponents back = colorFromLooseText(std::string_view(text));
   std::setlocale(LC_NUMERIC, saved.c_str());
   EXPECT_EQ(text, "1.000000 0.000000 0.500000 0.250000");
   EXPECT_EQ(back, (RgbaComponents{1, 0, 0.5, 0.25}));
@@ -70,4 +74,4 @@ TEST(ViewerSettingsTest, LivesUnderXdgConfigHome) {
 }
 
 }  // namespace
-}  // namespace glyphwright::viewer
+}  // namespace gw::viewer

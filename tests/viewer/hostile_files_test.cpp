@@ -9,14 +9,14 @@
 
 #include "glyphwright/platform/mac/icon_family.hpp"
 #include "glyphwright/platform/mac/icon_image_source.hpp"
-#include "glyphwright/viewer/freeimage_decoders.h"
-#include "glyphwright/viewer/image_rep_registry.h"
-#include "glyphwright/viewer/xpicon_image_rep.h"
+#include "glyphwright/viewer/freeimage_decoders.hpp"
+#include "glyphwright/viewer/image_rep_registry.hpp"
+#include "glyphwright/viewer/xpicon_image_rep.hpp"
 #include "glyphwright/testing/hostile_images.hpp"
 #include "glyphwright/testing/temporary_folder.hpp"
-#include "ico_fixture.h"
+#include "ico_fixture.hpp"
 
-namespace glyphwright::viewer {
+namespace gw::viewer {
 namespace {
 
 using testing::ByteVector;
@@ -85,4 +85,4 @@ TEST_F(HostileFilesTest, IcoOfLargePngEntriesDecodesWhatItsBudgetPays) {
 }
 
 }  // namespace
-}  // namespace glyphwright::viewer
+}  // namespace gw::viewer

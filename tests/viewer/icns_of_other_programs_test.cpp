@@ -10,13 +10,13 @@
 #include "glyphwright/platform/mac/icon_family.hpp"
 #include "glyphwright/platform/mac/png_codec.hpp"
 #include "glyphwright/testing/temporary_folder.hpp"
-#include "glyphwright/viewer/app/icon_image_view.h"
-#include "glyphwright/viewer/app/main_controller.h"
-#include "glyphwright/viewer/app/recent_documents.h"
-#include "glyphwright/viewer/app/viewer_settings.h"
-#include "qt_test_environment.h"
+#include "glyphwright/viewer/app/icon_image_view.hpp"
+#include "glyphwright/viewer/app/main_controller.hpp"
+#include "glyphwright/viewer/app/recent_documents.hpp"
+#include "glyphwright/viewer/app/viewer_settings.hpp"
+#include "qt_test_environment.hpp"
 
-namespace glyphwright::viewer {
+namespace gw::viewer {
 namespace {
 
 [[maybe_unused]] ::testing::Environment* const qtEnvironment =
@@ -62,4 +62,4 @@ TEST(IcnsOfOtherPrograms, EveryPngElementIsARowWithItsSize) {
 }
 
 }  // namespace
-}  // namespace glyphwright::viewer
+}  // namespace gw::viewer

@@ -8,14 +8,14 @@
 #include <string>
 
 #include "glyphwright/platform/mac/icon_family.hpp"
-#include "glyphwright/platform/mac/quiet_libtiff.hpp"
+#include "glyphwright/platform/codecs/quiet_libtiff.hpp"
 #include "glyphwright/platform/mac/png_codec.hpp"
-#include "glyphwright/viewer/freeimage_decoders.h"
-#include "glyphwright/viewer/image_rep_registry.h"
-#include "ico_fixture.h"
+#include "glyphwright/viewer/freeimage_decoders.hpp"
+#include "glyphwright/viewer/image_rep_registry.hpp"
+#include "ico_fixture.hpp"
 #include "glyphwright/testing/temporary_folder.hpp"
 
-namespace glyphwright::viewer {
+namespace gw::viewer {
 namespace {
 
 using testing::ByteVector;
@@ -169,7 +169,7 @@ TEST(FreeImageDecodersTest, MultiPageTiffDecodesWithoutAWordOnStandardError) {
   const std::string path = (folder.path() / "icons.tif").string();
   const int sides[] = {16, 32, 48, 128, 256};
   {
-    const gw::mac::QuietLibtiff quietWhileWriting;
+    const gw::codecs::QuietLibtiff quietWhileWriting;
     FIMULTIBITMAP* multi = FreeImage_OpenMultiBitmap(FIF_TIFF, path.c_str(), TRUE, FALSE, TRUE, TIFF_LZW);
     ASSERT_NE(multi, nullptr);
     for (int side : sides) {
@@ -309,4 +309,4 @@ TEST(FreeImageDecodersTest, JpegMetadataSegmentsAreNotParsed) {
 }
 
 }  // namespace
-}  // namespace glyphwright::viewer
+}  // namespace gw::viewer

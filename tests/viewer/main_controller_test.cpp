@@ -1,4 +1,4 @@
-#include "glyphwright/viewer/app/main_controller.h"
+#include "glyphwright/viewer/app/main_controller.hpp"
 
 #include <gtest/gtest.h>
 
@@ -23,15 +23,15 @@
 #include "glyphwright/platform/console_log.hpp"
 #include "glyphwright/platform/mac/icon_family.hpp"
 #include "glyphwright/platform/mac/png_codec.hpp"
-#include "glyphwright/viewer/app/color_well.h"
-#include "glyphwright/viewer/app/icon_image_view.h"
-#include "glyphwright/viewer/app/recent_documents.h"
-#include "glyphwright/viewer/app/viewer_settings.h"
-#include "ico_fixture.h"
-#include "qt_test_environment.h"
+#include "glyphwright/viewer/app/color_well.hpp"
+#include "glyphwright/viewer/app/icon_image_view.hpp"
+#include "glyphwright/viewer/app/recent_documents.hpp"
+#include "glyphwright/viewer/app/viewer_settings.hpp"
+#include "ico_fixture.hpp"
+#include "qt_test_environment.hpp"
 #include "glyphwright/testing/temporary_folder.hpp"
 
-namespace glyphwright::viewer {
+namespace gw::viewer {
 namespace {
 
 using testing::ByteVector;
@@ -383,4 +383,4 @@ TEST_F(MainControllerTest, ClosingTheWindowEndsTheProgram) {
 }
 
 }  // namespace
-}  // namespace glyphwright::viewer
+}  // namespace gw::viewer

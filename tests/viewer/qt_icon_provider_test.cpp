@@ -7,7 +7,7 @@
 
 #include <fstream>
 
-#include "qt_test_environment.h"
+#include "qt_test_environment.hpp"
 #include "glyphwright/testing/temporary_folder.hpp"
 
 namespace gw::platform::qt {
@@ -16,7 +16,7 @@ namespace {
 using ::gw::testing::TemporaryFolder;
 
 [[maybe_unused]] ::testing::Environment* const qtEnvironment =
-    ::testing::AddGlobalTestEnvironment(new glyphwright::viewer::testing::QtEnvironment);
+    ::testing::AddGlobalTestEnvironment(new gw::viewer::testing::QtEnvironment);
 
 std::vector<std::uint32_t> sidesOf(const std::vector<gw::mac::RgbaPixels>& images) {
   std::vector<std::uint32_t> sides;

@@ -1,13 +1,13 @@
-#include "glyphwright/viewer/xpicon_image_rep.h"
+#include "glyphwright/viewer/xpicon_image_rep.hpp"
 
 #include <gtest/gtest.h>
 
 #include <array>
 #include <string>
 
-#include "ico_fixture.h"
+#include "ico_fixture.hpp"
 
-namespace glyphwright::viewer {
+namespace gw::viewer {
 namespace {
 
 using testing::ByteVector;
@@ -324,4 +324,4 @@ TEST_F(XPIconImageRepTest, InitWithDataGivesTheFirstBitmap) {
 }
 
 }  // namespace
-}  // namespace glyphwright::viewer
+}  // namespace gw::viewer

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "glyphwright/platform/codecs/rgba_pixels.hpp"
+
 namespace gw::images {
 
 namespace {
@@ -24,16 +26,7 @@ BitmapPtr AllocateWithoutResolution(const uint8_t* pixels, int width, int height
 BitmapPtr BitmapFromRgba(const uint8_t* rgba, int width, int height, std::size_t rowBytes) {
   BitmapPtr bitmap = AllocateWithoutResolution(rgba, width, height, 32);
   if (!bitmap) return nullptr;
-  for (int y = 0; y < height; ++y) {
-    const uint8_t* source = rgba + static_cast<std::size_t>(y) * rowBytes;
-    BYTE* target = FreeImage_GetScanLine(bitmap.get(), height - 1 - y);
-    for (int x = 0; x < width; ++x, source += 4, target += 4) {
-      target[FI_RGBA_RED] = source[0];
-      target[FI_RGBA_GREEN] = source[1];
-      target[FI_RGBA_BLUE] = source[2];
-      target[FI_RGBA_ALPHA] = source[3];
-    }
-  }
+  codecs::CopyRgbaToBitmap(rgba, rowBytes, bitmap.get());
   return bitmap;
 }
 
@@ -48,30 +41,11 @@ BitmapPtr BitmapFromIndices(const uint8_t* indices, int width, int height, std::
   return bitmap;
 }
 
-std::vector<uint8_t> RgbaFromBitmap(FIBITMAP* bitmap) {
-  if (bitmap == nullptr || FreeImage_GetImageType(bitmap) != FIT_BITMAP || FreeImage_GetBPP(bitmap) != 32) return {};
-  const std::size_t width = FreeImage_GetWidth(bitmap);
-  const std::size_t height = FreeImage_GetHeight(bitmap);
-  std::vector<uint8_t> rgba(width * height * 4);
-  uint8_t* target = rgba.data();
-  for (std::size_t y = 0; y < height; ++y) {
-    const BYTE* source = FreeImage_GetScanLine(bitmap, static_cast<int>(height - 1 - y));
-    for (std::size_t x = 0; x < width; ++x, source += 4, target += 4) {
-      target[0] = source[FI_RGBA_RED];
-      target[1] = source[FI_RGBA_GREEN];
-      target[2] = source[FI_RGBA_BLUE];
-      target[3] = source[FI_RGBA_ALPHA];
-    }
-  }
-  return rgba;
-}
-
 DecodedImage DecodeImage(FREE_IMAGE_FORMAT format, std::span<const uint8_t> bytes) {
   EnsureFreeImageStarted();
   DecodedImage image;
   if (bytes.empty() || bytes.size() > 0x7fffffffu) return image;
-  // The library only reads from the stream; it takes a non-const pointer.
-  MemoryPtr stream(FreeImage_OpenMemory(const_cast<BYTE*>(bytes.data()), static_cast<DWORD>(bytes.size())));
+  MemoryPtr stream = codecs::OpenMemoryReading(bytes);
   if (!stream) return image;
   BitmapPtr bitmap(FreeImage_LoadFromMemory(format, stream.get(), 0));
   if (!bitmap) return image;

@@ -9,7 +9,6 @@
 #include "glyphwright/documents/images/image_encoders.hpp"
 #include "glyphwright/engine/IMResourceGroup.h"
 #include "glyphwright/platform/console_log.hpp"
-#include "glyphwright/documents/common/FileReplace.h"
 #include "glyphwright/documents/images/tiff_pages.hpp"
 #include "glyphwright/platform/file_replace.hpp"
 
@@ -31,7 +30,7 @@ const uint8_t* RgbaPixels(const IMResourceGroup* group) {
 
 bool SaveBytes(const MemoryPtr& encoded, const std::filesystem::path& path) {
   const std::span<const uint8_t> bytes = StreamBytes(encoded.get());
-  return !bytes.empty() && !path.empty() && gw::documents::WriteFileReplacing(path, bytes) == 0;
+  return !bytes.empty() && !path.empty() && !gw::platform::replaceFileContents(path, bytes);
 }
 
 }  // namespace

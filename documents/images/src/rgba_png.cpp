@@ -2,39 +2,31 @@
 
 #include <zlib.h>
 
-#include <array>
-#include <cstring>
-
 #include "glyphwright/documents/images/freeimage_pixels.hpp"
+#include "glyphwright/platform/byte_order.hpp"
+#include "glyphwright/platform/codecs/png_header.hpp"
 
 namespace gw::images {
 
 namespace {
 
-constexpr std::array<uint8_t, 8> kSignature = {0x89, 'P', 'N', 'G', 0x0d, 0x0a, 0x1a, 0x0a};
 constexpr int kColorTypeRgba = 6;
 
-void AppendBig32(std::vector<uint8_t>& out, uint32_t value) {
-  for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<uint8_t>(value >> shift));
-}
-
 void AppendChunk(std::vector<uint8_t>& out, const char type[4], std::span<const uint8_t> data) {
-  AppendBig32(out, static_cast<uint32_t>(data.size()));
+  platform::AppendU32BE(out, static_cast<uint32_t>(data.size()));
   const std::size_t typeStart = out.size();
   out.insert(out.end(), type, type + 4);
   out.insert(out.end(), data.begin(), data.end());
   const uLong crc = crc32(0L, out.data() + typeStart, static_cast<uInt>(out.size() - typeStart));
-  AppendBig32(out, static_cast<uint32_t>(crc));
+  platform::AppendU32BE(out, static_cast<uint32_t>(crc));
 }
 
 }  // namespace
 
 int PngColorType(std::span<const uint8_t> png) {
-  if (png.size() < 26 || std::memcmp(png.data(), kSignature.data(), kSignature.size()) != 0 ||
-      std::memcmp(png.data() + 12, "IHDR", 4) != 0) {
-    return -1;
-  }
-  return png[25];
+  const std::optional<codecs::PngHeader> header = codecs::ReadPngHeader(png);
+  if (!header || !header->colorType) return -1;
+  return *header->colorType;
 }
 
 std::vector<uint8_t> EncodeRgbaPng(const uint8_t* rgba, int32_t width, int32_t height) {
@@ -56,11 +48,11 @@ std::vector<uint8_t> EncodeRgbaPng(const uint8_t* rgba, int32_t width, int32_t h
   compressed.resize(compressedSize);
 
   std::vector<uint8_t> header;
-  AppendBig32(header, static_cast<uint32_t>(width));
-  AppendBig32(header, static_cast<uint32_t>(height));
+  platform::AppendU32BE(header, static_cast<uint32_t>(width));
+  platform::AppendU32BE(header, static_cast<uint32_t>(height));
   header.insert(header.end(), {8, kColorTypeRgba, 0, 0, 0});  // depth, colour type, compression, filter, interlace
 
-  std::vector<uint8_t> png(kSignature.begin(), kSignature.end());
+  std::vector<uint8_t> png(codecs::kPngSignature.begin(), codecs::kPngSignature.end());
   AppendChunk(png, "IHDR", header);
   AppendChunk(png, "IDAT", compressed);
   AppendChunk(png, "IEND", {});

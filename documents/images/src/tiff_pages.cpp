@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "glyphwright/platform/mac/quiet_libtiff.hpp"
+#include "glyphwright/platform/codecs/quiet_libtiff.hpp"
 
 namespace gw::images {
 
@@ -100,7 +100,7 @@ bool WritePage(TIFF* tiff, const TiffPage& page, uint16_t number) {
 
 std::optional<std::vector<uint8_t>> EncodeTiffPages(std::span<const TiffPage> pages) {
   if (pages.empty() || pages.size() > std::numeric_limits<uint16_t>::max()) return std::nullopt;
-  const gw::mac::QuietLibtiff quiet;
+  const gw::codecs::QuietLibtiff quiet;
   MemoryTiffFile file;
   std::unique_ptr<TIFF, TiffCloser> tiff(TIFFClientOpen("memory", "w", &file, &MemoryTiffFile::Read,
                                                         &MemoryTiffFile::Write, &MemoryTiffFile::Seek,

@@ -1,9 +1,9 @@
 #include <string>
 #include <vector>
 
-#include "glyphwright/documents/common/MacErrors.h"
 #include "glyphwright/documents/common/MergeRule.h"
 #include "glyphwright/documents/common/ReaderAlerts.h"
+#include "glyphwright/documents/mac/MacErrors.h"
 #include "glyphwright/documents/mac/MacIconFamily.h"
 #include "glyphwright/engine/IMColorTables.h"
 #include "glyphwright/engine/IMPixels.h"

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <array>
 
-#include "glyphwright/documents/common/ConvertPathToFSSpec.h"
-#include "glyphwright/documents/common/FileReplace.h"
-#include "glyphwright/documents/common/MacErrors.h"
 #include "glyphwright/documents/common/PathTemplate.h"
+#include "glyphwright/documents/mac/ConvertPathToFSSpec.h"
 #include "glyphwright/documents/mac/IconFamilyFile.h"
+#include "glyphwright/documents/mac/MacErrors.h"
 #include "glyphwright/documents/mac/MacIconFamily.h"
+#include "glyphwright/platform/mac/file_replace.hpp"
 
 namespace {
 
@@ -19,7 +19,7 @@ bool HasIcnsFileSize(std::int32_t width, std::int32_t height) {
 
 std::int32_t WriteFamily(const std::string& path, const gw::mac::IconFamily& family) {
   const auto bytes = family.Bytes();
-  return gw::documents::WriteFileReplacing(path, bytes);
+  return gw::mac::ReplaceFileContents(path, bytes);
 }
 
 }  // namespace

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "glyphwright/documents/common/BQOSTypeString.h"
-#include "glyphwright/documents/common/MacErrors.h"
+#include "glyphwright/documents/mac/BQOSTypeString.h"
+#include "glyphwright/documents/mac/MacErrors.h"
 #include "glyphwright/engine/IMPixels.h"
 #include "glyphwright/engine/IMResourceGroup.h"
 #include "glyphwright/platform/console_log.hpp"

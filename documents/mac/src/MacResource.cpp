@@ -4,9 +4,9 @@
 #include <optional>
 #include <system_error>
 
-#include "glyphwright/documents/common/ConvertPathToFSSpec.h"
-#include "glyphwright/documents/common/MacErrors.h"
 #include "glyphwright/documents/common/ReaderAlerts.h"
+#include "glyphwright/documents/mac/ConvertPathToFSSpec.h"
+#include "glyphwright/documents/mac/MacErrors.h"
 #include "glyphwright/documents/mac/MacIconFamily.h"
 #include "glyphwright/platform/mac/icon_provider.hpp"
 

@@ -1,4 +1,4 @@
-#include "glyphwright/documents/common/MacErrors.h"
+#include "glyphwright/documents/mac/MacErrors.h"
 #include "glyphwright/documents/mac/MacResource.h"
 #include "glyphwright/platform/mac/icon_suite.hpp"
 

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <limits>
 
+#include "glyphwright/platform/premultiply.hpp"
+
 namespace gw::documents {
 
 namespace {
@@ -20,9 +22,7 @@ RGBAImage::RGBAImage(gw::platform::Size size, std::int32_t width, std::int32_t h
       pixels_(static_cast<std::size_t>(rowBytes) * static_cast<std::size_t>(height), 0) {}
 
 std::uint8_t RGBAImage::premultiply(std::uint8_t value, std::uint8_t alpha) {
-    // Single precision on purpose: the result must match the platform's bitmap arithmetic.
-    const float product = static_cast<float>(value) / 255.0f * static_cast<float>(alpha);
-    return static_cast<std::uint8_t>(product);
+    return gw::platform::premultiplyTruncating(value, alpha);
 }
 
 RGBAImageRef RGBAImage::make(const std::uint8_t* pixels, gw::platform::Size size, std::int32_t rowBytes,

@@ -1,10 +1,12 @@
 #include <filesystem>
 
-#include "glyphwright/documents/common/FileReplace.h"
 #include "glyphwright/documents/common/PathTemplate.h"
 #include "glyphwright/documents/images/WriterSettings.h"
 #include "glyphwright/documents/windows/WinICO.h"
 #include "glyphwright/engine/IMResourceGroup.h"
+#include "glyphwright/platform/file_replace.hpp"
+
+using gw::ico::WriteData;
 
 namespace {
 
@@ -63,8 +65,8 @@ std::optional<std::vector<std::uint8_t>> BuildIconData(const BQResourceContentAr
   return BuildIconDataSharing(contents, content, threshold, compress, nullptr);
 }
 
-std::int32_t WriteData(const std::optional<std::vector<std::uint8_t>>& data, const std::string& path,
-                       std::int32_t width, std::int32_t height) {
+std::int32_t gw::ico::WriteData(const std::optional<std::vector<std::uint8_t>>& data, const std::string& path,
+                                std::int32_t width, std::int32_t height) {
   if (!data) return kIcoErrNoData;
   std::string destination = path;
   if (width > 0 && height > 0) {
@@ -73,7 +75,7 @@ std::int32_t WriteData(const std::optional<std::vector<std::uint8_t>>& data, con
     if (!filled) return kIcoErrWrite;
     destination = *filled;
   }
-  return gw::documents::WriteFileReplacing(destination, *data) == 0 ? 0 : kIcoErrWrite;
+  return gw::platform::replaceFileContents(destination, *data) ? kIcoErrWrite : 0;
 }
 
 std::string CompressedTwinPath(const std::string& path) {

@@ -3,6 +3,10 @@
 #include <bit>
 #include <cstring>
 
+#include "glyphwright/platform/byte_order.hpp"
+
+namespace gw::ico {
+
 uint32_t SwapDWORD(uint32_t value) {
   if constexpr (std::endian::native == std::endian::little) return value;
   return ((value & 0xffu) << 24) | ((value & 0xff00u) << 8) | ((value >> 8) & 0xff00u) | (value >> 24);
@@ -14,9 +18,10 @@ uint16_t SwapWORD(uint16_t value) {
 }
 
 int64_t BytesInImage(int64_t width, int64_t height, int64_t colorsUsed, int64_t bitCount) {
-  const int64_t colorStride = ((width * bitCount + 31) / 32) * 4;
-  const int64_t maskStride = ((width + 31) / 32) * 4;
-  return static_cast<int64_t>(gw::ico::kBitmapHeaderSize) + 4 * colorsUsed + height * colorStride +
+  const auto colorStride = static_cast<int64_t>(
+      platform::ico::ColorStride(static_cast<uint64_t>(width), static_cast<uint64_t>(bitCount)));
+  const auto maskStride = static_cast<int64_t>(platform::ico::MaskStride(static_cast<uint64_t>(width)));
+  return static_cast<int64_t>(kBitmapHeaderSize) + 4 * colorsUsed + height * colorStride +
          height * maskStride;
 }
 
@@ -45,56 +50,8 @@ int32_t BitCountForDepth(int32_t depth) {
   }
 }
 
-namespace gw::ico {
-
-uint64_t ColorStride(uint64_t width, uint64_t bitCount) { return ((width * bitCount + 31) / 32) * 4; }
-
-uint64_t MaskStride(uint64_t width) { return ((width + 31) / 32) * 4; }
-
-void AppendU16(std::vector<uint8_t>& out, uint16_t value) {
-  out.push_back(static_cast<uint8_t>(value & 0xff));
-  out.push_back(static_cast<uint8_t>(value >> 8));
-}
-
-void AppendU32(std::vector<uint8_t>& out, uint32_t value) {
-  for (int shift = 0; shift < 32; shift += 8) out.push_back(static_cast<uint8_t>((value >> shift) & 0xff));
-}
-
-uint16_t ReadU16(const uint8_t* bytes) { return static_cast<uint16_t>(bytes[0] | (bytes[1] << 8)); }
-
-uint32_t ReadU32(const uint8_t* bytes) {
-  return static_cast<uint32_t>(bytes[0]) | (static_cast<uint32_t>(bytes[1]) << 8) |
-         (static_cast<uint32_t>(bytes[2]) << 16) | (static_cast<uint32_t>(bytes[3]) << 24);
-}
-
-void AppendFileHeader(std::vector<uint8_t>& out, uint16_t imageCount) {
-  AppendU16(out, 0);
-  AppendU16(out, 1);
-  AppendU16(out, imageCount);
-}
-
-void AppendDirectoryEntry(std::vector<uint8_t>& out, const DirectoryEntry& entry) {
-  out.push_back(entry.width);
-  out.push_back(entry.height);
-  out.push_back(entry.colorCount);
-  out.push_back(entry.reserved);
-  AppendU16(out, entry.planes);
-  AppendU16(out, entry.bitCount);
-  AppendU32(out, entry.dataSize);
-  AppendU32(out, entry.dataOffset);
-}
-
 DirectoryEntry DecodeDirectoryEntry(const uint8_t* bytes) {
-  DirectoryEntry entry;
-  entry.width = bytes[0];
-  entry.height = bytes[1];
-  entry.colorCount = bytes[2];
-  entry.reserved = bytes[3];
-  entry.planes = ReadU16(bytes + 4);
-  entry.bitCount = ReadU16(bytes + 6);
-  entry.dataSize = ReadU32(bytes + 8);
-  entry.dataOffset = ReadU32(bytes + 12);
-  return entry;
+  return *platform::ico::DecodeDirectoryEntry(std::span(bytes, kDirectoryEntrySize));
 }
 
 namespace {
@@ -133,14 +90,14 @@ void AppendDibImage(std::vector<uint8_t>& out, const ReducedImage& image) {
   const bool paletted = IsPaletted(b);
 
   out.reserve(out.size() + static_cast<std::size_t>(BytesInImage(w, h, image.numColors, b)));
-  AppendU32(out, static_cast<uint32_t>(kBitmapHeaderSize));
-  AppendU32(out, static_cast<uint32_t>(w));
-  AppendU32(out, static_cast<uint32_t>(2 * h));
-  AppendU16(out, 1);
-  AppendU16(out, static_cast<uint16_t>(b));
-  for (int i = 0; i < 4; ++i) AppendU32(out, 0);  // compression, image size, both resolutions
-  AppendU32(out, static_cast<uint32_t>(image.numColors));
-  AppendU32(out, 0);
+  platform::AppendU32LE(out, static_cast<uint32_t>(kBitmapHeaderSize));
+  platform::AppendU32LE(out, static_cast<uint32_t>(w));
+  platform::AppendU32LE(out, static_cast<uint32_t>(2 * h));
+  platform::AppendU16LE(out, 1);
+  platform::AppendU16LE(out, static_cast<uint16_t>(b));
+  for (int i = 0; i < 4; ++i) platform::AppendU32LE(out, 0);  // compression, image size, both resolutions
+  platform::AppendU32LE(out, static_cast<uint32_t>(image.numColors));
+  platform::AppendU32LE(out, 0);
 
   for (int32_t i = 0; i < image.numColors; ++i) {
     const uint8_t* rgb = image.colors.data() + 3 * i;

@@ -1,78 +1,35 @@
 #include "glyphwright/documents/windows/ico_parse.hpp"
 
 #include <algorithm>
-#include <array>
+
+#include "glyphwright/platform/codecs/png_header.hpp"
 
 namespace gw::ico {
-
-namespace {
-
-constexpr std::array<uint8_t, 8> kPngSignature = {0x89, 'P', 'N', 'G', 0x0d, 0x0a, 0x1a, 0x0a};
-
-uint32_t ReadBigU32(const uint8_t* bytes) {
-  return (static_cast<uint32_t>(bytes[0]) << 24) | (static_cast<uint32_t>(bytes[1]) << 16) |
-         (static_cast<uint32_t>(bytes[2]) << 8) | static_cast<uint32_t>(bytes[3]);
-}
-
-std::size_t PaletteEntriesFor(int64_t bitCount) {
-  switch (bitCount) {
-    case 1: return 2;
-    case 4: return 16;
-    case 8: return 256;
-    default: return 0;
-  }
-}
-
-}  // namespace
 
 int32_t ParseDirectory(std::span<const uint8_t> file, std::vector<DirectoryEntry>& entries) {
   entries.clear();
   if (file.size() < kMinimumFileSize) return kIcoErrTooShort;
-  if (ReadU16(file.data()) != 0 || ReadU16(file.data() + 2) != 1) return kIcoErrNotIcon;
-  const uint64_t count = ReadU16(file.data() + 4);
-  const uint64_t directoryEnd = kFileHeaderSize + kDirectoryEntrySize * count;
-  if (directoryEnd > file.size()) return kIcoErrTooShort;
-  entries.reserve(static_cast<std::size_t>(count));
-  for (uint64_t i = 0; i < count; ++i) {
-    entries.push_back(DecodeDirectoryEntry(file.data() + kFileHeaderSize + kDirectoryEntrySize * i));
-  }
+  const std::optional<uint16_t> count = platform::ico::ImageCount(file);
+  if (!count) return kIcoErrNotIcon;
+  if (*count > 0 && !platform::ico::ReadDirectoryEntry(file, *count - 1u)) return kIcoErrTooShort;
+  entries.reserve(*count);
+  for (uint64_t i = 0; i < *count; ++i) entries.push_back(*platform::ico::ReadDirectoryEntry(file, i));
   return 0;
-}
-
-std::optional<std::span<const uint8_t>> EntryData(std::span<const uint8_t> file, const DirectoryEntry& entry) {
-  const uint64_t end = uint64_t{entry.dataOffset} + uint64_t{entry.dataSize};
-  if (end > file.size()) return std::nullopt;
-  return file.subspan(entry.dataOffset, entry.dataSize);
 }
 
 bool IsPngEntry(const DirectoryEntry& entry, std::span<const uint8_t> data) {
   // Current tools store PNG at every size and keep the real size in the
   // size bytes; the whole signature tells those entries apart from a DIB.
-  if (data.size() >= kPngSignature.size() && std::equal(kPngSignature.begin(), kPngSignature.end(), data.begin())) {
-    return true;
-  }
+  if (codecs::HasPngSignature(data)) return true;
   if (entry.width != 0 || entry.height != 0 || data.size() < 4) return false;
-  return std::equal(kPngSignature.begin(), kPngSignature.begin() + 4, data.begin());
+  return std::equal(codecs::kPngSignature.begin(), codecs::kPngSignature.begin() + 4, data.begin());
 }
 
 std::optional<PngSize> ReadPngSize(std::span<const uint8_t> data) {
-  // Signature (8), chunk length (4) = 13, "IHDR", width, height.
-  if (data.size() < 24) return std::nullopt;
-  for (std::size_t i = 0; i < kPngSignature.size(); ++i) {
-    if (data[i] != kPngSignature[i]) return std::nullopt;
-  }
-  if (ReadBigU32(data.data() + 8) != 13) return std::nullopt;
-  if (data[12] != 'I' || data[13] != 'H' || data[14] != 'D' || data[15] != 'R') return std::nullopt;
-  return PngSize{ReadBigU32(data.data() + 16), ReadBigU32(data.data() + 20)};
-}
-
-std::optional<DibHeader> ReadDibHeader(std::span<const uint8_t> data) {
-  if (data.size() < kBitmapHeaderSize) return std::nullopt;
-  DibHeader header;
-  header.width = static_cast<int32_t>(ReadU32(data.data() + 4));
-  header.height = static_cast<int32_t>(ReadU32(data.data() + 8)) / 2;
-  header.bitCount = int64_t{ReadU16(data.data() + 12)} * int64_t{ReadU16(data.data() + 14)};
-  return header;
+  // A header chunk of any other length is no PNG header.
+  const std::optional<codecs::PngHeader> header = codecs::ReadPngHeader(data);
+  if (!header || header->chunkLength != 13) return std::nullopt;
+  return PngSize{header->width, header->height};
 }
 
 DibStatus LayoutDib(std::span<const uint8_t> data, const DibHeader& header, DibLayout& layout) {
@@ -82,28 +39,23 @@ DibStatus LayoutDib(std::span<const uint8_t> data, const DibHeader& header, DibL
   // Before any size is computed from it.
   if (DepthForBitCount(header.bitCount) < 0) return DibStatus::kInvalidDepth;
 
-  const uint64_t width = static_cast<uint64_t>(header.width);
-  const uint64_t height = static_cast<uint64_t>(header.height);
-  const uint64_t bits = static_cast<uint64_t>(header.bitCount);
-  const uint64_t entries = PaletteEntriesFor(header.bitCount);
-  const uint64_t colorStride = ColorStride(width, bits);
-  const uint64_t maskStride = MaskStride(width);
-  const uint64_t paletteEnd = kBitmapHeaderSize + 4 * entries;
-  const uint64_t colorEnd = paletteEnd + height * colorStride;
+  const std::optional<platform::ico::DibRows> rows = platform::ico::LayoutDibRows(header);
   const bool readsMask = header.bitCount != 32;
-  const uint64_t maskEnd = colorEnd + (readsMask ? height * maskStride : 0);
-  if (maskEnd > data.size()) return DibStatus::kOutsideLimits;
+  if (!rows || (readsMask ? rows->maskEnd : rows->maskStart) > data.size()) return DibStatus::kOutsideLimits;
+  const uint64_t height = static_cast<uint64_t>(header.height);
 
   layout.width = header.width;
   layout.height = header.height;
   layout.bitCount = static_cast<int32_t>(header.bitCount);
-  layout.paletteEntries = static_cast<std::size_t>(entries);
-  layout.palette = data.subspan(kBitmapHeaderSize, static_cast<std::size_t>(4 * entries));
-  layout.colorRows = data.subspan(static_cast<std::size_t>(paletteEnd), static_cast<std::size_t>(height * colorStride));
-  layout.colorStride = static_cast<std::size_t>(colorStride);
-  layout.maskStride = static_cast<std::size_t>(maskStride);
+  layout.paletteEntries = static_cast<std::size_t>(rows->paletteEntries);
+  layout.palette = data.subspan(kBitmapHeaderSize, static_cast<std::size_t>(4 * rows->paletteEntries));
+  layout.colorRows = data.subspan(static_cast<std::size_t>(rows->colorStart),
+                                  static_cast<std::size_t>(height * rows->colorStride));
+  layout.colorStride = static_cast<std::size_t>(rows->colorStride);
+  layout.maskStride = static_cast<std::size_t>(rows->maskStride);
   if (readsMask) {
-    layout.maskRows = data.subspan(static_cast<std::size_t>(colorEnd), static_cast<std::size_t>(height * maskStride));
+    layout.maskRows = data.subspan(static_cast<std::size_t>(rows->maskStart),
+                                   static_cast<std::size_t>(height * rows->maskStride));
   }
   return DibStatus::kOk;
 }

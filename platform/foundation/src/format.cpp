@@ -175,6 +175,90 @@ int parseNumber(std::string_view text, std::size_t& pos) {
     return value;
 }
 
+// One directive as the template writes it, from the character after its '%'
+// to its conversion character.
+struct DirectiveSyntax {
+    Directive directive;                  // width and precision as written
+    std::optional<std::size_t> position;  // from "n$", counted from 0
+    bool widthFromArgument = false;       // "*"
+    bool precisionFromArgument = false;   // ".*"
+    std::size_t end = 0;                  // just past the conversion character
+};
+
+// None when the template ends before the conversion character.
+std::optional<DirectiveSyntax> parseDirective(std::string_view format, std::size_t p) {
+    DirectiveSyntax syntax;
+    Directive& d = syntax.directive;
+    {
+        std::size_t q = p;
+        const int n = parseNumber(format, q);
+        if (q > p && q < format.size() && format[q] == '$' && n > 0) {
+            syntax.position = static_cast<std::size_t>(n - 1);
+            p = q + 1;
+        }
+    }
+    for (; p < format.size(); ++p) {
+        const char c = format[p];
+        if (c == '-') d.left = true;
+        else if (c == '+') d.plus = true;
+        else if (c == ' ') d.space = true;
+        else if (c == '#') d.alternate = true;
+        else if (c == '0') d.zero = true;
+        else break;
+    }
+    if (p < format.size() && format[p] == '*') {
+        ++p;
+        syntax.widthFromArgument = true;
+    } else {
+        d.width = parseNumber(format, p);
+    }
+    if (p < format.size() && format[p] == '.') {
+        ++p;
+        if (p < format.size() && format[p] == '*') {
+            ++p;
+            syntax.precisionFromArgument = true;
+        } else {
+            d.precision = parseNumber(format, p);
+        }
+    }
+    while (p < format.size() && std::string_view("hlqjztL").find(format[p]) != std::string_view::npos) ++p;
+    if (p >= format.size()) return std::nullopt;
+    d.conversion = format[p];
+    syntax.end = p + 1;
+    return syntax;
+}
+
+bool isKnownConversion(char conversion) {
+    static constexpr std::string_view known = "diuxXocsS@fFeEgGp";
+    return known.find(conversion) != std::string_view::npos;
+}
+
+// The argument as the directive (with its width and precision known) shows it.
+std::string renderField(const FormatArg::Data& data, const Directive& d) {
+    switch (d.conversion) {
+        case 'd':
+        case 'i': return formatSigned(data, d);
+        case 'u':
+        case 'x':
+        case 'X':
+        case 'o': return formatUnsigned(data, d);
+        case 'c': return formatCharacter(data, d);
+        case 'p': {
+            const auto bits = asUnsignedBits(data);
+            return pad({}, bits ? pointerText(reinterpret_cast<const void*>(static_cast<std::uintptr_t>(*bits)))
+                                : naturalText(data),
+                       d, false);
+        }
+        case 'f':
+        case 'F':
+        case 'e':
+        case 'E':
+        case 'g':
+        case 'G': return formatFloating(data, d);
+        default: return formatText(data, d);
+    }
+}
+
 // Appends up to kMaxFormattedBytes in total; false once the result is full.
 bool appendBounded(std::string& out, std::string_view piece) {
     const std::size_t room = kMaxFormattedBytes - out.size();
@@ -206,32 +290,18 @@ std::string formatWithArgs(std::string_view format, std::span<const FormatArg> a
             break;
         }
         if (!appendBounded(out, format.substr(pos, percent - pos))) break;
-        std::size_t p = percent + 1;
-        if (p < format.size() && format[p] == '%') {
+        if (percent + 1 < format.size() && format[percent + 1] == '%') {
             if (!appendBounded(out, "%")) break;
-            pos = p + 1;
+            pos = percent + 2;
             continue;
         }
-        Directive d;
-        // Positional argument "n$".
-        std::optional<std::size_t> position;
-        {
-            std::size_t q = p;
-            int n = parseNumber(format, q);
-            if (q > p && q < format.size() && format[q] == '$' && n > 0) {
-                position = static_cast<std::size_t>(n - 1);
-                p = q + 1;
-            }
+        const std::optional<DirectiveSyntax> syntax = parseDirective(format, percent + 1);
+        if (!syntax) {
+            appendBounded(out, format.substr(percent));
+            break;
         }
-        for (; p < format.size(); ++p) {
-            const char c = format[p];
-            if (c == '-') d.left = true;
-            else if (c == '+') d.plus = true;
-            else if (c == ' ') d.space = true;
-            else if (c == '#') d.alternate = true;
-            else if (c == '0') d.zero = true;
-            else break;
-        }
+        // "*" takes its argument in order even where the directive is then copied literally.
+        Directive d = syntax->directive;
         bool missing = false;
         auto takeInt = [&](int& target) {
             if (nextArg >= args.size()) {
@@ -242,8 +312,7 @@ std::string formatWithArgs(std::string_view format, std::span<const FormatArg> a
             if (!value) missing = true;
             else target = static_cast<int>(std::clamp<std::int64_t>(*value, -kMaxFieldWidth, kMaxFieldWidth));
         };
-        if (p < format.size() && format[p] == '*') {
-            ++p;
+        if (syntax->widthFromArgument) {
             int width = 0;
             takeInt(width);
             if (width < 0) {
@@ -251,63 +320,25 @@ std::string formatWithArgs(std::string_view format, std::span<const FormatArg> a
                 width = -width;
             }
             d.width = width;
-        } else {
-            d.width = parseNumber(format, p);
         }
-        if (p < format.size() && format[p] == '.') {
-            ++p;
-            if (p < format.size() && format[p] == '*') {
-                ++p;
-                int precision = -1;
-                takeInt(precision);
-                d.precision = precision < 0 ? -1 : precision;
-            } else {
-                d.precision = parseNumber(format, p);
-            }
+        if (syntax->precisionFromArgument) {
+            int precision = -1;
+            takeInt(precision);
+            d.precision = precision < 0 ? -1 : precision;
         }
-        while (p < format.size() && std::string_view("hlqjztL").find(format[p]) != std::string_view::npos) ++p;
-        if (p >= format.size()) {
-            appendBounded(out, format.substr(percent));
-            break;
-        }
-        d.conversion = format[p];
-        const std::string_view directive = format.substr(percent, p + 1 - percent);
-        pos = p + 1;
+        const std::string_view directive = format.substr(percent, syntax->end - percent);
+        pos = syntax->end;
 
-        static constexpr std::string_view known = "diuxXocsS@fFeEgGp";
-        if (known.find(d.conversion) == std::string_view::npos) {
+        if (!isKnownConversion(d.conversion)) {
             if (!appendBounded(out, directive)) break;  // %n and anything unknown stay literal
             continue;
         }
-        const std::size_t index = position ? *position : nextArg++;
+        const std::size_t index = syntax->position ? *syntax->position : nextArg++;
         if (missing || index >= args.size()) {
             if (!appendBounded(out, directive)) break;
             continue;
         }
-        const auto& data = args[index].data();
-        std::string field;
-        switch (d.conversion) {
-            case 'd':
-            case 'i': field = formatSigned(data, d); break;
-            case 'u':
-            case 'x':
-            case 'X':
-            case 'o': field = formatUnsigned(data, d); break;
-            case 'c': field = formatCharacter(data, d); break;
-            case 'p': field = pad({}, asUnsignedBits(data) ? pointerText(reinterpret_cast<const void*>(
-                                                                 static_cast<std::uintptr_t>(*asUnsignedBits(data))))
-                                                           : naturalText(data),
-                                  d, false);
-                break;
-            case 'f':
-            case 'F':
-            case 'e':
-            case 'E':
-            case 'g':
-            case 'G': field = formatFloating(data, d); break;
-            default: field = formatText(data, d); break;
-        }
-        if (!appendBounded(out, field)) break;
+        if (!appendBounded(out, renderField(args[index].data(), d))) break;
     }
     return out;
 }

@@ -4,6 +4,8 @@
 #include <array>
 #include <set>
 
+#include "glyphwright/platform/byte_order.hpp"
+
 namespace gw::platform {
 namespace {
 
@@ -26,25 +28,17 @@ constexpr std::uint64_t kMaxEntriesRead = 1u << 20;
 
 class Reader {
 public:
-    Reader(const ByteSource& source, bool bigEndian) : source_(source), bigEndian_(bigEndian) {}
+    Reader(const ByteSource& source, std::endian order) : source_(source), order_(order) {}
 
     std::optional<std::uint64_t> unsignedAt(std::uint64_t offset, std::size_t bytes) const {
         std::array<std::uint8_t, 8> buffer{};
         if (bytes > buffer.size() || !source_(offset, std::span(buffer.data(), bytes))) return std::nullopt;
-        return fromBytes(buffer.data(), bytes);
-    }
-    std::uint64_t fromBytes(const std::uint8_t* bytes, std::size_t count) const {
-        std::uint64_t value = 0;
-        for (std::size_t i = 0; i < count; ++i) {
-            const std::uint64_t byte = bytes[bigEndian_ ? i : count - 1 - i];
-            value = (value << 8) | byte;
-        }
-        return value;
+        return ReadUnsigned(std::span(buffer.data(), bytes), 0, bytes, order_);
     }
 
 private:
     const ByteSource& source_;
-    bool bigEndian_;
+    std::endian order_;
 };
 
 struct Directory {
@@ -82,10 +76,10 @@ std::optional<std::vector<bool>> tiffDirectoryBlocksAccepted(const ByteSource& s
     if (!source(0, magic)) return std::nullopt;
     const bool bigEndian = magic[0] == 'M' && magic[1] == 'M';
     if (!bigEndian && !(magic[0] == 'I' && magic[1] == 'I')) return std::nullopt;
-    const Reader reader(source, bigEndian);
-    const std::uint64_t version = reader.fromBytes(magic.data() + 2, 2);
-    if (version != 42 && version != 43) return std::nullopt;
-    const bool big = version == 43;
+    const Reader reader(source, bigEndian ? std::endian::big : std::endian::little);
+    const auto version = reader.unsignedAt(2, 2);
+    if (version != 42u && version != 43u) return std::nullopt;
+    const bool big = *version == 43;
     const std::size_t offsetBytes = big ? 8 : 4;
     const std::size_t countBytes = big ? 8 : 2;
     const std::size_t entryBytes = big ? 20 : 12;

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <unordered_set>
 
-#include "glyphwright/platform/mac/byte_order.hpp"
+#include "glyphwright/platform/byte_order.hpp"
 
 namespace gw::mac {
 namespace {
@@ -16,9 +16,9 @@ constexpr std::size_t kDescriptorBytes = 12;
 
 std::optional<AppleDouble> AppleDouble::Parse(std::span<const std::uint8_t> bytes) {
   if (bytes.size() > kMaxAppleDoubleBytes) return std::nullopt;
-  auto magic = ReadU32BE(bytes, 0);
-  auto version = ReadU32BE(bytes, 4);
-  auto count = ReadU16BE(bytes, 24);
+  auto magic = platform::ReadU32BE(bytes, 0);
+  auto version = platform::ReadU32BE(bytes, 4);
+  auto count = platform::ReadU16BE(bytes, 24);
   if (!magic || !version || !count || *magic != kAppleDoubleMagic || *version != kAppleDoubleVersion) {
     return std::nullopt;
   }
@@ -31,9 +31,9 @@ std::optional<AppleDouble> AppleDouble::Parse(std::span<const std::uint8_t> byte
   std::memcpy(file.filler_, bytes.data() + 8, sizeof(file.filler_));
   for (std::size_t i = 0; i < *count; ++i) {
     const std::size_t descriptor = kHeaderBytes + i * kDescriptorBytes;
-    const std::uint32_t id = *ReadU32BE(bytes, descriptor);
-    const std::uint64_t offset = *ReadU32BE(bytes, descriptor + 4);
-    const std::uint64_t length = *ReadU32BE(bytes, descriptor + 8);
+    const std::uint32_t id = *platform::ReadU32BE(bytes, descriptor);
+    const std::uint64_t offset = *platform::ReadU32BE(bytes, descriptor + 4);
+    const std::uint64_t length = *platform::ReadU32BE(bytes, descriptor + 8);
     if (offset > bytes.size() || length > bytes.size() - offset) return std::nullopt;
     if (!seen.insert(id).second) continue;  // the first of a repeated id counts
     copied += length;
@@ -46,15 +46,15 @@ std::optional<AppleDouble> AppleDouble::Parse(std::span<const std::uint8_t> byte
 
 std::vector<std::uint8_t> AppleDouble::Bytes() const {
   std::vector<std::uint8_t> out;
-  AppendU32BE(out, kAppleDoubleMagic);
-  AppendU32BE(out, kAppleDoubleVersion);
+  platform::AppendU32BE(out, kAppleDoubleMagic);
+  platform::AppendU32BE(out, kAppleDoubleVersion);
   out.insert(out.end(), filler_, filler_ + sizeof(filler_));
-  AppendU16BE(out, static_cast<std::uint16_t>(entries_.size()));
+  platform::AppendU16BE(out, static_cast<std::uint16_t>(entries_.size()));
   std::uint64_t offset = kHeaderBytes + entries_.size() * kDescriptorBytes;
   for (const auto& entry : entries_) {
-    AppendU32BE(out, entry.id);
-    AppendU32BE(out, static_cast<std::uint32_t>(offset));
-    AppendU32BE(out, static_cast<std::uint32_t>(entry.data.size()));
+    platform::AppendU32BE(out, entry.id);
+    platform::AppendU32BE(out, static_cast<std::uint32_t>(offset));
+    platform::AppendU32BE(out, static_cast<std::uint32_t>(entry.data.size()));
     offset += entry.data.size();
   }
   for (const auto& entry : entries_) out.insert(out.end(), entry.data.begin(), entry.data.end());

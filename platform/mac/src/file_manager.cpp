@@ -6,7 +6,7 @@
 #include <map>
 #include <system_error>
 
-#include "glyphwright/platform/mac/byte_order.hpp"
+#include "glyphwright/platform/byte_order.hpp"
 #include "glyphwright/platform/mac/file_replace.hpp"
 
 namespace gw::mac {
@@ -117,12 +117,12 @@ fs::path SidecarPath(const fs::path& item) {
   return normal.parent_path() / ("._" + normal.filename().string());
 }
 
-OSType FinderInfo::fileType() const { return *ReadU32BE(bytes, 0); }
-OSType FinderInfo::fileCreator() const { return *ReadU32BE(bytes, 4); }
-std::uint16_t FinderInfo::flags() const { return *ReadU16BE(bytes, 8); }
-void FinderInfo::setFileType(OSType type) { PutU32BE(bytes.data(), type); }
-void FinderInfo::setFileCreator(OSType creator) { PutU32BE(bytes.data() + 4, creator); }
-void FinderInfo::setFlags(std::uint16_t flags) { PutU16BE(bytes.data() + 8, flags); }
+OSType FinderInfo::fileType() const { return *platform::ReadU32BE(bytes, 0); }
+OSType FinderInfo::fileCreator() const { return *platform::ReadU32BE(bytes, 4); }
+std::uint16_t FinderInfo::flags() const { return *platform::ReadU16BE(bytes, 8); }
+void FinderInfo::setFileType(OSType type) { platform::PutU32BE(bytes, 0, type); }
+void FinderInfo::setFileCreator(OSType creator) { platform::PutU32BE(bytes, 4, creator); }
+void FinderInfo::setFlags(std::uint16_t flags) { platform::PutU16BE(bytes, 8, flags); }
 
 OSErr GetFinderInfo(const fs::path& item, FinderInfo* info) {
   if (!Exists(item)) return fnfErr;

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <unordered_set>
 
-#include "glyphwright/platform/mac/byte_order.hpp"
+#include "glyphwright/platform/byte_order.hpp"
 #include "glyphwright/platform/mac/icns_packbits.hpp"
 #include "glyphwright/platform/mac/png_codec.hpp"
 
@@ -57,8 +57,8 @@ std::uint32_t IconElementSize(OSType type) {
 }
 
 std::optional<IconFamily> IconFamily::Parse(std::span<const std::uint8_t> bytes, OSType magic) {
-  auto type = ReadU32BE(bytes, 0);
-  auto declared = ReadU32BE(bytes, 4);
+  auto type = platform::ReadU32BE(bytes, 0);
+  auto declared = platform::ReadU32BE(bytes, 4);
   if (!type || !declared || *type != magic || *declared < kHeaderBytes) return std::nullopt;
   if (bytes.size() > kMaxIconFamilyBytes) return std::nullopt;
   // A declared length beyond the data is trusted only as far as the data goes.
@@ -67,8 +67,8 @@ std::optional<IconFamily> IconFamily::Parse(std::span<const std::uint8_t> bytes,
   std::unordered_set<OSType> seen;
   std::size_t offset = kHeaderBytes;
   while (end - offset >= kHeaderBytes) {
-    const std::uint32_t elementType = *ReadU32BE(bytes, offset);
-    const std::uint32_t length = *ReadU32BE(bytes, offset + 4);
+    const std::uint32_t elementType = *platform::ReadU32BE(bytes, offset);
+    const std::uint32_t length = *platform::ReadU32BE(bytes, offset + 4);
     if (length < kHeaderBytes || length > end - offset) break;
     auto first = bytes.begin() + static_cast<std::ptrdiff_t>(offset + kHeaderBytes);
     auto data = std::vector<std::uint8_t>(first, first + static_cast<std::ptrdiff_t>(length - kHeaderBytes));
@@ -90,11 +90,11 @@ std::vector<std::uint8_t> IconFamily::Bytes(OSType magic) const {
   std::vector<std::uint8_t> out;
   if (elements_.empty()) return out;
   out.reserve(ByteSize());
-  AppendU32BE(out, magic);
-  AppendU32BE(out, static_cast<std::uint32_t>(ByteSize()));
+  platform::AppendU32BE(out, magic);
+  platform::AppendU32BE(out, static_cast<std::uint32_t>(ByteSize()));
   for (const auto& element : elements_) {
-    AppendU32BE(out, element.type);
-    AppendU32BE(out, static_cast<std::uint32_t>(element.data.size() + kHeaderBytes));
+    platform::AppendU32BE(out, element.type);
+    platform::AppendU32BE(out, static_cast<std::uint32_t>(element.data.size() + kHeaderBytes));
     out.insert(out.end(), element.data.begin(), element.data.end());
   }
   return out;
@@ -163,7 +163,7 @@ OSErr IconFamily::GetData(OSType type, std::vector<std::uint8_t>& raw) const {
     // 'it32' carries four zero bytes before its packed data; a file that
     // left them out is still read.
     std::optional<std::vector<std::uint8_t>> unpacked;
-    if (type == FourCC("it32") && ReadU32BE(data, 0) == 0u) unpacked = UnpackIcns24(data.subspan(4), pixels);
+    if (type == FourCC("it32") && platform::ReadU32BE(data, 0) == 0u) unpacked = UnpackIcns24(data.subspan(4), pixels);
     if (!unpacked) unpacked = UnpackIcns24(data, pixels);
     if (!unpacked) return paramErr;
     raw = std::move(*unpacked);

@@ -2,6 +2,7 @@
 
 #include "glyphwright/platform/mac/icns_argb.hpp"
 #include "glyphwright/platform/mac/png_codec.hpp"
+#include "glyphwright/platform/premultiply.hpp"
 
 namespace gw::mac {
 namespace {
@@ -31,10 +32,6 @@ bool MayHoldPackedArgb(OSType type) { return type == FourCC("ic04") || type == F
 
 bool WithinSideCap(std::uint32_t width, std::uint32_t height) {
   return width > 0 && height > 0 && width <= kMaxIconImageSide && height <= kMaxIconImageSide;
-}
-
-std::uint8_t Premultiply(std::uint8_t channel, std::uint8_t alpha) {
-  return static_cast<std::uint8_t>((unsigned{channel} * alpha + 127) / 255);
 }
 
 // Alpha, red, green, blue per pixel to red, green, blue, alpha.
@@ -143,7 +140,7 @@ std::vector<std::uint8_t> IconImageSource::DrawPremultipliedRGBA(std::size_t ind
   auto pixels = StraightRGBA(index);
   for (std::size_t i = 0; i + 3 < pixels.size(); i += 4) {
     const std::uint8_t alpha = pixels[i + 3];
-    for (std::size_t c = 0; c < 3; ++c) pixels[i + c] = Premultiply(pixels[i + c], alpha);
+    for (std::size_t c = 0; c < 3; ++c) pixels[i + c] = platform::premultiplyRounding(pixels[i + c], alpha);
   }
   return pixels;
 }

@@ -4,7 +4,7 @@
 #include <unordered_set>
 #include <utility>
 
-#include "glyphwright/platform/mac/byte_order.hpp"
+#include "glyphwright/platform/byte_order.hpp"
 
 namespace gw::mac {
 namespace {
@@ -31,11 +31,11 @@ struct Region {
 std::optional<ResourceFork> ResourceFork::Parse(std::span<const std::uint8_t> bytes) {
   if (bytes.size() < kHeaderBytes || bytes.size() > kMaxResourceForkBytes) return std::nullopt;
   const Region fork{0, bytes.size()};
-  const Region data{*ReadU32BE(bytes, 0), *ReadU32BE(bytes, 8)};
-  const Region map{*ReadU32BE(bytes, 4), *ReadU32BE(bytes, 12)};
+  const Region data{*platform::ReadU32BE(bytes, 0), *platform::ReadU32BE(bytes, 8)};
+  const Region map{*platform::ReadU32BE(bytes, 4), *platform::ReadU32BE(bytes, 12)};
   if (!fork.Holds(data.start, data.length) || !fork.Holds(map.start, map.length)) return std::nullopt;
   if (map.length < kMapFixedBytes) return std::nullopt;
-  auto mapU16 = [&](std::uint64_t offset) { return *ReadU16BE(bytes, static_cast<std::size_t>(map.start + offset)); };
+  auto mapU16 = [&](std::uint64_t offset) { return *platform::ReadU16BE(bytes, static_cast<std::size_t>(map.start + offset)); };
 
   ResourceFork result;
   result.mapAttributes = mapU16(22);
@@ -53,7 +53,7 @@ std::optional<ResourceFork> ResourceFork::Parse(std::span<const std::uint8_t> by
   std::uint64_t dataCopied = 0;
   for (std::uint64_t t = 0; t < typeCount; ++t) {
     const std::uint64_t entry = typeList + 2 + t * kTypeEntryBytes;
-    const OSType type = *ReadU32BE(bytes, static_cast<std::size_t>(map.start + entry));
+    const OSType type = *platform::ReadU32BE(bytes, static_cast<std::size_t>(map.start + entry));
     const std::uint64_t count = std::uint64_t{mapU16(entry + 4)} + 1;
     const std::uint64_t referenceList = typeList + mapU16(entry + 6);
     referencesSeen += count;
@@ -67,9 +67,9 @@ std::optional<ResourceFork> ResourceFork::Parse(std::span<const std::uint8_t> by
       const std::uint16_t nameOffset = mapU16(reference + 2);
       const std::size_t absolute = static_cast<std::size_t>(map.start + reference + 4);
       resource.attributes = bytes[absolute];
-      const std::uint64_t dataOffset = *ReadU24BE(bytes, absolute + 1);
+      const std::uint64_t dataOffset = *platform::ReadU24BE(bytes, absolute + 1);
       if (!data.Holds(dataOffset, 4)) return std::nullopt;
-      const std::uint64_t length = *ReadU32BE(bytes, static_cast<std::size_t>(data.start + dataOffset));
+      const std::uint64_t length = *platform::ReadU32BE(bytes, static_cast<std::size_t>(data.start + dataOffset));
       if (!data.Holds(dataOffset + 4, length)) return std::nullopt;
       dataCopied += length;
       if (dataCopied > data.length) return std::nullopt;
@@ -103,7 +103,7 @@ std::optional<std::vector<std::uint8_t>> ResourceFork::Bytes() const {
   std::vector<std::uint8_t> references;
   std::vector<std::uint8_t> typeList;
   const std::uint64_t referencesStart = 2 + types.size() * kTypeEntryBytes;
-  AppendU16BE(typeList, static_cast<std::uint16_t>(types.empty() ? 0xFFFF : types.size() - 1));
+  platform::AppendU16BE(typeList, static_cast<std::uint16_t>(types.empty() ? 0xFFFF : types.size() - 1));
   for (OSType type : types) {
     std::vector<const Resource*> ofType;
     for (const auto& resource : resources_) {
@@ -111,24 +111,24 @@ std::optional<std::vector<std::uint8_t>> ResourceFork::Bytes() const {
     }
     const std::uint64_t listOffset = referencesStart + references.size();
     if (ofType.size() > 0x10000 || listOffset > 0xFFFF) return std::nullopt;
-    AppendU32BE(typeList, type);
-    AppendU16BE(typeList, static_cast<std::uint16_t>(ofType.size() - 1));
-    AppendU16BE(typeList, static_cast<std::uint16_t>(listOffset));
+    platform::AppendU32BE(typeList, type);
+    platform::AppendU16BE(typeList, static_cast<std::uint16_t>(ofType.size() - 1));
+    platform::AppendU16BE(typeList, static_cast<std::uint16_t>(listOffset));
     for (const Resource* resource : ofType) {
-      AppendU16BE(references, static_cast<std::uint16_t>(resource->id));
+      platform::AppendU16BE(references, static_cast<std::uint16_t>(resource->id));
       if (resource->name) {
         if (resource->name->size() > 255 || names.size() >= kNoName) return std::nullopt;
-        AppendU16BE(references, static_cast<std::uint16_t>(names.size()));
+        platform::AppendU16BE(references, static_cast<std::uint16_t>(names.size()));
         names.push_back(static_cast<std::uint8_t>(resource->name->size()));
         names.insert(names.end(), resource->name->begin(), resource->name->end());
       } else {
-        AppendU16BE(references, kNoName);
+        platform::AppendU16BE(references, kNoName);
       }
       references.push_back(resource->attributes);
       if (data.size() > kMaxDataOffset || resource->data.size() > kMaxDataOffset) return std::nullopt;
-      AppendU24BE(references, static_cast<std::uint32_t>(data.size()));
-      AppendU32BE(references, 0);
-      AppendU32BE(data, static_cast<std::uint32_t>(resource->data.size()));
+      platform::AppendU24BE(references, static_cast<std::uint32_t>(data.size()));
+      platform::AppendU32BE(references, 0);
+      platform::AppendU32BE(data, static_cast<std::uint32_t>(resource->data.size()));
       data.insert(data.end(), resource->data.begin(), resource->data.end());
     }
   }
@@ -138,20 +138,20 @@ std::optional<std::vector<std::uint8_t>> ResourceFork::Bytes() const {
   if (nameListOffset > 0xFFFF || mapLength > 0xFFFF) return std::nullopt;
 
   std::vector<std::uint8_t> header;
-  AppendU32BE(header, static_cast<std::uint32_t>(kDataStart));
-  AppendU32BE(header, static_cast<std::uint32_t>(kDataStart + data.size()));
-  AppendU32BE(header, static_cast<std::uint32_t>(data.size()));
-  AppendU32BE(header, static_cast<std::uint32_t>(mapLength));
+  platform::AppendU32BE(header, static_cast<std::uint32_t>(kDataStart));
+  platform::AppendU32BE(header, static_cast<std::uint32_t>(kDataStart + data.size()));
+  platform::AppendU32BE(header, static_cast<std::uint32_t>(data.size()));
+  platform::AppendU32BE(header, static_cast<std::uint32_t>(mapLength));
 
   std::vector<std::uint8_t> out = header;
   out.resize(kDataStart, 0);
   out.insert(out.end(), data.begin(), data.end());
   out.insert(out.end(), header.begin(), header.end());
-  AppendU32BE(out, 0);  // next map
-  AppendU16BE(out, 0);  // file reference
-  AppendU16BE(out, mapAttributes);
-  AppendU16BE(out, static_cast<std::uint16_t>(kMapFixedBytes));
-  AppendU16BE(out, static_cast<std::uint16_t>(nameListOffset));
+  platform::AppendU32BE(out, 0);  // next map
+  platform::AppendU16BE(out, 0);  // file reference
+  platform::AppendU16BE(out, mapAttributes);
+  platform::AppendU16BE(out, static_cast<std::uint16_t>(kMapFixedBytes));
+  platform::AppendU16BE(out, static_cast<std::uint16_t>(nameListOffset));
   out.insert(out.end(), typeList.begin(), typeList.end());
   out.insert(out.end(), references.begin(), references.end());
   out.insert(out.end(), names.begin(), names.end());

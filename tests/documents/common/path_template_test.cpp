@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "glyphwright/documents/common/BQOSTypeString.h"
-
 namespace gw::documents {
 namespace {
 
@@ -33,12 +31,6 @@ TEST(PathTemplate, FillsOnlyTheWritersOwnDirectives) {
       EXPECT_FALSE(filled.has_value()) << c.pathTemplate;
     }
   }
-}
-
-TEST(BQOSTypeString, GivesTheFourBytesMostSignificantFirst) {
-  EXPECT_EQ(BQOSTypeString::stringForOSType(0x69636E73u), "icns");
-  EXPECT_EQ(BQOSTypeString::stringForOSType(0x49434E23u), "ICN#");
-  EXPECT_EQ(BQOSTypeString::stringForOSType(0), std::string(4, '\0'));
 }
 
 }  // namespace

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "glyphwright/documents/common/MacErrors.h"
+#include "glyphwright/documents/mac/MacErrors.h"
 #include "glyphwright/documents/images/ImageWriters.h"
 #include "glyphwright/documents/mac/MacICNS.h"
 #include "glyphwright/documents/mac/MacResource.h"

@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <set>
 
-#include "glyphwright/documents/common/MacErrors.h"
+#include "glyphwright/documents/mac/MacErrors.h"
 #include "glyphwright/documents/mac/MacIconFamily.h"
 #include "glyphwright/platform/console_log.hpp"
 #include "mac_test_document.hpp"

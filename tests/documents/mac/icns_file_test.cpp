@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "glyphwright/documents/common/MacErrors.h"
+#include "glyphwright/documents/mac/MacErrors.h"
 #include "glyphwright/documents/mac/IconFamilyFile.h"
 #include "glyphwright/documents/mac/MacICNS.h"
 #include "glyphwright/documents/mac/MacIconFamily.h"

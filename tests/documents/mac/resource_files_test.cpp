@@ -4,7 +4,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "glyphwright/documents/common/MacErrors.h"
+#include "glyphwright/documents/mac/MacErrors.h"
 #include "glyphwright/documents/mac/MacIconFamily.h"
 #include "glyphwright/documents/mac/MacResource.h"
 #include "glyphwright/platform/mac/file_manager.hpp"

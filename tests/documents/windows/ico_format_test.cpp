@@ -8,9 +8,7 @@
 
 namespace {
 
-using gw::ico::ColorStride;
-using gw::ico::MaskStride;
-using gw::ico::ReducedImage;
+using namespace gw::ico;
 
 TEST(IcoLayout, StridesAndImageSizesForOddWidthsAndEveryBitCount) {
   struct Case {

@@ -15,6 +15,7 @@ namespace {
 
 using gw::icotest::DirectoryEntryAt;
 using gw::testing::MakeContent;
+using gw::ico::WriteData;
 
 class WinIco : public ::testing::Test {
  protected:

@@ -4,10 +4,12 @@
 
 #include <algorithm>
 
-#include "glyphwright/platform/mac/byte_order.hpp"
+#include "glyphwright/platform/byte_order.hpp"
 
 namespace gw::mac {
 namespace {
+using platform::AppendU16BE;
+using platform::AppendU32BE;
 
 // A sidecar as Mac OS writes it: Finder information with extended attributes
 // after the 32 bytes, an unknown entry, then the resource fork.

@@ -8,11 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "glyphwright/platform/mac/byte_order.hpp"
+#include "glyphwright/platform/byte_order.hpp"
 #include "glyphwright/platform/mac/png_codec.hpp"
 
 namespace gw::mac {
 namespace {
+using platform::AppendU32BE;
+using platform::ReadU32BE;
 
 std::vector<std::uint8_t> Bytes(std::initializer_list<int> values) {
   std::vector<std::uint8_t> out;

@@ -2,10 +2,15 @@
 
 #include <gtest/gtest.h>
 
-#include "glyphwright/platform/mac/byte_order.hpp"
+#include "glyphwright/platform/byte_order.hpp"
 
 namespace gw::mac {
 namespace {
+using platform::AppendU16BE;
+using platform::AppendU32BE;
+using platform::PutU32BE;
+using platform::ReadU16BE;
+using platform::ReadU32BE;
 
 ResourceFork SampleFork() {
   ResourceFork fork;
@@ -88,10 +93,10 @@ TEST(ResourceFork, ManyResourcesAreReadButRefusedForWriting) {
   AppendU32BE(fork, 0);  // the one data length word
   const std::uint32_t map = static_cast<std::uint32_t>(fork.size());
   const std::uint32_t mapLength = 28 + 2 + 8 + count * 12;
-  PutU32BE(fork.data(), 256);
-  PutU32BE(fork.data() + 4, map);
-  PutU32BE(fork.data() + 8, 4);
-  PutU32BE(fork.data() + 12, mapLength);
+  PutU32BE(fork, 0, 256);
+  PutU32BE(fork, 4, map);
+  PutU32BE(fork, 8, 4);
+  PutU32BE(fork, 12, mapLength);
   fork.resize(map + 24, 0);
   AppendU16BE(fork, 28);
   AppendU16BE(fork, 0);  // no names

@@ -1,10 +1,10 @@
-#include "glyphwright/viewer/app/color_well.h"
+#include "glyphwright/viewer/app/color_well.hpp"
 
 #include <QColorDialog>
 #include <QPainter>
 #include <QPixmap>
 
-namespace glyphwright::viewer {
+namespace gw::viewer {
 
 ColorWell::ColorWell(QWidget* parent) : QPushButton(parent) {
   setToolTip(tr("Background colour"));
@@ -39,4 +39,4 @@ void ColorWell::openPicker() {
   dialog->show();
 }
 
-}  // namespace glyphwright::viewer
+}  // namespace gw::viewer

@@ -1,4 +1,4 @@
-#include "glyphwright/viewer/app/icon_image_view.h"
+#include "glyphwright/viewer/app/icon_image_view.hpp"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -10,7 +10,7 @@
 
 #include "glyphwright/platform/notification_center.hpp"
 
-namespace glyphwright::viewer {
+namespace gw::viewer {
 namespace {
 
 constexpr qreal kCornerRadius = 8.0;
@@ -83,4 +83,4 @@ void IconImageView::dropEvent(QDropEvent* event) {
   }
 }
 
-}  // namespace glyphwright::viewer
+}  // namespace gw::viewer

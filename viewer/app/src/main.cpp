@@ -6,13 +6,13 @@
 #include <memory>
 
 #include "glyphwright/platform/qt/qt_icon_provider.hpp"
-#include "glyphwright/viewer/app/main_controller.h"
-#include "glyphwright/viewer/app/main_window.h"
-#include "glyphwright/viewer/app/recent_documents.h"
-#include "glyphwright/viewer/app/viewer_settings.h"
+#include "glyphwright/viewer/app/main_controller.hpp"
+#include "glyphwright/viewer/app/main_window.hpp"
+#include "glyphwright/viewer/app/recent_documents.hpp"
+#include "glyphwright/viewer/app/viewer_settings.hpp"
 
 int main(int argc, char* argv[]) {
-  using namespace glyphwright::viewer;
+  using namespace gw::viewer;
   ImageRepRegistry registry;
   registerViewerImageReps(registry);
 

@@ -1,4 +1,4 @@
-#include "glyphwright/viewer/app/main_controller.h"
+#include "glyphwright/viewer/app/main_controller.hpp"
 
 #include <QAction>
 #include <QDir>
@@ -17,17 +17,17 @@
 #include <array>
 #include <filesystem>
 
+#include "glyphwright/platform/color_text.hpp"
 #include "glyphwright/platform/console_log.hpp"
-#include "glyphwright/viewer/app/color_text.h"
-#include "glyphwright/viewer/app/color_well.h"
-#include "glyphwright/viewer/app/icon_image_view.h"
-#include "glyphwright/viewer/app/named_images.h"
-#include "glyphwright/viewer/app/recent_documents.h"
-#include "glyphwright/viewer/app/status_table_model.h"
-#include "glyphwright/viewer/app/viewer_settings.h"
-#include "glyphwright/viewer/file_icon_image.h"
+#include "glyphwright/viewer/app/color_well.hpp"
+#include "glyphwright/viewer/app/icon_image_view.hpp"
+#include "glyphwright/viewer/app/named_images.hpp"
+#include "glyphwright/viewer/app/recent_documents.hpp"
+#include "glyphwright/viewer/app/status_table_model.hpp"
+#include "glyphwright/viewer/app/viewer_settings.hpp"
+#include "glyphwright/viewer/file_icon_image.hpp"
 
-namespace glyphwright::viewer {
+namespace gw::viewer {
 namespace {
 
 // The types opened as images; any other file shows its icon.
@@ -69,15 +69,15 @@ MainController::~MainController() {
 }
 
 QColor MainController::colorFromString(const std::optional<std::string>& text) {
-  const RgbaComponents c =
-      componentsFromString(text ? std::optional<std::string_view>(*text) : std::nullopt);
+  const gw::platform::Color c =
+      gw::platform::colorFromLooseText(text ? std::optional<std::string_view>(*text) : std::nullopt);
   return QColor::fromRgbF(static_cast<float>(c.red), static_cast<float>(c.green), static_cast<float>(c.blue),
                           static_cast<float>(c.alpha));
 }
 
 std::string MainController::stringFromColor(const QColor& color) {
   const QColor rgb = color.toRgb();
-  return stringFromComponents({rgb.redF(), rgb.greenF(), rgb.blueF(), rgb.alphaF()});
+  return gw::platform::colorToFixedText({rgb.redF(), rgb.greenF(), rgb.blueF(), rgb.alphaF()});
 }
 
 void MainController::awakeFromNib() {
@@ -225,4 +225,4 @@ void MainController::selectRow(int row) {
       index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
 
-}  // namespace glyphwright::viewer
+}  // namespace gw::viewer

@@ -1,4 +1,4 @@
-#include "glyphwright/viewer/app/main_window.h"
+#include "glyphwright/viewer/app/main_window.hpp"
 
 #include <QAction>
 #include <QHBoxLayout>
@@ -11,10 +11,10 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-#include "glyphwright/viewer/app/color_well.h"
-#include "glyphwright/viewer/app/icon_image_view.h"
+#include "glyphwright/viewer/app/color_well.hpp"
+#include "glyphwright/viewer/app/icon_image_view.hpp"
 
-namespace glyphwright::viewer {
+namespace gw::viewer {
 
 MainWindow buildMainWindow() {
   MainWindow built{std::make_unique<QMainWindow>(), {}};
@@ -74,4 +74,4 @@ MainWindow buildMainWindow() {
   return built;
 }
 
-}  // namespace glyphwright::viewer
+}  // namespace gw::viewer

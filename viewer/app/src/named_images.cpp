@@ -1,11 +1,11 @@
-#include "glyphwright/viewer/app/named_images.h"
+#include "glyphwright/viewer/app/named_images.hpp"
 
 #include <QPainter>
 #include <QPainterPath>
 
 #include <cstring>
 
-namespace glyphwright::viewer {
+namespace gw::viewer {
 namespace {
 
 // Fine diagonal lines, light enough to sit behind the controls.
@@ -60,4 +60,4 @@ BitmapRep bitmapFromImage(const QImage& image) {
   return std::move(*bitmap);
 }
 
-}  // namespace glyphwright::viewer
+}  // namespace gw::viewer

@@ -1,13 +1,13 @@
-#include "glyphwright/viewer/app/recent_documents.h"
+#include "glyphwright/viewer/app/recent_documents.hpp"
 
 #include <QFileInfo>
 #include <QString>
 
 #include <string>
 
-#include "glyphwright/viewer/app/viewer_settings.h"
+#include "glyphwright/viewer/app/viewer_settings.hpp"
 
-namespace glyphwright::viewer {
+namespace gw::viewer {
 namespace {
 
 // One encoded URL a line: encoding leaves no line break inside a URL.
@@ -50,4 +50,4 @@ void RecentDocuments::noteNewRecentDocumentURL(const QUrl& url) {
   emit changed();
 }
 
-}  // namespace glyphwright::viewer
+}  // namespace gw::viewer

@@ -1,8 +1,8 @@
-#include "glyphwright/viewer/app/status_table_model.h"
+#include "glyphwright/viewer/app/status_table_model.hpp"
 
-#include "glyphwright/viewer/app/main_controller.h"
+#include "glyphwright/viewer/app/main_controller.hpp"
 
-namespace glyphwright::viewer {
+namespace gw::viewer {
 
 const QStringList& StatusTableModel::columnIdentifiers() {
   static const QStringList identifiers{QStringLiteral("index"), QStringLiteral("size"), QStringLiteral("depth")};
@@ -36,4 +36,4 @@ QVariant StatusTableModel::headerData(int section, Qt::Orientation orientation, 
   return section >= 0 && section < titles.size() ? titles.at(section) : QVariant();
 }
 
-}  // namespace glyphwright::viewer
+}  // namespace gw::viewer

@@ -1,6 +1,6 @@
-#include "glyphwright/viewer/app/viewer_settings.h"
+#include "glyphwright/viewer/app/viewer_settings.hpp"
 
-namespace glyphwright::viewer {
+namespace gw::viewer {
 
 ViewerSettings::ViewerSettings(std::filesystem::path file) : settings_(std::string(kViewerDomain), std::move(file)) {}
 
@@ -17,4 +17,4 @@ bool ViewerSettings::setString(std::string_view key, std::string_view value) {
   return settings_.save();
 }
 
-}  // namespace glyphwright::viewer
+}  // namespace gw::viewer

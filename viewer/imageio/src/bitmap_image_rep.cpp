@@ -1,8 +1,8 @@
-#include "glyphwright/viewer/bitmap_image_rep.h"
+#include "glyphwright/viewer/bitmap_image_rep.hpp"
 
-#include "glyphwright/viewer/freeimage_decoders.h"
+#include "glyphwright/viewer/freeimage_decoders.hpp"
 
-namespace glyphwright::viewer {
+namespace gw::viewer {
 
 std::vector<std::string> BitmapImageRep::imageUnfilteredFileTypes() const {
   return {"png", "bmp", "tif", "tiff", "gif", "jpg", "jpeg", "ico"};
@@ -13,4 +13,4 @@ std::optional<std::vector<BitmapRep>> BitmapImageRep::imageRepsWithData(std::spa
   return decoders_.decodeAll(data, budget);
 }
 
-}  // namespace glyphwright::viewer
+}  // namespace gw::viewer

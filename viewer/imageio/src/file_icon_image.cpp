@@ -1,6 +1,6 @@
-#include "glyphwright/viewer/file_icon_image.h"
+#include "glyphwright/viewer/file_icon_image.hpp"
 
-namespace glyphwright::viewer {
+namespace gw::viewer {
 
 std::optional<Image> fileIconImage(const std::string& path, gw::mac::IconProvider& provider) {
   Image image;
@@ -13,4 +13,4 @@ std::optional<Image> fileIconImage(const std::string& path, gw::mac::IconProvide
   return image;
 }
 
-}  // namespace glyphwright::viewer
+}  // namespace gw::viewer

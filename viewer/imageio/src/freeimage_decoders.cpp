@@ -1,4 +1,4 @@
-#include "glyphwright/viewer/freeimage_decoders.h"
+#include "glyphwright/viewer/freeimage_decoders.hpp"
 
 #include <FreeImage.h>
 
@@ -8,24 +8,21 @@
 #include <optional>
 #include <vector>
 
+#include "glyphwright/platform/byte_order.hpp"
+#include "glyphwright/platform/codecs/freeimage_handles.hpp"
+#include "glyphwright/platform/codecs/png_header.hpp"
+#include "glyphwright/platform/codecs/quiet_libtiff.hpp"
+#include "glyphwright/platform/codecs/rgba_pixels.hpp"
+#include "glyphwright/platform/ico_layout.hpp"
 #include "glyphwright/platform/tiff_layout.hpp"
-#include "glyphwright/platform/mac/quiet_libtiff.hpp"
 
-namespace glyphwright::viewer {
+namespace gw::viewer {
 namespace {
 
-struct MemoryCloser {
-  void operator()(FIMEMORY* m) const { FreeImage_CloseMemory(m); }
-};
-struct BitmapUnloader {
-  void operator()(FIBITMAP* b) const { FreeImage_Unload(b); }
-};
-struct MultiBitmapCloser {
-  void operator()(FIMULTIBITMAP* m) const { FreeImage_CloseMultiBitmap(m, 0); }
-};
-using MemoryHandle = std::unique_ptr<FIMEMORY, MemoryCloser>;
-using BitmapHandle = std::unique_ptr<FIBITMAP, BitmapUnloader>;
-using MultiBitmapHandle = std::unique_ptr<FIMULTIBITMAP, MultiBitmapCloser>;
+using MemoryHandle = gw::codecs::MemoryPtr;
+using BitmapHandle = gw::codecs::BitmapPtr;
+using MultiBitmapHandle = gw::codecs::MultiBitmapPtr;
+namespace icofile = gw::platform::ico;
 
 // Locks one page of a multi-page bitmap for the lifetime of the object.
 class LockedPage {
@@ -44,15 +41,8 @@ class LockedPage {
 };
 
 MemoryHandle openMemory(std::span<const std::uint8_t> data) {
-  if (data.empty() || data.size() > 0xFFFFFFFFu) return nullptr;
-  // FreeImage only reads from the stream; its interface is not const-correct.
-  return MemoryHandle(FreeImage_OpenMemory(const_cast<BYTE*>(data.data()), static_cast<DWORD>(data.size())));
-}
-
-std::uint32_t readLittleEndian(std::span<const std::uint8_t> data, std::size_t at, std::size_t bytes) {
-  std::uint32_t value = 0;
-  for (std::size_t i = 0; i < bytes; ++i) value |= std::uint32_t{data[at + i]} << (8 * i);
-  return value;
+  if (data.empty()) return nullptr;
+  return gw::codecs::OpenMemoryReading(data);
 }
 
 // FreeImage's icon reader trusts each entry's DIB header: it allocates a bit
@@ -62,25 +52,25 @@ std::uint32_t readLittleEndian(std::span<const std::uint8_t> data, std::size_t a
 // a whole DIB header with a positive size and a bit count it allocates as such.
 // Nothing when the directory itself does not lie inside the data.
 std::optional<std::vector<bool>> iconPagesSafeToRead(std::span<const std::uint8_t> data) {
-  constexpr std::uint8_t kPngSignature[] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
-  if (data.size() < 6) return std::nullopt;
-  const std::uint64_t count = readLittleEndian(data, 4, 2);
-  if (6 + 16 * count > data.size()) return std::nullopt;
-  std::vector<bool> safe(count, false);
-  for (std::uint64_t i = 0; i < count; ++i) {
-    const std::uint64_t offset = readLittleEndian(data, 6 + 16 * i + 12, 4);
-    if (offset + sizeof kPngSignature <= data.size() &&
-        std::equal(std::begin(kPngSignature), std::end(kPngSignature), data.begin() + offset)) {
+  // FreeImage has already told the file by its header; the count is all that is read of it.
+  const std::optional<std::uint16_t> count = gw::platform::ReadU16LE(data, 4);
+  if (!count || (*count > 0 && !icofile::ReadDirectoryEntry(data, *count - 1u))) return std::nullopt;
+  std::vector<bool> safe(*count, false);
+  for (std::uint64_t i = 0; i < *count; ++i) {
+    const std::uint64_t offset = icofile::ReadDirectoryEntry(data, i)->dataOffset;
+    if (offset > data.size()) continue;
+    const std::span<const std::uint8_t> image = data.subspan(static_cast<std::size_t>(offset));
+    if (gw::codecs::HasPngSignature(image)) {
       safe[i] = true;
       continue;
     }
-    if (offset + 40 > data.size()) continue;
-    const auto width = static_cast<std::int32_t>(readLittleEndian(data, offset + 4, 4));
-    const auto height = static_cast<std::int32_t>(readLittleEndian(data, offset + 8, 4)) / 2;
-    const std::uint32_t bitCount = readLittleEndian(data, offset + 14, 2);
+    // The library allocates by the bit count alone, whatever the planes.
+    const std::optional<icofile::DibHeader> header = icofile::ReadDibHeader(image);
+    if (!header) continue;
+    const std::uint16_t bitCount = *gw::platform::ReadU16LE(image, 14);
     const bool allocatedAsDeclared = bitCount == 1 || bitCount == 4 || bitCount == 8 || bitCount == 16 ||
                                      bitCount == 24 || bitCount == 32;
-    safe[i] = width > 0 && height > 0 && allocatedAsDeclared;
+    safe[i] = header->width > 0 && header->height > 0 && allocatedAsDeclared;
   }
   return safe;
 }
@@ -140,19 +130,7 @@ std::optional<BitmapRep> toBitmapRep(FIBITMAP* source) {
   if (!converted) return std::nullopt;
   const unsigned width = FreeImage_GetWidth(converted.get());
   const unsigned height = FreeImage_GetHeight(converted.get());
-  std::vector<std::uint8_t> straight(std::size_t{width} * height * 4);
-  for (unsigned y = 0; y < height; ++y) {
-    // FreeImage keeps rows bottom-up.
-    const BYTE* in = FreeImage_GetScanLine(converted.get(), static_cast<int>(height - 1 - y));
-    std::uint8_t* out = straight.data() + std::size_t{y} * width * 4;
-    for (unsigned x = 0; x < width; ++x, in += 4, out += 4) {
-      out[0] = in[FI_RGBA_RED];
-      out[1] = in[FI_RGBA_GREEN];
-      out[2] = in[FI_RGBA_BLUE];
-      out[3] = in[FI_RGBA_ALPHA];
-    }
-  }
-  return BitmapRep::fromStraightRgba(width, height, straight);
+  return BitmapRep::fromStraightRgba(width, height, gw::codecs::RgbaFromBitmap(converted.get()));
 }
 
 // The formats the viewer opens. FreeImage recognises many more by content
@@ -245,7 +223,7 @@ DecoderInput openForDecoding(std::span<const std::uint8_t> data) {
 
 std::optional<BitmapRep> FreeImageDecoders::decodeFirst(std::span<const std::uint8_t> data,
                                                        DecodeBudget& budget) const {
-  const gw::mac::QuietLibtiff quiet;  // the viewer's terminal stays clear of libtiff's notes
+  const gw::codecs::QuietLibtiff quiet;  // the viewer's terminal stays clear of libtiff's notes
   const DecoderInput input = openForDecoding(data);
   if (input.format == FIF_UNKNOWN) return std::nullopt;
   if (isMultiPage(input.format)) {
@@ -257,7 +235,7 @@ std::optional<BitmapRep> FreeImageDecoders::decodeFirst(std::span<const std::uin
 }
 
 std::vector<BitmapRep> FreeImageDecoders::decodeAll(std::span<const std::uint8_t> data, DecodeBudget& budget) const {
-  const gw::mac::QuietLibtiff quiet;
+  const gw::codecs::QuietLibtiff quiet;
   const DecoderInput input = openForDecoding(data);
   if (input.format == FIF_UNKNOWN) return {};
   if (isMultiPage(input.format)) return decodePages(data, input.memory.get(), input.format, kMaxDecodedPages, budget);
@@ -276,4 +254,4 @@ std::vector<BitmapRep> FreeImageDecoders::decodeAll(std::span<const std::uint8_t
   return decodeAll(data, budget);
 }
 
-}  // namespace glyphwright::viewer
+}  // namespace gw::viewer

@@ -1,10 +1,10 @@
-#include "glyphwright/viewer/icns_image_rep.h"
+#include "glyphwright/viewer/icns_image_rep.hpp"
 
 #include <cstring>
 
 #include "glyphwright/platform/mac/icon_image_source.hpp"
 
-namespace glyphwright::viewer {
+namespace gw::viewer {
 
 std::optional<std::vector<BitmapRep>> IcnsImageRep::imageRepsWithData(std::span<const std::uint8_t> data) const {
   const gw::mac::IconImageSource source(data, gw::mac::IconImageListing::kEveryImage);
@@ -20,4 +20,4 @@ std::optional<std::vector<BitmapRep>> IcnsImageRep::imageRepsWithData(std::span<
   return reps;
 }
 
-}  // namespace glyphwright::viewer
+}  // namespace gw::viewer

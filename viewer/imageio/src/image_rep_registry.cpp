@@ -1,15 +1,15 @@
-#include "glyphwright/viewer/image_rep_registry.h"
+#include "glyphwright/viewer/image_rep_registry.hpp"
 
 #include <algorithm>
 #include <fstream>
 #include <system_error>
 
-#include "glyphwright/viewer/bitmap_image_rep.h"
-#include "glyphwright/viewer/freeimage_decoders.h"
-#include "glyphwright/viewer/icns_image_rep.h"
-#include "glyphwright/viewer/xpicon_image_rep.h"
+#include "glyphwright/viewer/bitmap_image_rep.hpp"
+#include "glyphwright/viewer/freeimage_decoders.hpp"
+#include "glyphwright/viewer/icns_image_rep.hpp"
+#include "glyphwright/viewer/xpicon_image_rep.hpp"
 
-namespace glyphwright::viewer {
+namespace gw::viewer {
 namespace {
 
 char lowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
@@ -81,4 +81,4 @@ void registerViewerImageReps(ImageRepRegistry& registry) {
   registry.registerClass(std::move(bitmapClass));
 }
 
-}  // namespace glyphwright::viewer
+}  // namespace gw::viewer

@@ -1,6 +1,8 @@
-#include "glyphwright/viewer/bitmap_rep.h"
+#include "glyphwright/viewer/bitmap_rep.hpp"
 
-namespace glyphwright::viewer {
+#include "glyphwright/platform/premultiply.hpp"
+
+namespace gw::viewer {
 
 std::optional<BitmapRep> BitmapRep::make(std::int64_t width, std::int64_t height) {
   if (width < 1 || height < 1 || width > kMaxBitmapSide || height > kMaxBitmapSide) {
@@ -18,9 +20,9 @@ std::optional<BitmapRep> BitmapRep::fromStraightRgba(std::int64_t width, std::in
   auto rep = make(width, height);
   if (!rep || straight.size() != rep->rgba.size()) return std::nullopt;
   for (std::size_t i = 0; i < straight.size(); i += 4) {
-    const unsigned alpha = straight[i + 3];
+    const std::uint8_t alpha = straight[i + 3];
     for (std::size_t c = 0; c < 3; ++c) {
-      rep->rgba[i + c] = static_cast<std::uint8_t>((straight[i + c] * alpha + 127) / 255);
+      rep->rgba[i + c] = gw::platform::premultiplyRounding(straight[i + c], alpha);
     }
     rep->rgba[i + 3] = static_cast<std::uint8_t>(alpha);
   }
@@ -33,4 +35,4 @@ std::optional<std::int64_t> BitmapRep::property(std::string_view key) const {
   return found->second;
 }
 
-}  // namespace glyphwright::viewer
+}  // namespace gw::viewer

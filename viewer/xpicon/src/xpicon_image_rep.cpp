@@ -1,29 +1,18 @@
-#include "glyphwright/viewer/xpicon_image_rep.h"
+#include "glyphwright/viewer/xpicon_image_rep.hpp"
 
 #include <algorithm>
 #include <cstddef>
 #include <iterator>
 
-namespace glyphwright::viewer {
+#include "glyphwright/platform/ico_layout.hpp"
+#include "glyphwright/platform/premultiply.hpp"
+
+namespace gw::viewer {
 namespace {
 
 using Bytes = std::span<const std::uint8_t>;
 
-constexpr std::uint64_t kHeaderBytes = 6;
-constexpr std::uint64_t kEntryBytes = 16;
-constexpr std::uint64_t kDibHeaderBytes = 40;
-
-std::uint16_t readU16(Bytes bytes, std::uint64_t at) {
-  return static_cast<std::uint16_t>(bytes[at] | (bytes[at + 1] << 8));
-}
-
-std::uint32_t readU32(Bytes bytes, std::uint64_t at) {
-  return static_cast<std::uint32_t>(bytes[at]) | (static_cast<std::uint32_t>(bytes[at + 1]) << 8) |
-         (static_cast<std::uint32_t>(bytes[at + 2]) << 16) |
-         (static_cast<std::uint32_t>(bytes[at + 3]) << 24);
-}
-
-std::int32_t readS32(Bytes bytes, std::uint64_t at) { return static_cast<std::int32_t>(readU32(bytes, at)); }
+namespace icofile = gw::platform::ico;
 
 enum class PixelSource { kIndexed, kBgr, kBgra };
 
@@ -34,13 +23,9 @@ struct DibLayout {
 };
 
 DibLayout layoutForDepth(std::uint64_t depth) {
-  switch (depth) {
-    case 1: return {PixelSource::kIndexed, 2, 8};
-    case 4: return {PixelSource::kIndexed, 16, 2};
-    case 8: return {PixelSource::kIndexed, 256, 1};
-    case 24: return {PixelSource::kBgr, 0, 0};
-    default: return {PixelSource::kBgra, 0, 0};
-  }
+  const std::uint64_t entries = icofile::PaletteEntries(depth);
+  if (entries != 0) return {PixelSource::kIndexed, entries, 8 / depth};
+  return {depth == 24 ? PixelSource::kBgr : PixelSource::kBgra, 0, 0};
 }
 
 // Bytes of a colour row that the pixel loop actually touches.
@@ -53,27 +38,24 @@ std::uint64_t colourBytesRead(const DibLayout& layout, std::uint64_t width) {
   return 0;
 }
 
-std::uint8_t premultiply(std::uint8_t sample, std::uint8_t alpha) {
-  // Single precision on purpose: divide, multiply, truncate.
-  return static_cast<std::uint8_t>(static_cast<float>(sample) / 255.0f * static_cast<float>(alpha));
-}
-
 std::optional<BitmapRep> decodeDib(Bytes image, DecodeBudget& budget) {
-  if (image.size() < kDibHeaderBytes) return std::nullopt;
-  const std::int64_t width = readS32(image, 4);
-  const std::int64_t height = readS32(image, 8) / 2;
-  const std::uint64_t depth = std::uint64_t{readU16(image, 12)} * readU16(image, 14);
+  const std::optional<icofile::DibHeader> header = icofile::ReadDibHeader(image);
+  if (!header) return std::nullopt;
+  const std::int64_t width = header->width;
+  const std::int64_t height = header->height;
+  const auto depth = static_cast<std::uint64_t>(header->bitCount);
   if (width <= 0 || height <= 0 || width > kMaxBitmapSide || height > kMaxBitmapSide) return std::nullopt;
 
   const DibLayout layout = layoutForDepth(depth);
+  const std::optional<icofile::DibRows> rows = icofile::LayoutDibRows(*header);
+  if (!rows) return std::nullopt;
   const auto w = static_cast<std::uint64_t>(width);
   const auto h = static_cast<std::uint64_t>(height);
-  // w <= kMaxBitmapSide and depth < 2^32, so none of these can overflow.
-  const std::uint64_t colourStride = ((w * depth + 31) / 32) * 4;
-  const std::uint64_t maskStride = ((w + 31) / 32) * 4;
+  const std::uint64_t colourStride = rows->colorStride;
+  const std::uint64_t maskStride = rows->maskStride;
   if (colourStride == 0) return std::nullopt;  // depth 0 would read one row h times
-  const std::uint64_t colourStart = kDibHeaderBytes + 4 * layout.paletteEntries;
-  const std::uint64_t maskStart = colourStart + h * colourStride;
+  const std::uint64_t colourStart = rows->colorStart;
+  const std::uint64_t maskStart = rows->maskStart;
   const bool usesMask = layout.source != PixelSource::kBgra;
 
   if (colourStart + (h - 1) * colourStride + colourBytesRead(layout, w) > image.size()) return std::nullopt;
@@ -91,9 +73,9 @@ std::optional<BitmapRep> decodeDib(Bytes image, DecodeBudget& budget) {
       if (layout.source == PixelSource::kBgra) {
         const std::uint64_t at = colourRow + x * 4;
         const std::uint8_t alpha = image[at + 3];
-        out[0] = premultiply(image[at + 2], alpha);
-        out[1] = premultiply(image[at + 1], alpha);
-        out[2] = premultiply(image[at], alpha);
+        out[0] = gw::platform::premultiplyTruncating(image[at + 2], alpha);
+        out[1] = gw::platform::premultiplyTruncating(image[at + 1], alpha);
+        out[2] = gw::platform::premultiplyTruncating(image[at], alpha);
         out[3] = alpha;
         continue;
       }
@@ -104,7 +86,7 @@ std::optional<BitmapRep> decodeDib(Bytes image, DecodeBudget& budget) {
         const std::uint64_t perByte = layout.pixelsPerByte;
         const unsigned shift = static_cast<unsigned>((perByte - x % perByte - 1) * depth);
         const std::uint64_t index = (image[colourRow + x / perByte] >> shift) & (layout.paletteEntries - 1);
-        at = kDibHeaderBytes + 4 * index;
+        at = icofile::kDibHeaderSize + 4 * index;
       }
       out[0] = image[at + 2];
       out[1] = image[at + 1];
@@ -131,22 +113,21 @@ bool looksLikePng(std::uint8_t widthByte, std::uint8_t heightByte, Bytes image) 
 
 std::optional<std::vector<BitmapRep>> XPIconImageRep::imageRepsWithData(Bytes data) const {
   if (data.size() <= 23) return std::nullopt;
-  if (data[0] != 0 || data[1] != 0 || data[2] != 1 || data[3] != 0) return std::nullopt;
+  const std::optional<std::uint16_t> count = icofile::ImageCount(data);
+  if (!count) return std::nullopt;
 
   std::vector<BitmapRep> reps;
   DecodeBudget budget(budgetBytes_);
-  const std::uint64_t count = readU16(data, 4);
-  for (std::uint64_t i = 0; i < count && !budget.exhausted(); ++i) {
-    const std::uint64_t entry = kHeaderBytes + kEntryBytes * i;
-    if (entry + kEntryBytes > data.size()) break;
-    const std::uint64_t imageSize = readU32(data, entry + 8);
-    const std::uint64_t imageOffset = readU32(data, entry + 12);
-    if (imageOffset + imageSize > data.size()) continue;
-    if (!budget.charge(imageSize)) break;
-    const Bytes image = data.subspan(imageOffset, imageSize);
+  for (std::uint64_t i = 0; i < *count && !budget.exhausted(); ++i) {
+    const std::optional<icofile::DirectoryEntry> entry = icofile::ReadDirectoryEntry(data, i);
+    if (!entry) break;
+    const std::optional<Bytes> found = icofile::EntryData(data, *entry);
+    if (!found) continue;
+    const Bytes image = *found;
+    if (!budget.charge(image.size())) break;
 
     // Both decoders charge the pixels by the declared size before decoding.
-    std::optional<BitmapRep> rep = looksLikePng(data[entry], data[entry + 1], image)
+    std::optional<BitmapRep> rep = looksLikePng(entry->width, entry->height, image)
                                        ? platform_.decodeFirst(image, budget)
                                        : decodeDib(image, budget);
     if (rep) reps.push_back(std::move(*rep));
@@ -161,4 +142,4 @@ std::optional<BitmapRep> XPIconImageRep::initWithData(Bytes data) const {
   return std::move(reps->front());
 }
 
-}  // namespace glyphwright::viewer
+}  // namespace gw::viewer

@@ -20,7 +20,7 @@ IMColorBox* FindBiggestPopulation(IMColorBox* boxes, int32_t numBoxes);
 IMColorBox* FindBiggestVolume(IMColorBox* boxes, int32_t numBoxes);
 
 // Steps of the adaptive table.
-namespace IMAdaptive {
+namespace gw::engine::IMAdaptive {
 
 // Zeroes the first count cells (at most the whole histogram); returns the number zeroed.
 int32_t InitializeColors(IMColorHistogram* histogram, int32_t count);
@@ -43,4 +43,4 @@ void ComputeColor(const IMColorHistogram* histogram, const IMColorBox* box, int3
 void ColorsToColorTable(const IMColorHistogram* histogram, IMColorBox* boxes, int32_t desired,
                         uint8_t* table, int32_t* count);
 
-}  // namespace IMAdaptive
+}  // namespace gw::engine::IMAdaptive

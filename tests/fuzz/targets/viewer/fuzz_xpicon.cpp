@@ -2,22 +2,22 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "glyphwright/viewer/xpicon_image_rep.h"
+#include "glyphwright/viewer/xpicon_image_rep.hpp"
 
 namespace {
 
-using glyphwright::viewer::BitmapRep;
+using gw::viewer::BitmapRep;
 
 // The platform decoders are not under test: a PNG-looking entry becomes a
 // small bitmap, the fall-back yields nothing.
-class StubDecoders : public glyphwright::viewer::BitmapDecoders {
+class StubDecoders : public gw::viewer::BitmapDecoders {
  public:
   std::optional<BitmapRep> decodeFirst(std::span<const std::uint8_t> data,
-                                       glyphwright::viewer::DecodeBudget& budget) const override {
+                                       gw::viewer::DecodeBudget& budget) const override {
     if (data.size() < 8 || !budget.chargePixels(data[4] % 16 + 1, data[5] % 16 + 1)) return std::nullopt;
     return BitmapRep::make(data[4] % 16 + 1, data[5] % 16 + 1);
   }
-  std::vector<BitmapRep> decodeAll(std::span<const std::uint8_t>, glyphwright::viewer::DecodeBudget&) const override {
+  std::vector<BitmapRep> decodeAll(std::span<const std::uint8_t>, gw::viewer::DecodeBudget&) const override {
     return {};
   }
 };
@@ -27,7 +27,7 @@ class StubDecoders : public glyphwright::viewer::BitmapDecoders {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static const StubDecoders decoders;
   // A small budget keeps each run fast; the checks are the same at any budget.
-  const glyphwright::viewer::XPIconImageRep decoder(decoders, 64ull << 20);
+  const gw::viewer::XPIconImageRep decoder(decoders, 64ull << 20);
   const auto reps = decoder.imageRepsWithData({data, size});
   volatile std::uint32_t sink = 0;
   if (reps) {

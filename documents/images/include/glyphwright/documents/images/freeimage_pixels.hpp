@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "glyphwright/documents/images/freeimage_handles.hpp"
+#include "glyphwright/platform/codecs/rgba_pixels.hpp"
 
 namespace gw::images {
 
@@ -20,7 +21,7 @@ BitmapPtr BitmapFromRgba(const uint8_t* rgba, int width, int height, std::size_t
 BitmapPtr BitmapFromIndices(const uint8_t* indices, int width, int height, std::size_t rowBytes);
 
 // Top-down RGBA rows of a 32-bit bitmap; empty for any other kind.
-std::vector<uint8_t> RgbaFromBitmap(FIBITMAP* bitmap);
+using codecs::RgbaFromBitmap;
 
 struct DecodedImage {
   int width = 0;  // 0, 0, 0 when the stream could not be decoded

@@ -25,10 +25,12 @@ std::optional<std::vector<std::uint8_t>> BuildIconData(const BQResourceContentAr
                                                        const BQResourceContent* content, std::uint8_t threshold,
                                                        bool compress);
 
+namespace gw::ico {
 // Writes data at path, or at the template filled with width and height when
 // both are above 0, replacing any file there: 0, kIcoErrNoData (no data) or kIcoErrWrite.
 std::int32_t WriteData(const std::optional<std::vector<std::uint8_t>>& data, const std::string& path,
                        std::int32_t width, std::int32_t height);
+}  // namespace gw::ico
 
 // Appends the group's eligible images: state 0, a built resource image, an
 // existing slot with effective pixels; with ignore, no 1-bit image and

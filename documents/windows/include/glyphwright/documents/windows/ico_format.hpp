@@ -7,11 +7,15 @@
 #include <span>
 #include <vector>
 
+#include "glyphwright/platform/ico_layout.hpp"
+
 // Error codes of Windows icon files (0 is success).
 inline constexpr int32_t kIcoErrNoData = -2000;
 inline constexpr int32_t kIcoErrWrite = -2010;
 inline constexpr int32_t kIcoErrTooShort = -2020;
 inline constexpr int32_t kIcoErrNotIcon = -2021;
+
+namespace gw::ico {
 
 // File order of a 32-bit or 16-bit field (little-endian); identity on
 // little-endian hosts.
@@ -29,34 +33,17 @@ int32_t DepthForBitCount(int64_t bitCount);
 // 0 -> 1, 1 -> 4, 2 -> 8, 3 -> 32, other -> 0.
 int32_t BitCountForDepth(int32_t depth);
 
-namespace gw::ico {
+// The file header, directory and row strides are the shared layout's.
+using platform::ico::AppendDirectoryEntry;
+using platform::ico::AppendFileHeader;
+using platform::ico::ColorStride;
+using platform::ico::DirectoryEntry;
+using platform::ico::kDirectoryEntrySize;
+using platform::ico::kFileHeaderSize;
+using platform::ico::MaskStride;
+inline constexpr std::size_t kBitmapHeaderSize = platform::ico::kDibHeaderSize;
 
-inline constexpr std::size_t kFileHeaderSize = 6;
-inline constexpr std::size_t kDirectoryEntrySize = 16;
-inline constexpr std::size_t kBitmapHeaderSize = 40;
-
-// Row sizes of a DIB image, padded to 4 bytes.
-uint64_t ColorStride(uint64_t width, uint64_t bitCount);
-uint64_t MaskStride(uint64_t width);
-
-struct DirectoryEntry {
-  uint8_t width = 0;
-  uint8_t height = 0;
-  uint8_t colorCount = 0;
-  uint8_t reserved = 0;
-  uint16_t planes = 0;
-  uint16_t bitCount = 0;
-  uint32_t dataSize = 0;
-  uint32_t dataOffset = 0;
-};
-
-void AppendU16(std::vector<uint8_t>& out, uint16_t value);
-void AppendU32(std::vector<uint8_t>& out, uint32_t value);
-uint16_t ReadU16(const uint8_t* bytes);
-uint32_t ReadU32(const uint8_t* bytes);
-
-void AppendFileHeader(std::vector<uint8_t>& out, uint16_t imageCount);
-void AppendDirectoryEntry(std::vector<uint8_t>& out, const DirectoryEntry& entry);
+// The entry of 16 bytes at `bytes`.
 DirectoryEntry DecodeDirectoryEntry(const uint8_t* bytes);
 
 // One slot's reduced image as the engine's reduction gives it, top row first:

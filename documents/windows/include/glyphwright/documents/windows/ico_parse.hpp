@@ -26,7 +26,7 @@ inline constexpr std::size_t kMinimumFileSize = 24;
 int32_t ParseDirectory(std::span<const uint8_t> file, std::vector<DirectoryEntry>& entries);
 
 // The entry's data when offset + size lies within the file.
-std::optional<std::span<const uint8_t>> EntryData(std::span<const uint8_t> file, const DirectoryEntry& entry);
+using platform::ico::EntryData;
 
 // Data starting with the whole 8-byte PNG signature, whatever the size
 // bytes; or size bytes both 0 and data starting with its first four bytes.
@@ -40,13 +40,9 @@ struct PngSize {
 // decoding; none when the stream does not start with one.
 std::optional<PngSize> ReadPngSize(std::span<const uint8_t> data);
 
-struct DibHeader {
-  int32_t width = 0;
-  int32_t height = 0;    // half the header's height: colour rows only
-  int64_t bitCount = 0;  // planes x bit count
-};
 // The fields the reader uses; none when the data are shorter than the header.
-std::optional<DibHeader> ReadDibHeader(std::span<const uint8_t> data);
+using platform::ico::DibHeader;
+using platform::ico::ReadDibHeader;
 
 struct DibLayout {
   int32_t width = 0;

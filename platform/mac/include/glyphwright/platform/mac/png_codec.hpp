@@ -5,6 +5,8 @@
 #include <span>
 #include <vector>
 
+#include "glyphwright/platform/codecs/png_header.hpp"
+
 namespace gw::mac {
 
 // Straight-alpha RGBA, rows top-down, 4 * width bytes per row.
@@ -14,7 +16,7 @@ struct RgbaPixels {
   std::vector<std::uint8_t> rgba;
 };
 
-bool HasPngSignature(std::span<const std::uint8_t> data);
+using codecs::HasPngSignature;
 bool HasJpeg2000Signature(std::span<const std::uint8_t> data);
 
 // Width and height from the stream's header chunk, without decoding.

@@ -1,5 +1,0 @@
-#include "glyphwright/documents/common/BQOSTypeString.h"
-
-#include "glyphwright/platform/mac/four_char_code.hpp"
-
-std::string BQOSTypeString::stringForOSType(std::uint32_t code) { return gw::mac::FourCCText(code); }

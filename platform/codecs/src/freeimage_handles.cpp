@@ -1,0 +1,19 @@
+#include "glyphwright/platform/codecs/freeimage_handles.hpp"
+
+#include <limits>
+#include <mutex>
+
+namespace gw::codecs {
+
+void EnsureFreeImageStarted() {
+  static std::once_flag started;
+  std::call_once(started, [] { FreeImage_Initialise(FALSE); });
+}
+
+MemoryPtr OpenMemoryReading(std::span<const std::uint8_t> bytes) {
+  if (bytes.size() > std::numeric_limits<DWORD>::max()) return nullptr;
+  // The library only reads from the stream; its interface is not const-correct.
+  return MemoryPtr(FreeImage_OpenMemory(const_cast<BYTE*>(bytes.data()), static_cast<DWORD>(bytes.size())));
+}
+
+}  // namespace gw::codecs

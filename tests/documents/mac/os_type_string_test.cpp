@@ -1,0 +1,15 @@
+#include "glyphwright/documents/mac/BQOSTypeString.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+TEST(BQOSTypeString, GivesTheFourBytesMostSignificantFirst) {
+  EXPECT_EQ(BQOSTypeString::stringForOSType(0x69636E73u), "icns");
+  EXPECT_EQ(BQOSTypeString::stringForOSType(0x49434E23u), "ICN#");
+  EXPECT_EQ(BQOSTypeString::stringForOSType(0), std::string(4, '\0'));
+}
+
+}  // namespace
