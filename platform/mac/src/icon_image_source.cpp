@@ -34,18 +34,6 @@ bool WithinSideCap(std::uint32_t width, std::uint32_t height) {
   return width > 0 && height > 0 && width <= kMaxIconImageSide && height <= kMaxIconImageSide;
 }
 
-// Alpha, red, green, blue per pixel to red, green, blue, alpha.
-std::vector<std::uint8_t> ArgbToRgba(std::span<const std::uint8_t> argb) {
-  std::vector<std::uint8_t> rgba(argb.size() / 4 * 4);
-  for (std::size_t i = 0; i < rgba.size(); i += 4) {
-    rgba[i] = argb[i + 1];
-    rgba[i + 1] = argb[i + 2];
-    rgba[i + 2] = argb[i + 3];
-    rgba[i + 3] = argb[i];
-  }
-  return rgba;
-}
-
 }  // namespace
 
 IconImageSource::IconImageSource(std::span<const std::uint8_t> familyBytes)

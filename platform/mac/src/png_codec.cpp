@@ -11,6 +11,7 @@
 #include "glyphwright/platform/codecs/freeimage_handles.hpp"
 #include "glyphwright/platform/codecs/png_header.hpp"
 #include "glyphwright/platform/codecs/rgba_pixels.hpp"
+#include "glyphwright/platform/mac/icns_argb.hpp"
 
 namespace gw::mac {
 namespace {
@@ -83,13 +84,8 @@ std::optional<std::vector<std::uint8_t>> EncodeUncached(std::span<const std::uin
   Bitmap bitmap(FreeImage_Allocate(static_cast<int>(width), static_cast<int>(height), 32, FI_RGBA_RED_MASK,
                                    FI_RGBA_GREEN_MASK, FI_RGBA_BLUE_MASK));
   if (!bitmap) return std::nullopt;
-  std::vector<std::uint8_t> rotated;
-  if (order == PixelOrder::kARGB) {
-    // Alpha, red, green, blue to red, green, blue, alpha.
-    rotated.assign(pixels.begin(), pixels.end());
-    for (std::size_t i = 0; i + 3 < rotated.size(); i += 4) std::rotate(&rotated[i], &rotated[i + 1], &rotated[i + 4]);
-  }
-  codecs::CopyRgbaToBitmap(order == PixelOrder::kARGB ? rotated.data() : pixels.data(), std::size_t{width} * 4,
+  const std::vector<std::uint8_t> rgba = order == PixelOrder::kARGB ? ArgbToRgba(pixels) : std::vector<std::uint8_t>{};
+  codecs::CopyRgbaToBitmap(order == PixelOrder::kARGB ? rgba.data() : pixels.data(), std::size_t{width} * 4,
                            bitmap.get());
   Memory memory(FreeImage_OpenMemory());
   if (!memory || !FreeImage_SaveToMemory(FIF_PNG, bitmap.get(), memory.get(), PNG_Z_BEST_SPEED)) {

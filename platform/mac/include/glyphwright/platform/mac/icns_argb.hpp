@@ -18,4 +18,8 @@ bool HasPackedArgbTag(std::span<const std::uint8_t> data);
 std::optional<std::vector<std::uint8_t>> UnpackPackedArgb(std::span<const std::uint8_t> data,
                                                           std::size_t pixelCount);
 
+// Alpha, red, green, blue per pixel to red, green, blue, alpha; a partial
+// pixel at the end is dropped.
+std::vector<std::uint8_t> ArgbToRgba(std::span<const std::uint8_t> argb);
+
 }  // namespace gw::mac
