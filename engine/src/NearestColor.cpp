@@ -124,6 +124,17 @@ bool NearestColorFinder::IsFor(const uint8_t* table, int32_t numColors, int32_t 
          (numColors_ == 0 || std::memcmp(table, table_.data(), size_t(numColors_) * 3) == 0);
 }
 
+void NearestColorFinder::ReleaseSpareMemory() {
+  // Only a tenth or more of spare room is worth a copy.
+  auto release = [](auto& table) {
+    if (table.capacity() - table.size() > table.size() / 10) table.shrink_to_fit();
+  };
+  release(fineCells_);
+  release(longCells_);
+  release(cellLists_);
+  release(middleEntries_);
+}
+
 NearestColorFinder::Range NearestColorFinder::MiddleList(int32_t red, int32_t green, int32_t blue) {
   constexpr int32_t kLowBits = 8 - kMiddleShift;
   Range& range = middleLists_[((red >> kMiddleShift << kLowBits) + (green >> kMiddleShift)) << kLowBits |

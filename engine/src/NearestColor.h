@@ -20,6 +20,10 @@ class NearestColorFinder {
   // True when the finder was made for these table bytes and this excluded entry.
   bool IsFor(const uint8_t* table, int32_t numColors, int32_t excludedIndex) const;
 
+  // Gives back the room its tables grew into but did not fill; called after a loop over pixels,
+  // as kept finders would otherwise hold up to twice the memory they use.
+  void ReleaseSpareMemory();
+
   struct Entry {
     uint8_t red, green, blue;
     uint8_t index;

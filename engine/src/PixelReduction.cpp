@@ -90,7 +90,8 @@ int32_t IMMapPixels(IMResourceGroup* group, int32_t depth, uint8_t* destination,
   if (table == nullptr) return kIMErrNoColors;
 
   const uint8_t opaque = OpaqueThreshold(group, depth, threshold);
-  NearestColorFinder::Lookup lookup(FinderForTable(table, IMResourceNumColors(group, depth), -1));
+  NearestColorFinder& finder = FinderForTable(table, IMResourceNumColors(group, depth), -1);
+  NearestColorFinder::Lookup lookup(finder);
   const size_t count = static_cast<size_t>(group->width) * static_cast<size_t>(group->height);
   for (size_t i = 0; i < count; ++i) {
     const uint8_t* pixel = pixels + i * 4;
@@ -101,6 +102,7 @@ int32_t IMMapPixels(IMResourceGroup* group, int32_t depth, uint8_t* destination,
     std::memcpy(out, &lookup.ColorOf(index), 4);
     out[3] = alpha;
   }
+  finder.ReleaseSpareMemory();
   return 0;
 }
 
@@ -142,5 +144,6 @@ int32_t IMReducePixels(IMResourceGroup* group, int32_t depth, uint8_t* data, uin
     case kIMDepth4Bit: PackIndices<4>(packing, finder); break;
     default: PackIndices<8>(packing, finder); break;
   }
+  finder.ReleaseSpareMemory();
   return 0;
 }
