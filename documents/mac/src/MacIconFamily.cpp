@@ -1,5 +1,6 @@
 #include "glyphwright/documents/mac/MacIconFamily.h"
 
+#include <cstring>
 #include <memory>
 #include <span>
 #include <vector>
@@ -155,18 +156,59 @@ bool AddElement(SlotElements& elements, std::uint32_t variant, std::uint32_t typ
   return true;
 }
 
+// An element made from a slot's 32-bit pixels alone (the PNG of the largest sizes), with the slot
+// it was made from.
+struct PixelsElement {
+  std::vector<std::uint8_t> data;
+  gw::documents::SlotState source;
+};
+
+gw::documents::SaveKey PixelsElementKey(const IMResourceGroup* group, std::uint32_t type) {
+  return {"mac pixels element", {type, IMResourceGroupWidth(group), IMResourceGroupHeight(group)}, {}};
+}
+
+// Groups of both states mostly hold the same artwork: within a save, an element already made from
+// identical 32-bit pixels (compared byte for byte, in a slot still as it was) serves as it is.
+std::shared_ptr<const PixelsElement> SharedPixelsElement(const IMResourceGroup* group, std::uint32_t type) {
+  gw::documents::SaveContext* save = gw::documents::SaveContext::Current();
+  if (save == nullptr) return nullptr;
+  const auto found = save->keep<PixelsElement>(PixelsElementKey(group, type), [] { return nullptr; });
+  if (!found || gw::documents::CurrentSlotState(found->source.group, kIMDepth32Bit) != found->source) return nullptr;
+  const std::uint8_t* made = IMResourcePixels(found->source.group, kIMDepth32Bit);
+  const std::uint8_t* pixels = IMResourcePixels(group, kIMDepth32Bit);
+  const std::int32_t size = IMResourceGroupPixelsSize(group);
+  if (made == nullptr || pixels == nullptr || size <= 0 || IMResourceGroupPixelsSize(found->source.group) != size ||
+      std::memcmp(made, pixels, static_cast<std::size_t>(size)) != 0) {
+    return nullptr;
+  }
+  return found;
+}
+
+void KeepPixelsElement(const IMResourceGroup* group, std::uint32_t type, const std::vector<std::uint8_t>& data) {
+  gw::documents::SaveContext* save = gw::documents::SaveContext::Current();
+  if (save == nullptr) return;
+  save->keep<PixelsElement>(PixelsElementKey(group, type), [&] {
+    return std::make_shared<const PixelsElement>(
+        PixelsElement{data, gw::documents::CurrentSlotState(group, kIMDepth32Bit)});
+  });
+}
+
 std::shared_ptr<const SlotElements> MakeSlotElements(IMResourceGroup* group, std::int32_t depth, std::uint32_t dataType,
                                                      std::uint32_t maskType, std::uint32_t variant) {
   auto elements = std::make_shared<SlotElements>();
   if (maskType == 0) {
+    if (const auto shared = SharedPixelsElement(group, dataType)) {
+      elements->changes.push_back({variant, dataType, shared->data});
+      return elements;
+    }
     std::vector<std::uint8_t> argb(static_cast<std::size_t>(IMResourceGroupPixelsSize(group)));
     if (argb.empty()) {
       elements->error = kIMErrNoPixels;
     } else if (const std::int32_t error = IMSavePixels(group, kIMDepth32Bit, argb.data(), kIMPixelLayoutARGB)) {
       logFormat("IMSavePixels error = %d for groupId = %@, depth = %d", error, pointerText(group), depth);
       elements->error = error;
-    } else {
-      AddElement(*elements, variant, dataType, argb);
+    } else if (AddElement(*elements, variant, dataType, argb)) {
+      KeepPixelsElement(group, dataType, elements->changes.back().data);
     }
     return elements;
   }

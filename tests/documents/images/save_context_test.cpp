@@ -19,6 +19,7 @@
 #include "glyphwright/documents/windows/WinICO.h"
 #include "glyphwright/engine/IMColorTables.h"
 #include "glyphwright/engine/IMResourceGroup.h"
+#include "engine_groups.hpp"
 #include "glyphwright/testing/temporary_folder.hpp"
 #include "writer_environment.hpp"
 
@@ -68,17 +69,24 @@ void SaveEveryFormat(const fs::path& folder, const BQResourceContentArray& docum
   EXPECT_EQ(WriteWinICO(stem + "_adaptive.ico", document), 0);
   for (const auto& content : document) {
     std::uint8_t* table = IMResourceColors(content->groupId(), kIMDepth8Bit);
-    ASSERT_NE(table, nullptr);
-    std::swap_ranges(table, table + 3, table + 3);  // the first two entries trade places
+    if (table != nullptr) std::swap_ranges(table, table + 3, table + 3);  // the first two entries trade places
   }
   EXPECT_EQ(WriteGIF(stem + "_swapped_%dx%d.gif", document), 0);
   EXPECT_EQ(WriteWinICO(stem + "_swapped.ico", document), 0);
 }
 
+// Groups of both states, the open/drop group of 256 with the same artwork as the normal one (its
+// largest element can be shared), the one of 512 with other artwork (it cannot).
 BQResourceContentArray SampleDocument() {
-  return {gw::testing::MakeContent(16, 16, {0, 1, 2, 3}), gw::testing::MakeContent(32, 32, {0, 1, 2, 3}),
-          gw::testing::MakeContent(32, 32, {1, 2, 3}, kIMStateOpenDrop), gw::testing::MakeContent(256, 256, {1, 2, 3}),
-          gw::testing::MakeContent(512, 512, {2, 3})};
+  std::vector<std::uint8_t> otherArtwork = gw::testing::Artwork(512, 512);
+  for (std::size_t i = 0; i < otherArtwork.size(); i += 4) otherArtwork[i] ^= 0x5a;
+  return {gw::testing::MakeContent(16, 16, {0, 1, 2, 3}),
+          gw::testing::MakeContent(32, 32, {0, 1, 2, 3}),
+          gw::testing::MakeContent(32, 32, {1, 2, 3}, kIMStateOpenDrop),
+          gw::testing::MakeContent(256, 256, {1, 2, 3}),
+          gw::testing::MakeContent(256, 256, {3}, kIMStateOpenDrop),
+          gw::testing::MakeContent(512, 512, {2, 3}),
+          gw::testing::MakeContent(512, 512, {3}, kIMStateOpenDrop, &otherArtwork)};
 }
 
 TEST(SaveContext, WritersInOneSaveWriteWhatEachWritesAlone) {
