@@ -6,9 +6,11 @@
 #include <cstdio>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <system_error>
 
 #include "format_writers.hpp"
+#include "glyphwright/documents/SaveContext.h"
 #include "glyphwright/platform/console_log.hpp"
 
 namespace {
@@ -39,6 +41,8 @@ int main(int argc, char** argv) {
   double setUpMilliseconds = MillisecondsSince(setUpStart);
   std::map<int, double> stageMilliseconds;
   int failures = 0;
+  // One save of every format, as the editor's save command makes it.
+  std::optional<gw::documents::SaveContext> save(std::in_place);
   for (const auto& writer : writers) {
     if (writer.prepare) {
       const auto prepareStart = std::chrono::steady_clock::now();
@@ -57,6 +61,9 @@ int main(int argc, char** argv) {
       ++failures;
     }
   }
+  const auto endStart = std::chrono::steady_clock::now();
+  save.reset();
+  stageMilliseconds[writers.empty() ? 0 : writers.back().stage] += MillisecondsSince(endStart);
   std::printf("set-up                   %8.2f ms\n", setUpMilliseconds);
   double totalMilliseconds = setUpMilliseconds;
   for (const auto& [stage, milliseconds] : stageMilliseconds) {

@@ -112,8 +112,9 @@ NearestColorFinder::NearestColorFinder(const uint8_t* table, int32_t numColors, 
       middleLists_(kNumMiddleCells, Range{-1, -1}),
       blocks_(kNumCells, -1) {
   if (numColors_ > 0) std::memcpy(table_.data(), table, size_t(numColors_) * 3);
+  for (int32_t i = 0; i < 256; ++i) byIndex_[i] = Entry{table_[i * 3], table_[i * 3 + 1], table_[i * 3 + 2], uint8_t(i)};
   for (int32_t i = 0; i < numColors_; ++i) {
-    if (i != excludedIndex_) entries_.push_back(Entry{table_[i * 3], table_[i * 3 + 1], table_[i * 3 + 2], uint8_t(i)});
+    if (i != excludedIndex_) entries_.push_back(byIndex_[i]);
   }
   uniformBlocks_.fill(-1);
 }
@@ -121,6 +122,17 @@ NearestColorFinder::NearestColorFinder(const uint8_t* table, int32_t numColors, 
 bool NearestColorFinder::IsFor(const uint8_t* table, int32_t numColors, int32_t excludedIndex) const {
   return std::clamp(numColors, 0, 256) == numColors_ && excludedIndex == excludedIndex_ &&
          (numColors_ == 0 || std::memcmp(table, table_.data(), size_t(numColors_) * 3) == 0);
+}
+
+void NearestColorFinder::ReleaseSpareMemory() {
+  // Only a tenth or more of spare room is worth a copy.
+  auto release = [](auto& table) {
+    if (table.capacity() - table.size() > table.size() / 10) table.shrink_to_fit();
+  };
+  release(fineCells_);
+  release(longCells_);
+  release(cellLists_);
+  release(middleEntries_);
 }
 
 NearestColorFinder::Range NearestColorFinder::MiddleList(int32_t red, int32_t green, int32_t blue) {
@@ -145,7 +157,7 @@ int32_t NearestColorFinder::AddBlock(uint32_t cell) {
   const Range middle = MiddleList(red, green, blue);
   int32_t block;
   if (middle.begin == middle.end) {
-    block = UniformBlock(Entry{table_[0], table_[1], table_[2], 0});  // no entry takes part: index 0
+    block = UniformBlock(byIndex_[0]);  // no entry takes part: index 0
   } else {
     const size_t begin = cellLists_.size();
     KeepPossibleWinners(middleEntries_.data() + middle.begin, middleEntries_.data() + middle.end,
@@ -169,50 +181,62 @@ int32_t NearestColorFinder::UniformBlock(const Entry& owner) {
   int32_t& block = uniformBlocks_[owner.index];
   if (block < 0) {
     block = int32_t(fineCells_.size());
-    fineCells_.resize(fineCells_.size() + kFineMask + 1, FineCell{{owner, owner}});
+    fineCells_.resize(fineCells_.size() + kFineMask + 1, FineCell{{0, 0}, {owner.index, owner.index}});
     blockLists_.push_back(Range{});
   }
   return block;
 }
 
-// Lookups in cells not built yet, and in fine cells with more than two candidates.
-NearestColorFinder::Entry NearestColorFinder::FindSlowly(uint32_t place, uint8_t red, uint8_t green, uint8_t blue) {
-  int32_t block = blocks_[place >> kFineBits];
-  if (block < 0) block = AddBlock(place >> kFineBits);
-  const size_t fineCell = size_t(block) + (place & kFineMask);
+// Lookups in cells not built yet.
+uint8_t NearestColorFinder::FindSlowly(uint32_t place, uint8_t red, uint8_t green, uint8_t blue) {
+  const uint32_t cell = place >> (kFineBits + kColorBits);
+  int32_t block = blocks_[cell];
+  if (block < 0) block = AddBlock(cell);
+  const size_t fineCell = size_t(block) + ((place >> kColorBits) & kFineMask);
   FineCell fine = fineCells_[fineCell];
   if (fine.IsMarker() && fine.MarkerNumber() == 0) fine = fineCells_[fineCell] = BuildFineCell(fineCell, red, green, blue);
-  if (!fine.IsMarker()) {
-    return fine.Nearer(red, green, blue);
-  }
-  const Range list = longLists_[fine.MarkerNumber() - 1];
-  Entry best = longEntries_[list.begin];
-  int32_t bestKey = Key(best, red, green, blue);
-  for (int32_t i = list.begin + 1; i < list.end; ++i) {
-    const int32_t key = Key(longEntries_[i], red, green, blue);
-    if (key < bestKey) bestKey = key, best = longEntries_[i];
-  }
-  return best;
+  const uint32_t color = place & kColorMask;
+  return fine.IsMarker() ? longCells_[fine.MarkerNumber() - 1][color] : fine.Nearest(color);
 }
 
 NearestColorFinder::FineCell NearestColorFinder::BuildFineCell(size_t fineCell, uint8_t red, uint8_t green,
                                                                uint8_t blue) {
   // Blocks of other cells than uniform ones always list two candidates or more.
   const Range range = blockLists_[fineCell >> kFineBits];
-  const size_t begin = longEntries_.size();
-  KeepPossibleWinners(cellLists_.data() + range.begin, cellLists_.data() + range.end,
-                      AlignedBox<Box>(red, green, blue, kFineShift), Thinning::kPairByPair, longEntries_);
-  const size_t kept = longEntries_.size() - begin;
+  const Box box = AlignedBox<Box>(red, green, blue, kFineShift);
+  fineEntries_.clear();
+  KeepPossibleWinners(cellLists_.data() + range.begin, cellLists_.data() + range.end, box, Thinning::kPairByPair,
+                      fineEntries_);
   FineCell fine;
-  if (kept <= 2) {
-    fine.entries = {longEntries_[begin], longEntries_.back()};
-    if (fine.entries[0].index > fine.entries[1].index) std::swap(fine.entries[0], fine.entries[1]);
-    longEntries_.resize(begin);
+  // Each colour of the cell in the order of the kColorBits of its place: red slowest, blue fastest.
+  auto forEachColor = [&box](auto&& visit) {
+    uint32_t color = 0;
+    for (int32_t r = box.low[0]; r <= box.high[0]; ++r) {
+      for (int32_t g = box.low[1]; g <= box.high[1]; ++g) {
+        for (int32_t b = box.low[2]; b <= box.high[2]; ++b) visit(color++, r, g, b);
+      }
+    }
+  };
+  if (fineEntries_.size() <= 2) {
+    Entry first = fineEntries_.front(), second = fineEntries_.back();
+    if (first.index > second.index) std::swap(first, second);
+    fine.indices = {first.index, second.index};
+    // Set where the second entry is strictly nearer: a tie goes to the first, lower index.
+    forEachColor([&](uint32_t color, int32_t r, int32_t g, int32_t b) {
+      if (Key(second, r, g, b) < Key(first, r, g, b)) fine.secondNearer[color >> 5] |= 1u << (color & 31);
+    });
     return fine;
   }
-  longLists_.push_back(Range{int32_t(begin), int32_t(longEntries_.size())});
-  const uint32_t number = uint32_t(longLists_.size());
-  fine.entries = {Entry{uint8_t(number), uint8_t(number >> 8), uint8_t(number >> 16), 1}, Entry{0, 0, 0, 0}};
+  LongCell& nearest = longCells_.emplace_back();
+  forEachColor([&](uint32_t color, int32_t r, int32_t g, int32_t b) {
+    int32_t bestKey = INT32_MAX;
+    for (const Entry& e : fineEntries_) {
+      const int32_t key = Key(e, r, g, b);
+      if (key < bestKey) bestKey = key, nearest[color] = e.index;
+    }
+  });
+  fine.indices = {1, 0};
+  fine.secondNearer = {uint32_t(longCells_.size()), 0};
   return fine;
 }
 

@@ -69,7 +69,7 @@ void PackIndices(const RowPacking& p, NearestColorFinder& finder) {
     for (int32_t x = 0; x < p.width; ++x, pixel += 4) {
       int32_t index = p.transparentIndex;
       if (pixel[3] >= p.opaqueThreshold) {
-        index = lookup.Find(pixel[0], pixel[1], pixel[2]).index;
+        index = lookup.Find(pixel[0], pixel[1], pixel[2]);
         maskRow[x >> 3] |= static_cast<uint8_t>(0x80 >> (x & 7));
       }
       const int32_t shift = (kPixelsPerByte - 1 - x % kPixelsPerByte) * kBits;
@@ -90,15 +90,19 @@ int32_t IMMapPixels(IMResourceGroup* group, int32_t depth, uint8_t* destination,
   if (table == nullptr) return kIMErrNoColors;
 
   const uint8_t opaque = OpaqueThreshold(group, depth, threshold);
-  NearestColorFinder::Lookup lookup(FinderForTable(table, IMResourceNumColors(group, depth), -1));
+  NearestColorFinder& finder = FinderForTable(table, IMResourceNumColors(group, depth), -1);
+  NearestColorFinder::Lookup lookup(finder);
   const size_t count = static_cast<size_t>(group->width) * static_cast<size_t>(group->height);
   for (size_t i = 0; i < count; ++i) {
     const uint8_t* pixel = pixels + i * 4;
-    const NearestColorFinder::Entry entry = lookup.Find(pixel[0], pixel[1], pixel[2]);
+    const uint8_t alpha = pixel[3] >= opaque ? 255 : 0;  // read before the write, which may overlap it
+    const uint8_t index = lookup.Find(pixel[0], pixel[1], pixel[2]);
     uint8_t* out = destination + i * 4;
-    const uint8_t rgba[4] = {entry.red, entry.green, entry.blue, uint8_t(pixel[3] >= opaque ? 255 : 0)};
-    std::memcpy(out, rgba, 4);
+    // The entry's colour bytes in one copy; its index byte is then replaced by the alpha.
+    std::memcpy(out, &lookup.ColorOf(index), 4);
+    out[3] = alpha;
   }
+  finder.ReleaseSpareMemory();
   return 0;
 }
 
@@ -140,5 +144,6 @@ int32_t IMReducePixels(IMResourceGroup* group, int32_t depth, uint8_t* data, uin
     case kIMDepth4Bit: PackIndices<4>(packing, finder); break;
     default: PackIndices<8>(packing, finder); break;
   }
+  finder.ReleaseSpareMemory();
   return 0;
 }

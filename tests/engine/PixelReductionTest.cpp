@@ -293,6 +293,51 @@ TEST(EngineReducePixels, TiesOnCellCornersGoToTheLowerIndex) {
   }
 }
 
+// Inside the search's finest cells (4 values a side) one of two entries is picked per colour, or
+// with more candidates the nearest per colour is looked up; every colour of a box of 32 a side
+// where a cluster of entries makes cells of one, two and more candidates must agree with a plain
+// search, the box placed on the cells and across them.
+TEST(EngineReducePixels, EveryColourOfABoxAgreesWithAPlainSearch) {
+  std::mt19937 random(4321);
+  for (const uint8_t low : {uint8_t(96), uint8_t(98)}) {
+    SCOPED_TRACE(::testing::Message() << "box from " << int(low));
+    constexpr int32_t kSide = 32;
+    Image image(kSide * kSide, kSide);
+    for (int32_t r = 0; r < kSide; ++r)
+      for (int32_t g = 0; g < kSide; ++g)
+        for (int32_t b = 0; b < kSide; ++b)
+          image.Set(r * kSide + g, b, {uint8_t(low + r), uint8_t(low + g), uint8_t(low + b), 255});
+    // A cluster of entries inside and around the box, the rest of the table far away.
+    std::uniform_int_distribution<int> nearBox(low - 6, low + kSide + 6);
+    std::vector<uint8_t> table(768, 0xf8);
+    for (int32_t i = 10; i < 40; ++i)
+      for (int32_t c = 0; c < 3; ++c) table[i * 3 + c] = uint8_t(nearBox(random));
+    std::memcpy(&table[50 * 3], &table[20 * 3], 3);  // a repeated entry: the lower index wins
+    GroupPtr group = EightBitSlotWith(image);
+    EXPECT_EQ(MismatchesWithAPlainSearch(group.get(), image, table.data()), 0);
+  }
+}
+
+// The preview may be written over the slot's own pixels: each pixel's alpha is read before its
+// mapped colour replaces it.
+TEST(EngineReducePixels, MappingIntoTheSlotsOwnPixels) {
+  Image image(3, 1);
+  image.Set(0, 0, {10, 10, 10, 255});
+  image.Set(1, 0, {250, 250, 250, 0});
+  image.Set(2, 0, {240, 0, 0, 100});
+  GroupPtr group = EightBitSlotWith(image);
+  std::vector<uint8_t> table(768, 0);
+  table[1 * 3] = 255, table[1 * 3 + 1] = 255, table[1 * 3 + 2] = 255;
+  table[2 * 3] = 255;
+  ASSERT_EQ(IMSetResourceColors(group.get(), kIMDepth8Bit, table.data()), 0);
+  uint8_t* pixels = IMResourcePixels(group.get(), kIMDepth8Bit);
+  ASSERT_NE(pixels, nullptr);
+  ASSERT_EQ(IMMapPixels(group.get(), kIMDepth8Bit, pixels, 128), 0);
+  EXPECT_EQ(PixelAt(pixels, 3, 0, 0), (Rgba{0, 0, 0, 255}));
+  EXPECT_EQ(PixelAt(pixels, 3, 1, 0), (Rgba{255, 255, 255, 0}));
+  EXPECT_EQ(PixelAt(pixels, 3, 2, 0), (Rgba{255, 0, 0, 0}));
+}
+
 // Searches are kept per table; a table changed in place, or many tables in turn, must never be
 // answered from an earlier table.
 TEST(EngineReducePixels, ChangedTablesAreNeverAnsweredFromEarlierOnes) {

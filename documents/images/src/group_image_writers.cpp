@@ -1,10 +1,12 @@
 #include "glyphwright/documents/images/group_image_writers.hpp"
 
 #include <cmath>
+#include <memory>
 #include <optional>
 #include <span>
 #include <vector>
 
+#include "glyphwright/documents/SaveContext.h"
 #include "glyphwright/documents/images/freeimage_pixels.hpp"
 #include "glyphwright/documents/images/image_encoders.hpp"
 #include "glyphwright/engine/IMResourceGroup.h"
@@ -43,13 +45,21 @@ int32_t WriteIndexedFiles(IndexedFormat format, std::span<IMResourceGroup* const
     if (IMResourceGroupState(group) != kIMStateNormal || !HasPixels(group, kIMDepth8Bit)) continue;
     // Reduced data that cannot be held (sizes past 32 bits): no file for the group.
     if (IMReducedDataSize(group, kIMDepth8Bit) <= 0 || IMReducedMaskSize(group, kIMDepth8Bit) <= 0) continue;
-    IndexedImage image;
-    const int32_t error = ReduceToIndexed(group, options.threshold, image);
+    // The BMP and GIF files of one save share each group's reduction.
+    int32_t error = 0;
+    const gw::documents::SaveKey key{
+        "indexed", {options.threshold}, {gw::documents::CurrentSlotState(group, kIMDepth8Bit)}};
+    const std::shared_ptr<const IndexedImage> reduced = gw::documents::KeptForSave<IndexedImage>(key, [&] {
+      auto made = std::make_shared<IndexedImage>();
+      error = ReduceToIndexed(group, options.threshold, *made);
+      return error == 0 ? made : nullptr;
+    });
     if (error != 0) {
       gw::platform::logFormat("IMReducePixels error = %d for groupId = %d, depth = %d", error,
                               reinterpret_cast<uintptr_t>(group), static_cast<int32_t>(kIMDepth8Bit));
       return error;
     }
+    const IndexedImage& image = *reduced;
     MemoryPtr bytes;
     if (format == IndexedFormat::kBmp) {
       if (BottomLeftIsOpaque(image) && options.opaqueCornerAlert) options.opaqueCornerAlert(image.width, image.height);

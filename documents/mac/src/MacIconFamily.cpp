@@ -1,7 +1,11 @@
 #include "glyphwright/documents/mac/MacIconFamily.h"
 
+#include <cstring>
+#include <memory>
+#include <span>
 #include <vector>
 
+#include "glyphwright/documents/SaveContext.h"
 #include "glyphwright/documents/mac/BQOSTypeString.h"
 #include "glyphwright/documents/mac/MacErrors.h"
 #include "glyphwright/engine/IMPixels.h"
@@ -114,31 +118,142 @@ std::int32_t UpdateIconFamily(IconFamily& family, std::uint32_t variant, std::ui
   return 0;
 }
 
-std::int32_t BuildMacResourceData(IconFamily& family, IMResourceGroup* group, std::int32_t depth,
-                                  std::uint32_t dataType, std::uint32_t maskType, std::uint32_t variant) {
+namespace {
+
+// One element in the form the family stores it, for the family itself or for a variant's family.
+struct ElementChange {
+  std::uint32_t variant;
+  std::uint32_t type;
+  std::vector<std::uint8_t> data;
+};
+
+// What one depth slot gives the family: its elements, and the error that stopped them, if any.
+struct SlotElements {
+  std::vector<ElementChange> changes;
+  std::int32_t error = 0;
+};
+
+// UpdateIconFamily with data already in the stored form.
+void ApplyElement(IconFamily& family, const ElementChange& change) {
+  if (change.variant == 0) {
+    family.SetElement(change.type, change.data);
+    return;
+  }
+  IconFamily variantFamily = GetIconFamilyVariant(family, change.variant).value_or(IconFamily());
+  variantFamily.SetElement(change.type, change.data);
+  SetIconFamilyVariant(family, change.variant, variantFamily);
+}
+
+// Adds the element converted as the family's SetData would store it; false (and the error) when
+// the data does not fit the type.
+bool AddElement(SlotElements& elements, std::uint32_t variant, std::uint32_t type, std::span<const std::uint8_t> raw) {
+  IconFamily converted;
+  if (const std::int32_t error = converted.SetData(type, raw)) {
+    elements.error = error;
+    return false;
+  }
+  elements.changes.push_back({variant, type, converted.Elements().front().data});
+  return true;
+}
+
+// An element made from a slot's 32-bit pixels alone (the PNG of the largest sizes), with the slot
+// it was made from.
+struct PixelsElement {
+  std::vector<std::uint8_t> data;
+  gw::documents::SlotState source;
+};
+
+gw::documents::SaveKey PixelsElementKey(const IMResourceGroup* group, std::uint32_t type) {
+  return {"mac pixels element", {type, IMResourceGroupWidth(group), IMResourceGroupHeight(group)}, {}};
+}
+
+// Groups of both states mostly hold the same artwork: within a save, an element already made from
+// identical 32-bit pixels (compared byte for byte, in a slot still as it was) serves as it is.
+std::shared_ptr<const PixelsElement> SharedPixelsElement(const IMResourceGroup* group, std::uint32_t type) {
+  gw::documents::SaveContext* save = gw::documents::SaveContext::Current();
+  if (save == nullptr) return nullptr;
+  const auto found = save->keep<PixelsElement>(PixelsElementKey(group, type), [] { return nullptr; });
+  if (!found || gw::documents::CurrentSlotState(found->source.group, kIMDepth32Bit) != found->source) return nullptr;
+  const std::uint8_t* made = IMResourcePixels(found->source.group, kIMDepth32Bit);
+  const std::uint8_t* pixels = IMResourcePixels(group, kIMDepth32Bit);
+  const std::int32_t size = IMResourceGroupPixelsSize(group);
+  if (made == nullptr || pixels == nullptr || size <= 0 || IMResourceGroupPixelsSize(found->source.group) != size ||
+      std::memcmp(made, pixels, static_cast<std::size_t>(size)) != 0) {
+    return nullptr;
+  }
+  return found;
+}
+
+void KeepPixelsElement(const IMResourceGroup* group, std::uint32_t type, const std::vector<std::uint8_t>& data) {
+  gw::documents::SaveContext* save = gw::documents::SaveContext::Current();
+  if (save == nullptr) return;
+  save->keep<PixelsElement>(PixelsElementKey(group, type), [&] {
+    return std::make_shared<const PixelsElement>(
+        PixelsElement{data, gw::documents::CurrentSlotState(group, kIMDepth32Bit)});
+  });
+}
+
+std::shared_ptr<const SlotElements> MakeSlotElements(IMResourceGroup* group, std::int32_t depth, std::uint32_t dataType,
+                                                     std::uint32_t maskType, std::uint32_t variant) {
+  auto elements = std::make_shared<SlotElements>();
   if (maskType == 0) {
-    std::vector<std::uint8_t> argb(static_cast<std::size_t>(IMResourceGroupPixelsSize(group)));
-    if (argb.empty()) return kIMErrNoPixels;
-    if (const std::int32_t error = IMSavePixels(group, kIMDepth32Bit, argb.data(), kIMPixelLayoutARGB)) {
-      logFormat("IMSavePixels error = %d for groupId = %@, depth = %d", error, pointerText(group), depth);
-      return error;
+    if (const auto shared = SharedPixelsElement(group, dataType)) {
+      elements->changes.push_back({variant, dataType, shared->data});
+      return elements;
     }
-    return UpdateIconFamily(family, variant, dataType, argb);
+    std::vector<std::uint8_t> argb(static_cast<std::size_t>(IMResourceGroupPixelsSize(group)));
+    if (argb.empty()) {
+      elements->error = kIMErrNoPixels;
+    } else if (const std::int32_t error = IMSavePixels(group, kIMDepth32Bit, argb.data(), kIMPixelLayoutARGB)) {
+      logFormat("IMSavePixels error = %d for groupId = %@, depth = %d", error, pointerText(group), depth);
+      elements->error = error;
+    } else if (AddElement(*elements, variant, dataType, argb)) {
+      KeepPixelsElement(group, dataType, elements->changes.back().data);
+    }
+    return elements;
   }
   std::vector<std::uint8_t> data(static_cast<std::size_t>(IMReducedDataSize(group, depth)));
   std::vector<std::uint8_t> mask(static_cast<std::size_t>(IMReducedMaskSize(group, depth)));
-  if (data.empty() || mask.empty()) return kIMErrNoPixels;
+  if (data.empty() || mask.empty()) {
+    elements->error = kIMErrNoPixels;
+    return elements;
+  }
   if (const std::int32_t error = IMReducePixels(group, depth, data.data(), mask.data(), 1, nullptr)) {
     logFormat("IMReducePixels error = %d for groupId = %@, depth = %d", error, pointerText(group), depth);
-    return error;
+    elements->error = error;
+    return elements;
   }
   if (depth == kIMDepth1Bit) {
     data.insert(data.end(), mask.begin(), mask.end());
-    return UpdateIconFamily(family, variant, maskType, data);
+    AddElement(*elements, variant, maskType, data);
+  } else if (depth != kIMDepth32Bit) {
+    AddElement(*elements, variant, dataType, data);
+  } else if (AddElement(*elements, variant, dataType, data)) {
+    AddElement(*elements, variant, maskType, mask);
   }
-  if (depth != kIMDepth32Bit) return UpdateIconFamily(family, variant, dataType, data);
-  if (const std::int32_t error = UpdateIconFamily(family, variant, dataType, data)) return error;
-  return UpdateIconFamily(family, variant, maskType, mask);
+  return elements;
+}
+
+}  // namespace
+
+std::int32_t BuildMacResourceData(IconFamily& family, IMResourceGroup* group, std::int32_t depth,
+                                  std::uint32_t dataType, std::uint32_t maskType, std::uint32_t variant) {
+  // Within a save the icns, resource-file and folder writers share each slot's elements; one that
+  // failed is made again by every writer, which then logs its own failure.
+  std::shared_ptr<const SlotElements> failed;
+  const gw::documents::SaveKey key{"mac elements",
+                                   {dataType, maskType, variant},
+                                   {gw::documents::CurrentSlotState(group, depth),
+                                    gw::documents::CurrentSlotState(group, kIMDepth32Bit)}};
+  std::shared_ptr<const SlotElements> elements = gw::documents::KeptForSave<SlotElements>(key, [&] {
+    auto made = MakeSlotElements(group, depth, dataType, maskType, variant);
+    if (made->error == 0) return made;
+    failed = std::move(made);
+    return std::shared_ptr<const SlotElements>();
+  });
+  if (!elements) elements = failed;
+  for (const ElementChange& change : elements->changes) ApplyElement(family, change);
+  return elements->error;
 }
 
 std::int32_t BuildMacResourceGroup(IconFamily& family, const BQResourceContent& content, bool include32) {
@@ -162,11 +277,47 @@ std::int32_t BuildMacResourceGroup(IconFamily& family, const BQResourceContent& 
   return 0;
 }
 
-std::int32_t BuildIconFamily(const BQResourceContentArray& contents, IconFamily& family) {
+namespace {
+
+std::int32_t BuildEveryGroup(const BQResourceContentArray& contents, IconFamily& family) {
   for (const auto& content : contents) {
     if (!content) continue;
     if (const std::int32_t error = BuildMacResourceGroup(family, *content, true)) return error;
   }
+  return 0;
+}
+
+// What the whole family is made from: every slot of every group, which of them have a built image,
+// and the system version that decides the largest elements.
+gw::documents::SaveKey FamilyKey(const BQResourceContentArray& contents) {
+  gw::documents::SaveKey key{"mac family", {MacSystemVersion()}, {}};
+  for (const auto& content : contents) {
+    if (!content) continue;
+    for (std::int32_t depth = kIMDepth1Bit; depth <= kIMDepth32Bit; ++depth) {
+      const auto depthContent = content->contentForDepth(depth);
+      key.parameters.push_back(depthContent && depthContent->resourceImage() ? 1 : 0);
+      key.slots.push_back(gw::documents::CurrentSlotState(content->groupId(), depth));
+    }
+  }
+  return key;
+}
+
+}  // namespace
+
+std::int32_t BuildIconFamily(const BQResourceContentArray& contents, IconFamily& family) {
+  std::int32_t error = 0;
+  if (family.Empty() && gw::documents::SaveContext::Current() != nullptr) {
+    // Built once per save for the icns, resource-file and folder writers.
+    const auto built = gw::documents::KeptForSave<IconFamily>(FamilyKey(contents), [&] {
+      auto whole = std::make_shared<IconFamily>();
+      error = BuildEveryGroup(contents, *whole);
+      return error == 0 && !whole->Empty() ? whole : nullptr;
+    });
+    if (built) family = *built;
+  } else {
+    error = BuildEveryGroup(contents, family);
+  }
+  if (error != 0) return error;
   if (family.Empty()) {
     family = IconFamily();
     return kMacErrEmptyFamily;

@@ -262,7 +262,7 @@ void BQDepthContent::setRenderMode(std::int32_t renderMode, std::int32_t colorTa
     }
 }
 
-bool BQDepthContent::mappedPixels(float threshold, const char* operation, std::vector<std::uint8_t>& buffer,
+bool BQDepthContent::mappedPixels(float threshold, const char* operation, std::unique_ptr<std::uint8_t[]>& buffer,
                                   const std::uint8_t*& pixels) {
     if (_depth == kIMDepth32Bit) {
         pixels = IMResourcePixels(group(), _depth);
@@ -270,22 +270,24 @@ bool BQDepthContent::mappedPixels(float threshold, const char* operation, std::v
     }
     const std::int32_t width = IMResourceGroupWidth(group());
     const std::int32_t height = IMResourceGroupHeight(group());
-    buffer.assign(static_cast<std::size_t>(IMResourceGroupPixelsSize(group())), 0);
-    const std::int32_t error = buffer.empty() ? kIMErrInvalidGroup
-                                              : IMMapPixels(group(), _depth, buffer.data(), thresholdByte(threshold));
+    // IMMapPixels writes every byte of the buffer.
+    const std::int32_t size = IMResourceGroupPixelsSize(group());
+    if (size > 0) buffer = std::make_unique_for_overwrite<std::uint8_t[]>(static_cast<std::size_t>(size));
+    const std::int32_t error =
+        size > 0 ? IMMapPixels(group(), _depth, buffer.get(), thresholdByte(threshold)) : kIMErrInvalidGroup;
     if (error != 0) {
         logFormat("BQDepthContent: %@: IMMapPixels error = %d for groupId = 0x%08x, width = %d, height = %d, depth = %d",
                   operation, error, static_cast<const void*>(group()), width, height, _depth);
         IMClearResource(group(), _depth);
         return false;
     }
-    pixels = buffer.data();
+    pixels = buffer.get();
     return true;
 }
 
 void BQDepthContent::buildImagesWithThreshold(float threshold, std::int32_t previewMode) {
     if (!hasEffectivePixels()) return;
-    std::vector<std::uint8_t> buffer;
+    std::unique_ptr<std::uint8_t[]> buffer;
     const std::uint8_t* pixels = nullptr;
     if (!mappedPixels(threshold, "buildImagesWithThreshold", buffer, pixels)) return;
     const gw::platform::Size size{static_cast<float>(IMResourceGroupWidth(group())),
@@ -299,7 +301,7 @@ void BQDepthContent::buildImagesWithThreshold(float threshold, std::int32_t prev
 
 void BQDepthContent::buildPreviewImageWithThreshold(float threshold, std::int32_t previewMode) {
     if (!hasEffectivePixels()) return;
-    std::vector<std::uint8_t> buffer;
+    std::unique_ptr<std::uint8_t[]> buffer;
     const std::uint8_t* pixels = nullptr;
     if (previewMode == kBQPreviewModeImage) {
         setPreviewImage(_resourceImage);

@@ -1,6 +1,8 @@
 #include "glyphwright/documents/RGBAImage.h"
 
+#include <array>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "glyphwright/platform/premultiply.hpp"
@@ -12,6 +14,26 @@ namespace {
 // Largest bitmap we make; beyond it the platform could not make one either.
 constexpr std::int64_t kMaxBitmapBytes = std::int64_t{1} << 30;
 
+using PremultipliedSamples = std::array<std::array<std::uint8_t, 256>, 256>;
+
+// RGBAImage::premultiply of every sample, by alpha then value: images are premultiplied a pixel at
+// a time, and a look-up costs less than the float arithmetic.
+const PremultipliedSamples& premultipliedSamples() {
+    static const PremultipliedSamples table = [] {
+        PremultipliedSamples samples{};
+        for (std::size_t alpha = 0; alpha < 256; ++alpha)
+            for (std::size_t value = 0; value < 256; ++value)
+                samples[alpha][value] = RGBAImage::premultiply(static_cast<std::uint8_t>(value),
+                                                               static_cast<std::uint8_t>(alpha));
+        return samples;
+    }();
+    return table;
+}
+
+std::size_t byteCount(std::int32_t rowBytes, std::int32_t height) {
+    return static_cast<std::size_t>(rowBytes) * static_cast<std::size_t>(height);
+}
+
 }  // namespace
 
 RGBAImage::RGBAImage(gw::platform::Size size, std::int32_t width, std::int32_t height, std::int32_t rowBytes)
@@ -19,7 +41,15 @@ RGBAImage::RGBAImage(gw::platform::Size size, std::int32_t width, std::int32_t h
       width_(width),
       height_(height),
       rowBytes_(rowBytes),
-      pixels_(static_cast<std::size_t>(rowBytes) * static_cast<std::size_t>(height), 0) {}
+      pixels_(std::make_unique<std::uint8_t[]>(byteCount(rowBytes, height))) {}
+
+RGBAImage::RGBAImage(Unfilled, gw::platform::Size size, std::int32_t width, std::int32_t height,
+                     std::int32_t rowBytes)
+    : size_(size),
+      width_(width),
+      height_(height),
+      rowBytes_(rowBytes),
+      pixels_(std::make_unique_for_overwrite<std::uint8_t[]>(byteCount(rowBytes, height))) {}
 
 std::uint8_t RGBAImage::premultiply(std::uint8_t value, std::uint8_t alpha) {
     return gw::platform::premultiplyTruncating(value, alpha);
@@ -37,25 +67,30 @@ RGBAImageRef RGBAImage::make(const std::uint8_t* pixels, gw::platform::Size size
     if (rowBytes < width * 4 || rowBytes < (width - 1) * bytesPerPixel + 4) return nullptr;
     if (static_cast<std::int64_t>(rowBytes) * height > kMaxBitmapBytes) return nullptr;
 
-    auto image = std::make_shared<RGBAImage>(size, static_cast<std::int32_t>(width),
-                                             static_cast<std::int32_t>(height), rowBytes);
+    // Every sample is written below, the bytes past each row's pixels included.
+    const RGBAImageRef image(new RGBAImage(Unfilled{}, size, static_cast<std::int32_t>(width),
+                                           static_cast<std::int32_t>(height), rowBytes));
+    const PremultipliedSamples& premultiplied = premultipliedSamples();
     const std::size_t stride = static_cast<std::size_t>(rowBytes);
     const std::size_t step = static_cast<std::size_t>(bytesPerPixel);
+    const std::size_t rowPixelBytes = static_cast<std::size_t>(width) * 4;
     for (std::int64_t y = 0; y < height; ++y) {
         const std::uint8_t* source = pixels + static_cast<std::size_t>(y) * stride;
-        std::uint8_t* destination = image->pixels_.data() + static_cast<std::size_t>(y) * stride;
+        std::uint8_t* destination = image->pixels_.get() + static_cast<std::size_t>(y) * stride;
+        std::memset(destination + rowPixelBytes, 0, stride - rowPixelBytes);
         for (std::int64_t x = 0; x < width; ++x, source += step, destination += 4) {
             const std::uint8_t a = source[3];
+            const std::array<std::uint8_t, 256>& byAlpha = premultiplied[a];
             switch (mode) {
                 case Mode::RGBA:
                 case Mode::RGBX:
-                    destination[0] = premultiply(source[0], a);
-                    destination[1] = premultiply(source[1], a);
-                    destination[2] = premultiply(source[2], a);
+                    destination[0] = byAlpha[source[0]];
+                    destination[1] = byAlpha[source[1]];
+                    destination[2] = byAlpha[source[2]];
                     destination[3] = mode == Mode::RGBA ? a : 255;
                     break;
                 case Mode::XXXA: {
-                    const std::uint8_t grey = premultiply(a, a);
+                    const std::uint8_t grey = byAlpha[a];
                     destination[0] = grey;
                     destination[1] = grey;
                     destination[2] = grey;

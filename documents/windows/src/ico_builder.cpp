@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <memory>
+#include <span>
 #include <vector>
 
+#include "glyphwright/documents/SaveContext.h"
 #include "glyphwright/documents/images/freeimage_pixels.hpp"
 #include "glyphwright/documents/images/rgba_png.hpp"
 #include "glyphwright/documents/windows/ico_format.hpp"
@@ -47,18 +50,40 @@ const uint8_t* PngPixels(const ResourceMapEntry& entry, uint8_t threshold, std::
   return mapped.data();
 }
 
-// Encodes a 256 x 256 entry as PNG into entry.png; false falls back to DIB.
-bool EncodePngEntry(ResourceMapEntry& entry, uint8_t threshold) {
+// The PNG of a 256 x 256 entry; null after logging why it cannot be made.
+std::shared_ptr<const std::vector<uint8_t>> MakePngEntry(const ResourceMapEntry& entry, uint8_t threshold) {
   std::vector<uint8_t> mapped;
   const uint8_t* rgba = PngPixels(entry, threshold, mapped);
   gw::images::BitmapPtr bitmap;
   if (rgba != nullptr) bitmap = gw::images::BitmapFromRgba(rgba, kPngSide, kPngSide, kPngSide * 4);
   if (!bitmap) {
     gw::platform::logLine("BuildIconData: Reducing pixels failed - saving as normal icon");
-    return false;
+    return nullptr;
   }
-  entry.png = gw::images::EncodeRgbaPngStream(bitmap.get(), rgba, kPngSide, kPngSide);
-  if (!entry.png || gw::images::StreamBytes(entry.png.get()).empty()) {
+  const gw::images::MemoryPtr stream = gw::images::EncodeRgbaPngStream(bitmap.get(), rgba, kPngSide, kPngSide);
+  const std::span<const uint8_t> bytes = stream ? gw::images::StreamBytes(stream.get()) : std::span<const uint8_t>();
+  if (bytes.empty()) {
+    gw::platform::logLine("BuildIconData: FreeImage_SaveToMemory failed - saving as normal icon");
+    return nullptr;
+  }
+  return std::make_shared<const std::vector<uint8_t>>(bytes.begin(), bytes.end());
+}
+
+// What a slot's image in an icon file is made from, with the settings that shape it.
+gw::documents::SaveKey ImageKey(const char* purpose, const ResourceMapEntry& entry, uint8_t threshold) {
+  return {purpose,
+          {threshold, entry.width, entry.height, entry.numColors, entry.bitCount},
+          {gw::documents::CurrentSlotState(entry.group, entry.depth)}};
+}
+
+// Encodes a 256 x 256 entry as PNG into entry.png, once per save; false falls back to DIB.
+bool EncodePngEntry(ResourceMapEntry& entry, uint8_t threshold) {
+  const auto png = gw::documents::KeptForSave<std::vector<uint8_t>>(ImageKey("ico png", entry, threshold),
+                                                                   [&] { return MakePngEntry(entry, threshold); });
+  if (!png) return false;
+  entry.png.reset(FreeImage_OpenMemory(nullptr, 0));
+  if (!entry.png ||
+      FreeImage_WriteMemory(png->data(), 1, static_cast<unsigned>(png->size()), entry.png.get()) != png->size()) {
     entry.png.reset();
     gw::platform::logLine("BuildIconData: FreeImage_SaveToMemory failed - saving as normal icon");
     return false;
@@ -73,7 +98,7 @@ struct ReductionBuffers {
   std::vector<uint8_t> mask;
 };
 
-bool AppendReducedDib(std::vector<uint8_t>& out, const ResourceMapEntry& entry, uint8_t threshold,
+bool AppendDibReducedNow(std::vector<uint8_t>& out, const ResourceMapEntry& entry, uint8_t threshold,
                       ReductionBuffers& buffers) {
   const int32_t dataSize = IMReducedDataSize(entry.group, entry.depth);
   const int32_t maskSize = IMReducedMaskSize(entry.group, entry.depth);
@@ -101,6 +126,22 @@ bool AppendReducedDib(std::vector<uint8_t>& out, const ResourceMapEntry& entry, 
   image.maskRowBytes = static_cast<std::size_t>(std::max(IMReducedMaskRowBytes(entry.group, entry.depth), 0));
   if (image.dataRowBytes == 0 || image.maskRowBytes == 0 || !ReducedImageIsComplete(image)) return false;
   AppendDibImage(out, image);
+  return true;
+}
+
+// The reduced DIB image of a palette slot is made once per save for every icon file that holds it;
+// the 32-bit ones, as cheap to make as to copy, are made for each file.
+bool AppendReducedDib(std::vector<uint8_t>& out, const ResourceMapEntry& entry, uint8_t threshold,
+                      ReductionBuffers& buffers) {
+  if (entry.depth == kIMDepth32Bit || gw::documents::SaveContext::Current() == nullptr) {
+    return AppendDibReducedNow(out, entry, threshold, buffers);
+  }
+  const auto dib = gw::documents::KeptForSave<std::vector<uint8_t>>(ImageKey("ico dib", entry, threshold), [&] {
+    auto made = std::make_shared<std::vector<uint8_t>>();
+    return AppendDibReducedNow(*made, entry, threshold, buffers) ? made : nullptr;
+  });
+  if (!dib) return false;
+  out.insert(out.end(), dib->begin(), dib->end());
   return true;
 }
 

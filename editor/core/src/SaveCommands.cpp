@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "glyphwright/documents/SaveContext.h"
 #include "glyphwright/documents/images/ImageWriters.h"
 #include "glyphwright/documents/mac/MacICNS.h"
 #include "glyphwright/documents/mac/MacResource.h"
@@ -191,6 +192,8 @@ std::int32_t saveIconSheetEnded(BQResourceContentArray& document, std::int32_t r
     else if (!prepareOutputFolder(path))
         return 0;
     const std::string stem = folder + "/" + base;
+    // The writers share reductions and encoded images until the save ends.
+    const documents::SaveContext saveContext;
 
     // A colour pass that fails leaves some slots with the other platform's
     // tables: the formats that rely on it are failed with its code rather

@@ -2,11 +2,9 @@
 
 #include <FreeImage.h>
 
-#include <algorithm>
 #include <cstring>
 #include <limits>
 #include <memory>
-#include <mutex>
 
 #include "glyphwright/platform/codecs/freeimage_handles.hpp"
 #include "glyphwright/platform/codecs/png_header.hpp"
@@ -40,45 +38,6 @@ std::optional<std::pair<std::uint32_t, std::uint32_t>> PngDimensions(std::span<c
 
 namespace {
 
-// The most recent encodings, newest first.
-class EncodedPngCache {
- public:
-  std::optional<std::vector<std::uint8_t>> Find(std::span<const std::uint8_t> pixels, std::uint32_t width,
-                                                PixelOrder order) {
-    std::lock_guard lock(mutex_);
-    for (auto entry = entries_.begin(); entry != entries_.end(); ++entry) {
-      if (entry->width == width && entry->order == order && entry->pixels.size() == pixels.size() &&
-          std::memcmp(entry->pixels.data(), pixels.data(), pixels.size()) == 0) {
-        std::rotate(entries_.begin(), entry, entry + 1);
-        return entries_.front().png;
-      }
-    }
-    return std::nullopt;
-  }
-  void Add(std::span<const std::uint8_t> pixels, std::uint32_t width, PixelOrder order,
-           const std::vector<std::uint8_t>& png) {
-    std::lock_guard lock(mutex_);
-    if (entries_.size() == kEntries) entries_.pop_back();
-    entries_.insert(entries_.begin(), {width, order, std::vector<std::uint8_t>(pixels.begin(), pixels.end()), png});
-  }
-
- private:
-  static constexpr std::size_t kEntries = 4;
-  struct Entry {
-    std::uint32_t width;
-    PixelOrder order;
-    std::vector<std::uint8_t> pixels;
-    std::vector<std::uint8_t> png;
-  };
-  std::mutex mutex_;
-  std::vector<Entry> entries_;
-};
-
-EncodedPngCache& RecentEncodings() {
-  static EncodedPngCache cache;
-  return cache;
-}
-
 std::optional<std::vector<std::uint8_t>> EncodeUncached(std::span<const std::uint8_t> pixels, std::uint32_t width,
                                                         std::uint32_t height, PixelOrder order) {
   Bitmap bitmap(FreeImage_Allocate(static_cast<int>(width), static_cast<int>(height), 32, FI_RGBA_RED_MASK,
@@ -102,11 +61,7 @@ std::optional<std::vector<std::uint8_t>> EncodeUncached(std::span<const std::uin
 std::optional<std::vector<std::uint8_t>> EncodePng(std::span<const std::uint8_t> pixels, std::uint32_t width,
                                                    std::uint32_t height, PixelOrder order) {
   if (width == 0 || height == 0 || pixels.size() / 4 / width < height) return std::nullopt;
-  const auto used = pixels.first(std::size_t{width} * height * 4);
-  if (auto cached = RecentEncodings().Find(used, width, order)) return cached;
-  auto png = EncodeUncached(used, width, height, order);
-  if (png) RecentEncodings().Add(used, width, order, *png);
-  return png;
+  return EncodeUncached(pixels.first(std::size_t{width} * height * 4), width, height, order);
 }
 
 std::optional<RgbaPixels> DecodePng(std::span<const std::uint8_t> data, std::uint32_t maxDimension) {

@@ -17,19 +17,10 @@ namespace {
 
 namespace fs = std::filesystem;
 using gw::testing::ProcessResult;
-using gw::testing::ReadFileBytes;
 using gw::testing::RunProcess;
 using gw::testing::TemporaryFolder;
 
 constexpr int kSavers = 8;
-
-std::map<std::string, std::vector<std::uint8_t>> FolderContents(const fs::path& folder) {
-  std::map<std::string, std::vector<std::uint8_t>> contents;
-  for (const auto& entry : fs::recursive_directory_iterator(folder)) {
-    if (entry.is_regular_file()) contents[fs::relative(entry.path(), folder).string()] = ReadFileBytes(entry.path());
-  }
-  return contents;
-}
 
 TEST(ConcurrentSaves, EveryPublishedFileIsWhole) {
   // Settings of the test's own, never the user's.
@@ -41,11 +32,11 @@ TEST(ConcurrentSaves, EveryPublishedFileIsWhole) {
   TemporaryFolder alone("gw-save-alone");
   ProcessResult reference = RunProcess({GW_WRITE_ALL_FORMATS, alone.path().string()}, environment);
   ASSERT_EQ(reference.exitCode, 0) << reference.out << reference.err;
-  const auto expected = FolderContents(alone.path());
+  const auto expected = gw::testing::ReadFolderFiles(alone.path());
   ASSERT_GT(expected.size(), 20u);
   reference = RunProcess({GW_WRITE_ALL_FORMATS, alone.path().string()}, environment);
   ASSERT_EQ(reference.exitCode, 0) << reference.out << reference.err;
-  const auto expectedAgain = FolderContents(alone.path());
+  const auto expectedAgain = gw::testing::ReadFolderFiles(alone.path());
 
   TemporaryFolder shared("gw-save-shared");
   std::vector<ProcessResult> results(kSavers);
@@ -56,7 +47,7 @@ TEST(ConcurrentSaves, EveryPublishedFileIsWhole) {
   for (auto& saver : savers) saver.join();
   for (const ProcessResult& result : results) EXPECT_EQ(result.exitCode, 0) << result.out << result.err;
 
-  const auto written = FolderContents(shared.path());
+  const auto written = gw::testing::ReadFolderFiles(shared.path());
   std::vector<std::string> names;
   for (const auto& [name, bytes] : written) names.push_back(name);
   std::vector<std::string> expectedNames;

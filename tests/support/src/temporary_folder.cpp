@@ -48,4 +48,13 @@ std::string ReadFileText(const std::filesystem::path& file) {
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+std::map<std::string, std::vector<std::uint8_t>> ReadFolderFiles(const std::filesystem::path& folder) {
+  std::map<std::string, std::vector<std::uint8_t>> contents;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+    if (!entry.is_regular_file()) continue;
+    contents[std::filesystem::relative(entry.path(), folder).string()] = ReadFileBytes(entry.path());
+  }
+  return contents;
+}
+
 }  // namespace gw::testing

@@ -86,7 +86,7 @@ private:
     void sendSiblingNotices(std::string_view key, bool will);
     void setResourceOffset(std::string_view key, std::int32_t x, std::int32_t y);
     // Mapped or plain effective pixels, or empty after a logged failure.
-    bool mappedPixels(float threshold, const char* operation, std::vector<std::uint8_t>& buffer,
+    bool mappedPixels(float threshold, const char* operation, std::unique_ptr<std::uint8_t[]>& buffer,
                       const std::uint8_t*& pixels);
 
     BQResourceContent* _parent = nullptr;

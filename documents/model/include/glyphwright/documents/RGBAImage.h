@@ -42,18 +42,23 @@ public:
     bool isPremultiplied() const { return true; }
     const char* colorSpaceName() const { return "NSDeviceRGBColorSpace"; }
     // bytesPerRow * pixelsHigh bytes, red, green, blue, alpha per pixel.
-    const std::uint8_t* bitmapData() const { return pixels_.data(); }
-    std::uint8_t* bitmapData() { return pixels_.data(); }
+    const std::uint8_t* bitmapData() const { return pixels_.get(); }
+    std::uint8_t* bitmapData() { return pixels_.get(); }
     // The four samples of pixel (x, y); the caller keeps x and y inside the image.
     const std::uint8_t* pixelAt(std::int32_t x, std::int32_t y) const {
-        return pixels_.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(rowBytes_) +
+        return pixels_.get() + static_cast<std::size_t>(y) * static_cast<std::size_t>(rowBytes_) +
                static_cast<std::size_t>(x) * 4;
     }
 
     enum class Mode { RGBA, RGBX, XXXA };
+    // An image of that size whose samples are all 0.
     RGBAImage(gw::platform::Size size, std::int32_t width, std::int32_t height, std::int32_t rowBytes);
 
 private:
+    // Samples left for the caller to write, every one of them.
+    struct Unfilled {};
+    RGBAImage(Unfilled, gw::platform::Size size, std::int32_t width, std::int32_t height, std::int32_t rowBytes);
+
     static RGBAImageRef make(const std::uint8_t* pixels, gw::platform::Size size, std::int32_t rowBytes,
                              std::int32_t bytesPerPixel, Mode mode);
 
@@ -61,7 +66,7 @@ private:
     std::int32_t width_;
     std::int32_t height_;
     std::int32_t rowBytes_;
-    std::vector<std::uint8_t> pixels_;
+    std::unique_ptr<std::uint8_t[]> pixels_;
 };
 
 }  // namespace gw::documents

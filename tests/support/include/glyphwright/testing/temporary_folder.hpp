@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <span>
 #include <string>
 #include <vector>
@@ -33,5 +34,7 @@ class TemporaryFolder {
 // The whole file; empty when it cannot be read.
 std::vector<std::uint8_t> ReadFileBytes(const std::filesystem::path& file);
 std::string ReadFileText(const std::filesystem::path& file);
+// Every file below the folder, by its path relative to the folder.
+std::map<std::string, std::vector<std::uint8_t>> ReadFolderFiles(const std::filesystem::path& folder);
 
 }  // namespace gw::testing
