@@ -155,9 +155,13 @@ TEST_F(ResultsWindow, AnApplySetsItsCodeAndClosesAndARefusedCloseClearsIt)
 
 TEST_F(ResultsWindow, TheImageForEveryGroupHasTheLayersSizeAndEachSlotAtItsPlace)
 {
+    // The layer as the bundle hands it over, and released when the run ends,
+    // before the host asks for the image.
     std::vector<std::uint8_t> layer(100 * 80 * 4, 0);
+    controller.setImage(documents::RGBAImage::initWithRGBA(layer.data(), {100.0f, 80.0f}, 400));
     controller.setLayer(layer.data(), 100, 80, 400, "Layer");
     addBuiltGroup(10, 20);
+    controller.setLayer(nullptr, 0, 0, 0, nullptr);
     controller._filterType = kFilterTypeAll;
     const auto image = controller.image();
     ASSERT_TRUE(image);
