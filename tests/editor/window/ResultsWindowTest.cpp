@@ -211,25 +211,6 @@ TEST_F(ResultsWindow, TheSavePanelCarriesTheAccessoryAndWritesWhatItAnnounces)
     EXPECT_EQ(controller.saveAccessoryView->parentWidget(), controller.window) << "the accessory outlives the panel";
 }
 
-TEST_F(ResultsWindow, TheOpenPanelChoosesAFileAndMergesIt)
-{
-    addBuiltGroup(0, 0);
-    settings.setValue("FilesUnknownType", 1);
-    settings.setValue("FilesUseDefaultFolder", true);
-    settings.setValue("FilesDefaultFolder", folder.path().string());
-    ASSERT_EQ(WriteWinICO((folder / "X.ICO").string(), controller.resourceContentArray), 0);
-    controller.resourceContentArray.clear();
-    controller.window->show();
-    controller.openIcon();
-    QFileDialog* panel = controller.openPanel();
-    ASSERT_TRUE(panel);
-    panel->selectFile("X.ICO");
-    static_cast<QDialog*>(panel)->accept();
-    QCoreApplication::processEvents();
-    ASSERT_EQ(controller.resourceContentArray.size(), 1u);
-    EXPECT_TRUE(IMResourcePixels(controller.resourceContentArray[0]->groupId(), 3));
-}
-
 TEST_F(ResultsWindow, OnlyASaveThatPassesItsChecksAnnouncesTheIconImage)
 {
     QSignalSpy announced(&controller, &MainController::iconImageChanged);
@@ -314,27 +295,37 @@ TEST_F(ResultsWindow, ChooseFolderStoresTheChosenFolderWithTheHomeAbbreviated)
     }
 }
 
-TEST_F(ResultsWindow, TheOpenPanelChoosesAFolderAndMergesItsCustomIcon)
+TEST_F(ResultsWindow, TheOpenPanelChoosesAFileOrAFolderAndMergesIt)
 {
-    addBuiltGroup(0, 0);
     settings.setValue("FilesUseDefaultFolder", true);
     settings.setValue("FilesDefaultFolder", folder.path().string());
     fs::create_directories(folder / "Project");
-    ASSERT_EQ(WriteMacFolder((folder / "Project").string(), controller.resourceContentArray), 0);
-    controller.resourceContentArray.clear();
-    controller.window->show();
-    controller.openIcon();
-    QFileDialog* panel = controller.openPanel();
-    ASSERT_TRUE(panel);
-    panel->selectFile("Project");
-    static_cast<QDialog*>(panel)->accept();
-    QCoreApplication::processEvents();
-    EXPECT_FALSE(controller.openPanel()) << "the folder is the answer, not a place to go into";
-    ASSERT_EQ(controller.resourceContentArray.size(), 1u);
-    const auto& group = controller.resourceContentArray[0];
-    EXPECT_EQ(group->resourceWidth(), 32);
-    EXPECT_TRUE(IMResourcePixels(group->groupId(), 3));
-    EXPECT_TRUE(group->depth32bit()->resourceImage()) << "the opened slots are rendered again";
+    struct Case {
+        const char* name;  // what the user picks in the panel
+        std::int32_t (*write)(const std::string&, const BQResourceContentArray&);
+    };
+    // An upper-case extension, and a folder with a custom icon: the folder is
+    // the answer, not a place to go into.
+    for (const Case& c : {Case{"X.ICO", WriteWinICO}, Case{"Project", WriteMacFolder}}) {
+        SCOPED_TRACE(c.name);
+        controller.resourceContentArray.clear();
+        addBuiltGroup(0, 0);
+        ASSERT_EQ(c.write((folder / c.name).string(), controller.resourceContentArray), 0);
+        controller.resourceContentArray.clear();
+        controller.window->show();
+        controller.openIcon();
+        QFileDialog* panel = controller.openPanel();
+        ASSERT_TRUE(panel);
+        panel->selectFile(c.name);
+        static_cast<QDialog*>(panel)->accept();
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(controller.openPanel());
+        ASSERT_EQ(controller.resourceContentArray.size(), 1u);
+        const auto& group = controller.resourceContentArray[0];
+        EXPECT_EQ(group->resourceWidth(), 32);
+        EXPECT_TRUE(IMResourcePixels(group->groupId(), 3));
+        EXPECT_TRUE(group->depth32bit()->resourceImage()) << "the opened slots are rendered again";
+    }
 }
 
 TEST_F(ResultsWindow, ShowOutputFolderOpensTheDefaultFolder)
