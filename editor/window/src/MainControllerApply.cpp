@@ -3,6 +3,7 @@
 
 #include "glyphwright/editor/core/OutputImage.hpp"
 #include "glyphwright/editor/core/PresetStore.hpp"
+#include "glyphwright/editor/views/BQLayerImageView.hpp"
 #include "glyphwright/editor/window/MainController.hpp"
 
 namespace gw::editor {
@@ -34,7 +35,10 @@ documents::RGBAImageRef MainController::image()
         selection.group = selected.get();
         selection.depth = BQResourceTableView::depthForResourceColumn(resourceTableView->selectedResourceColumn());
     }
-    return composeOutputImage(_filterType, resourceContentArray, _layerWidth, _layerHeight, selection,
+    // The size of the layer the capture area shows: the host asks for the
+    // image after the run, when the run's own layer fields are cleared.
+    const QSize layerSize = layerImageView ? layerImageView->image().size() : QSize(_layerWidth, _layerHeight);
+    return composeOutputImage(_filterType, resourceContentArray, layerSize.width(), layerSize.height(), selection,
                               {presetRectOf(resourceContentArray), _stepSize});
 }
 

@@ -61,6 +61,7 @@ void MainController::saveIcon()
     if (savePanel_ || !window) return;
     const std::optional<SaveProposal> proposal = prepareSave(resourceContentArray, _layerName, settings_);
     if (!proposal) return;
+    emit iconImageChanged();
 
     auto* panel = new FilePanel(window, QFileDialog::AcceptSave);
     savePanel_ = panel;

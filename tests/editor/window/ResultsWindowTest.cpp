@@ -1,10 +1,15 @@
 // The results family in the window, offscreen: the report pane and its
 // template, the apply commands, and the save and open panels.
+#include <QSignalSpy>
 #include <QtWidgets>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <optional>
+
 #include "FilePanel.hpp"
 #include "ReportDocument.hpp"
+#include "glyphwright/documents/mac/MacResource.h"
 #include "glyphwright/documents/windows/WinICO.h"
 #include "glyphwright/editor/core/SaveCommands.hpp"
 #include "glyphwright/engine/IMResourceGroup.h"
@@ -93,6 +98,38 @@ TEST_F(ResultsWindow, TheReportPaneShowsTheSectionsOfTheVerifyType)
     EXPECT_TRUE(controller.reportScrollView->toPlainText().isEmpty());
 }
 
+TEST_F(ResultsWindow, EachItemOfTheReportPopUpShowsTheFormatsItNames)
+{
+    const std::vector<std::string> everyHeader{"FormatMac", "FormatIcns", "FormatIco", "FormatFavicon",
+                                               "FormatBmp", "FormatGif", "FormatPng", "FormatTiff"};
+    const std::pair<QString, std::vector<std::string>> items[] = {
+        {"All formats", everyHeader},
+        {"Mac resource file", {"FormatMac"}},
+        {"icns", {"FormatIcns"}},
+        {"TIFF", {"FormatTiff"}},
+        {"Windows icon", {"FormatIco"}},
+        {"Favicon", {"FormatFavicon"}},
+        {"BMP, GIF, PNG and TIFF", {"FormatBmp", "FormatGif", "FormatPng", "FormatTiff"}},
+    };
+    auto* popUp = controller.window->findChild<QComboBox*>("verifyTypeControl");
+    ASSERT_TRUE(popUp);
+    EXPECT_EQ(popUp->count(), static_cast<int>(std::size(items)));
+    for (const auto& [text, headerKeys] : items) {
+        SCOPED_TRACE(text.toStdString());
+        const int index = popUp->findText(text);
+        ASSERT_GE(index, 0);
+        popUp->setCurrentIndex(index);
+        controller.refreshReport();
+        // The sections' headers are the paragraphs that hold a header's text alone.
+        std::vector<std::string> shown;
+        for (QTextBlock block = controller.reportScrollView->document()->begin(); block.isValid();
+             block = block.next())
+            for (const std::string& key : everyHeader)
+                if (block.text().toStdString() == LocalizedString(key)) shown.push_back(key);
+        EXPECT_EQ(shown, headerKeys);
+    }
+}
+
 TEST_F(ResultsWindow, AnApplySetsItsCodeAndClosesAndARefusedCloseClearsIt)
 {
     controller.window->show();
@@ -118,9 +155,13 @@ TEST_F(ResultsWindow, AnApplySetsItsCodeAndClosesAndARefusedCloseClearsIt)
 
 TEST_F(ResultsWindow, TheImageForEveryGroupHasTheLayersSizeAndEachSlotAtItsPlace)
 {
+    // The layer as the bundle hands it over, and released when the run ends,
+    // before the host asks for the image.
     std::vector<std::uint8_t> layer(100 * 80 * 4, 0);
+    controller.setImage(documents::RGBAImage::initWithRGBA(layer.data(), {100.0f, 80.0f}, 400));
     controller.setLayer(layer.data(), 100, 80, 400, "Layer");
     addBuiltGroup(10, 20);
+    controller.setLayer(nullptr, 0, 0, 0, nullptr);
     controller._filterType = kFilterTypeAll;
     const auto image = controller.image();
     ASSERT_TRUE(image);
@@ -170,23 +211,121 @@ TEST_F(ResultsWindow, TheSavePanelCarriesTheAccessoryAndWritesWhatItAnnounces)
     EXPECT_EQ(controller.saveAccessoryView->parentWidget(), controller.window) << "the accessory outlives the panel";
 }
 
-TEST_F(ResultsWindow, TheOpenPanelChoosesAFileAndMergesIt)
+TEST_F(ResultsWindow, OnlyASaveThatPassesItsChecksAnnouncesTheIconImage)
 {
+    QSignalSpy announced(&controller, &MainController::iconImageChanged);
+    controller.window->show();
+    controller.saveIcon();
+    EXPECT_EQ(announced.count(), 0) << "nothing to save";
     addBuiltGroup(0, 0);
-    settings.setValue("FilesUnknownType", 1);
+    addBuiltGroup(40, 0);
+    controller.saveIcon();
+    EXPECT_EQ(announced.count(), 0) << "two 32 x 32 groups with a built 32-bit image";
+    ASSERT_EQ(fixture.alerts().alerts().size(), 2u);
+    EXPECT_EQ(fixture.alerts().alerts()[0].messageKey, "SaveNoContent");
+    EXPECT_EQ(fixture.alerts().alerts()[1].messageKey, "SaveContainsDuplicates");
+    EXPECT_FALSE(controller.savePanel());
+
+    controller.resourceContentArray.pop_back();
+    controller.saveIcon();
+    EXPECT_EQ(announced.count(), 1);
+    ASSERT_TRUE(controller.savePanel());
+    controller.savePanel()->reject();
+}
+
+// HOME for the life of the object.
+class ScopedHome {
+public:
+    explicit ScopedHome(const fs::path& home)
+    {
+        if (const char* current = std::getenv("HOME")) previous_ = current;
+        ::setenv("HOME", home.c_str(), 1);
+    }
+    ~ScopedHome()
+    {
+        if (previous_) ::setenv("HOME", previous_->c_str(), 1);
+        else ::unsetenv("HOME");
+    }
+
+private:
+    std::optional<std::string> previous_;
+};
+
+TEST_F(ResultsWindow, ChooseFolderStoresTheChosenFolderWithTheHomeAbbreviated)
+{
+    const ScopedHome home(folder.path());
+    fs::create_directories(folder / "Icons" / "Saved");
+    const fs::path elsewhere = folder.path().parent_path();
+    struct Case {
+        const char* what;
+        std::string startsIn;  // FilesDefaultFolder before
+        std::optional<fs::path> chosen;  // none: the panel is cancelled
+        std::string stored;
+    };
+    const Case cases[] = {
+        {"a folder below home", "~/Icons", folder / "Icons" / "Saved", "~/Icons/Saved"},
+        {"home itself", "~/Icons", folder.path(), "~"},
+        {"a folder outside home", "~", elsewhere, elsewhere.string()},
+        {"cancelled", "~/Icons", std::nullopt, "~/Icons"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        settings.setValue("FilesDefaultFolder", c.startsIn);
+        QString title;
+        QString startFolder;
+        bool foldersOnly = false;
+        QTimer::singleShot(0, [&] {
+            auto* panel = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (!panel) return;
+            title = panel->labelText(QFileDialog::Accept);
+            startFolder = panel->directory().absolutePath();
+            foldersOnly = panel->fileMode() == QFileDialog::Directory && panel->testOption(QFileDialog::ShowDirsOnly);
+            if (!c.chosen) {
+                panel->reject();
+                return;
+            }
+            panel->selectFile(QString::fromStdString(c.chosen->string()));
+            static_cast<QDialog*>(panel)->accept();
+        });
+        controller.chooseFolder();
+        EXPECT_EQ(title.toStdString(), LocalizedString("ChooseFolder"));
+        EXPECT_EQ(startFolder.toStdString(), expandTildeInPath(c.startsIn));
+        EXPECT_TRUE(foldersOnly);
+        EXPECT_EQ(settings.stringValue("FilesDefaultFolder"), c.stored);
+    }
+}
+
+TEST_F(ResultsWindow, TheOpenPanelChoosesAFileOrAFolderAndMergesIt)
+{
     settings.setValue("FilesUseDefaultFolder", true);
     settings.setValue("FilesDefaultFolder", folder.path().string());
-    ASSERT_EQ(WriteWinICO((folder / "X.ICO").string(), controller.resourceContentArray), 0);
-    controller.resourceContentArray.clear();
-    controller.window->show();
-    controller.openIcon();
-    QFileDialog* panel = controller.openPanel();
-    ASSERT_TRUE(panel);
-    panel->selectFile("X.ICO");
-    static_cast<QDialog*>(panel)->accept();
-    QCoreApplication::processEvents();
-    ASSERT_EQ(controller.resourceContentArray.size(), 1u);
-    EXPECT_TRUE(IMResourcePixels(controller.resourceContentArray[0]->groupId(), 3));
+    fs::create_directories(folder / "Project");
+    struct Case {
+        const char* name;  // what the user picks in the panel
+        std::int32_t (*write)(const std::string&, const BQResourceContentArray&);
+    };
+    // An upper-case extension, and a folder with a custom icon: the folder is
+    // the answer, not a place to go into.
+    for (const Case& c : {Case{"X.ICO", WriteWinICO}, Case{"Project", WriteMacFolder}}) {
+        SCOPED_TRACE(c.name);
+        controller.resourceContentArray.clear();
+        addBuiltGroup(0, 0);
+        ASSERT_EQ(c.write((folder / c.name).string(), controller.resourceContentArray), 0);
+        controller.resourceContentArray.clear();
+        controller.window->show();
+        controller.openIcon();
+        QFileDialog* panel = controller.openPanel();
+        ASSERT_TRUE(panel);
+        panel->selectFile(c.name);
+        static_cast<QDialog*>(panel)->accept();
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(controller.openPanel());
+        ASSERT_EQ(controller.resourceContentArray.size(), 1u);
+        const auto& group = controller.resourceContentArray[0];
+        EXPECT_EQ(group->resourceWidth(), 32);
+        EXPECT_TRUE(IMResourcePixels(group->groupId(), 3));
+        EXPECT_TRUE(group->depth32bit()->resourceImage()) << "the opened slots are rendered again";
+    }
 }
 
 TEST_F(ResultsWindow, ShowOutputFolderOpensTheDefaultFolder)

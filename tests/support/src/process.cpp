@@ -18,6 +18,19 @@ extern char** environ;
 
 namespace gw::testing {
 
+std::vector<std::string> EnvironmentWith(const std::vector<std::string>& extra) {
+  std::vector<std::string> environment;
+  for (char** e = environ; *e != nullptr; ++e) {
+    const std::string entry(*e);
+    const std::string name = entry.substr(0, entry.find('='));
+    bool replaced = false;
+    for (const auto& added : extra) replaced |= added.substr(0, added.find('=')) == name;
+    if (!replaced) environment.push_back(entry);
+  }
+  environment.insert(environment.end(), extra.begin(), extra.end());
+  return environment;
+}
+
 ProcessResult RunProcess(const std::vector<std::string>& argv, const std::vector<std::string>& extraEnvironment) {
   const TemporaryFolder folder("gw-process");
   ProcessResult result;
@@ -25,15 +38,7 @@ ProcessResult RunProcess(const std::vector<std::string>& argv, const std::vector
   const std::filesystem::path outPath = folder / "out";
   const std::filesystem::path errPath = folder / "err";
 
-  std::vector<std::string> environment;
-  for (char** e = environ; *e != nullptr; ++e) {
-    const std::string entry(*e);
-    const std::string name = entry.substr(0, entry.find('='));
-    bool replaced = false;
-    for (const auto& extra : extraEnvironment) replaced |= extra.substr(0, extra.find('=')) == name;
-    if (!replaced) environment.push_back(entry);
-  }
-  environment.insert(environment.end(), extraEnvironment.begin(), extraEnvironment.end());
+  std::vector<std::string> environment = EnvironmentWith(extraEnvironment);
   std::vector<char*> envp;
   for (auto& e : environment) envp.push_back(e.data());
   envp.push_back(nullptr);

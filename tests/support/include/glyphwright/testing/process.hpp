@@ -16,4 +16,7 @@ struct ProcessResult {
 // argv[0] is the program's path. extraEnvironment holds "NAME=value" entries added to (or replacing) ours.
 ProcessResult RunProcess(const std::vector<std::string>& argv, const std::vector<std::string>& extraEnvironment = {});
 
+// Our environment with the "NAME=value" entries of extra added or replacing ours.
+std::vector<std::string> EnvironmentWith(const std::vector<std::string>& extra);
+
 }  // namespace gw::testing

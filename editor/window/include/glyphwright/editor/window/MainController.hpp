@@ -361,6 +361,10 @@ public:
     QFileDialog* savePanel() const;
     QFileDialog* openPanel() const;
 
+signals:
+    // A save is about to start: whatever shows iconImage() reads it again.
+    void iconImageChanged();
+
 private:
     void releaseSaveAccessory();
     QPointer<QFileDialog> savePanel_;
