@@ -143,5 +143,35 @@ TEST_F(EditingWindowTest, BuildingShowsThePreviewOfTheSelectedSlot) {
     EXPECT_FALSE(controller().ratio().isEmpty());
 }
 
+TEST_F(EditingWindowTest, TableImagesAreMadeOncePerSlotImage) {
+    addGroup();
+    const int fortyEight = controller().standardSizePopUpButton->findData(48);
+    ASSERT_GT(fortyEight, 0);
+    controller().standardSizePopUpButton->setCurrentIndex(fortyEight);
+    controller().setStandardSize();
+    controller().buildResourceAll();
+    const BQTableColumn column{"depth32bit.resourceImage", "32-bit", 40, Qt::AlignCenter, std::nullopt};
+    auto cell = [&] { return controller().tableViewObjectValue(*controller().resourceTableView, column, 0).value<QImage>(); };
+    const QImage first = cell();
+    ASSERT_EQ(first.size(), QSize(32, 32));
+    EXPECT_EQ(first.pixelColor(16, 16), QColor(200, 0, 0));
+    // Painting again asks again: the same image, not a new copy.
+    EXPECT_EQ(cell().cacheKey(), first.cacheKey());
+
+    // Built again from other pixels: the table shows the new image.
+    for (std::size_t i = 0; i < layer.size(); i += 4) {
+        layer[i] = 0;
+        layer[i + 2] = 120;
+    }
+    controller().buildResourceAll();
+    const QImage second = cell();
+    EXPECT_NE(second.cacheKey(), first.cacheKey());
+    EXPECT_EQ(second.pixelColor(16, 16), QColor(0, 0, 120));
+    EXPECT_EQ(cell().cacheKey(), second.cacheKey());
+    // Cleared: no image at all.
+    controller().clearResourceAll();
+    EXPECT_TRUE(cell().isNull());
+}
+
 }  // namespace
 }  // namespace gw::editor

@@ -57,6 +57,7 @@ class BQLayerResourceView;
 class BQMarqueeView;
 class BQResourceImageView;
 class SoundPlayer;
+class TableImageCache;
 
 class MainController : public QObject,
                        public ControllerState,
@@ -229,6 +230,8 @@ public:
 private:
     // The table's columns: size, state, then the 32-, 8-, 4- and 1-bit slots.
     void awakeTable();
+    // The cell images, made once per slot image.
+    std::shared_ptr<TableImageCache> tableImages_;
 
     // Scale and zoom
 
