@@ -165,13 +165,22 @@ public:
     // Renders every valid slot of the group from its pixels (after a file is read).
     void setResourceContent(BQResourceContent& group);
     bool layerNameIsAvailable() const;
+    // Stores nothing: announces layerNameIsAvailableChanged, so that what
+    // follows the layer name reads it again (a new layer has come).
+    void setLayerNameIsAvailable();
     // The first built image, largest group first; null when nothing is built.
     documents::RGBAImageRef iconImage() const;
     // What the editing commands work on: this controller's document, the
     // array controller, the settings and the window.
     EditingContext editingContext();
 
+signals:
+    void layerNameIsAvailableChanged();
+
 private:
+    // Controls whose "gwEnabledBy" is "layerNameIsAvailable" are enabled
+    // only while the layer has a name.
+    void enableByLayerName();
     std::unique_ptr<EditingHooks> editingHooks_;
 
     // Capture and stepping
