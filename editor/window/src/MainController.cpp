@@ -262,6 +262,7 @@ void MainController::awakeFromNib() {
     awakeTable();
     awakeCapture();
     connectCommands();
+    awakeZoom();
     for (auto& binding : bindSettingsControls(*window, settings_)) bindings_.push_back(std::move(binding));
     connect(this, &MainController::layerNameIsAvailableChanged, this, &MainController::enableByLayerName);
     enableByLayerName();

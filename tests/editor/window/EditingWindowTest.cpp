@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QMainWindow>
+#include <QScrollArea>
 #include <QSpinBox>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -95,6 +96,41 @@ TEST_F(EditingWindowTest, ZoomKeepsToItsLimitsAndStoresTheScale) {
     EXPECT_EQ(fixture.settings().intValue("InterfaceViewMode"), 0);
     controller().zoomIn();
     EXPECT_EQ(controller().layerImageView->scale(), QSizeF(2, 2));
+}
+
+TEST_F(EditingWindowTest, TheViewModeShowsWhichAreaTheZoomCommandsActOn) {
+    auto* captureArea = controller().window->findChild<QScrollArea*>("captureScrollView");
+    auto* previewArea = controller().window->findChild<QScrollArea*>("previewScrollView");
+    ASSERT_TRUE(captureArea && previewArea);
+    QAction* zoomIn = nullptr;
+    for (QAction* action : controller().window->findChildren<QAction*>())
+        if (action->property("gwSelector").toString() == "zoomIn") zoomIn = action;
+    ASSERT_NE(zoomIn, nullptr);
+    // What the user sees: the left edge of the area's frame.
+    const auto framed = [](QScrollArea* area) {
+        return area->grab().toImage().pixelColor(0, area->height() / 2) == area->palette().color(QPalette::Highlight);
+    };
+    struct Case {
+        int mode;
+        bool capture;
+        bool preview;
+    };
+    fixture.settings().setValue("InterfaceViewMode", 0);
+    for (const Case& c : std::vector<Case>{{0, true, false}, {1, false, true}, {2, false, false}, {0, true, false}}) {
+        EXPECT_EQ(fixture.settings().intValue("InterfaceViewMode"), c.mode);
+        EXPECT_EQ(framed(captureArea), c.capture) << c.mode;
+        EXPECT_EQ(framed(previewArea), c.preview) << c.mode;
+        EXPECT_EQ(zoomIn->isEnabled(), c.capture || c.preview) << c.mode;
+        controller().swapViewMode();
+    }
+    // Settings reverted (the options panel cancelled): the window follows.
+    ASSERT_TRUE(fixture.settings().save());  // mode 1 stored
+    controller().swapViewMode();
+    EXPECT_FALSE(framed(previewArea));
+    fixture.settings().revert();
+    EXPECT_TRUE(framed(previewArea));
+    EXPECT_FALSE(framed(captureArea));
+    EXPECT_TRUE(zoomIn->isEnabled());
 }
 
 TEST_F(EditingWindowTest, AStoredScaleThatCannotBeLaidOutIsAppliedAsOne) {

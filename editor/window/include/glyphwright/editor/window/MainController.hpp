@@ -276,6 +276,11 @@ public:
 
 private:
     void dispatchZoom(void (MainController::*capture)(), void (MainController::*preview)());
+    // The view mode shows in the window: the area the zoom commands act on
+    // is framed in the highlight colour, and with neither area the zoom
+    // commands that pass on are greyed out. Follows InterfaceViewMode.
+    void awakeZoom();
+    void showViewMode(std::int32_t viewMode);
 
     // Presets
 
