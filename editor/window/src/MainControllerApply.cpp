@@ -3,6 +3,7 @@
 
 #include "glyphwright/editor/core/OutputImage.hpp"
 #include "glyphwright/editor/core/PresetStore.hpp"
+#include "glyphwright/editor/views/BQLayerImageView.hpp"
 #include "glyphwright/editor/window/MainController.hpp"
 
 namespace gw::editor {
@@ -34,7 +35,12 @@ documents::RGBAImageRef MainController::image()
         selection.group = selected.get();
         selection.depth = BQResourceTableView::depthForResourceColumn(resourceTableView->selectedResourceColumn());
     }
-    return composeOutputImage(_filterType, resourceContentArray, _layerWidth, _layerHeight, selection,
+    // The size of the layer image the run showed: the run's layer pointers
+    // and sizes are cleared when the run ends, before the host asks for the
+    // image. Without a shown image, the layer handed over counts.
+    QSize layer = layerImageView ? layerImageView->image().size() : QSize();
+    if (layer.isEmpty()) layer = QSize(_layerWidth, _layerHeight);
+    return composeOutputImage(_filterType, resourceContentArray, layer.width(), layer.height(), selection,
                               {presetRectOf(resourceContentArray), _stepSize});
 }
 
