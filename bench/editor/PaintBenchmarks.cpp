@@ -80,12 +80,12 @@ struct CaptureArea {
 void BM_PaintCaptureArea(benchmark::State& benchState) {
     const float scale = benchState.range(0) > 0 ? float(benchState.range(0)) : 1.0f / float(-benchState.range(0));
     CaptureArea area(scale);
-    area.paint();  // the first paint reduces the layer once per zoom
+    area.paint();  // the first paint reduces the layer
     for (auto _ : benchState) area.paint();
 }
 BENCHMARK(BM_PaintCaptureArea)->Arg(-8)->Arg(4)->ArgNames({"scale"})->Unit(benchmark::kMillisecond);
 
-// The first paint after a zoom change, when a reduced layer is made again.
+// The first paint after a zoom change (here between 1/4 and 1/8, or 8x and 4x).
 void BM_PaintCaptureAreaAfterZoom(benchmark::State& benchState) {
     const float scale = benchState.range(0) > 0 ? float(benchState.range(0)) : 1.0f / float(-benchState.range(0));
     CaptureArea area(scale);
@@ -99,6 +99,19 @@ void BM_PaintCaptureAreaAfterZoom(benchmark::State& benchState) {
     }
 }
 BENCHMARK(BM_PaintCaptureAreaAfterZoom)->Arg(-8)->Arg(4)->ArgNames({"scale"})->Unit(benchmark::kMillisecond);
+
+// The first paint of a new layer at 1/8: nothing of the earlier layer can be
+// reused (two layers take turns).
+void BM_PaintCaptureAreaNewLayer(benchmark::State& benchState) {
+    CaptureArea area(1.0f / 8.0f);
+    const QImage layers[2] = {area.image->image(), area.image->image().mirrored()};
+    int turn = 0;
+    for (auto _ : benchState) {
+        area.image->setImage(layers[turn ^= 1]);
+        area.paint();
+    }
+}
+BENCHMARK(BM_PaintCaptureAreaNewLayer)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace gw::editor::bench

@@ -262,7 +262,10 @@ void MainController::awakeFromNib() {
     awakeTable();
     awakeCapture();
     connectCommands();
+    awakeZoom();
     for (auto& binding : bindSettingsControls(*window, settings_)) bindings_.push_back(std::move(binding));
+    connect(this, &MainController::layerNameIsAvailableChanged, this, &MainController::enableByLayerName);
+    enableByLayerName();
     windowEvents_ = std::make_unique<WindowDelegate>(*this);
     window->installEventFilter(windowEvents_.get());
 }
@@ -366,6 +369,7 @@ void MainController::setLayer(const std::uint8_t* pixels, std::int32_t width, st
     _layerHeight = height;
     _layerRowBytes = rowBytes;
     _layerName = name;
+    setLayerNameIsAvailable();
 }
 
 void MainController::showWindow() {

@@ -35,10 +35,12 @@ documents::RGBAImageRef MainController::image()
         selection.group = selected.get();
         selection.depth = BQResourceTableView::depthForResourceColumn(resourceTableView->selectedResourceColumn());
     }
-    // The size of the layer the capture area shows: the host asks for the
-    // image after the run, when the run's own layer fields are cleared.
-    const QSize layerSize = layerImageView ? layerImageView->image().size() : QSize(_layerWidth, _layerHeight);
-    return composeOutputImage(_filterType, resourceContentArray, layerSize.width(), layerSize.height(), selection,
+    // The size of the layer image the run showed: the run's layer pointers
+    // and sizes are cleared when the run ends, before the host asks for the
+    // image. Without a shown image, the layer handed over counts.
+    QSize layer = layerImageView ? layerImageView->image().size() : QSize();
+    if (layer.isEmpty()) layer = QSize(_layerWidth, _layerHeight);
+    return composeOutputImage(_filterType, resourceContentArray, layer.width(), layer.height(), selection,
                               {presetRectOf(resourceContentArray), _stepSize});
 }
 

@@ -1,10 +1,19 @@
 // Resource content commands: build, update, set and clear the document's
 // slots, the preview mode, adding and removing groups, and content changes.
+#include <QMainWindow>
+
 #include "EditingWindowHooks.hpp"
 #include "glyphwright/editor/core/ResourceCommands.hpp"
 #include "glyphwright/editor/window/MainController.hpp"
 
 namespace gw::editor {
+
+namespace {
+
+// Names the controller property that a control's enabled state follows.
+constexpr const char* kEnabledByProperty = "gwEnabledBy";
+
+}  // namespace
 
 EditingContext MainController::editingContext() {
     if (!editingHooks_) editingHooks_ = std::make_unique<EditingWindowHooks>(*this);
@@ -36,6 +45,15 @@ void MainController::setResourceContent(BQResourceContent& group) {
 }
 
 bool MainController::layerNameIsAvailable() const { return gw::editor::layerNameIsAvailable(*this); }
+
+void MainController::setLayerNameIsAvailable() { emit layerNameIsAvailableChanged(); }
+
+void MainController::enableByLayerName() {
+    const bool available = layerNameIsAvailable();
+    for (QWidget* control : window->findChildren<QWidget*>())
+        if (control->property(kEnabledByProperty).toString() == QLatin1String("layerNameIsAvailable"))
+            control->setEnabled(available);
+}
 
 documents::RGBAImageRef MainController::iconImage() const { return gw::editor::iconImage(*resourceArrayController); }
 

@@ -1,17 +1,17 @@
 // The resource table's data source and delegate.
 #include <QPainter>
 
+#include "TableImageCache.hpp"
 #include "glyphwright/editor/core/ResourceTableRules.hpp"
-#include "glyphwright/editor/window/ImageConversion.hpp"
 #include "glyphwright/editor/window/MainController.hpp"
 
 namespace gw::editor {
 
 namespace {
 
-QVariant toVariant(const platform::Value& value) {
+QVariant toVariant(const platform::Value& value, TableImageCache& tableImages) {
     if (const auto image = std::dynamic_pointer_cast<documents::RGBAImage>(value.toObject()))
-        return MainController::tableImage(toQImage(image));
+        return tableImages.imageFor(image);
     if (value.isBool()) return value.toBool();
     if (value.isInteger()) return qlonglong(value.toInt64());
     if (value.isNumber()) return value.toDouble();
@@ -39,7 +39,8 @@ void MainController::awakeTable() {
 int MainController::numberOfRowsInTableView(BQResourceTableView&) { return numberOfRows(*resourceArrayController); }
 
 QVariant MainController::tableViewObjectValue(BQResourceTableView&, const BQTableColumn& column, int row) {
-    return toVariant(tableObjectValue(*resourceArrayController, column.identifier, row));
+    if (!tableImages_) tableImages_ = std::make_shared<TableImageCache>();
+    return toVariant(tableObjectValue(*resourceArrayController, column.identifier, row), *tableImages_);
 }
 
 bool MainController::tableViewIsValidForResourceColumn(BQResourceTableView&, int resourceColumn, int row) {

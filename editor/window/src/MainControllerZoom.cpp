@@ -1,9 +1,13 @@
 // Scale and zoom: the fit scale, the layout of the capture and preview areas,
 // the zoom commands, a new layer, and the inspector.
 #include <QAbstractButton>
+#include <QAction>
 #include <QLabel>
+#include <QMainWindow>
+#include <QScrollArea>
 #include <cmath>
 
+#include "CommandWiring.hpp"
 #include "EditingWindowHooks.hpp"
 #include "glyphwright/editor/core/CaptureStepping.hpp"
 #include "glyphwright/editor/core/EditingKeys.hpp"
@@ -22,6 +26,9 @@
 namespace gw::editor {
 
 namespace {
+
+// Set on the scroll area of the area that the zoom commands act on.
+constexpr const char* kZoomTargetProperty = "gwZoomTarget";
 
 QSizeF uniformScale(float factor) { return QSizeF(factor, factor); }
 
@@ -50,6 +57,24 @@ QSizeF layOutArea(BQBackgroundView& area, ScaledImageView& imageView, std::initi
 void storeScale(platform::Settings& settings, std::string_view key, const QSizeF& scale) {
     const double stored = static_cast<float>(scale.width());
     if (settings.value(key).toDouble(std::nan("")) != stored) settings.setValue(key, stored);
+}
+
+QScrollArea* enclosingScrollArea(QWidget* view) {
+    for (QWidget* parent = view ? view->parentWidget() : nullptr; parent; parent = parent->parentWidget())
+        if (auto* area = qobject_cast<QScrollArea*>(parent)) return area;
+    return nullptr;
+}
+
+// Both areas keep a frame of the same width, so marking one moves nothing.
+void markZoomTarget(QScrollArea* area, bool target) {
+    if (!area) return;
+    area->setFrameShape(QFrame::Box);
+    area->setFrameShadow(QFrame::Plain);
+    area->setLineWidth(2);
+    QPalette palette = area->palette();
+    palette.setColor(QPalette::WindowText, palette.color(target ? QPalette::Highlight : QPalette::Mid));
+    area->setPalette(palette);
+    area->setProperty(kZoomTargetProperty, target);
 }
 
 }  // namespace
@@ -140,6 +165,23 @@ void MainController::zoomToView() {
 
 void MainController::swapViewMode() {
     settings_.setValue(kInterfaceViewMode, nextViewMode(settings_.intValue(kInterfaceViewMode)));
+}
+
+void MainController::awakeZoom() {
+    bindings_.push_back(settings_.bind(kInterfaceViewMode, [this](const platform::Value& value) {
+        showViewMode(value.toInt32(0));
+    }));
+}
+
+void MainController::showViewMode(std::int32_t viewMode) {
+    const ZoomTarget target = zoomTargetForViewMode(viewMode);
+    markZoomTarget(enclosingScrollArea(captureView), target == ZoomTarget::capture);
+    markZoomTarget(enclosingScrollArea(previewView), target == ZoomTarget::preview);
+    // With neither area, the commands that pass zooms on would do nothing.
+    static const QStringList dispatchers{"zoomIn", "zoomOut", "zoomReset", "zoomToView"};
+    for (QAction* action : window->findChildren<QAction*>())
+        if (dispatchers.contains(action->property(kSelectorProperty).toString()))
+            action->setEnabled(target != ZoomTarget::none);
 }
 
 void MainController::setImage(const documents::RGBAImageRef& image) {

@@ -42,6 +42,16 @@ TEST_F(GwhostEditor, ClosingWithoutApplyingLeavesTheLayer) {
     EXPECT_TRUE(std::filesystem::exists(folder / "config" / "gwhost.plist"));
 }
 
+TEST_F(GwhostEditor, ApplyingAllWithNothingBuiltWritesATransparentLayer) {
+    const ProcessResult result = run({"QT_QPA_PLATFORM=offscreen", "GW_EDITOR_SCRIPT=applyResourceAll"});
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    const RgbaImage written = ReadWithIndependentCodec(output);
+    ASSERT_EQ(written.width, kWidth) << result.err;
+    ASSERT_EQ(written.height, kHeight);
+    // Every byte of every pixel: no colour left behind under alpha 0.
+    EXPECT_EQ(written.pixels, std::vector<uint8_t>(std::size_t(kWidth) * kHeight * 4, 0)) << result.err;
+}
+
 TEST_F(GwhostEditor, WithoutADisplayTheHostLivesOnAndSaysWhy) {
     const ProcessResult result = run({"QT_QPA_PLATFORM=", "DISPLAY=", "WAYLAND_DISPLAY="});
     ASSERT_EQ(result.exitCode, 0) << result.err;

@@ -163,6 +163,30 @@ TEST_F(ShowDialogRun, AnApplyCodeMakesTheRunReturnOneAndGetImageAnswer) {
     EXPECT_EQ(getImage(&version, &layer.record, out.data()), 0);
 }
 
+TEST_F(ShowDialogRun, GetImageWritesFourBytesOfEachWiderPixelAndKeepsTheRest) {
+    // 3 by 2, five bytes a pixel, three bytes of padding after each row.
+    Layer layer = makeLayer(3, 2, 5, 3 * 5 + 3);
+    script({[](MainController& controller) {
+        // The preset template of an empty document with a 2 by 2 step cell:
+        // its frame fills columns 0 and 1, column 2 stays transparent.
+        controller.resourceArrayController->contentWillChange();
+        controller.resourceContentArray.clear();
+        controller.resourceArrayController->contentDidChange();
+        controller._stepSize = {2.0f, 2.0f};
+        controller._filterType = kFilterTypeTemplate;
+        controller.closeFilter();
+    }});
+    ASSERT_EQ(showDialog(&version, &layer.record, layer.pixels.data(), nullptr), 1);
+    std::vector<std::uint8_t> out(layer.pixels.size(), 0xA5);
+    EXPECT_EQ(getImage(&version, &layer.record, out.data()), 1);
+    constexpr std::uint8_t K = 0xA5;  // left as it was
+    const std::vector<std::uint8_t> expected{
+        204, 204, 204, 255, K, 204, 204, 204, 255, K, 0, 0, 0, 0, K, K, K, K,
+        204, 204, 204, 255, K, 204, 204, 204, 255, K, 0, 0, 0, 0, K, K, K, K,
+    };
+    EXPECT_EQ(out, expected);
+}
+
 TEST_F(ShowDialogRun, AMissingInterfaceFileGivesTheConsoleLineAndZero) {
     testing::TemporaryFolder empty("gw-no-resources");
     script({}, empty.path());

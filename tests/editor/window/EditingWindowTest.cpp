@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QMainWindow>
+#include <QScrollArea>
 #include <QSpinBox>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -97,6 +98,41 @@ TEST_F(EditingWindowTest, ZoomKeepsToItsLimitsAndStoresTheScale) {
     EXPECT_EQ(controller().layerImageView->scale(), QSizeF(2, 2));
 }
 
+TEST_F(EditingWindowTest, TheViewModeShowsWhichAreaTheZoomCommandsActOn) {
+    auto* captureArea = controller().window->findChild<QScrollArea*>("captureScrollView");
+    auto* previewArea = controller().window->findChild<QScrollArea*>("previewScrollView");
+    ASSERT_TRUE(captureArea && previewArea);
+    QAction* zoomIn = nullptr;
+    for (QAction* action : controller().window->findChildren<QAction*>())
+        if (action->property("gwSelector").toString() == "zoomIn") zoomIn = action;
+    ASSERT_NE(zoomIn, nullptr);
+    // What the user sees: the left edge of the area's frame.
+    const auto framed = [](QScrollArea* area) {
+        return area->grab().toImage().pixelColor(0, area->height() / 2) == area->palette().color(QPalette::Highlight);
+    };
+    struct Case {
+        int mode;
+        bool capture;
+        bool preview;
+    };
+    fixture.settings().setValue("InterfaceViewMode", 0);
+    for (const Case& c : std::vector<Case>{{0, true, false}, {1, false, true}, {2, false, false}, {0, true, false}}) {
+        EXPECT_EQ(fixture.settings().intValue("InterfaceViewMode"), c.mode);
+        EXPECT_EQ(framed(captureArea), c.capture) << c.mode;
+        EXPECT_EQ(framed(previewArea), c.preview) << c.mode;
+        EXPECT_EQ(zoomIn->isEnabled(), c.capture || c.preview) << c.mode;
+        controller().swapViewMode();
+    }
+    // Settings reverted (the options panel cancelled): the window follows.
+    ASSERT_TRUE(fixture.settings().save());  // mode 1 stored
+    controller().swapViewMode();
+    EXPECT_FALSE(framed(previewArea));
+    fixture.settings().revert();
+    EXPECT_TRUE(framed(previewArea));
+    EXPECT_FALSE(framed(captureArea));
+    EXPECT_TRUE(zoomIn->isEnabled());
+}
+
 TEST_F(EditingWindowTest, AStoredScaleThatCannotBeLaidOutIsAppliedAsOne) {
     for (double stored : {0.0, -4.0, std::nan("")}) {
         fixture.settings().setValue("InterfaceCaptureScale", stored);
@@ -141,6 +177,36 @@ TEST_F(EditingWindowTest, BuildingShowsThePreviewOfTheSelectedSlot) {
     EXPECT_FALSE(controller().previewResourceImageView->image().isNull());
     EXPECT_EQ(controller().previewResourceImageView->image().size(), QSize(32, 32));
     EXPECT_FALSE(controller().ratio().isEmpty());
+}
+
+TEST_F(EditingWindowTest, TableImagesAreMadeOncePerSlotImage) {
+    addGroup();
+    const int fortyEight = controller().standardSizePopUpButton->findData(48);
+    ASSERT_GT(fortyEight, 0);
+    controller().standardSizePopUpButton->setCurrentIndex(fortyEight);
+    controller().setStandardSize();
+    controller().buildResourceAll();
+    const BQTableColumn column{"depth32bit.resourceImage", "32-bit", 40, Qt::AlignCenter, std::nullopt};
+    auto cell = [&] { return controller().tableViewObjectValue(*controller().resourceTableView, column, 0).value<QImage>(); };
+    const QImage first = cell();
+    ASSERT_EQ(first.size(), QSize(32, 32));
+    EXPECT_EQ(first.pixelColor(16, 16), QColor(200, 0, 0));
+    // Painting again asks again: the same image, not a new copy.
+    EXPECT_EQ(cell().cacheKey(), first.cacheKey());
+
+    // Built again from other pixels: the table shows the new image.
+    for (std::size_t i = 0; i < layer.size(); i += 4) {
+        layer[i] = 0;
+        layer[i + 2] = 120;
+    }
+    controller().buildResourceAll();
+    const QImage second = cell();
+    EXPECT_NE(second.cacheKey(), first.cacheKey());
+    EXPECT_EQ(second.pixelColor(16, 16), QColor(0, 0, 120));
+    EXPECT_EQ(cell().cacheKey(), second.cacheKey());
+    // Cleared: no image at all.
+    controller().clearResourceAll();
+    EXPECT_TRUE(cell().isNull());
 }
 
 }  // namespace

@@ -121,6 +121,27 @@ TEST_F(Lifecycle, EveryCloseStoresThePresetPathAndSavesPendingSettings) {
     }
 }
 
+TEST_F(Lifecycle, EveryNewLayerAnnouncesWhetherItsNameIsAvailable) {
+    auto* useLayerName = controller.optionsPanel->findChild<QCheckBox*>("useLayerNameCheckBox");
+    ASSERT_NE(useLayerName, nullptr);
+    QSignalSpy announced(&controller, &MainController::layerNameIsAvailableChanged);
+    const std::uint8_t pixel[4] = {1, 2, 3, 255};
+    const char noName[1] = {'\0'};
+    struct Case {
+        const char* name;
+        bool available;
+    };
+    // The same name twice is announced twice: observers read it again each time.
+    for (const auto& c : std::vector<Case>{{"Artwork", true}, {"Artwork", true}, {noName, false}, {nullptr, false},
+                                           {"Icons", true}}) {
+        const int before = announced.count();
+        controller.setLayer(pixel, 1, 1, 4, c.name);
+        EXPECT_EQ(announced.count(), before + 1) << (c.name ? c.name : "none");
+        EXPECT_EQ(controller.layerNameIsAvailable(), c.available) << (c.name ? c.name : "none");
+        EXPECT_EQ(useLayerName->isEnabled(), c.available) << (c.name ? c.name : "none");
+    }
+}
+
 TEST_F(Lifecycle, WindowLevelFollowsActivation) {
     storeSetting("SaveFileCount", 1);
     controller.showWindow();

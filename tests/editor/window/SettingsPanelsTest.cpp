@@ -8,6 +8,10 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <map>
+
+#include "glyphwright/documents/BQResourceContent.h"
+#include "glyphwright/documents/RGBAImage.h"
 #include "glyphwright/editor/core/SettingsRegistration.hpp"
 #include "glyphwright/platform/value_transformer.hpp"
 #include "support/WindowTestSupport.hpp"
@@ -78,6 +82,115 @@ TEST_F(SettingsPanels, CancelRestoresTheThresholdAndAcceptKeepsIt) {
     EXPECT_FALSE(controller.optionsPanel->isVisible());
     EXPECT_FALSE(settings.hasUnappliedChanges());
     EXPECT_DOUBLE_EQ(settings.doubleValue("WindowsAlphaThreshold"), 0.3);
+}
+
+// The options panel over a run with one built group: a 32 by 32 layer of red
+// at alpha 100, below the registered alpha threshold (0.5, that is 127), so
+// the 8-bit slot's image (Windows palettes) is transparent until the
+// threshold drops.
+class OptionsPanelRun : public ::testing::Test {
+protected:
+    test::WindowFixture fixture;
+    MainController& controller = fixture.controller();
+    platform::Settings& settings = fixture.settings();
+    std::vector<std::uint8_t> layer;
+    std::shared_ptr<BQResourceContent> group;
+
+    void SetUp() override {
+        ASSERT_TRUE(controller.loadWindow());
+        for (int i = 0; i < 32 * 32; ++i) layer.insert(layer.end(), {200, 0, 0, 100});
+        controller.setLayer(layer.data(), 32, 32, 32 * 4, "Layer");
+        controller.setImage(documents::RGBAImage::initWithRGBA(layer.data(), {32.0f, 32.0f}, 32 * 4));
+        controller.addResourceGroup();
+        group = controller.resourceContentArray.back();
+        group->depth8bit()->setResourceIsValid(true);
+        settings.setValue("BehaviorRenderMode", 1);
+        controller.buildResourceAll();
+        ASSERT_TRUE(eightBitImage());
+        ASSERT_EQ(eightBitImage()->pixelAt(5, 5)[3], 0);
+        ASSERT_TRUE(settings.save());
+    }
+    documents::RGBAImageRef eightBitImage() const { return group->depth8bit()->resourceImage(); }
+
+    // Every control of the panel bound to a setting, by its key.
+    std::map<std::string, QWidget*> controls() const {
+        std::map<std::string, QWidget*> found;
+        for (QWidget* control : controller.optionsPanel->findChildren<QWidget*>()) {
+            const QString key = control->property("gwSetting").toString();
+            if (!key.isEmpty()) found[key.toStdString()] = control;
+        }
+        return found;
+    }
+    std::map<std::string, platform::Value> values() const {
+        std::map<std::string, platform::Value> current;
+        for (const auto& [key, control] : controls()) current[key] = settings.value(key);
+        return current;
+    }
+    // What a user does to each control: another value, the threshold to 25 %.
+    void editEveryControl() {
+        for (const auto& [key, control] : controls()) {
+            if (auto* check = qobject_cast<QCheckBox*>(control)) {
+                check->toggle();
+            } else if (auto* popUp = qobject_cast<QComboBox*>(control)) {
+                popUp->setCurrentIndex((popUp->currentIndex() + 1) % popUp->count());
+            } else if (auto* spin = qobject_cast<QSpinBox*>(control)) {
+                spin->setValue(key == "WindowsAlphaThreshold" ? 25
+                               : spin->value() < spin->maximum() ? spin->value() + 1
+                                                                 : spin->minimum());
+            } else if (auto* line = qobject_cast<QLineEdit*>(control)) {
+                line->setText(line->text() + "/Icons");
+                emit line->editingFinished();
+            } else {
+                // Colour buttons open the colour dialog; the value it would give.
+                settings.setValue(key, "0.1 0.2 0.3 1");
+            }
+        }
+    }
+};
+
+TEST_F(OptionsPanelRun, CancelRestoresEverySettingOfThePanelAndBuildsTheSlotsAgain) {
+    const auto before = values();
+    ASSERT_GE(before.size(), 20u);
+    const documents::RGBAImageRef built = eightBitImage();
+    std::map<std::string, platform::Value> edited;
+    QTimer::singleShot(0, &controller, [&] {
+        editEveryControl();
+        edited = values();
+        controller.cancelOptions();
+    });
+    controller.showOptions();
+    for (const auto& [key, value] : before) {
+        EXPECT_NE(edited.at(key), value) << key << " was not edited";
+        EXPECT_EQ(settings.value(key), value) << key;
+    }
+    EXPECT_FALSE(settings.hasUnappliedChanges());
+    EXPECT_EQ(qobject_cast<QSpinBox*>(controls().at("WindowsAlphaThreshold"))->value(), 50);
+    // Built again, with the threshold kept: still transparent.
+    ASSERT_TRUE(eightBitImage());
+    EXPECT_NE(eightBitImage(), built);
+    EXPECT_EQ(eightBitImage()->pixelAt(5, 5)[3], 0);
+}
+
+TEST_F(OptionsPanelRun, AcceptKeepsEverySettingOfThePanelAndOnlyRefreshesTheReport) {
+    const auto before = values();
+    const documents::RGBAImageRef built = eightBitImage();
+    controller.reportScrollView->setPlainText("stale report");
+    std::map<std::string, platform::Value> edited;
+    QTimer::singleShot(0, &controller, [&] {
+        editEveryControl();
+        edited = values();
+        controller.acceptOptions();
+    });
+    controller.showOptions();
+    for (const auto& [key, value] : edited) {
+        EXPECT_NE(before.at(key), value) << key << " was not edited";
+        EXPECT_EQ(settings.value(key), value) << key;
+    }
+    EXPECT_FALSE(settings.hasUnappliedChanges());
+    EXPECT_DOUBLE_EQ(settings.doubleValue("WindowsAlphaThreshold"), 0.25);
+    // The slots keep their images until they are built again.
+    EXPECT_EQ(eightBitImage(), built);
+    EXPECT_NE(controller.reportScrollView->toPlainText(), "stale report");
 }
 
 TEST_F(SettingsPanels, AboutCountAndPixelsForThreeSavedFiles) {

@@ -57,6 +57,7 @@ class BQLayerResourceView;
 class BQMarqueeView;
 class BQResourceImageView;
 class SoundPlayer;
+class TableImageCache;
 
 class MainController : public QObject,
                        public ControllerState,
@@ -164,13 +165,22 @@ public:
     // Renders every valid slot of the group from its pixels (after a file is read).
     void setResourceContent(BQResourceContent& group);
     bool layerNameIsAvailable() const;
+    // Stores nothing: announces layerNameIsAvailableChanged, so that what
+    // follows the layer name reads it again (a new layer has come).
+    void setLayerNameIsAvailable();
     // The first built image, largest group first; null when nothing is built.
     documents::RGBAImageRef iconImage() const;
     // What the editing commands work on: this controller's document, the
     // array controller, the settings and the window.
     EditingContext editingContext();
 
+signals:
+    void layerNameIsAvailableChanged();
+
 private:
+    // Controls whose "gwEnabledBy" is "layerNameIsAvailable" are enabled
+    // only while the layer has a name.
+    void enableByLayerName();
     std::unique_ptr<EditingHooks> editingHooks_;
 
     // Capture and stepping
@@ -229,6 +239,8 @@ public:
 private:
     // The table's columns: size, state, then the 32-, 8-, 4- and 1-bit slots.
     void awakeTable();
+    // The cell images, made once per slot image.
+    std::shared_ptr<TableImageCache> tableImages_;
 
     // Scale and zoom
 
@@ -264,6 +276,11 @@ public:
 
 private:
     void dispatchZoom(void (MainController::*capture)(), void (MainController::*preview)());
+    // The view mode shows in the window: the area the zoom commands act on
+    // is framed in the highlight colour, and with neither area the zoom
+    // commands that pass on are greyed out. Follows InterfaceViewMode.
+    void awakeZoom();
+    void showViewMode(std::int32_t viewMode);
 
     // Presets
 
