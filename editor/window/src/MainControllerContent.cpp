@@ -39,8 +39,11 @@ bool MainController::layerNameIsAvailable() const { return gw::editor::layerName
 
 documents::RGBAImageRef MainController::iconImage() const { return gw::editor::iconImage(*resourceArrayController); }
 
-void MainController::observeValueForKeyPath(const std::string& keyPath) {
-    resourceContentDidChange(editingContext(), keyPath);
+void MainController::observeValueForKeyPath(const platform::KeyValueChange& change) {
+    if (change.isPrior)
+        resourceContentWillChange(editingContext(), change.keyPath);
+    else
+        resourceContentDidChange(editingContext(), change.keyPath);
 }
 
 }  // namespace gw::editor
