@@ -1,6 +1,7 @@
 #include "glyphwright/editor/core/ResourceCommands.hpp"
 
 #include <algorithm>
+#include <utility>
 
 #include "glyphwright/editor/core/CaptureStepping.hpp"
 #include "glyphwright/editor/core/ControllerState.hpp"
@@ -27,6 +28,10 @@ void forEachDepth(BQResourceContent& group, Operation operation) {
 void renderSlot(const DepthRenderSettings& settings, BQDepthContent& slot) {
     slot.setRenderMode(settings.renderMode, settings.colorTable);
     slot.buildImagesWithThreshold(settings.alphaThreshold, settings.previewMode);
+}
+
+bool isSizeKeyPath(std::string_view keyPath) {
+    return keyPath == contentKeyPathTo("resourceWidth") || keyPath == contentKeyPathTo("resourceHeight");
 }
 
 bool endsWith(std::string_view text, std::string_view suffix) {
@@ -247,10 +252,25 @@ std::vector<std::string> observedContentKeyPaths() {
     return keyPaths;
 }
 
+void resourceContentWillChange(const EditingContext& context, std::string_view keyPath) {
+    if (!isSizeKeyPath(keyPath)) return;
+    auto& sizes = context.state._groupSizesBeforeChange;
+    sizes.clear();
+    for (const auto& group : context.state.resourceContentArray)
+        if (group) sizes.push_back({group, group->resourceWidth(), group->resourceHeight()});
+}
+
 void resourceContentDidChange(const EditingContext& context, std::string_view keyPath) {
-    if (keyPath == contentKeyPathTo("resourceWidth") || keyPath == contentKeyPathTo("resourceHeight")) {
+    if (isSizeKeyPath(keyPath)) {
         // A group whose size changed must not keep the pixels of its old size.
-        if (const auto group = selectedGroup(context)) clearResourceContent(*group);
+        // The notes serve one notice: a notice that comes without its notice
+        // before finds none and clears nothing.
+        const auto sizes = std::exchange(context.state._groupSizesBeforeChange, {});
+        for (const auto& before : sizes) {
+            const auto group = before.group.lock();
+            if (group && (group->resourceWidth() != before.width || group->resourceHeight() != before.height))
+                clearResourceContent(*group);
+        }
     }
     if (endsWith(keyPath, "resourceOffsetX") || endsWith(keyPath, "resourceOffsetY"))
         context.hooks.refreshMarqueeView();

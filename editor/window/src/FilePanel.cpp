@@ -30,4 +30,11 @@ void FilePanel::accept()
     QFileDialog::accept();
 }
 
+void FilePanel::done(int result)
+{
+    QFileDialog::done(result);
+    // Also where no window manager hands the keys back.
+    if (QWidget* owner = parentWidget()) owner->window()->activateWindow();
+}
+
 }  // namespace gw::editor

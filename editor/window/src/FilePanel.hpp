@@ -23,6 +23,8 @@ public:
     QString chosenPath() const;
 
     void accept() override;
+    // The editor window takes the keys again when the panel ends.
+    void done(int result) override;
 
 private:
     std::function<bool()> choosesFolder_;

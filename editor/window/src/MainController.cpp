@@ -343,8 +343,8 @@ void MainController::observeContent() {
             keyPaths.push_back(contentKeyPathTo(depth, key));
     for (const auto& keyPath : keyPaths) {
         contentObservations_.push_back(resourceArrayController->addObserver(
-            keyPath, {.deliverNewValue = true, .deliverPrior = false},
-            [this](const platform::KeyValueChange& change) { observeValueForKeyPath(change.keyPath); }));
+            keyPath, {.deliverNewValue = true, .deliverPrior = true},
+            [this](const platform::KeyValueChange& change) { observeValueForKeyPath(change); }));
     }
 }
 

@@ -57,8 +57,11 @@ void MainController::enableByLayerName() {
 
 documents::RGBAImageRef MainController::iconImage() const { return gw::editor::iconImage(*resourceArrayController); }
 
-void MainController::observeValueForKeyPath(const std::string& keyPath) {
-    resourceContentDidChange(editingContext(), keyPath);
+void MainController::observeValueForKeyPath(const platform::KeyValueChange& change) {
+    if (change.isPrior)
+        resourceContentWillChange(editingContext(), change.keyPath);
+    else
+        resourceContentDidChange(editingContext(), change.keyPath);
 }
 
 }  // namespace gw::editor

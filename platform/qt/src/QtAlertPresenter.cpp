@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPixmap>
+#include <QPointer>
 #include <QPushButton>
 #include <QString>
 
@@ -32,6 +33,15 @@ QImage largestImage(const std::filesystem::path& file) {
         if (qint64{image.width()} * image.height() > qint64{largest.width()} * largest.height()) largest = image;
     }
     return largest;
+}
+
+// Without a window manager nobody hands the keys back when the box closes:
+// the window that had them takes them again, with its own focus widget.
+void restoreKeyboardFocus(QWidget* window) {
+    if (!window || !window->isVisible()) return;
+    window->activateWindow();
+    QWidget* focus = window->focusWidget();
+    (focus ? focus : window)->setFocus(Qt::ActiveWindowFocusReason);
 }
 
 }  // namespace
@@ -78,8 +88,12 @@ std::int32_t QtAlertPresenter::runModal(const Alert& alert) {
         logFormat("ShowAlert: %@: %@", alert.messageText, alert.informativeText.value_or(std::string()));
         return 1;
     }
-    auto messageBox = makeMessageBox(alert, parent_ ? parent_() : nullptr, resources_);
+    QWidget* parent = parent_ ? parent_() : nullptr;
+    QPointer<QWidget> previous = QApplication::activeWindow();
+    if (!previous && parent) previous = parent->window();
+    auto messageBox = makeMessageBox(alert, parent, resources_);
     messageBox.box->exec();
+    restoreKeyboardFocus(previous);
     const auto* clicked = messageBox.box->clickedButton();
     return clicked && clicked == messageBox.alternateButton ? 0 : 1;
 }

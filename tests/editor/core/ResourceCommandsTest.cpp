@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+#include <string>
+
 #include "glyphwright/editor/core/CaptureStepping.hpp"
 #include "glyphwright/editor/core/EditingKeys.hpp"
 #include "glyphwright/editor/core/ResourceCommands.hpp"
@@ -184,14 +188,109 @@ class ContentObserverTest : public ResourceCommandsTest {
 protected:
     ContentObserverTest() {
         for (const std::string& keyPath : observedContentKeyPaths())
-            observations.push_back(resources.addObserver(keyPath, {.deliverNewValue = true},
+            observations.push_back(resources.addObserver(keyPath, {.deliverNewValue = true, .deliverPrior = true},
                                                          [this](const platform::KeyValueChange& change) {
-                                                             if (!change.isPrior)
+                                                             if (change.isPrior)
+                                                                 resourceContentWillChange(context(), change.keyPath);
+                                                             else
                                                                  resourceContentDidChange(context(), change.keyPath);
                                                          }));
     }
     std::vector<platform::ObservationId> observations;
 };
+
+// Every valid slot of the group holds pixels and its resource image.
+bool isBuilt(const BQResourceContent& group) {
+    bool any = false;
+    for (std::int32_t depth : {kIMDepth32Bit, kIMDepth8Bit, kIMDepth4Bit, kIMDepth1Bit}) {
+        const auto slot = group.contentForDepth(depth);
+        if (!slot->resourceIsValid()) continue;
+        if (!slot->hasPixels() || !slot->resourceImage()) return false;
+        any = true;
+    }
+    return any;
+}
+
+// A change of the list's membership announces the size key paths of every
+// group; no group's size changed, so every group keeps what was built.
+TEST_F(ContentObserverTest, MembershipChangesKeepEveryGroupsPixels) {
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+        std::size_t groupsAfter;
+    };
+    const Case cases[] = {
+        {"add a group", [this] { addResourceGroup(context()); }, 4},
+        // The row of the removed group then holds the next one.
+        {"remove the selected group", [this] { removeResourceGroup(context()); }, 2},
+        {"a group read from a file joins",
+         [this] {
+             resources.contentWillChange();
+             state.resourceContentArray.push_back(BQResourceContent::create());
+             resources.contentDidChange();
+         },
+         4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        state.resourceContentArray.clear();
+        resources.rearrangeObjects();
+        // Rows 0, 1, 2 in table order; the middle one is selected.
+        const auto large = addGroup(32, 32, {{kIMDepth32Bit, 0, 0}, {kIMDepth8Bit, 0, 0}});
+        const auto middle = addGroup(16, 16, {{kIMDepth32Bit, 32, 0}});
+        const auto small = addGroup(8, 8, {{kIMDepth32Bit, 48, 0}, {kIMDepth1Bit, 48, 8}});
+        buildResourceAll(context());
+        select(middle, 0);
+        c.change();
+        for (const auto& group : {large, middle, small}) {
+            const auto& groups = state.resourceContentArray;
+            if (std::find(groups.begin(), groups.end(), group) == groups.end()) continue;
+            EXPECT_TRUE(isBuilt(*group)) << group->resourceWidth();
+        }
+        EXPECT_EQ(state.resourceContentArray.size(), c.groupsAfter);
+    }
+}
+
+// Only the group whose size really changed loses its pixels, whichever row
+// is selected.
+TEST_F(ContentObserverTest, OnlyARealSizeChangeEmptiesAGroup) {
+    struct Case {
+        const char* name;
+        std::int32_t resizedIndex;  // storage index of the group changed
+        std::int32_t width;
+        std::int32_t height;
+        bool emptied;
+    };
+    const Case cases[] = {
+        {"the selected group to 48 by 48", 0, 48, 48, true},
+        {"another group's width", 1, 24, 16, true},
+        {"another group's height", 1, 16, 20, true},
+        {"the selected group to its own size", 0, 32, 32, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        state.resourceContentArray.clear();
+        resources.rearrangeObjects();
+        const auto selected = addGroup(32, 32, {{kIMDepth32Bit, 0, 0}, {kIMDepth8Bit, 0, 0}});
+        const auto other = addGroup(16, 16, {{kIMDepth32Bit, 32, 0}});
+        buildResourceAll(context());
+        select(selected, 0);
+        hooks.modified = false;
+
+        const auto resized = state.resourceContentArray[static_cast<std::size_t>(c.resizedIndex)];
+        // As the inspector's bindings would: through key-value coding.
+        resized->setValueForKey(c.width, "resourceWidth");
+        resized->setValueForKey(c.height, "resourceHeight");
+        ASSERT_EQ(resized->resourceSizeName(), std::to_string(c.width) + "x" + std::to_string(c.height));
+        EXPECT_EQ(isBuilt(*resized), !c.emptied);
+        if (c.emptied) {
+            EXPECT_FALSE(resized->depth32bit()->previewImage());
+        }
+        const auto untouched = resized == selected ? other : selected;
+        EXPECT_TRUE(isBuilt(*untouched));
+        EXPECT_TRUE(hooks.modified);
+    }
+}
 
 TEST_F(ContentObserverTest, ASizeChangeEmptiesTheSelectedGroup) {
     const auto group = addGroup(16, 16, {{kIMDepth32Bit, 0, 0}, {kIMDepth8Bit, 0, 0}});

@@ -171,6 +171,27 @@ TEST_F(EditingWindowTest, AClickOnTheLayerPicksTheSmallestSlotAndTheArrowsNudgeI
     EXPECT_EQ(controller().ratio(), "1x of 16x16");
 }
 
+// Adding a group announces every group's size; only the standard size,
+// which really changes the selected group's size, empties it.
+TEST_F(EditingWindowTest, AddingAGroupKeepsThePixelsOfTheSelectedOneAndAResizeEmptiesIt) {
+    addGroup();
+    controller().buildResourceAll();
+    const auto built = controller().resourceContentArray.back();
+    ASSERT_TRUE(built->depth32bit()->hasPixels());
+    ASSERT_EQ(controller().resourceTableView->selectedRow(), 0);
+
+    addGroup();
+    EXPECT_TRUE(built->depth32bit()->hasPixels());
+    EXPECT_TRUE(built->depth32bit()->resourceImage());
+
+    controller().resourceTableView->selectRow(controller().resourceArrayController->indexOfObject(built.get()));
+    controller().standardSizePopUpButton->setCurrentIndex(controller().standardSizePopUpButton->findData(16));
+    controller().setStandardSize();
+    ASSERT_EQ(built->resourceWidth(), 16);
+    EXPECT_FALSE(built->depth32bit()->hasPixels());
+    EXPECT_FALSE(built->depth32bit()->resourceImage());
+}
+
 TEST_F(EditingWindowTest, BuildingShowsThePreviewOfTheSelectedSlot) {
     addGroup();
     controller().buildResourceAll();

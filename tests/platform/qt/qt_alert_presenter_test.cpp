@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
@@ -128,6 +129,53 @@ TEST_F(QtAlertPresenterTest, ReportsTheChosenButton) {
     EXPECT_EQ(presenter.runModal(makeAlert(true)), 0);
     clickWhenShown(false);
     EXPECT_EQ(presenter.runModal(makeAlert(true)), 1);
+}
+
+// Where no window manager hands the keys back, the presenter does: to the
+// window that was active before the box, else to the parent's window, each
+// with the widget that had its focus.
+TEST_F(QtAlertPresenterTest, GivesTheKeysBackWhenTheBoxCloses) {
+    enum class Before { Parent, OtherWindow, NoWindow };
+    struct Case {
+        const char* name;
+        Before activeBefore;
+    };
+    const Case cases[] = {
+        {"the parent was active", Before::Parent},
+        {"another window was active", Before::OtherWindow},
+        {"no window was active", Before::NoWindow},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QWidget editor;
+        auto* editorField = new QLineEdit(&editor);
+        new QLineEdit(&editor);
+        QWidget other;
+        auto* otherField = new QLineEdit(&other);
+        editor.show();
+        other.show();
+        const bool otherActive = c.activeBefore == Before::OtherWindow;
+        QWidget& expected = otherActive ? other : editor;
+        QLineEdit* field = otherActive ? otherField : editorField;
+        expected.activateWindow();
+        field->setFocus();
+        if (c.activeBefore == Before::NoWindow) {
+            // A window that goes away leaves none active behind it.
+            QWidget passing;
+            passing.show();
+            passing.activateWindow();
+            QCoreApplication::processEvents();
+        }
+        QCoreApplication::processEvents();
+        ASSERT_EQ(QApplication::activeWindow(), c.activeBefore == Before::NoWindow ? nullptr : &expected);
+
+        QtAlertPresenter presenter([&editor] { return &editor; });
+        clickWhenShown(false);
+        EXPECT_EQ(presenter.runModal(makeAlert(false)), 1);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(QApplication::activeWindow(), &expected);
+        EXPECT_EQ(QApplication::focusWidget(), field);
+    }
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 // MainController holds one; the rules in this library read and change it.
 
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 #include "glyphwright/documents/BQResourceContent.h"
 #include "glyphwright/platform/geometry.hpp"
@@ -40,6 +42,15 @@ struct ControllerState {
     std::int32_t _layerHeight = 0;
     std::int32_t _layerRowBytes = 0;
     const char* _layerName = nullptr;
+
+    // Resource commands: every group's size when a size notice began, so the
+    // notice after it empties only a group whose size really changed.
+    struct GroupSize {
+        std::weak_ptr<BQResourceContent> group;
+        std::int32_t width = 0;
+        std::int32_t height = 0;
+    };
+    std::vector<GroupSize> _groupSizesBeforeChange;
 };
 
 }  // namespace gw::editor

@@ -67,7 +67,12 @@ documents::RGBAImageRef iconImage(const ResourceArrayController& resources);
 // The twenty key paths observed on the array controller, in the order they
 // are registered: the group keys, then each slot key for the four depths.
 std::vector<std::string> observedContentKeyPaths();
-// Runs after every change notice of an observed key path.
+// Runs on the notice sent before a change of an observed key path: for the
+// size key paths it notes every group's size.
+void resourceContentWillChange(const EditingContext& context, std::string_view keyPath);
+// Runs after every change notice of an observed key path. A group whose size
+// differs from the size noted before loses its pixels and images; a change of
+// the list's membership announces the size key paths too, and clears nothing.
 void resourceContentDidChange(const EditingContext& context, std::string_view keyPath);
 
 }  // namespace gw::editor

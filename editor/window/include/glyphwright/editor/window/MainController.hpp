@@ -160,8 +160,9 @@ public slots:
     void removeResourceGroup();
 
 public:
-    // A group's or a slot's observed property changed (the twenty key paths).
-    void observeValueForKeyPath(const std::string& keyPath);
+    // A group's or a slot's observed property is about to change or changed
+    // (the twenty key paths; both notices come).
+    void observeValueForKeyPath(const platform::KeyValueChange& change);
     // Renders every valid slot of the group from its pixels (after a file is read).
     void setResourceContent(BQResourceContent& group);
     bool layerNameIsAvailable() const;

@@ -24,6 +24,8 @@ public:
     explicit QtAlertPresenter(std::function<QWidget*()> parent = {}, std::optional<Bundle> resources = std::nullopt);
 
     // Needs a QApplication; without one the alert goes to the console log and answers 1.
+    // When the box closes, the window that was active before it (else the
+    // parent's window) is active again and has the keyboard focus.
     std::int32_t runModal(const Alert& alert) override;
 
     struct MessageBox {
