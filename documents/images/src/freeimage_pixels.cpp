@@ -56,13 +56,6 @@ DecodedImage DecodeImage(FREE_IMAGE_FORMAT format, std::span<const uint8_t> byte
   return image;
 }
 
-std::span<const uint8_t> StreamBytes(FIMEMORY* stream) {
-  BYTE* data = nullptr;
-  DWORD size = 0;
-  if (stream == nullptr || !FreeImage_AcquireMemory(stream, &data, &size) || data == nullptr) return {};
-  return {data, size};
-}
-
 MemoryPtr SaveToMemoryStream(FREE_IMAGE_FORMAT format, FIBITMAP* bitmap, int flags) {
   EnsureFreeImageStarted();
   if (bitmap == nullptr) return nullptr;

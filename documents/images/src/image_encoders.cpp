@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <span>
 
 #include "glyphwright/documents/images/freeimage_pixels.hpp"
 #include "glyphwright/engine/IMPixels.h"
 #include "glyphwright/engine/IMResourceGroup.h"
+#include "glyphwright/platform/codecs/png_encoder.hpp"
 
 namespace gw::images {
 
@@ -98,9 +100,9 @@ MemoryPtr EncodeGif(const IndexedImage& image) {
 }
 
 MemoryPtr EncodePng(const uint8_t* rgba, int32_t width, int32_t height) {
-  BitmapPtr bitmap = BitmapFromRgba(rgba, width, height, static_cast<std::size_t>(width) * 4);
-  if (!bitmap) return nullptr;
-  return SaveToMemoryStream(FIF_PNG, bitmap.get(), PNG_DEFAULT);
+  if (rgba == nullptr || width < 1 || height < 1) return nullptr;
+  const std::span<const uint8_t> rows(rgba, static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
+  return codecs::EncodePngStream(rows, static_cast<uint32_t>(width), static_cast<uint32_t>(height), codecs::PngOptions{});
 }
 
 MemoryPtr EncodeTiff(const uint8_t* rgba, int32_t width, int32_t height, uint32_t dotsPerMeter) {

@@ -3,15 +3,17 @@
 #include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "glyphwright/documents/SaveContext.h"
 #include "glyphwright/documents/images/freeimage_pixels.hpp"
-#include "glyphwright/documents/images/rgba_png.hpp"
 #include "glyphwright/documents/windows/ico_format.hpp"
 #include "glyphwright/engine/IMPixels.h"
 #include "glyphwright/engine/IMResourceGroup.h"
+#include "glyphwright/platform/codecs/png_encoder.hpp"
 #include "glyphwright/platform/console_log.hpp"
 
 int sortResourceMap(const ResourceMapEntry* a, const ResourceMapEntry* b) {
@@ -54,19 +56,21 @@ const uint8_t* PngPixels(const ResourceMapEntry& entry, uint8_t threshold, std::
 std::shared_ptr<const std::vector<uint8_t>> MakePngEntry(const ResourceMapEntry& entry, uint8_t threshold) {
   std::vector<uint8_t> mapped;
   const uint8_t* rgba = PngPixels(entry, threshold, mapped);
-  gw::images::BitmapPtr bitmap;
-  if (rgba != nullptr) bitmap = gw::images::BitmapFromRgba(rgba, kPngSide, kPngSide, kPngSide * 4);
-  if (!bitmap) {
+  if (rgba == nullptr) {
     gw::platform::logLine("BuildIconData: Reducing pixels failed - saving as normal icon");
     return nullptr;
   }
-  const gw::images::MemoryPtr stream = gw::images::EncodeRgbaPngStream(bitmap.get(), rgba, kPngSide, kPngSide);
-  const std::span<const uint8_t> bytes = stream ? gw::images::StreamBytes(stream.get()) : std::span<const uint8_t>();
-  if (bytes.empty()) {
+  // Icon readers that expect RGBA (ours among them) refuse an RGB entry, so
+  // opaque entries stay RGBA too. Entries are small; the fastest deflate level
+  // costs little in size.
+  const gw::codecs::PngOptions options{gw::codecs::PngColour::kAlwaysRgba, false, gw::codecs::PngCompression::kFastest};
+  std::optional<std::vector<uint8_t>> png = gw::codecs::EncodePng(
+      std::span<const uint8_t>(rgba, static_cast<std::size_t>(kPngSide) * kPngSide * 4), kPngSide, kPngSide, options);
+  if (!png) {
     gw::platform::logLine("BuildIconData: FreeImage_SaveToMemory failed - saving as normal icon");
     return nullptr;
   }
-  return std::make_shared<const std::vector<uint8_t>>(bytes.begin(), bytes.end());
+  return std::make_shared<const std::vector<uint8_t>>(std::move(*png));
 }
 
 // What a slot's image in an icon file is made from, with the settings that shape it.

@@ -16,4 +16,11 @@ MemoryPtr OpenMemoryReading(std::span<const std::uint8_t> bytes) {
   return MemoryPtr(FreeImage_OpenMemory(const_cast<BYTE*>(bytes.data()), static_cast<DWORD>(bytes.size())));
 }
 
+std::span<const std::uint8_t> StreamBytes(FIMEMORY* stream) {
+  BYTE* data = nullptr;
+  DWORD size = 0;
+  if (stream == nullptr || !FreeImage_AcquireMemory(stream, &data, &size) || data == nullptr) return {};
+  return {data, size};
+}
+
 }  // namespace gw::codecs

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "glyphwright/platform/codecs/freeimage_handles.hpp"
+#include "glyphwright/platform/codecs/png_encoder.hpp"
 #include "glyphwright/platform/codecs/png_header.hpp"
 #include "glyphwright/platform/codecs/rgba_pixels.hpp"
 #include "glyphwright/platform/mac/icns_argb.hpp"
@@ -36,32 +37,14 @@ std::optional<std::pair<std::uint32_t, std::uint32_t>> PngDimensions(std::span<c
   return std::make_pair(header->width, header->height);
 }
 
-namespace {
-
-std::optional<std::vector<std::uint8_t>> EncodeUncached(std::span<const std::uint8_t> pixels, std::uint32_t width,
-                                                        std::uint32_t height, PixelOrder order) {
-  Bitmap bitmap(FreeImage_Allocate(static_cast<int>(width), static_cast<int>(height), 32, FI_RGBA_RED_MASK,
-                                   FI_RGBA_GREEN_MASK, FI_RGBA_BLUE_MASK));
-  if (!bitmap) return std::nullopt;
-  const std::vector<std::uint8_t> rgba = order == PixelOrder::kARGB ? ArgbToRgba(pixels) : std::vector<std::uint8_t>{};
-  codecs::CopyRgbaToBitmap(order == PixelOrder::kARGB ? rgba.data() : pixels.data(), std::size_t{width} * 4,
-                           bitmap.get());
-  Memory memory(FreeImage_OpenMemory());
-  if (!memory || !FreeImage_SaveToMemory(FIF_PNG, bitmap.get(), memory.get(), PNG_Z_BEST_SPEED)) {
-    return std::nullopt;
-  }
-  BYTE* bytes = nullptr;
-  DWORD size = 0;
-  if (!FreeImage_AcquireMemory(memory.get(), &bytes, &size) || bytes == nullptr) return std::nullopt;
-  return std::vector<std::uint8_t>(bytes, bytes + size);
-}
-
-}  // namespace
-
 std::optional<std::vector<std::uint8_t>> EncodePng(std::span<const std::uint8_t> pixels, std::uint32_t width,
                                                    std::uint32_t height, PixelOrder order) {
   if (width == 0 || height == 0 || pixels.size() / 4 / width < height) return std::nullopt;
-  return EncodeUncached(pixels.first(std::size_t{width} * height * 4), width, height, order);
+  const std::span<const std::uint8_t> used = pixels.first(std::size_t{width} * height * 4);
+  const std::vector<std::uint8_t> rgba = order == PixelOrder::kARGB ? ArgbToRgba(used) : std::vector<std::uint8_t>{};
+  const codecs::PngOptions options{codecs::PngColour::kRgbWhenOpaque, true, codecs::PngCompression::kFastest};
+  return codecs::EncodePng(order == PixelOrder::kARGB ? std::span<const std::uint8_t>(rgba) : used, width, height,
+                           options);
 }
 
 std::optional<RgbaPixels> DecodePng(std::span<const std::uint8_t> data, std::uint32_t maxDimension) {

@@ -7,9 +7,9 @@
 
 #include "engine_groups.hpp"
 #include "glyphwright/documents/images/freeimage_pixels.hpp"
-#include "glyphwright/documents/images/rgba_png.hpp"
 #include "glyphwright/documents/windows/ico_builder.hpp"
 #include "glyphwright/documents/windows/ico_entries.hpp"
+#include "glyphwright/platform/codecs/png_header.hpp"
 #include "glyphwright/platform/console_log.hpp"
 #include "ico_bytes_by_hand.hpp"
 
@@ -122,7 +122,9 @@ TEST(IcoRoundTrip, OpaqueTwoFiftySixImagesStayRgbaPngAndReadBack) {
   const auto file = gw::ico::BuildIconFile(map, 128, true);
   ASSERT_TRUE(file);
   const std::span<const uint8_t> png(file->data() + 22, file->size() - 22);
-  EXPECT_EQ(gw::images::PngColorType(png), 6);
+  const auto header = gw::codecs::ReadPngHeader(png);
+  ASSERT_TRUE(header);
+  EXPECT_EQ(header->colorType, 6);
 
   Document document;
   EXPECT_EQ(gw::ico::ReadIconEntries(*file, document.Handlers()), 0);

@@ -38,6 +38,6 @@ std::optional<std::vector<uint8_t>> EncodeImage(FREE_IMAGE_FORMAT format, FIBITM
 MemoryPtr SaveToMemoryStream(FREE_IMAGE_FORMAT format, FIBITMAP* bitmap, int flags);
 
 // The bytes held by a memory stream (valid while the stream lives).
-std::span<const uint8_t> StreamBytes(FIMEMORY* stream);
+using codecs::StreamBytes;
 
 }  // namespace gw::images

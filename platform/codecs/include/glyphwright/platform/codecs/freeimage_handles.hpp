@@ -36,4 +36,8 @@ void EnsureFreeImageStarted();
 // the library cannot address that many bytes. Callers set their own limits.
 MemoryPtr OpenMemoryReading(std::span<const std::uint8_t> bytes);
 
+// The bytes held by a memory stream (valid while the stream lives and is not
+// written to); empty for a null stream.
+std::span<const std::uint8_t> StreamBytes(FIMEMORY* stream);
+
 }  // namespace gw::codecs

@@ -24,9 +24,8 @@ std::optional<std::pair<std::uint32_t, std::uint32_t>> PngDimensions(std::span<c
 
 enum class PixelOrder { kRGBA, kARGB };
 
-// Encodes straight-alpha pixels as an 8-bit RGBA PNG; none when the codec
-// fails. The save command writes the same images into several files in a
-// row, so the last few encodings are kept and reused for identical pixels.
+// Encodes straight-alpha pixels as an 8-bit PNG (RGB when every pixel is
+// opaque) with the library's resolution chunk; none when the codec fails.
 std::optional<std::vector<std::uint8_t>> EncodePng(std::span<const std::uint8_t> pixels, std::uint32_t width,
                                                    std::uint32_t height, PixelOrder order = PixelOrder::kRGBA);
 
