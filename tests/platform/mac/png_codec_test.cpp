@@ -11,8 +11,8 @@ std::vector<std::uint8_t> Pixels(std::uint32_t size, std::uint8_t seed) {
   return pixels;
 }
 
-// Recent encodings are reused: a reused one must belong to the same pixels
-// in the same order, never to another image of the same size.
+// Each encoding belongs to its own pixels in their own order, never to
+// another image of the same size encoded before it.
 TEST(PngCodec, EncodingsOfDifferentPixelsNeverMix) {
   const auto first = Pixels(64, 1);
   const auto second = Pixels(64, 2);
