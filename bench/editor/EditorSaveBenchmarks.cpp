@@ -9,10 +9,10 @@
 #include <string>
 
 #include "format_writers.hpp"
-#include "glyphwright/documents/images/ImageWriters.h"
-#include "glyphwright/documents/mac/MacICNS.h"
-#include "glyphwright/documents/mac/MacResource.h"
-#include "glyphwright/documents/windows/WinICO.h"
+#include "glyphwright/documents/images/ImageWriters.hpp"
+#include "glyphwright/documents/mac/MacICNS.hpp"
+#include "glyphwright/documents/mac/MacResource.hpp"
+#include "glyphwright/documents/windows/WinICO.hpp"
 #include "glyphwright/editor/core/OutputNaming.hpp"
 #include "glyphwright/editor/core/SaveCommands.hpp"
 #include "glyphwright/platform/alert.hpp"

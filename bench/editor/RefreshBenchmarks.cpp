@@ -6,7 +6,7 @@
 #include <filesystem>
 
 #include "SampleDocument.hpp"
-#include "glyphwright/documents/RGBAImage.h"
+#include "glyphwright/documents/RGBAImage.hpp"
 #include "glyphwright/editor/window/MainController.hpp"
 #include "glyphwright/platform/settings.hpp"
 

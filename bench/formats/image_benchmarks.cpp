@@ -7,7 +7,7 @@
 #include <string>
 
 #include "format_writers.hpp"
-#include "glyphwright/documents/images/ImageWriters.h"
+#include "glyphwright/documents/images/ImageWriters.hpp"
 #include "glyphwright/platform/alert.hpp"
 #include "glyphwright/platform/console_log.hpp"
 

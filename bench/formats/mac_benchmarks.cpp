@@ -7,10 +7,10 @@
 #include <string>
 
 #include "format_writers.hpp"
-#include "glyphwright/documents/mac/IconFamilyFile.h"
-#include "glyphwright/documents/mac/MacICNS.h"
-#include "glyphwright/documents/mac/MacIconFamily.h"
-#include "glyphwright/documents/mac/MacResource.h"
+#include "glyphwright/documents/mac/IconFamilyFile.hpp"
+#include "glyphwright/documents/mac/MacICNS.hpp"
+#include "glyphwright/documents/mac/MacIconFamily.hpp"
+#include "glyphwright/documents/mac/MacResource.hpp"
 #include "glyphwright/platform/console_log.hpp"
 #include "glyphwright/platform/settings.hpp"
 

@@ -1,8 +1,8 @@
 // The Mac formats: icns as one file and one per group, a resource file with
 // the older classic icons, and a folder icon.
 #include "format_writers.hpp"
-#include "glyphwright/documents/mac/MacICNS.h"
-#include "glyphwright/documents/mac/MacResource.h"
+#include "glyphwright/documents/mac/MacICNS.hpp"
+#include "glyphwright/documents/mac/MacResource.hpp"
 #include "glyphwright/platform/settings.hpp"
 
 namespace gw::bench {

@@ -2,8 +2,8 @@
 // (plain, compressed and both), a favicon, BMP, GIF, PNG, TIFF per group and
 // the multi-page TIFF.
 #include "format_writers.hpp"
-#include "glyphwright/documents/images/ImageWriters.h"
-#include "glyphwright/documents/windows/WinICO.h"
+#include "glyphwright/documents/images/ImageWriters.hpp"
+#include "glyphwright/documents/windows/WinICO.hpp"
 #include "glyphwright/platform/settings.hpp"
 
 namespace gw::bench {

@@ -10,7 +10,7 @@
 #include <system_error>
 
 #include "format_writers.hpp"
-#include "glyphwright/documents/SaveContext.h"
+#include "glyphwright/documents/SaveContext.hpp"
 #include "glyphwright/platform/console_log.hpp"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "EngineInternal.h"
+#include "EngineInternal.hpp"
 
 #include <cstring>
 #include <limits>

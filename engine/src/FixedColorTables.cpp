@@ -1,5 +1,5 @@
 // The six fixed system colour tables.
-#include "glyphwright/engine/IMColorTables.h"
+#include "glyphwright/engine/IMColorTables.hpp"
 
 // Windows 2-colour table: black first.
 const uint8_t Win1Bit[2 * 3] = {

@@ -3,7 +3,7 @@
 #include <memory>
 #include <new>
 
-#include "glyphwright/engine/IMColorTables.h"
+#include "glyphwright/engine/IMColorTables.hpp"
 #include "glyphwright/engine/IMResourceGroup.h"
 
 namespace {

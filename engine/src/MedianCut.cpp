@@ -1,7 +1,7 @@
 // Median-cut adaptive colour tables over a 64x64x64 histogram.
 #include <algorithm>
 
-#include "glyphwright/engine/IMColorTables.h"
+#include "glyphwright/engine/IMColorTables.hpp"
 
 namespace {
 

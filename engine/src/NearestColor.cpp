@@ -1,4 +1,4 @@
-#include "NearestColor.h"
+#include "NearestColor.hpp"
 
 #include <algorithm>
 #include <climits>

@@ -1,5 +1,5 @@
 // Turning the packed data and mask of an icon file back into a slot's RGBA pixels.
-#include "EngineInternal.h"
+#include "EngineInternal.hpp"
 #include "glyphwright/engine/IMPixels.h"
 #include "glyphwright/engine/IMResourceGroup.h"
 

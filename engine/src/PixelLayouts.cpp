@@ -1,7 +1,7 @@
 // Moving 32-bit slot pixels in and out in the byte layouts of other image libraries.
 #include <algorithm>
 
-#include "EngineInternal.h"
+#include "EngineInternal.hpp"
 #include "glyphwright/engine/IMPixels.h"
 #include "glyphwright/engine/IMResourceGroup.h"
 

@@ -1,8 +1,8 @@
 // Preview of a palette slot (IMMapPixels) and packing of slot pixels into icon data (IMReducePixels).
 #include <cstring>
 
-#include "EngineInternal.h"
-#include "NearestColor.h"
+#include "EngineInternal.hpp"
+#include "NearestColor.hpp"
 #include "glyphwright/engine/IMPixels.h"
 #include "glyphwright/engine/IMResourceGroup.h"
 

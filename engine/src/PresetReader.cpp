@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <string>
 
-#include "PresetScanner.h"
+#include "PresetScanner.hpp"
 #include "glyphwright/engine/IMPreset.h"
 #include "glyphwright/engine/IMResourceGroup.h"
 

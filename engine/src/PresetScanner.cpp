@@ -1,4 +1,4 @@
-#include "PresetScanner.h"
+#include "PresetScanner.hpp"
 
 #include <algorithm>
 #include <cctype>

@@ -1,5 +1,5 @@
 // Sizes of packed 1-, 4-, 8- and 32-bit data and masks of a slot.
-#include "EngineInternal.h"
+#include "EngineInternal.hpp"
 #include "glyphwright/engine/IMResourceGroup.h"
 
 using namespace gw::engine;

@@ -2,7 +2,7 @@
 #include <cstring>
 #include <new>
 
-#include "EngineInternal.h"
+#include "EngineInternal.hpp"
 #include "glyphwright/engine/IMResourceGroup.h"
 
 using namespace gw::engine;

@@ -1,7 +1,7 @@
 // Adding, removing and changing the fields of depth slots.
 #include <cstring>
 
-#include "EngineInternal.h"
+#include "EngineInternal.hpp"
 #include "glyphwright/engine/IMResourceGroup.h"
 
 using namespace gw::engine;

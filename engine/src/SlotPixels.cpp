@@ -1,7 +1,7 @@
 // Filling a slot's pixel buffer: capture from a source image, blank allocation, copy between groups.
 #include <cstring>
 
-#include "EngineInternal.h"
+#include "EngineInternal.hpp"
 #include "glyphwright/engine/IMResourceGroup.h"
 
 using namespace gw::engine;

@@ -1,5 +1,5 @@
 // Read-only queries of depth slots, with the clone walk for offsets and pixels.
-#include "EngineInternal.h"
+#include "EngineInternal.hpp"
 #include "glyphwright/engine/IMResourceGroup.h"
 
 using namespace gw::engine;

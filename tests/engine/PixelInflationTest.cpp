@@ -4,7 +4,7 @@
 #include <cstring>
 #include <vector>
 
-#include "EngineTestSupport.h"
+#include "EngineTestSupport.hpp"
 
 namespace gw::engine::test {
 namespace {

@@ -6,7 +6,7 @@
 #include <random>
 #include <vector>
 
-#include "EngineTestSupport.h"
+#include "EngineTestSupport.hpp"
 
 namespace gw::engine::test {
 namespace {

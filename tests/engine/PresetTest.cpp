@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "EngineTestSupport.h"
+#include "EngineTestSupport.hpp"
 #include "glyphwright/testing/temporary_folder.hpp"
 
 namespace gw::engine::test {

@@ -6,7 +6,7 @@
 #include <string>
 #include <utility>
 
-#include "EngineTestSupport.h"
+#include "EngineTestSupport.hpp"
 
 namespace gw::engine::test {
 namespace {

@@ -4,7 +4,7 @@
 #include <climits>
 #include <cstring>
 
-#include "EngineTestSupport.h"
+#include "EngineTestSupport.hpp"
 
 namespace gw::engine::test {
 namespace {

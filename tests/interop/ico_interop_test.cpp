@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "external_tools.hpp"
-#include "glyphwright/documents/windows/WinICO.h"
+#include "glyphwright/documents/windows/WinICO.hpp"
 #include "glyphwright/testing/temporary_folder.hpp"
 #include "interop_document.hpp"
 #include "writer_session.hpp"

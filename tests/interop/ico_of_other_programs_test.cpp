@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "external_tools.hpp"
-#include "glyphwright/documents/windows/WinICO.h"
+#include "glyphwright/documents/windows/WinICO.hpp"
 #include "glyphwright/engine/IconEngine.h"
 #include "glyphwright/platform/mac/png_codec.hpp"
 #include "glyphwright/testing/temporary_folder.hpp"

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "external_tools.hpp"
-#include "glyphwright/documents/images/ImageWriters.h"
+#include "glyphwright/documents/images/ImageWriters.hpp"
 #include "glyphwright/testing/temporary_folder.hpp"
 #include "interop_document.hpp"
 #include "writer_session.hpp"

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <sstream>
 
-#include "glyphwright/documents/BQDepthContent.h"
+#include "glyphwright/documents/BQDepthContent.hpp"
 #include "glyphwright/engine/IMResourceGroup.h"
 
 namespace gw::interop {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "glyphwright/documents/BQResourceContent.h"
+#include "glyphwright/documents/BQResourceContent.hpp"
 
 namespace gw::interop {
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "external_tools.hpp"
-#include "glyphwright/documents/mac/MacResource.h"
+#include "glyphwright/documents/mac/MacResource.hpp"
 #include "glyphwright/testing/temporary_folder.hpp"
 #include "interop_document.hpp"
 #include "mac_fork_reader.hpp"

@@ -1,8 +1,8 @@
-#include "glyphwright/documents/common/MergeRule.h"
+#include "glyphwright/documents/common/MergeRule.hpp"
 
 #include <string>
 
-#include "glyphwright/documents/common/ReaderAlerts.h"
+#include "glyphwright/documents/common/ReaderAlerts.hpp"
 
 namespace {
 

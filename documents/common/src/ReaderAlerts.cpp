@@ -1,4 +1,4 @@
-#include "glyphwright/documents/common/ReaderAlerts.h"
+#include "glyphwright/documents/common/ReaderAlerts.hpp"
 
 #include <string>
 

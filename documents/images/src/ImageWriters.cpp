@@ -1,10 +1,10 @@
-#include "glyphwright/documents/images/ImageWriters.h"
+#include "glyphwright/documents/images/ImageWriters.hpp"
 
 #include <vector>
 
-#include "glyphwright/documents/common/PathTemplate.h"
-#include "glyphwright/documents/common/ReaderAlerts.h"
-#include "glyphwright/documents/images/WriterSettings.h"
+#include "glyphwright/documents/common/PathTemplate.hpp"
+#include "glyphwright/documents/common/ReaderAlerts.hpp"
+#include "glyphwright/documents/images/WriterSettings.hpp"
 
 namespace {
 

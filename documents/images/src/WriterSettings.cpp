@@ -1,4 +1,4 @@
-#include "glyphwright/documents/images/WriterSettings.h"
+#include "glyphwright/documents/images/WriterSettings.hpp"
 
 #include <optional>
 

@@ -6,7 +6,7 @@
 #include <span>
 #include <vector>
 
-#include "glyphwright/documents/SaveContext.h"
+#include "glyphwright/documents/SaveContext.hpp"
 #include "glyphwright/documents/images/freeimage_pixels.hpp"
 #include "glyphwright/documents/images/image_encoders.hpp"
 #include "glyphwright/engine/IMResourceGroup.h"

@@ -1,4 +1,4 @@
-#include "glyphwright/documents/mac/ConvertPathToFSSpec.h"
+#include "glyphwright/documents/mac/ConvertPathToFSSpec.hpp"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "glyphwright/documents/mac/MacErrors.h"
+#include "glyphwright/documents/mac/MacErrors.hpp"
 
 namespace {
 

@@ -1,11 +1,11 @@
 #include <string>
 #include <vector>
 
-#include "glyphwright/documents/common/MergeRule.h"
-#include "glyphwright/documents/common/ReaderAlerts.h"
-#include "glyphwright/documents/mac/MacErrors.h"
-#include "glyphwright/documents/mac/MacIconFamily.h"
-#include "glyphwright/engine/IMColorTables.h"
+#include "glyphwright/documents/common/MergeRule.hpp"
+#include "glyphwright/documents/common/ReaderAlerts.hpp"
+#include "glyphwright/documents/mac/MacErrors.hpp"
+#include "glyphwright/documents/mac/MacIconFamily.hpp"
+#include "glyphwright/engine/IMColorTables.hpp"
 #include "glyphwright/engine/IMPixels.h"
 #include "glyphwright/engine/IMResourceGroup.h"
 #include "glyphwright/platform/console_log.hpp"

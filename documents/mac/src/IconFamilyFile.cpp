@@ -1,4 +1,4 @@
-#include "glyphwright/documents/mac/IconFamilyFile.h"
+#include "glyphwright/documents/mac/IconFamilyFile.hpp"
 
 #include <fstream>
 #include <system_error>

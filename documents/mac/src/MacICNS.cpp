@@ -1,13 +1,13 @@
-#include "glyphwright/documents/mac/MacICNS.h"
+#include "glyphwright/documents/mac/MacICNS.hpp"
 
 #include <algorithm>
 #include <array>
 
-#include "glyphwright/documents/common/PathTemplate.h"
-#include "glyphwright/documents/mac/ConvertPathToFSSpec.h"
-#include "glyphwright/documents/mac/IconFamilyFile.h"
-#include "glyphwright/documents/mac/MacErrors.h"
-#include "glyphwright/documents/mac/MacIconFamily.h"
+#include "glyphwright/documents/common/PathTemplate.hpp"
+#include "glyphwright/documents/mac/ConvertPathToFSSpec.hpp"
+#include "glyphwright/documents/mac/IconFamilyFile.hpp"
+#include "glyphwright/documents/mac/MacErrors.hpp"
+#include "glyphwright/documents/mac/MacIconFamily.hpp"
 #include "glyphwright/platform/mac/file_replace.hpp"
 
 namespace {

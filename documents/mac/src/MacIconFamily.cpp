@@ -1,13 +1,13 @@
-#include "glyphwright/documents/mac/MacIconFamily.h"
+#include "glyphwright/documents/mac/MacIconFamily.hpp"
 
 #include <cstring>
 #include <memory>
 #include <span>
 #include <vector>
 
-#include "glyphwright/documents/SaveContext.h"
-#include "glyphwright/documents/mac/BQOSTypeString.h"
-#include "glyphwright/documents/mac/MacErrors.h"
+#include "glyphwright/documents/SaveContext.hpp"
+#include "glyphwright/documents/mac/BQOSTypeString.hpp"
+#include "glyphwright/documents/mac/MacErrors.hpp"
 #include "glyphwright/engine/IMPixels.h"
 #include "glyphwright/engine/IMResourceGroup.h"
 #include "glyphwright/platform/console_log.hpp"

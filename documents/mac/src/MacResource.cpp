@@ -1,13 +1,13 @@
-#include "glyphwright/documents/mac/MacResource.h"
+#include "glyphwright/documents/mac/MacResource.hpp"
 
 #include <filesystem>
 #include <optional>
 #include <system_error>
 
-#include "glyphwright/documents/common/ReaderAlerts.h"
-#include "glyphwright/documents/mac/ConvertPathToFSSpec.h"
-#include "glyphwright/documents/mac/MacErrors.h"
-#include "glyphwright/documents/mac/MacIconFamily.h"
+#include "glyphwright/documents/common/ReaderAlerts.hpp"
+#include "glyphwright/documents/mac/ConvertPathToFSSpec.hpp"
+#include "glyphwright/documents/mac/MacErrors.hpp"
+#include "glyphwright/documents/mac/MacIconFamily.hpp"
 #include "glyphwright/platform/mac/icon_provider.hpp"
 
 using namespace gw::mac;

@@ -1,5 +1,5 @@
-#include "glyphwright/documents/mac/MacErrors.h"
-#include "glyphwright/documents/mac/MacResource.h"
+#include "glyphwright/documents/mac/MacErrors.hpp"
+#include "glyphwright/documents/mac/MacResource.hpp"
 #include "glyphwright/platform/mac/icon_suite.hpp"
 
 using namespace gw::mac;

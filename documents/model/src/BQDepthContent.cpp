@@ -1,10 +1,10 @@
-#include "glyphwright/documents/BQDepthContent.h"
+#include "glyphwright/documents/BQDepthContent.hpp"
 
 #include <cmath>
 #include <vector>
 
-#include "glyphwright/documents/BQResourceContent.h"
-#include "glyphwright/engine/IMColorTables.h"
+#include "glyphwright/documents/BQResourceContent.hpp"
+#include "glyphwright/engine/IMColorTables.hpp"
 #include "glyphwright/engine/IMPixels.h"
 #include "glyphwright/engine/IMResourceGroup.h"
 #include "glyphwright/platform/console_log.hpp"

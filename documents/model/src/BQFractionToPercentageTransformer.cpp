@@ -1,4 +1,4 @@
-#include "glyphwright/documents/BQFractionToPercentageTransformer.h"
+#include "glyphwright/documents/BQFractionToPercentageTransformer.hpp"
 
 gw::platform::Value BQFractionToPercentageTransformer::transformedValue(const gw::platform::Value& value) const {
     const float fraction = static_cast<float>(value.toDouble(0.0));

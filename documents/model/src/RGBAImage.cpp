@@ -1,4 +1,4 @@
-#include "glyphwright/documents/RGBAImage.h"
+#include "glyphwright/documents/RGBAImage.hpp"
 
 #include <array>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "glyphwright/documents/SaveContext.h"
+#include "glyphwright/documents/SaveContext.hpp"
 
 #include <algorithm>
 

@@ -1,9 +1,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "glyphwright/documents/common/MergeRule.h"
-#include "glyphwright/documents/common/ReaderAlerts.h"
-#include "glyphwright/documents/windows/WinICO.h"
+#include "glyphwright/documents/common/MergeRule.hpp"
+#include "glyphwright/documents/common/ReaderAlerts.hpp"
+#include "glyphwright/documents/windows/WinICO.hpp"
 #include "glyphwright/documents/windows/ico_entries.hpp"
 
 namespace {

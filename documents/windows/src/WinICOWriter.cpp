@@ -1,8 +1,8 @@
 #include <filesystem>
 
-#include "glyphwright/documents/common/PathTemplate.h"
-#include "glyphwright/documents/images/WriterSettings.h"
-#include "glyphwright/documents/windows/WinICO.h"
+#include "glyphwright/documents/common/PathTemplate.hpp"
+#include "glyphwright/documents/images/WriterSettings.hpp"
+#include "glyphwright/documents/windows/WinICO.hpp"
 #include "glyphwright/engine/IMResourceGroup.h"
 #include "glyphwright/platform/file_replace.hpp"
 

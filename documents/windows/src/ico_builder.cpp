@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "glyphwright/documents/SaveContext.h"
+#include "glyphwright/documents/SaveContext.hpp"
 #include "glyphwright/documents/images/freeimage_pixels.hpp"
 #include "glyphwright/documents/windows/ico_format.hpp"
 #include "glyphwright/engine/IMPixels.h"

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "glyphwright/engine/IMColorTables.h"
+#include "glyphwright/engine/IMColorTables.hpp"
 #include "glyphwright/engine/IMResourceGroup.h"
 #include "glyphwright/platform/console_log.hpp"
 #include "glyphwright/platform/format.hpp"

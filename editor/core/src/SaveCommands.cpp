@@ -7,11 +7,11 @@
 #include <filesystem>
 #include <system_error>
 
-#include "glyphwright/documents/SaveContext.h"
-#include "glyphwright/documents/images/ImageWriters.h"
-#include "glyphwright/documents/mac/MacICNS.h"
-#include "glyphwright/documents/mac/MacResource.h"
-#include "glyphwright/documents/windows/WinICO.h"
+#include "glyphwright/documents/SaveContext.hpp"
+#include "glyphwright/documents/images/ImageWriters.hpp"
+#include "glyphwright/documents/mac/MacICNS.hpp"
+#include "glyphwright/documents/mac/MacResource.hpp"
+#include "glyphwright/documents/windows/WinICO.hpp"
 #include "glyphwright/engine/IMResourceGroup.h"
 #include "glyphwright/platform/alert.hpp"
 #include "glyphwright/platform/console_log.hpp"

@@ -3,7 +3,7 @@
 #include <memory>
 #include <optional>
 
-#include "glyphwright/documents/BQFractionToPercentageTransformer.h"
+#include "glyphwright/documents/BQFractionToPercentageTransformer.hpp"
 #include "glyphwright/platform/property_list.hpp"
 
 namespace gw::editor {

@@ -8,7 +8,7 @@
 #include <memory>
 #include <unordered_map>
 
-#include "glyphwright/documents/RGBAImage.h"
+#include "glyphwright/documents/RGBAImage.hpp"
 
 namespace gw::editor {
 

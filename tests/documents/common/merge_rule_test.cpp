@@ -1,4 +1,4 @@
-#include "glyphwright/documents/common/MergeRule.h"
+#include "glyphwright/documents/common/MergeRule.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "glyphwright/documents/common/PathTemplate.h"
+#include "glyphwright/documents/common/PathTemplate.hpp"
 
 #include <gtest/gtest.h>
 

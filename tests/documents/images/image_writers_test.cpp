@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "engine_groups.hpp"
-#include "glyphwright/documents/images/ImageWriters.h"
+#include "glyphwright/documents/images/ImageWriters.hpp"
 #include "glyphwright/documents/images/image_encoders.hpp"
 #include "glyphwright/documents/images/setting_bytes.hpp"
 #include "glyphwright/engine/IconEngine.h"

@@ -12,12 +12,12 @@
 #include <string>
 #include <vector>
 
-#include "glyphwright/documents/SaveContext.h"
-#include "glyphwright/documents/images/ImageWriters.h"
-#include "glyphwright/documents/mac/MacICNS.h"
-#include "glyphwright/documents/mac/MacResource.h"
-#include "glyphwright/documents/windows/WinICO.h"
-#include "glyphwright/engine/IMColorTables.h"
+#include "glyphwright/documents/SaveContext.hpp"
+#include "glyphwright/documents/images/ImageWriters.hpp"
+#include "glyphwright/documents/mac/MacICNS.hpp"
+#include "glyphwright/documents/mac/MacResource.hpp"
+#include "glyphwright/documents/windows/WinICO.hpp"
+#include "glyphwright/engine/IMColorTables.hpp"
 #include "glyphwright/engine/IMResourceGroup.h"
 #include "engine_groups.hpp"
 #include "glyphwright/testing/temporary_folder.hpp"

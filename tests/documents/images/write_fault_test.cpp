@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "glyphwright/documents/mac/MacErrors.h"
-#include "glyphwright/documents/images/ImageWriters.h"
-#include "glyphwright/documents/mac/MacICNS.h"
-#include "glyphwright/documents/mac/MacResource.h"
-#include "glyphwright/documents/windows/WinICO.h"
+#include "glyphwright/documents/mac/MacErrors.hpp"
+#include "glyphwright/documents/images/ImageWriters.hpp"
+#include "glyphwright/documents/mac/MacICNS.hpp"
+#include "glyphwright/documents/mac/MacResource.hpp"
+#include "glyphwright/documents/windows/WinICO.hpp"
 #include "glyphwright/platform/mac/os_errors.hpp"
 #include "glyphwright/testing/file_size_limit.hpp"
 #include "glyphwright/testing/temporary_folder.hpp"

@@ -3,8 +3,8 @@
 #include <cstdlib>
 #include <set>
 
-#include "glyphwright/documents/mac/MacErrors.h"
-#include "glyphwright/documents/mac/MacIconFamily.h"
+#include "glyphwright/documents/mac/MacErrors.hpp"
+#include "glyphwright/documents/mac/MacIconFamily.hpp"
 #include "glyphwright/platform/console_log.hpp"
 #include "mac_test_document.hpp"
 

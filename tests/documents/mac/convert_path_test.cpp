@@ -1,4 +1,4 @@
-#include "glyphwright/documents/mac/ConvertPathToFSSpec.h"
+#include "glyphwright/documents/mac/ConvertPathToFSSpec.hpp"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "glyphwright/documents/mac/MacErrors.h"
+#include "glyphwright/documents/mac/MacErrors.hpp"
 #include "glyphwright/platform/mac/file_replace.hpp"
 #include "glyphwright/testing/temporary_folder.hpp"
 

@@ -4,10 +4,10 @@
 #include <filesystem>
 #include <fstream>
 
-#include "glyphwright/documents/mac/MacErrors.h"
-#include "glyphwright/documents/mac/IconFamilyFile.h"
-#include "glyphwright/documents/mac/MacICNS.h"
-#include "glyphwright/documents/mac/MacIconFamily.h"
+#include "glyphwright/documents/mac/MacErrors.hpp"
+#include "glyphwright/documents/mac/IconFamilyFile.hpp"
+#include "glyphwright/documents/mac/MacICNS.hpp"
+#include "glyphwright/documents/mac/MacIconFamily.hpp"
 #include "glyphwright/engine/IMPixels.h"
 #include "mac_test_document.hpp"
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "glyphwright/documents/BQResourceContent.h"
+#include "glyphwright/documents/BQResourceContent.hpp"
 #include "glyphwright/platform/alert.hpp"
 #include "glyphwright/platform/settings.hpp"
 #include "glyphwright/testing/temporary_folder.hpp"

@@ -1,4 +1,4 @@
-#include "glyphwright/documents/mac/BQOSTypeString.h"
+#include "glyphwright/documents/mac/BQOSTypeString.hpp"
 
 #include <gtest/gtest.h>
 

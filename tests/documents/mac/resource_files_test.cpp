@@ -4,9 +4,9 @@
 #include <fstream>
 #include <iterator>
 
-#include "glyphwright/documents/mac/MacErrors.h"
-#include "glyphwright/documents/mac/MacIconFamily.h"
-#include "glyphwright/documents/mac/MacResource.h"
+#include "glyphwright/documents/mac/MacErrors.hpp"
+#include "glyphwright/documents/mac/MacIconFamily.hpp"
+#include "glyphwright/documents/mac/MacResource.hpp"
 #include "glyphwright/platform/mac/file_manager.hpp"
 #include "glyphwright/platform/mac/icon_provider.hpp"
 #include "glyphwright/platform/mac/resource_file.hpp"

@@ -1,4 +1,4 @@
-#include "glyphwright/documents/BQDepthContent.h"
+#include "glyphwright/documents/BQDepthContent.hpp"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "glyphwright/documents/BQFractionToPercentageTransformer.h"
-#include "glyphwright/documents/BQResourceContent.h"
+#include "glyphwright/documents/BQFractionToPercentageTransformer.hpp"
+#include "glyphwright/documents/BQResourceContent.hpp"
 #include "glyphwright/engine/IMResourceGroup.h"
 #include "glyphwright/platform/console_log.hpp"
 

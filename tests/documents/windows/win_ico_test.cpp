@@ -5,7 +5,7 @@
 #include <fstream>
 
 #include "engine_groups.hpp"
-#include "glyphwright/documents/windows/WinICO.h"
+#include "glyphwright/documents/windows/WinICO.hpp"
 #include "glyphwright/engine/IconEngine.h"
 #include "ico_bytes_by_hand.hpp"
 #include "independent_decoder.hpp"

@@ -4,7 +4,7 @@
 #include <functional>
 
 #include "glyphwright/editor/core/OutputNaming.hpp"
-#include "glyphwright/engine/IMColorTables.h"
+#include "glyphwright/engine/IMColorTables.hpp"
 #include "glyphwright/engine/IMResourceGroup.h"
 #include "glyphwright/testing/temporary_folder.hpp"
 #include "support/EditorCoreTestSupport.hpp"

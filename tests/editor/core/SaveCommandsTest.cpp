@@ -3,9 +3,9 @@
 #include <filesystem>
 #include <set>
 
-#include "glyphwright/documents/mac/MacICNS.h"
-#include "glyphwright/documents/mac/MacResource.h"
-#include "glyphwright/documents/windows/WinICO.h"
+#include "glyphwright/documents/mac/MacICNS.hpp"
+#include "glyphwright/documents/mac/MacResource.hpp"
+#include "glyphwright/documents/windows/WinICO.hpp"
 #include "glyphwright/editor/core/SaveCommands.hpp"
 #include "glyphwright/engine/IMResourceGroup.h"
 #include "glyphwright/platform/settings.hpp"

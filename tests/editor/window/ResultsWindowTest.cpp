@@ -9,8 +9,8 @@
 
 #include "FilePanel.hpp"
 #include "ReportDocument.hpp"
-#include "glyphwright/documents/mac/MacResource.h"
-#include "glyphwright/documents/windows/WinICO.h"
+#include "glyphwright/documents/mac/MacResource.hpp"
+#include "glyphwright/documents/windows/WinICO.hpp"
 #include "glyphwright/editor/core/SaveCommands.hpp"
 #include "glyphwright/engine/IMResourceGroup.h"
 #include "glyphwright/platform/strings_table.hpp"

@@ -10,8 +10,8 @@
 
 #include <map>
 
-#include "glyphwright/documents/BQResourceContent.h"
-#include "glyphwright/documents/RGBAImage.h"
+#include "glyphwright/documents/BQResourceContent.hpp"
+#include "glyphwright/documents/RGBAImage.hpp"
 #include "glyphwright/editor/core/SettingsRegistration.hpp"
 #include "glyphwright/platform/value_transformer.hpp"
 #include "support/WindowTestSupport.hpp"

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "glyphwright/documents/BQResourceContent.h"
+#include "glyphwright/documents/BQResourceContent.hpp"
 #include "glyphwright/platform/alert.hpp"
 #include "glyphwright/platform/console_log.hpp"
 #include "glyphwright/platform/value.hpp"

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <span>
 
-#include "glyphwright/documents/mac/MacIconFamily.h"
+#include "glyphwright/documents/mac/MacIconFamily.hpp"
 #include "glyphwright/platform/console_log.hpp"
 #include "glyphwright/platform/mac/icon_family.hpp"
 

@@ -13,7 +13,7 @@
 #include <optional>
 #include <string>
 
-#include "glyphwright/documents/BQResourceContent.h"
+#include "glyphwright/documents/BQResourceContent.hpp"
 #include "glyphwright/editor/core/EditingHooks.hpp"
 #include "glyphwright/platform/geometry.hpp"
 

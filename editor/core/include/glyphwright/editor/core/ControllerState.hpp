@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "glyphwright/documents/BQResourceContent.h"
+#include "glyphwright/documents/BQResourceContent.hpp"
 #include "glyphwright/platform/geometry.hpp"
 
 namespace gw::editor {

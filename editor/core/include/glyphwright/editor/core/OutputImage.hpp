@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-#include "glyphwright/documents/BQResourceContent.h"
-#include "glyphwright/documents/RGBAImage.h"
+#include "glyphwright/documents/BQResourceContent.hpp"
+#include "glyphwright/documents/RGBAImage.hpp"
 #include "glyphwright/platform/geometry.hpp"
 
 namespace gw::editor {

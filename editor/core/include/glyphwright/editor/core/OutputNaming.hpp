@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "glyphwright/documents/BQResourceContent.h"
+#include "glyphwright/documents/BQResourceContent.hpp"
 
 namespace gw::platform {
 class Settings;

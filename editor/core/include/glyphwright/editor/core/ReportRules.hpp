@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "glyphwright/documents/BQResourceContent.h"
+#include "glyphwright/documents/BQResourceContent.hpp"
 #include "glyphwright/platform/format.hpp"
 
 namespace gw::platform {

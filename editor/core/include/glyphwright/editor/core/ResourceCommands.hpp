@@ -12,8 +12,8 @@
 #include <string_view>
 #include <vector>
 
-#include "glyphwright/documents/BQResourceContent.h"
-#include "glyphwright/documents/RGBAImage.h"
+#include "glyphwright/documents/BQResourceContent.hpp"
+#include "glyphwright/documents/RGBAImage.hpp"
 #include "glyphwright/editor/core/EditingHooks.hpp"
 
 namespace gw::editor {

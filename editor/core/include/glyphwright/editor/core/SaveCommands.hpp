@@ -11,8 +11,8 @@
 #include <optional>
 #include <string>
 
-#include "glyphwright/documents/BQResourceContent.h"
-#include "glyphwright/documents/common/ReaderWriter.h"
+#include "glyphwright/documents/BQResourceContent.hpp"
+#include "glyphwright/documents/common/ReaderWriter.hpp"
 #include "glyphwright/editor/core/OutputNaming.hpp"
 
 namespace gw::platform {

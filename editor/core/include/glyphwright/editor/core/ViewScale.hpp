@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "glyphwright/documents/RGBAImage.h"
+#include "glyphwright/documents/RGBAImage.hpp"
 #include "glyphwright/editor/core/ResourceArrayController.hpp"
 #include "glyphwright/platform/geometry.hpp"
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "glyphwright/documents/RGBAImage.h"
+#include "glyphwright/documents/RGBAImage.hpp"
 
 namespace gw::editor {
 

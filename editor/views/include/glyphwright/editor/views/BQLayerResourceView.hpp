@@ -3,7 +3,7 @@
 #include <QPointF>
 #include <memory>
 
-#include "glyphwright/documents/BQResourceContent.h"
+#include "glyphwright/documents/BQResourceContent.hpp"
 #include "glyphwright/editor/views/BQScalingView.hpp"
 #include "glyphwright/editor/views/TranslucentColor.hpp"
 

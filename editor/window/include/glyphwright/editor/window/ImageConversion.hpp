@@ -3,7 +3,7 @@
 
 #include <QImage>
 
-#include "glyphwright/documents/RGBAImage.h"
+#include "glyphwright/documents/RGBAImage.hpp"
 
 namespace gw::editor {
 

@@ -24,7 +24,7 @@
 #include <string>
 #include <vector>
 
-#include "glyphwright/documents/RGBAImage.h"
+#include "glyphwright/documents/RGBAImage.hpp"
 #include "glyphwright/editor/core/ControllerState.hpp"
 #include "glyphwright/editor/core/EditingHooks.hpp"
 #include "glyphwright/editor/core/PresetStore.hpp"

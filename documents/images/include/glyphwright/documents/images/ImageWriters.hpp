@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "glyphwright/documents/BQResourceContent.h"
+#include "glyphwright/documents/BQResourceContent.hpp"
 #include "glyphwright/documents/images/group_image_writers.hpp"
 
 std::int32_t WriteBMP(const std::string& pathTemplate, const BQResourceContentArray& contents);

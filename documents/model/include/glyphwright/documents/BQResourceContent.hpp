@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "glyphwright/documents/BQDepthContent.h"
+#include "glyphwright/documents/BQDepthContent.hpp"
 #include "glyphwright/engine/IMTypes.h"
 #include "glyphwright/platform/object.hpp"
 

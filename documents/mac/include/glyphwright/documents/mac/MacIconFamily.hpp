@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "glyphwright/documents/BQResourceContent.h"
+#include "glyphwright/documents/BQResourceContent.hpp"
 #include "glyphwright/platform/mac/icon_family.hpp"
 
 // One row of the element table: the element types of one depth slot of one

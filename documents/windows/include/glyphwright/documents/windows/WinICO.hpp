@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "glyphwright/documents/BQResourceContent.h"
+#include "glyphwright/documents/BQResourceContent.hpp"
 #include "glyphwright/documents/windows/ico_builder.hpp"
 #include "glyphwright/documents/windows/ico_format.hpp"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "glyphwright/documents/BQResourceContent.h"
+#include "glyphwright/documents/BQResourceContent.hpp"
 #include "glyphwright/platform/mac/file_manager.hpp"
 #include "glyphwright/platform/mac/icon_family.hpp"
 #include "glyphwright/platform/mac/resource_file.hpp"

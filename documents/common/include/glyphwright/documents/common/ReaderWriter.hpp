@@ -2,7 +2,7 @@
 // The calling convention of every reader and writer of icon and image files.
 //
 // A writer takes the destination (a path, or a path template for one file
-// per group, see PathTemplate.h) and the document, and returns 0 or an error
+// per group, see PathTemplate.hpp) and the document, and returns 0 or an error
 // code of its area; a failed file write is an error too. A reader takes the
 // source path, the document and a flag that it sets to false first and to
 // true when it changes the document's structure (adds a group or a slot, or
@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <string>
 
-#include "glyphwright/documents/BQResourceContent.h"
+#include "glyphwright/documents/BQResourceContent.hpp"
 
 using BQWriterFunction = std::int32_t (*)(const std::string& destination, const BQResourceContentArray& contents);
 using BQReaderFunction = std::int32_t (*)(const std::string& source, BQResourceContentArray& contents,

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "glyphwright/documents/BQResourceContent.h"
+#include "glyphwright/documents/BQResourceContent.hpp"
 
 // An image read from a file: its size, group state, target depth slot and
 // the bit count it was stored with.

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "glyphwright/documents/RGBAImage.h"
+#include "glyphwright/documents/RGBAImage.hpp"
 #include "glyphwright/engine/IMTypes.h"
 #include "glyphwright/platform/geometry.hpp"
 #include "glyphwright/platform/object.hpp"

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "glyphwright/documents/BQResourceContent.h"
+#include "glyphwright/documents/BQResourceContent.hpp"
 
 // 0, kMacErrEmptyFamily, the first building error, or the error of the file write.
 std::int32_t WriteMacICNS(const std::string& path, const BQResourceContentArray& contents);
