@@ -32,6 +32,7 @@ runtime_needs=(
   "the editor under an X server|/usr/lib/x86_64-linux-gnu/qt6/plugins/platforms/libqxcb.so"
   "the editor's TIFF resources|/usr/lib/x86_64-linux-gnu/qt6/plugins/imageformats/libqtiff.so"
   "the editor's icns resources|/usr/lib/x86_64-linux-gnu/qt6/plugins/imageformats/libqicns.so"
+  "the style check|clang-format"
   "the fuzz targets (libFuzzer runtime)|/usr/lib/llvm-14/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a"
 )
 

@@ -9,7 +9,7 @@ packages=(
   qt6-base-dev qt6-tools-dev libqt6opengl6-dev
   qt6-image-formats-plugins qt6-multimedia-dev
   xvfb xdotool imagemagick x11-utils
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev clang-format
   python3 python3-pil
   zlib1g-dev libtiff-dev
   icnsutils icoutils

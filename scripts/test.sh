@@ -2,7 +2,8 @@
 # Installs the dependencies, builds everything under AddressSanitizer and
 # UndefinedBehaviorSanitizer, runs all tests, then builds the fuzz targets with
 # clang and runs each briefly on its seed corpus. Right after each configure,
-# check-deps.sh proves that install-deps.sh brings every package the build uses.
+# check-deps.sh proves that install-deps.sh brings every package the build uses,
+# and check-format.sh that every C and C++ file follows .clang-format.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -15,6 +16,7 @@ fuzz=(-DGW_FUZZ=ON -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
 scripts/configure.sh build-asan "${asan[@]}"
 scripts/configure.sh build-fuzz "${fuzz[@]}"
 scripts/check-deps.sh build-asan build-fuzz
+scripts/check-format.sh
 scripts/build.sh build-asan "${asan[@]}"
 (cd build-asan && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$(nproc)" --no-tests=error)
 scripts/build.sh build-fuzz "${fuzz[@]}"

@@ -24,8 +24,7 @@ namespace {
 namespace fs = std::filesystem;
 
 struct Fixture {
-    Fixture()
-    {
+    Fixture() {
         folder = fs::temp_directory_path() / ("gw-bench-editor-" + std::to_string(::getpid()));
         fs::create_directories(folder);
         auto& settings = gw::platform::Settings::shared();
@@ -36,8 +35,7 @@ struct Fixture {
         settings.setValue("WindowsColorTable", 0);
         settings.setValue("MacIncludeOlderResources", true);
     }
-    ~Fixture()
-    {
+    ~Fixture() {
         std::error_code error;
         fs::remove_all(folder, error);
     }
@@ -45,8 +43,7 @@ struct Fixture {
     BQResourceContentArray document = gw::bench::MakeSampleDocument();
 };
 
-Fixture& shared()
-{
+Fixture& shared() {
     static Fixture fixture;
     return fixture;
 }
@@ -58,20 +55,19 @@ struct Quiet {
     gw::platform::LogCapture log;
 };
 
-void BM_EditorSaveEveryFormat(benchmark::State& state)
-{
+void BM_EditorSaveEveryFormat(benchmark::State& state) {
     auto& fixture = shared();
     Quiet quiet;
     const std::string path = (fixture.folder / "Editor Icons").string();
     for (auto _ : state) {
-        benchmark::DoNotOptimize(gw::editor::saveIconSheetEnded(fixture.document, 1, path, gw::platform::Settings::shared()));
+        benchmark::DoNotOptimize(
+            gw::editor::saveIconSheetEnded(fixture.document, 1, path, gw::platform::Settings::shared()));
         quiet.log.clear();
     }
 }
 BENCHMARK(BM_EditorSaveEveryFormat)->Unit(benchmark::kMillisecond);
 
-void BM_WritersCalledDirectly(benchmark::State& state)
-{
+void BM_WritersCalledDirectly(benchmark::State& state) {
     auto& fixture = shared();
     Quiet quiet;
     const fs::path folder = fixture.folder / "Direct Icons";

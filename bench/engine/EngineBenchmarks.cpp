@@ -16,56 +16,56 @@ constexpr int32_t kSmallSide = 64;
 
 // The same colour ranges at every side.
 std::vector<uint8_t> Artwork(int32_t side) {
-  std::vector<uint8_t> pixels(size_t(side) * side * 4);
-  std::mt19937 random(7);
-  std::uniform_int_distribution<int> noise(-6, 6);
-  auto clampByte = [](int v) { return uint8_t(v < 0 ? 0 : v > 255 ? 255 : v); };
-  const int radius = side * 240 / 512;
-  for (int32_t y = 0; y < side; ++y) {
-    for (int32_t x = 0; x < side; ++x) {
-      uint8_t* p = &pixels[(size_t(y) * side + x) * 4];
-      const int dx = x - side / 2, dy = y - side / 2;
-      p[0] = clampByte(x * 256 / side + noise(random));
-      p[1] = clampByte(y * 256 / side + noise(random));
-      p[2] = clampByte(x * y * 256 / (side * side) + noise(random));
-      p[3] = dx * dx + dy * dy < radius * radius ? 255 : (x % 3 == 0 ? 100 : 0);
+    std::vector<uint8_t> pixels(size_t(side) * side * 4);
+    std::mt19937 random(7);
+    std::uniform_int_distribution<int> noise(-6, 6);
+    auto clampByte = [](int v) { return uint8_t(v < 0 ? 0 : v > 255 ? 255 : v); };
+    const int radius = side * 240 / 512;
+    for (int32_t y = 0; y < side; ++y) {
+        for (int32_t x = 0; x < side; ++x) {
+            uint8_t* p = &pixels[(size_t(y) * side + x) * 4];
+            const int dx = x - side / 2, dy = y - side / 2;
+            p[0] = clampByte(x * 256 / side + noise(random));
+            p[1] = clampByte(y * 256 / side + noise(random));
+            p[2] = clampByte(x * y * 256 / (side * side) + noise(random));
+            p[3] = dx * dx + dy * dy < radius * radius ? 255 : (x % 3 == 0 ? 100 : 0);
+        }
     }
-  }
-  return pixels;
+    return pixels;
 }
 
 // A group with an 8-bit slot of the given colour type holding the artwork (table mapped).
 struct Slot {
-  IMResourceGroup* group = nullptr;
-  Slot(int32_t colorType, int32_t side) {
-    const std::vector<uint8_t> artwork = Artwork(side);
-    IMAddResourceGroup(side, side, kIMStateNormal, "bench", &group);
-    IMAddResource(group, kIMDepth8Bit, 0, 0, 0, colorType);
-    IMSetResourcePixels(group, kIMDepth8Bit, artwork.data(), 0, 0, side, side, side * 4);
-    IMMapColors(group, kIMDepth8Bit, nullptr);
-  }
-  ~Slot() { IMRemoveResourceGroup(group); }
+    IMResourceGroup* group = nullptr;
+    Slot(int32_t colorType, int32_t side) {
+        const std::vector<uint8_t> artwork = Artwork(side);
+        IMAddResourceGroup(side, side, kIMStateNormal, "bench", &group);
+        IMAddResource(group, kIMDepth8Bit, 0, 0, 0, colorType);
+        IMSetResourcePixels(group, kIMDepth8Bit, artwork.data(), 0, 0, side, side, side * 4);
+        IMMapColors(group, kIMDepth8Bit, nullptr);
+    }
+    ~Slot() { IMRemoveResourceGroup(group); }
 };
 
 void BM_AdaptiveTable(benchmark::State& state) {
-  Slot slot(kIMColorTypeAdaptive, kSide);
-  for (auto _ : state) {
-    int32_t count = 0;
-    benchmark::DoNotOptimize(IMMapColors(slot.group, kIMDepth8Bit, &count));
-  }
+    Slot slot(kIMColorTypeAdaptive, kSide);
+    for (auto _ : state) {
+        int32_t count = 0;
+        benchmark::DoNotOptimize(IMMapColors(slot.group, kIMDepth8Bit, &count));
+    }
 }
 BENCHMARK(BM_AdaptiveTable)->Unit(benchmark::kMillisecond);
 
 void Reduce(benchmark::State& state, int32_t colorType) {
-  Slot slot(colorType, int32_t(state.range(0)));
-  std::vector<uint8_t> data(IMReducedDataSize(slot.group, kIMDepth8Bit));
-  std::vector<uint8_t> mask(IMReducedMaskSize(slot.group, kIMDepth8Bit));
-  for (auto _ : state) {
-    int32_t transparentIndex = 0;
-    benchmark::DoNotOptimize(
-        IMReducePixels(slot.group, kIMDepth8Bit, data.data(), mask.data(), 128, &transparentIndex));
-    benchmark::ClobberMemory();
-  }
+    Slot slot(colorType, int32_t(state.range(0)));
+    std::vector<uint8_t> data(IMReducedDataSize(slot.group, kIMDepth8Bit));
+    std::vector<uint8_t> mask(IMReducedMaskSize(slot.group, kIMDepth8Bit));
+    for (auto _ : state) {
+        int32_t transparentIndex = 0;
+        benchmark::DoNotOptimize(
+            IMReducePixels(slot.group, kIMDepth8Bit, data.data(), mask.data(), 128, &transparentIndex));
+        benchmark::ClobberMemory();
+    }
 }
 
 void BM_Reduce8BitMac8Bit(benchmark::State& state) { Reduce(state, kIMColorTypeMac); }
@@ -75,12 +75,12 @@ void BM_Reduce8BitAdaptive(benchmark::State& state) { Reduce(state, kIMColorType
 BENCHMARK(BM_Reduce8BitAdaptive)->Arg(kSide)->Arg(kSmallSide)->Unit(benchmark::kMillisecond);
 
 void MapPixels(benchmark::State& state, int32_t colorType) {
-  Slot slot(colorType, int32_t(state.range(0)));
-  std::vector<uint8_t> preview(size_t(IMResourceGroupPixelsSize(slot.group)));
-  for (auto _ : state) {
-    benchmark::DoNotOptimize(IMMapPixels(slot.group, kIMDepth8Bit, preview.data(), 128));
-    benchmark::ClobberMemory();
-  }
+    Slot slot(colorType, int32_t(state.range(0)));
+    std::vector<uint8_t> preview(size_t(IMResourceGroupPixelsSize(slot.group)));
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(IMMapPixels(slot.group, kIMDepth8Bit, preview.data(), 128));
+        benchmark::ClobberMemory();
+    }
 }
 
 void BM_MapPixelsMac8Bit(benchmark::State& state) { MapPixels(state, kIMColorTypeMac); }

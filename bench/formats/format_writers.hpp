@@ -13,20 +13,20 @@
 namespace gw::bench {
 
 struct FormatWriter {
-  int stage = 0;
-  std::string name;
-  // Writes into `folder`; 0 or the writer's error code.
-  std::function<std::int32_t(const std::filesystem::path& folder, const BQResourceContentArray& document)> write;
-  // Runs untimed before the writer (colour tables, settings).
-  std::function<void(const BQResourceContentArray& document)> prepare;
+    int stage = 0;
+    std::string name;
+    // Writes into `folder`; 0 or the writer's error code.
+    std::function<std::int32_t(const std::filesystem::path& folder, const BQResourceContentArray& document)> write;
+    // Runs untimed before the writer (colour tables, settings).
+    std::function<void(const BQResourceContentArray& document)> prepare;
 };
 
 std::vector<FormatWriter>& RegisteredFormatWriters();
 
 struct FormatRegistration {
-  explicit FormatRegistration(std::vector<FormatWriter> writers) {
-    for (auto& writer : writers) RegisteredFormatWriters().push_back(std::move(writer));
-  }
+    explicit FormatRegistration(std::vector<FormatWriter> writers) {
+        for (auto& writer : writers) RegisteredFormatWriters().push_back(std::move(writer));
+    }
 };
 
 // The sample document: groups of 16, 32, 48, 128, 256 and 512 pixels in the

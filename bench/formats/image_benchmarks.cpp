@@ -16,42 +16,42 @@ namespace {
 namespace fs = std::filesystem;
 
 struct Fixture {
-  Fixture() {
-    folder = fs::temp_directory_path() / ("gw-bench-images-" + std::to_string(::getpid()));
-    fs::create_directories(folder);
-  }
-  ~Fixture() {
-    std::error_code error;
-    fs::remove_all(folder, error);
-  }
-  fs::path folder;
-  BQResourceContentArray document = gw::bench::MakeSampleDocument();
-  // The 300 x 200 group's proportion alert is answered without a window.
-  gw::platform::ScopedAlertPresenter alerts{std::make_shared<gw::platform::ScriptedAlertPresenter>()};
+    Fixture() {
+        folder = fs::temp_directory_path() / ("gw-bench-images-" + std::to_string(::getpid()));
+        fs::create_directories(folder);
+    }
+    ~Fixture() {
+        std::error_code error;
+        fs::remove_all(folder, error);
+    }
+    fs::path folder;
+    BQResourceContentArray document = gw::bench::MakeSampleDocument();
+    // The 300 x 200 group's proportion alert is answered without a window.
+    gw::platform::ScopedAlertPresenter alerts{std::make_shared<gw::platform::ScriptedAlertPresenter>()};
 };
 
 Fixture& Shared() {
-  static Fixture fixture;
-  return fixture;
+    static Fixture fixture;
+    return fixture;
 }
 
 void BM_WriteTIFFPerGroup(benchmark::State& state) {
-  auto& fixture = Shared();
-  gw::platform::LogCapture quiet;
-  for (auto _ : state) {
-    benchmark::DoNotOptimize(WriteTIFFMultiple((fixture.folder / "sample_%dx%d.tif").string(), fixture.document));
-    quiet.clear();
-  }
+    auto& fixture = Shared();
+    gw::platform::LogCapture quiet;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(WriteTIFFMultiple((fixture.folder / "sample_%dx%d.tif").string(), fixture.document));
+        quiet.clear();
+    }
 }
 BENCHMARK(BM_WriteTIFFPerGroup)->Unit(benchmark::kMillisecond);
 
 void BM_WriteTIFFMultiPage(benchmark::State& state) {
-  auto& fixture = Shared();
-  gw::platform::LogCapture quiet;
-  for (auto _ : state) {
-    benchmark::DoNotOptimize(WriteTIFF((fixture.folder / "sample.tiff").string(), fixture.document));
-    quiet.clear();
-  }
+    auto& fixture = Shared();
+    gw::platform::LogCapture quiet;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(WriteTIFF((fixture.folder / "sample.tiff").string(), fixture.document));
+        quiet.clear();
+    }
 }
 BENCHMARK(BM_WriteTIFFMultiPage)->Unit(benchmark::kMillisecond);
 

@@ -11,24 +11,30 @@ namespace {
 constexpr int kMacStage = 0;
 
 void PrepareMac(const BQResourceContentArray& document) {
-  SetColorTables(document, 0, 2);
-  gw::platform::Settings::shared().setValue("MacIncludeOlderResources", true);
-  gw::platform::Settings::shared().setValue("MacIncludeAppearanceManager", false);
+    SetColorTables(document, 0, 2);
+    gw::platform::Settings::shared().setValue("MacIncludeOlderResources", true);
+    gw::platform::Settings::shared().setValue("MacIncludeAppearanceManager", false);
 }
 
 const FormatRegistration kMacFormats({
-    {kMacStage, "icns", [](const auto& folder, const auto& document) {
-       return WriteMacICNS((folder / "sample.icns").string(), document);
-     }, PrepareMac},
-    {kMacStage, "icns per group", [](const auto& folder, const auto& document) {
-       return WriteMacICNSMultiple((folder / "sample_%@%dx%d.icns").string(), document);
-     }, nullptr},
-    {kMacStage, "resource file", [](const auto& folder, const auto& document) {
-       return WriteMacResource((folder / "sample.rsrc").string(), document);
-     }, nullptr},
-    {kMacStage, "folder icon", [](const auto& folder, const auto& document) {
-       return WriteMacFolder((folder / "Sample Folder").string(), document);
-     }, nullptr},
+    {kMacStage, "icns",
+     [](const auto& folder, const auto& document) { return WriteMacICNS((folder / "sample.icns").string(), document); },
+     PrepareMac},
+    {kMacStage, "icns per group",
+     [](const auto& folder, const auto& document) {
+         return WriteMacICNSMultiple((folder / "sample_%@%dx%d.icns").string(), document);
+     },
+     nullptr},
+    {kMacStage, "resource file",
+     [](const auto& folder, const auto& document) {
+         return WriteMacResource((folder / "sample.rsrc").string(), document);
+     },
+     nullptr},
+    {kMacStage, "folder icon",
+     [](const auto& folder, const auto& document) {
+         return WriteMacFolder((folder / "Sample Folder").string(), document);
+     },
+     nullptr},
 });
 
 }  // namespace

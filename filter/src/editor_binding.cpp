@@ -11,49 +11,49 @@ ShowDialogProc gShowDialog = nullptr;
 GetImageProc gGetImage = nullptr;
 
 OSErr GetCocoaBundleRef(BundleRef* bundleRef) {
-  bundleRef->reset();
-  const auto own = host_api::Bundle::WithIdentifier(kPluginBundleIdentifier);
-  if (!own) return fnfErr;
-  const auto editorURL = own->ResourceURL(kEditorBundleResourceName);
-  if (!editorURL) return fnfErr;
-  *bundleRef = host_api::Bundle::Create(*editorURL);
-  return noErr;
+    bundleRef->reset();
+    const auto own = host_api::Bundle::WithIdentifier(kPluginBundleIdentifier);
+    if (!own) return fnfErr;
+    const auto editorURL = own->ResourceURL(kEditorBundleResourceName);
+    if (!editorURL) return fnfErr;
+    *bundleRef = host_api::Bundle::Create(*editorURL);
+    return noErr;
 }
 
 namespace {
 
 void* bindFunction(host_api::Bundle& bundle, const char* name) {
-  void* function = bundle.FunctionPointerForName(name);
-  if (function == nullptr && bundle.LoadExecutable()) function = bundle.FunctionPointerForName(name);
-  return function;
+    void* function = bundle.FunctionPointerForName(name);
+    if (function == nullptr && bundle.LoadExecutable()) function = bundle.FunctionPointerForName(name);
+    return function;
 }
 
 // Binds NAME in the editor bundle, asks the host for the layer and checks
 // it, then calls the editor; false after the matching alert when any step fails.
 template <typename Function, typename Call>
 bool callEditor(const char* name, Function* bound, bool needInput, Call call) {
-  *bound = nullptr;
-  if (gFilterRecord == nullptr) return false;
-  // Start has already said so ("Cannot run filter"); an old host's continue
-  // must not add a second alert for the same host.
-  if (!HostAdvanceStateAvailable()) return false;
-  BundleRef bundle;
-  if (GetCocoaBundleRef(&bundle) != noErr || !bundle) {
-    host_api::ShowNoteAlert(texts::kCannotFindTitle, texts::kCannotFindText);
-    return false;
-  }
-  *bound = reinterpret_cast<Function>(bindFunction(*bundle, name));
-  if (*bound == nullptr) {
-    host_api::ShowNoteAlert(texts::kCannotLoadTitle, texts::kCannotLoadText);
-    return false;
-  }
-  LoadLayerImage();
-  if (!LayerBuffersUsable(*gFilterRecord, needInput)) {
-    host_api::ShowNoteAlert(texts::kCannotReadLayerTitle, texts::kCannotReadLayerText);
-    return false;
-  }
-  HostVersion version = CurrentHostVersion();
-  return (call(*bound, &version) & 0xFF) != 0;
+    *bound = nullptr;
+    if (gFilterRecord == nullptr) return false;
+    // Start has already said so ("Cannot run filter"); an old host's continue
+    // must not add a second alert for the same host.
+    if (!HostAdvanceStateAvailable()) return false;
+    BundleRef bundle;
+    if (GetCocoaBundleRef(&bundle) != noErr || !bundle) {
+        host_api::ShowNoteAlert(texts::kCannotFindTitle, texts::kCannotFindText);
+        return false;
+    }
+    *bound = reinterpret_cast<Function>(bindFunction(*bundle, name));
+    if (*bound == nullptr) {
+        host_api::ShowNoteAlert(texts::kCannotLoadTitle, texts::kCannotLoadText);
+        return false;
+    }
+    LoadLayerImage();
+    if (!LayerBuffersUsable(*gFilterRecord, needInput)) {
+        host_api::ShowNoteAlert(texts::kCannotReadLayerTitle, texts::kCannotReadLayerText);
+        return false;
+    }
+    HostVersion version = CurrentHostVersion();
+    return (call(*bound, &version) & 0xFF) != 0;
 }
 
 }  // namespace
@@ -62,15 +62,15 @@ bool callEditor(const char* name, Function* bound, bool needInput, Call call) {
 using namespace gw::filter;
 
 extern "C" bool DoUI(void) {
-  return callEditor(kShowDialogName, &gShowDialog, true, [](ShowDialogProc showDialog, HostVersion* version) {
-    LayerRecord layer = DialogLayerRecord();
-    return showDialog(version, &layer, gFilterRecord->inData, gFilterRecord->outData);
-  });
+    return callEditor(kShowDialogName, &gShowDialog, true, [](ShowDialogProc showDialog, HostVersion* version) {
+        LayerRecord layer = DialogLayerRecord();
+        return showDialog(version, &layer, gFilterRecord->inData, gFilterRecord->outData);
+    });
 }
 
 extern "C" bool DoImage(void) {
-  return callEditor(kGetImageName, &gGetImage, false, [](GetImageProc getImage, HostVersion* version) {
-    LayerRecord layer = ImageLayerRecord();
-    return getImage(version, &layer, gFilterRecord->outData);
-  });
+    return callEditor(kGetImageName, &gGetImage, false, [](GetImageProc getImage, HostVersion* version) {
+        LayerRecord layer = ImageLayerRecord();
+        return getImage(version, &layer, gFilterRecord->outData);
+    });
 }

@@ -18,17 +18,17 @@ int32_t gVersionMinor = 0;
 int32_t gVersionFix = 0;
 
 void ReadHostVersion() {
-  gVersionMajor = gVersionMinor = gVersionFix = 0;
-  if (sPSProperty == nullptr || sPSProperty->getPropertyProc == nullptr) return;
-  intptr_t value = 0;
-  if (sPSProperty->getPropertyProc(kPhotoshopSignature, propVersion, 0, &value, nullptr) != noErr) {
-    gVersionMajor = 4;
-    return;
-  }
-  const auto version = static_cast<int32_t>(static_cast<uint32_t>(value));
-  gVersionMajor = version >> 16;
-  gVersionMinor = (version >> 8) & 0xFF;
-  gVersionFix = version & 0xFF;
+    gVersionMajor = gVersionMinor = gVersionFix = 0;
+    if (sPSProperty == nullptr || sPSProperty->getPropertyProc == nullptr) return;
+    intptr_t value = 0;
+    if (sPSProperty->getPropertyProc(kPhotoshopSignature, propVersion, 0, &value, nullptr) != noErr) {
+        gVersionMajor = 4;
+        return;
+    }
+    const auto version = static_cast<int32_t>(static_cast<uint32_t>(value));
+    gVersionMajor = version >> 16;
+    gVersionMinor = (version >> 8) & 0xFF;
+    gVersionFix = version & 0xFF;
 }
 
 bool HostAdvanceStateAvailable() { return gFilterRecord != nullptr && gFilterRecord->advanceState != nullptr; }
@@ -38,63 +38,63 @@ HostVersion CurrentHostVersion() { return HostVersion{gVersionMajor, gVersionMin
 namespace {
 
 void setResult(int16_t value) {
-  if (gResult != nullptr) *gResult = value;
+    if (gResult != nullptr) *gResult = value;
 }
 
 void dispatch(uint16_t selector) {
-  switch (selector) {
-    case filterSelectorAbout:
-      DoAbout();
-      break;
-    case filterSelectorParameters:
-      break;
-    case filterSelectorPrepare:
-      DoPrepare();
-      break;
-    case filterSelectorStart:
-      DoStart();
-      break;
-    case filterSelectorContinue:
-      DoContinue();
-      break;
-    case filterSelectorFinish:
-      DoFinish();
-      break;
-    default:
-      setResult(filterBadParameters);
-      break;
-  }
+    switch (selector) {
+        case filterSelectorAbout:
+            DoAbout();
+            break;
+        case filterSelectorParameters:
+            break;
+        case filterSelectorPrepare:
+            DoPrepare();
+            break;
+        case filterSelectorStart:
+            DoStart();
+            break;
+        case filterSelectorContinue:
+            DoContinue();
+            break;
+        case filterSelectorFinish:
+            DoFinish();
+            break;
+        default:
+            setResult(filterBadParameters);
+            break;
+    }
 }
 
 }  // namespace
 }  // namespace gw::filter
 
 extern "C" void PluginMain(int16_t selector, void* filterRecord, intptr_t* /*data*/, int16_t* result) {
-  using namespace gw::filter;
-  const auto unsignedSelector = static_cast<uint16_t>(selector);
-  gResult = result;
-  if (unsignedSelector == filterSelectorAbout) {
-    gFilterRecord = nullptr;
-    gAboutRecord = static_cast<AboutRecord*>(filterRecord);
-    sPSProperty = nullptr;
-    sPSHandle = nullptr;
-    gVersionMajor = gVersionMinor = gVersionFix = 0;
-  } else {
-    gAboutRecord = nullptr;
-    gFilterRecord = static_cast<FilterRecordPtr>(filterRecord);
-    sPSProperty = gFilterRecord != nullptr ? gFilterRecord->propertyProcs : nullptr;
-    sPSHandle = gFilterRecord != nullptr ? gFilterRecord->handleProcs : nullptr;
-    ReadHostVersion();
-  }
-  setResult(noErr);
-  // Without a record there is nothing to work on; answer as for a bad selector.
-  if (unsignedSelector != filterSelectorAbout && gFilterRecord == nullptr) {
-    setResult(filterBadParameters);
-  } else {
-    dispatch(unsignedSelector);
-  }
-  if (gResult != nullptr && *gResult != noErr) {
-    gw::host_api::SysBeep(30);
-    gw::host_api::WriteConsoleLine("Glyphwright: PluginMain: gResult = " + std::to_string(*gResult));
-  }
+    using namespace gw::filter;
+    const auto unsignedSelector = static_cast<uint16_t>(selector);
+    gResult = result;
+    if (unsignedSelector == filterSelectorAbout) {
+        gFilterRecord = nullptr;
+        gAboutRecord = static_cast<AboutRecord*>(filterRecord);
+        sPSProperty = nullptr;
+        sPSHandle = nullptr;
+        gVersionMajor = gVersionMinor = gVersionFix = 0;
+    } else {
+        gAboutRecord = nullptr;
+        gFilterRecord = static_cast<FilterRecordPtr>(filterRecord);
+        sPSProperty = gFilterRecord != nullptr ? gFilterRecord->propertyProcs : nullptr;
+        sPSHandle = gFilterRecord != nullptr ? gFilterRecord->handleProcs : nullptr;
+        ReadHostVersion();
+    }
+    setResult(noErr);
+    // Without a record there is nothing to work on; answer as for a bad selector.
+    if (unsignedSelector != filterSelectorAbout && gFilterRecord == nullptr) {
+        setResult(filterBadParameters);
+    } else {
+        dispatch(unsignedSelector);
+    }
+    if (gResult != nullptr && *gResult != noErr) {
+        gw::host_api::SysBeep(30);
+        gw::host_api::WriteConsoleLine("Glyphwright: PluginMain: gResult = " + std::to_string(*gResult));
+    }
 }

@@ -22,32 +22,32 @@ extern "C" OSErr WriteScriptParameters(void) { return errAEParamMissed; }
 // The routines below are exported, so they may be called outside PluginMain:
 // without a filter record there is nothing to do.
 extern "C" void DoStart(void) {
-  if (gFilterRecord == nullptr) return;
-  int32_t systemVersion = 0;
-  if (gw::mac::Gestalt(gw::mac::gestaltSystemVersion, &systemVersion) != noErr ||
-      static_cast<uint32_t>(systemVersion) < kMinimumSystemVersion) {
-    ShowNoteAlert(texts::kUnsupportedSystemTitle, texts::kUnsupportedSystemText);
-    return;
-  }
-  if (!HostAdvanceStateAvailable()) {
-    ShowNoteAlert(texts::kCannotRunTitle, texts::kCannotRunText);
-    return;
-  }
-  if (gVersionMajor >= kNewHostMajorVersion) {
-    if (DoUI()) DoImage();
-    return;
-  }
-  // Old hosts fetch the image in continue. Without descriptor parameters the
-  // host cannot say whether to show the dialog, so it is shown.
-  const PIDescriptorParameters* descriptor = gFilterRecord->descriptorParameters;
-  if (descriptor == nullptr || descriptor->playInfo == plugInDialogDisplay) DoUI();
+    if (gFilterRecord == nullptr) return;
+    int32_t systemVersion = 0;
+    if (gw::mac::Gestalt(gw::mac::gestaltSystemVersion, &systemVersion) != noErr ||
+        static_cast<uint32_t>(systemVersion) < kMinimumSystemVersion) {
+        ShowNoteAlert(texts::kUnsupportedSystemTitle, texts::kUnsupportedSystemText);
+        return;
+    }
+    if (!HostAdvanceStateAvailable()) {
+        ShowNoteAlert(texts::kCannotRunTitle, texts::kCannotRunText);
+        return;
+    }
+    if (gVersionMajor >= kNewHostMajorVersion) {
+        if (DoUI()) DoImage();
+        return;
+    }
+    // Old hosts fetch the image in continue. Without descriptor parameters the
+    // host cannot say whether to show the dialog, so it is shown.
+    const PIDescriptorParameters* descriptor = gFilterRecord->descriptorParameters;
+    if (descriptor == nullptr || descriptor->playInfo == plugInDialogDisplay) DoUI();
 }
 
 extern "C" void DoContinue(void) {
-  if (gFilterRecord == nullptr) return;
-  if (gVersionMajor < kNewHostMajorVersion) DoImage();
-  // Empty rectangles tell the host that the filter wants no more data.
-  gFilterRecord->inRect = VRect{0, 0, 0, 0};
-  gFilterRecord->outRect = VRect{0, 0, 0, 0};
-  gFilterRecord->maskRect = VRect{0, 0, 0, 0};
+    if (gFilterRecord == nullptr) return;
+    if (gVersionMajor < kNewHostMajorVersion) DoImage();
+    // Empty rectangles tell the host that the filter wants no more data.
+    gFilterRecord->inRect = VRect{0, 0, 0, 0};
+    gFilterRecord->outRect = VRect{0, 0, 0, 0};
+    gFilterRecord->maskRect = VRect{0, 0, 0, 0};
 }

@@ -16,10 +16,10 @@ int GwCEntryPointDeclared(void);
 }
 
 TEST(CInterfaceTest, RecordsHaveTheSameLayoutInC) {
-  EXPECT_EQ(GwCSizeOfFilterRecord(), sizeof(FilterRecord));
-  EXPECT_EQ(GwCOffsetOfHaveMask(), offsetof(FilterRecord, haveMask));
-  EXPECT_EQ(GwCOffsetOfDescriptorParameters(), offsetof(FilterRecord, descriptorParameters));
-  EXPECT_EQ(GwCSizeOfLayerRecord(), 296u);
-  EXPECT_EQ(GwCSizeOfHostVersion(), 12u);
-  EXPECT_EQ(GwCEntryPointDeclared(), 1);
+    EXPECT_EQ(GwCSizeOfFilterRecord(), sizeof(FilterRecord));
+    EXPECT_EQ(GwCOffsetOfHaveMask(), offsetof(FilterRecord, haveMask));
+    EXPECT_EQ(GwCOffsetOfDescriptorParameters(), offsetof(FilterRecord, descriptorParameters));
+    EXPECT_EQ(GwCSizeOfLayerRecord(), 296u);
+    EXPECT_EQ(GwCSizeOfHostVersion(), 12u);
+    EXPECT_EQ(GwCEntryPointDeclared(), 1);
 }

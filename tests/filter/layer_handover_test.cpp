@@ -20,11 +20,11 @@ using gw::host_api::SystemEventRecorder;
 using HandoverTest = PluginTest;
 
 struct NameCase {
-  const char* name;
-  std::optional<int32_t> targetLayer;
-  std::optional<std::string> layerName;
-  std::string expectedName;
-  int32_t expectedIndex;
+    const char* name;
+    std::optional<int32_t> targetLayer;
+    std::optional<std::string> layerName;
+    std::string expectedName;
+    int32_t expectedIndex;
 };
 
 void PrintTo(const NameCase& c, std::ostream* os) { *os << c.name; }
@@ -32,148 +32,147 @@ void PrintTo(const NameCase& c, std::ostream* os) { *os << c.name; }
 class LayerNameTest : public HandoverTest, public ::testing::WithParamInterface<NameCase> {};
 
 TEST_P(LayerNameTest, IsCopiedBoundedAndTheHandleDisposed) {
-  const NameCase& c = GetParam();
-  FakeHostConfig config;
-  config.targetLayer = c.targetLayer;
-  config.layerName = c.layerName;
-  FakeHost host(config);
-  SystemEventRecorder events;
-  host.Call(filterSelectorStart);
-  ASSERT_EQ(log_->showDialogCalls, 1) << "the editor runs whatever the name";
-  EXPECT_EQ(std::string(log_->dialogLayer.name), c.expectedName);
-  EXPECT_EQ(log_->dialogLayer.layerIndex, c.expectedIndex);
-  EXPECT_EQ(host.handles.liveCount(), 0u) << "every handle the host gave is disposed of";
+    const NameCase& c = GetParam();
+    FakeHostConfig config;
+    config.targetLayer = c.targetLayer;
+    config.layerName = c.layerName;
+    FakeHost host(config);
+    SystemEventRecorder events;
+    host.Call(filterSelectorStart);
+    ASSERT_EQ(log_->showDialogCalls, 1) << "the editor runs whatever the name";
+    EXPECT_EQ(std::string(log_->dialogLayer.name), c.expectedName);
+    EXPECT_EQ(log_->dialogLayer.layerIndex, c.expectedIndex);
+    EXPECT_EQ(host.handles.liveCount(), 0u) << "every handle the host gave is disposed of";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Names, LayerNameTest,
-    ::testing::Values(NameCase{"Plain", 3, "Icons", "Icons", 3},
-                      NameCase{"Long300Bytes", 0, std::string(300, 'n'), std::string(255, 'n'), 0},
-                      NameCase{"Exactly255", 1, std::string(255, 'e'), std::string(255, 'e'), 1},
-                      NameCase{"StopsAtNul", 1, std::string("ab\0cd", 5), "ab", 1},
-                      NameCase{"NoTargetLayerNorName", std::nullopt, std::nullopt, "", 0},
-                      NameCase{"IndexButNoName", 4, std::nullopt, "", 4},
-                      NameCase{"SizeZeroHandle", 1, std::string(), "", 1}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Names, LayerNameTest,
+                         ::testing::Values(NameCase{"Plain", 3, "Icons", "Icons", 3},
+                                           NameCase{"Long300Bytes", 0, std::string(300, 'n'), std::string(255, 'n'), 0},
+                                           NameCase{"Exactly255", 1, std::string(255, 'e'), std::string(255, 'e'), 1},
+                                           NameCase{"StopsAtNul", 1, std::string("ab\0cd", 5), "ab", 1},
+                                           NameCase{"NoTargetLayerNorName", std::nullopt, std::nullopt, "", 0},
+                                           NameCase{"IndexButNoName", 4, std::nullopt, "", 4},
+                                           NameCase{"SizeZeroHandle", 1, std::string(), "", 1}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(HandoverTest, NoPropertySuiteGivesAnEmptyName) {
-  FakeHostConfig config;
-  config.propertySuite = false;
-  config.playInfo = plugInDialogDisplay;
-  FakeHost host(config);
-  host.Call(filterSelectorStart);
-  ASSERT_EQ(log_->showDialogCalls, 1);
-  EXPECT_STREQ(log_->dialogLayer.name, "");
-  EXPECT_EQ(log_->dialogLayer.layerIndex, 0);
+    FakeHostConfig config;
+    config.propertySuite = false;
+    config.playInfo = plugInDialogDisplay;
+    FakeHost host(config);
+    host.Call(filterSelectorStart);
+    ASSERT_EQ(log_->showDialogCalls, 1);
+    EXPECT_STREQ(log_->dialogLayer.name, "");
+    EXPECT_EQ(log_->dialogLayer.layerIndex, 0);
 }
 
 class LoadLayerImageTest : public HandoverTest, public ::testing::WithParamInterface<bool> {};
 
 TEST_P(LoadLayerImageTest, RequestsFourPlanesOfTheFilterRectangle) {
-  const bool haveMask = GetParam();
-  FakeHostConfig config;
-  config.haveMask = haveMask;
-  FakeHost host(config);
-  host.Call(filterSelectorParameters);  // makes it the plug-in's record
-  FilterRecord& r = host.record;
-  r.inRect = r.outRect = VRect{9, 9, 9, 9};
-  r.maskRect = VRect{7, 7, 7, 7};
-  r.inLoPlane = r.inHiPlane = r.outLoPlane = r.outHiPlane = 9;
-  r.inputRate = r.maskRate = 5;
-  r.inputPadding = r.outputPadding = r.maskPadding = 5;
-  host.advanceStateResult = -42;
-  EXPECT_EQ(host.With([] { return LoadLayerImage(); }), -42) << "the host's result is handed back";
-  EXPECT_EQ(host.advanceStateCalls, 1);
-  const VRect f = config.filterRect;
-  for (const VRect& rect : {r.inRect, r.outRect}) {
-    EXPECT_EQ(std::memcmp(&rect, &f, sizeof f), 0);
-  }
-  EXPECT_EQ(r.inLoPlane, 0);
-  EXPECT_EQ(r.outLoPlane, 0);
-  EXPECT_EQ(r.inHiPlane, 3);
-  EXPECT_EQ(r.outHiPlane, 3);
-  EXPECT_EQ(r.inputRate, 0x10000);
-  EXPECT_EQ(r.inputPadding, -1);
-  EXPECT_EQ(r.outputPadding, -1);
-  if (haveMask) {
-    EXPECT_EQ(std::memcmp(&r.maskRect, &f, sizeof f), 0);
-    EXPECT_EQ(r.maskRate, 0x10000);
-    EXPECT_EQ(r.maskPadding, 0);
-  } else {
-    EXPECT_EQ(r.maskRect.top, 7) << "mask fields stay as the host set them";
-    EXPECT_EQ(r.maskRate, 5);
-    EXPECT_EQ(r.maskPadding, 5);
-  }
+    const bool haveMask = GetParam();
+    FakeHostConfig config;
+    config.haveMask = haveMask;
+    FakeHost host(config);
+    host.Call(filterSelectorParameters);  // makes it the plug-in's record
+    FilterRecord& r = host.record;
+    r.inRect = r.outRect = VRect{9, 9, 9, 9};
+    r.maskRect = VRect{7, 7, 7, 7};
+    r.inLoPlane = r.inHiPlane = r.outLoPlane = r.outHiPlane = 9;
+    r.inputRate = r.maskRate = 5;
+    r.inputPadding = r.outputPadding = r.maskPadding = 5;
+    host.advanceStateResult = -42;
+    EXPECT_EQ(host.With([] { return LoadLayerImage(); }), -42) << "the host's result is handed back";
+    EXPECT_EQ(host.advanceStateCalls, 1);
+    const VRect f = config.filterRect;
+    for (const VRect& rect : {r.inRect, r.outRect}) {
+        EXPECT_EQ(std::memcmp(&rect, &f, sizeof f), 0);
+    }
+    EXPECT_EQ(r.inLoPlane, 0);
+    EXPECT_EQ(r.outLoPlane, 0);
+    EXPECT_EQ(r.inHiPlane, 3);
+    EXPECT_EQ(r.outHiPlane, 3);
+    EXPECT_EQ(r.inputRate, 0x10000);
+    EXPECT_EQ(r.inputPadding, -1);
+    EXPECT_EQ(r.outputPadding, -1);
+    if (haveMask) {
+        EXPECT_EQ(std::memcmp(&r.maskRect, &f, sizeof f), 0);
+        EXPECT_EQ(r.maskRate, 0x10000);
+        EXPECT_EQ(r.maskPadding, 0);
+    } else {
+        EXPECT_EQ(r.maskRect.top, 7) << "mask fields stay as the host set them";
+        EXPECT_EQ(r.maskRate, 5);
+        EXPECT_EQ(r.maskPadding, 5);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Mask, LoadLayerImageTest, ::testing::Bool(),
                          [](const auto& info) { return info.param ? "WithMask" : "WithoutMask"; });
 
 TEST_F(HandoverTest, RecordsDescribeTheHostsBuffers) {
-  FakeHostConfig config;
-  config.version = 0x00080102;
-  config.targetLayer = 5;
-  config.layerName = "Artwork";
-  config.imageSize = VPoint{40, 30};  // v, h
-  config.filterRect = VRect{10, 3, 14, 9};
-  config.outColumnBytes = 5;
-  FakeHost host(config);
-  host.Call(filterSelectorStart);
-  ASSERT_EQ(log_->showDialogCalls, 1);
-  ASSERT_EQ(log_->getImageCalls, 1);
+    FakeHostConfig config;
+    config.version = 0x00080102;
+    config.targetLayer = 5;
+    config.layerName = "Artwork";
+    config.imageSize = VPoint{40, 30};  // v, h
+    config.filterRect = VRect{10, 3, 14, 9};
+    config.outColumnBytes = 5;
+    FakeHost host(config);
+    host.Call(filterSelectorStart);
+    ASSERT_EQ(log_->showDialogCalls, 1);
+    ASSERT_EQ(log_->getImageCalls, 1);
 
-  const HostVersion expectedVersion{8, 1, 2};
-  for (const HostVersion& v : {log_->dialogVersion, log_->imageVersion}) {
-    EXPECT_EQ(std::memcmp(&v, &expectedVersion, sizeof v), 0);
-  }
-  const LayerRecord& d = log_->dialogLayer;
-  EXPECT_STREQ(d.name, "Artwork");
-  EXPECT_EQ(d.layerIndex, 5);
-  EXPECT_EQ(d.imageWidth, 30);
-  EXPECT_EQ(d.imageHeight, 40);
-  EXPECT_EQ(d.bitsPerSample, 8);
-  EXPECT_EQ(d.columnBytes, 4);
-  EXPECT_EQ(d.rowBytes, 6 * 4 + FakeHost::kInRowPadding);
-  EXPECT_EQ(d.left, 3);
-  EXPECT_EQ(d.top, 10);
-  EXPECT_EQ(d.width, 6);
-  EXPECT_EQ(d.height, 4);
-  EXPECT_NE(log_->dialogOutput, nullptr);
-
-  const LayerRecord& i = log_->imageLayer;
-  EXPECT_STREQ(i.name, "Unknown");
-  EXPECT_EQ(i.layerIndex, 0);
-  EXPECT_EQ(i.imageWidth, 30);
-  EXPECT_EQ(i.imageHeight, 40);
-  EXPECT_EQ(i.bitsPerSample, 8);
-  EXPECT_EQ(i.columnBytes, 5);
-  EXPECT_EQ(i.rowBytes, 6 * 5);
-  EXPECT_EQ(i.left, 3);
-  EXPECT_EQ(i.top, 10);
-  EXPECT_EQ(i.width, 6);
-  EXPECT_EQ(i.height, 4);
-  EXPECT_EQ(log_->imageOutput, host.output.data());
-
-  // The editor's known change arrived in place; the fifth byte of every pixel is the host's.
-  for (int32_t y = 0; y < 4; ++y) {
-    for (int32_t x = 0; x < 6; ++x) {
-      const uint8_t* p = &host.output[static_cast<std::size_t>(y * 30 + x * 5)];
-      const auto in = FakeHost::InputPixel(3 + x, 10 + y);
-      EXPECT_EQ(p[0], 255 - in[0]);
-      EXPECT_EQ(p[1], 255 - in[1]);
-      EXPECT_EQ(p[2], 255 - in[2]);
-      EXPECT_EQ(p[3], in[3]);
-      EXPECT_EQ(p[4], FakeHost::kUntouchedOutput);
+    const HostVersion expectedVersion{8, 1, 2};
+    for (const HostVersion& v : {log_->dialogVersion, log_->imageVersion}) {
+        EXPECT_EQ(std::memcmp(&v, &expectedVersion, sizeof v), 0);
     }
-  }
+    const LayerRecord& d = log_->dialogLayer;
+    EXPECT_STREQ(d.name, "Artwork");
+    EXPECT_EQ(d.layerIndex, 5);
+    EXPECT_EQ(d.imageWidth, 30);
+    EXPECT_EQ(d.imageHeight, 40);
+    EXPECT_EQ(d.bitsPerSample, 8);
+    EXPECT_EQ(d.columnBytes, 4);
+    EXPECT_EQ(d.rowBytes, 6 * 4 + FakeHost::kInRowPadding);
+    EXPECT_EQ(d.left, 3);
+    EXPECT_EQ(d.top, 10);
+    EXPECT_EQ(d.width, 6);
+    EXPECT_EQ(d.height, 4);
+    EXPECT_NE(log_->dialogOutput, nullptr);
+
+    const LayerRecord& i = log_->imageLayer;
+    EXPECT_STREQ(i.name, "Unknown");
+    EXPECT_EQ(i.layerIndex, 0);
+    EXPECT_EQ(i.imageWidth, 30);
+    EXPECT_EQ(i.imageHeight, 40);
+    EXPECT_EQ(i.bitsPerSample, 8);
+    EXPECT_EQ(i.columnBytes, 5);
+    EXPECT_EQ(i.rowBytes, 6 * 5);
+    EXPECT_EQ(i.left, 3);
+    EXPECT_EQ(i.top, 10);
+    EXPECT_EQ(i.width, 6);
+    EXPECT_EQ(i.height, 4);
+    EXPECT_EQ(log_->imageOutput, host.output.data());
+
+    // The editor's known change arrived in place; the fifth byte of every pixel is the host's.
+    for (int32_t y = 0; y < 4; ++y) {
+        for (int32_t x = 0; x < 6; ++x) {
+            const uint8_t* p = &host.output[static_cast<std::size_t>(y * 30 + x * 5)];
+            const auto in = FakeHost::InputPixel(3 + x, 10 + y);
+            EXPECT_EQ(p[0], 255 - in[0]);
+            EXPECT_EQ(p[1], 255 - in[1]);
+            EXPECT_EQ(p[2], 255 - in[2]);
+            EXPECT_EQ(p[3], in[3]);
+            EXPECT_EQ(p[4], FakeHost::kUntouchedOutput);
+        }
+    }
 }
 
 // Buffers the host spoiled stop the run with an alert; buffers that just fit reach the editor.
 struct BufferCase {
-  const char* name;
-  std::function<void(FilterRecord&)> spoil;
-  bool spoilsOnlyTheImageFetch;
-  bool usable = false;
+    const char* name;
+    std::function<void(FilterRecord&)> spoil;
+    bool spoilsOnlyTheImageFetch;
+    bool usable = false;
 };
 
 void PrintTo(const BufferCase& c, std::ostream* os) { *os << c.name; }
@@ -181,27 +180,27 @@ void PrintTo(const BufferCase& c, std::ostream* os) { *os << c.name; }
 class HostBufferTest : public HandoverTest, public ::testing::WithParamInterface<BufferCase> {};
 
 TEST_P(HostBufferTest, ReachTheEditorOnlyWhenUsable) {
-  const BufferCase& c = GetParam();
-  FakeHost host;
-  int advanceCalls = 0;
-  host.afterAdvanceState = [&](FilterRecord& r) {
-    // The first call feeds the dialog; spoil only the image fetch when asked.
-    if (!c.spoilsOnlyTheImageFetch || ++advanceCalls == 2) c.spoil(r);
-  };
-  SystemEventRecorder events;
-  EXPECT_EQ(host.Call(filterSelectorStart), 0);
-  if (c.usable) {
-    EXPECT_TRUE(events.alerts.empty());
-    EXPECT_EQ(log_->showDialogCalls, 1);
-    EXPECT_EQ(log_->getImageCalls, 1);
-    return;
-  }
-  const RecordedAlert expected{"Cannot read layer",
-                               "The application did not provide the pixels of the layer in a form Glyphwright can "
-                               "use."};
-  EXPECT_EQ(events.alerts, std::vector<RecordedAlert>{expected});
-  EXPECT_EQ(log_->showDialogCalls, c.spoilsOnlyTheImageFetch ? 1 : 0);
-  EXPECT_EQ(log_->getImageCalls, 0);
+    const BufferCase& c = GetParam();
+    FakeHost host;
+    int advanceCalls = 0;
+    host.afterAdvanceState = [&](FilterRecord& r) {
+        // The first call feeds the dialog; spoil only the image fetch when asked.
+        if (!c.spoilsOnlyTheImageFetch || ++advanceCalls == 2) c.spoil(r);
+    };
+    SystemEventRecorder events;
+    EXPECT_EQ(host.Call(filterSelectorStart), 0);
+    if (c.usable) {
+        EXPECT_TRUE(events.alerts.empty());
+        EXPECT_EQ(log_->showDialogCalls, 1);
+        EXPECT_EQ(log_->getImageCalls, 1);
+        return;
+    }
+    const RecordedAlert expected{"Cannot read layer",
+                                 "The application did not provide the pixels of the layer in a form Glyphwright can "
+                                 "use."};
+    EXPECT_EQ(events.alerts, std::vector<RecordedAlert>{expected});
+    EXPECT_EQ(log_->showDialogCalls, c.spoilsOnlyTheImageFetch ? 1 : 0);
+    EXPECT_EQ(log_->getImageCalls, 0);
 }
 
 // The fake host's filter rectangle is 4 pixels wide, its output columns 5 bytes.
@@ -224,8 +223,8 @@ INSTANTIATE_TEST_SUITE_P(
         BufferCase{"InRowsOneByteShort", [](FilterRecord& r) { r.inRowBytes = 15; }, false},
         BufferCase{"HugeRectangle",
                    [](FilterRecord& r) {
-                     r.imageSize = VPoint{INT32_MAX, INT32_MAX};
-                     r.filterRect = r.inRect = r.outRect = VRect{0, 0, INT32_MAX, INT32_MAX};
+                       r.imageSize = VPoint{INT32_MAX, INT32_MAX};
+                       r.filterRect = r.inRect = r.outRect = VRect{0, 0, INT32_MAX, INT32_MAX};
                    },
                    false}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -19,10 +19,10 @@ using gw::host_api::SystemEventRecorder;
 using StartTest = PluginTest;
 
 struct RefusalCase {
-  const char* name;
-  const char* systemVersion;  // nullptr: the default
-  bool advanceState;
-  RecordedAlert alert;
+    const char* name;
+    const char* systemVersion;  // nullptr: the default
+    bool advanceState;
+    RecordedAlert alert;
 };
 
 void PrintTo(const RefusalCase& c, std::ostream* os) { *os << c.name; }
@@ -30,18 +30,18 @@ void PrintTo(const RefusalCase& c, std::ostream* os) { *os << c.name; }
 class StartRefusalTest : public StartTest, public ::testing::WithParamInterface<RefusalCase> {};
 
 TEST_P(StartRefusalTest, ShowsOneAlertAndNothingElse) {
-  const RefusalCase& c = GetParam();
-  if (c.systemVersion != nullptr) setenv(gw::mac::kSystemVersionVariable, c.systemVersion, 1);
-  FakeHostConfig config;
-  config.advanceState = c.advanceState;
-  FakeHost host(config);
-  SystemEventRecorder events;
-  EXPECT_EQ(host.Call(filterSelectorStart), 0);
-  EXPECT_EQ(events.alerts, std::vector<RecordedAlert>{c.alert});
-  EXPECT_TRUE(events.beeps.empty());
-  EXPECT_EQ(host.advanceStateCalls, 0);
-  EXPECT_EQ(log_->showDialogCalls, 0);
-  EXPECT_EQ(log_->getImageCalls, 0);
+    const RefusalCase& c = GetParam();
+    if (c.systemVersion != nullptr) setenv(gw::mac::kSystemVersionVariable, c.systemVersion, 1);
+    FakeHostConfig config;
+    config.advanceState = c.advanceState;
+    FakeHost host(config);
+    SystemEventRecorder events;
+    EXPECT_EQ(host.Call(filterSelectorStart), 0);
+    EXPECT_EQ(events.alerts, std::vector<RecordedAlert>{c.alert});
+    EXPECT_TRUE(events.beeps.empty());
+    EXPECT_EQ(host.advanceStateCalls, 0);
+    EXPECT_EQ(log_->showDialogCalls, 0);
+    EXPECT_EQ(log_->getImageCalls, 0);
 }
 
 const RecordedAlert kUnsupportedSystem{
@@ -60,26 +60,26 @@ INSTANTIATE_TEST_SUITE_P(Checks, StartRefusalTest,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(StartTest, OldHostWithoutAdvanceStateAlertsOnceForTheWholeRun) {
-  FakeHostConfig config;
-  config.version = 0x00060000;
-  config.advanceState = false;
-  FakeHost host(config);
-  SystemEventRecorder events;
-  EXPECT_EQ(host.Call(filterSelectorStart), 0);
-  EXPECT_EQ(host.Call(filterSelectorContinue), 0);
-  EXPECT_EQ(events.alerts, std::vector<RecordedAlert>{kCannotRun});
-  EXPECT_EQ(log_->showDialogCalls, 0);
-  EXPECT_EQ(log_->getImageCalls, 0);
+    FakeHostConfig config;
+    config.version = 0x00060000;
+    config.advanceState = false;
+    FakeHost host(config);
+    SystemEventRecorder events;
+    EXPECT_EQ(host.Call(filterSelectorStart), 0);
+    EXPECT_EQ(host.Call(filterSelectorContinue), 0);
+    EXPECT_EQ(events.alerts, std::vector<RecordedAlert>{kCannotRun});
+    EXPECT_EQ(log_->showDialogCalls, 0);
+    EXPECT_EQ(log_->getImageCalls, 0);
 }
 
 struct PathCase {
-  const char* name;
-  std::optional<int32_t> version;
-  std::optional<int16_t> playInfo;
-  bool apply;
-  int dialogsAfterStart;
-  int imagesAfterStart;
-  int imagesAfterContinue;
+    const char* name;
+    std::optional<int32_t> version;
+    std::optional<int16_t> playInfo;
+    bool apply;
+    int dialogsAfterStart;
+    int imagesAfterStart;
+    int imagesAfterContinue;
 };
 
 void PrintTo(const PathCase& c, std::ostream* os) { *os << c.name; }
@@ -87,24 +87,24 @@ void PrintTo(const PathCase& c, std::ostream* os) { *os << c.name; }
 class StartPathTest : public StartTest, public ::testing::WithParamInterface<PathCase> {};
 
 TEST_P(StartPathTest, ShowsAndFetchesAtTheRightStep) {
-  const PathCase& c = GetParam();
-  if (!c.apply) setenv(kFixtureEditorApplyVariable, "0", 1);
-  FakeHostConfig config;
-  config.version = c.version;
-  config.playInfo = c.playInfo;
-  FakeHost host(config);
-  SystemEventRecorder events;
-  EXPECT_EQ(host.Call(filterSelectorStart), 0);
-  EXPECT_EQ(log_->showDialogCalls, c.dialogsAfterStart);
-  EXPECT_EQ(log_->getImageCalls, c.imagesAfterStart);
-  EXPECT_EQ(host.Call(filterSelectorContinue), 0);
-  EXPECT_EQ(log_->showDialogCalls, c.dialogsAfterStart);
-  EXPECT_EQ(log_->getImageCalls, c.imagesAfterContinue);
-  EXPECT_TRUE(events.alerts.empty());
-  // Continue always asks for no more data.
-  for (const VRect& r : {host.record.inRect, host.record.outRect, host.record.maskRect}) {
-    EXPECT_EQ(r.top | r.left | r.bottom | r.right, 0);
-  }
+    const PathCase& c = GetParam();
+    if (!c.apply) setenv(kFixtureEditorApplyVariable, "0", 1);
+    FakeHostConfig config;
+    config.version = c.version;
+    config.playInfo = c.playInfo;
+    FakeHost host(config);
+    SystemEventRecorder events;
+    EXPECT_EQ(host.Call(filterSelectorStart), 0);
+    EXPECT_EQ(log_->showDialogCalls, c.dialogsAfterStart);
+    EXPECT_EQ(log_->getImageCalls, c.imagesAfterStart);
+    EXPECT_EQ(host.Call(filterSelectorContinue), 0);
+    EXPECT_EQ(log_->showDialogCalls, c.dialogsAfterStart);
+    EXPECT_EQ(log_->getImageCalls, c.imagesAfterContinue);
+    EXPECT_TRUE(events.alerts.empty());
+    // Continue always asks for no more data.
+    for (const VRect& r : {host.record.inRect, host.record.outRect, host.record.maskRect}) {
+        EXPECT_EQ(r.top | r.left | r.bottom | r.right, 0);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -119,21 +119,21 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(StartTest, OldHostWithoutDialogWritesTheEditorsLastApplyAgain) {
-  {
-    FakeHost first;  // a new host's applied run leaves the editor's apply in the process
-    first.Call(filterSelectorStart);
-  }
-  FakeHostConfig config;
-  config.version = 0x00050000;
-  config.playInfo = plugInDialogDontDisplay;
-  FakeHost host(config);
-  host.Call(filterSelectorStart);
-  host.Call(filterSelectorContinue);
-  ASSERT_EQ(log_->showDialogCalls, 1);
-  ASSERT_EQ(log_->getImageCalls, 2);
-  // The second write went into this host's output buffer.
-  EXPECT_EQ(log_->imageOutput, host.output.data());
-  EXPECT_NE(host.output[0], FakeHost::kUntouchedOutput);
+    {
+        FakeHost first;  // a new host's applied run leaves the editor's apply in the process
+        first.Call(filterSelectorStart);
+    }
+    FakeHostConfig config;
+    config.version = 0x00050000;
+    config.playInfo = plugInDialogDontDisplay;
+    FakeHost host(config);
+    host.Call(filterSelectorStart);
+    host.Call(filterSelectorContinue);
+    ASSERT_EQ(log_->showDialogCalls, 1);
+    ASSERT_EQ(log_->getImageCalls, 2);
+    // The second write went into this host's output buffer.
+    EXPECT_EQ(log_->imageOutput, host.output.data());
+    EXPECT_NE(host.output[0], FakeHost::kUntouchedOutput);
 }
 
 }  // namespace

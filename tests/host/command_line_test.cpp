@@ -7,8 +7,8 @@ namespace gw::host {
 namespace {
 
 struct VersionTextCase {
-  const char* text;
-  std::optional<HostVersion> expected;
+    const char* text;
+    std::optional<HostVersion> expected;
 };
 
 void PrintTo(const VersionTextCase& c, std::ostream* os) { *os << '"' << c.text << '"'; }
@@ -16,61 +16,57 @@ void PrintTo(const VersionTextCase& c, std::ostream* os) { *os << '"' << c.text 
 class HostVersionTextTest : public ::testing::TestWithParam<VersionTextCase> {};
 
 TEST_P(HostVersionTextTest, Parses) {
-  const auto parsed = ParseHostVersion(GetParam().text);
-  ASSERT_EQ(parsed.has_value(), GetParam().expected.has_value());
-  if (parsed) {
-    EXPECT_EQ(parsed->major, GetParam().expected->major);
-    EXPECT_EQ(parsed->minor, GetParam().expected->minor);
-    EXPECT_EQ(parsed->fix, GetParam().expected->fix);
-  }
+    const auto parsed = ParseHostVersion(GetParam().text);
+    ASSERT_EQ(parsed.has_value(), GetParam().expected.has_value());
+    if (parsed) {
+        EXPECT_EQ(parsed->major, GetParam().expected->major);
+        EXPECT_EQ(parsed->minor, GetParam().expected->minor);
+        EXPECT_EQ(parsed->fix, GetParam().expected->fix);
+    }
 }
 
-INSTANTIATE_TEST_SUITE_P(Texts, HostVersionTextTest,
-                         ::testing::Values(VersionTextCase{"7", HostVersion{7, 0, 0}},
-                                           VersionTextCase{"6.1", HostVersion{6, 1, 0}},
-                                           VersionTextCase{"12.255.3", HostVersion{12, 255, 3}},
-                                           VersionTextCase{"32767", HostVersion{32767, 0, 0}},
-                                           VersionTextCase{"32768", std::nullopt},
-                                           VersionTextCase{"7.256", std::nullopt},
-                                           VersionTextCase{"7.0.0.1", std::nullopt},
-                                           VersionTextCase{"-1", std::nullopt},
-                                           VersionTextCase{"7.", std::nullopt},
-                                           VersionTextCase{"", std::nullopt},
-                                           VersionTextCase{"seven", std::nullopt}));
+INSTANTIATE_TEST_SUITE_P(
+    Texts, HostVersionTextTest,
+    ::testing::Values(VersionTextCase{"7", HostVersion{7, 0, 0}}, VersionTextCase{"6.1", HostVersion{6, 1, 0}},
+                      VersionTextCase{"12.255.3", HostVersion{12, 255, 3}},
+                      VersionTextCase{"32767", HostVersion{32767, 0, 0}}, VersionTextCase{"32768", std::nullopt},
+                      VersionTextCase{"7.256", std::nullopt}, VersionTextCase{"7.0.0.1", std::nullopt},
+                      VersionTextCase{"-1", std::nullopt}, VersionTextCase{"7.", std::nullopt},
+                      VersionTextCase{"", std::nullopt}, VersionTextCase{"seven", std::nullopt}));
 
 TEST(HostCommandTest, ReadsEveryOption) {
-  std::string problem;
-  const auto command = ParseHostCommand({"--plugin", "G.plugin", "--output", "o.png", "--selection", "s.png",
-                                         "--host-version", "6.0.1", "--dialog", "none", "in.gif"},
-                                        &problem);
-  ASSERT_TRUE(command) << problem;
-  EXPECT_EQ(command->plugin, "G.plugin");
-  EXPECT_EQ(command->image, "in.gif");
-  EXPECT_EQ(command->output, std::filesystem::path("o.png"));
-  EXPECT_EQ(command->selection, std::filesystem::path("s.png"));
-  EXPECT_EQ(command->version.major, 6);
-  EXPECT_EQ(command->version.fix, 1);
-  EXPECT_EQ(command->dialog, DialogRequest::kNoDescriptor);
-  EXPECT_FALSE(command->about);
+    std::string problem;
+    const auto command = ParseHostCommand({"--plugin", "G.plugin", "--output", "o.png", "--selection", "s.png",
+                                           "--host-version", "6.0.1", "--dialog", "none", "in.gif"},
+                                          &problem);
+    ASSERT_TRUE(command) << problem;
+    EXPECT_EQ(command->plugin, "G.plugin");
+    EXPECT_EQ(command->image, "in.gif");
+    EXPECT_EQ(command->output, std::filesystem::path("o.png"));
+    EXPECT_EQ(command->selection, std::filesystem::path("s.png"));
+    EXPECT_EQ(command->version.major, 6);
+    EXPECT_EQ(command->version.fix, 1);
+    EXPECT_EQ(command->dialog, DialogRequest::kNoDescriptor);
+    EXPECT_FALSE(command->about);
 }
 
 TEST(HostCommandTest, DefaultsAskForTheDialogOnANewHost) {
-  std::string problem;
-  const auto command = ParseHostCommand({"in.png", "--plugin", "p.so"}, &problem);
-  ASSERT_TRUE(command) << problem;
-  EXPECT_EQ(command->dialog, DialogRequest::kShow);
-  EXPECT_GT(command->version.major, 6);
-  EXPECT_FALSE(command->output);
+    std::string problem;
+    const auto command = ParseHostCommand({"in.png", "--plugin", "p.so"}, &problem);
+    ASSERT_TRUE(command) << problem;
+    EXPECT_EQ(command->dialog, DialogRequest::kShow);
+    EXPECT_GT(command->version.major, 6);
+    EXPECT_FALSE(command->output);
 }
 
 TEST(HostCommandTest, AboutNeedsNoImage) {
-  std::string problem;
-  EXPECT_TRUE(ParseHostCommand({"--plugin", "p.so", "--about"}, &problem));
+    std::string problem;
+    EXPECT_TRUE(ParseHostCommand({"--plugin", "p.so", "--about"}, &problem));
 }
 
 struct BadCommandCase {
-  std::vector<std::string> arguments;
-  const char* problem;
+    std::vector<std::string> arguments;
+    const char* problem;
 };
 
 void PrintTo(const BadCommandCase& c, std::ostream* os) { *os << c.problem; }
@@ -78,9 +74,9 @@ void PrintTo(const BadCommandCase& c, std::ostream* os) { *os << c.problem; }
 class BadHostCommandTest : public ::testing::TestWithParam<BadCommandCase> {};
 
 TEST_P(BadHostCommandTest, IsRefusedWithAReason) {
-  std::string problem;
-  EXPECT_FALSE(ParseHostCommand(GetParam().arguments, &problem));
-  EXPECT_EQ(problem, GetParam().problem);
+    std::string problem;
+    EXPECT_FALSE(ParseHostCommand(GetParam().arguments, &problem));
+    EXPECT_EQ(problem, GetParam().problem);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -14,8 +14,8 @@ namespace gw::interop {
 std::optional<std::filesystem::path> FindProgram(const std::string& name);
 
 struct ProgramRun {
-  int exitStatus = -1;  // -1 when the program could not be started or was killed
-  std::string output;   // standard output and standard error together
+    int exitStatus = -1;  // -1 when the program could not be started or was killed
+    std::string output;   // standard output and standard error together
 };
 
 // Runs PROGRAM with ARGUMENTS (no shell), waiting for it to end.
@@ -23,11 +23,11 @@ ProgramRun RunProgram(const std::filesystem::path& program, const std::vector<st
 
 // A decoded frame, top row first, 4 bytes red, green, blue, alpha per pixel.
 struct DecodedImage {
-  std::map<std::string, std::string> properties;  // the decoder's key=value lines
-  std::int32_t width = 0;
-  std::int32_t height = 0;
-  std::vector<std::uint8_t> rgba;
-  std::string failure;  // empty when decoded
+    std::map<std::string, std::string> properties;  // the decoder's key=value lines
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+    std::vector<std::uint8_t> rgba;
+    std::string failure;  // empty when decoded
 };
 
 // The Python interpreter with PIL ($GW_PYTHON), or none when it is missing or lacks PIL.

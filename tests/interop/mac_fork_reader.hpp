@@ -18,10 +18,10 @@ using Bytes = std::vector<std::uint8_t>;
 std::optional<std::map<std::uint32_t, Bytes>> ReadAppleDouble(const std::filesystem::path& sidecar);
 
 struct Resource {
-  std::string type;
-  std::int16_t id = 0;
-  std::optional<std::string> name;
-  Bytes data;
+    std::string type;
+    std::int16_t id = 0;
+    std::optional<std::string> name;
+    Bytes data;
 };
 
 // Every resource of a fork; none when the layout is broken anywhere.

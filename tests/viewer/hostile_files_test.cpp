@@ -23,65 +23,65 @@ using testing::ByteVector;
 
 // A 1-bit PNG of one colour: a couple of hundred bytes for any size.
 ByteVector oneBitPng(unsigned width, unsigned height) {
-  FIBITMAP* bitmap = FreeImage_Allocate(static_cast<int>(width), static_cast<int>(height), 1);
-  FIMEMORY* memory = FreeImage_OpenMemory();
-  FreeImage_SaveToMemory(FIF_PNG, bitmap, memory, PNG_Z_BEST_COMPRESSION);
-  BYTE* bytes = nullptr;
-  DWORD size = 0;
-  FreeImage_AcquireMemory(memory, &bytes, &size);
-  ByteVector png(bytes, bytes + size);
-  FreeImage_CloseMemory(memory);
-  FreeImage_Unload(bitmap);
-  return png;
+    FIBITMAP* bitmap = FreeImage_Allocate(static_cast<int>(width), static_cast<int>(height), 1);
+    FIMEMORY* memory = FreeImage_OpenMemory();
+    FreeImage_SaveToMemory(FIF_PNG, bitmap, memory, PNG_Z_BEST_COMPRESSION);
+    BYTE* bytes = nullptr;
+    DWORD size = 0;
+    FreeImage_AcquireMemory(memory, &bytes, &size);
+    ByteVector png(bytes, bytes + size);
+    FreeImage_CloseMemory(memory);
+    FreeImage_Unload(bitmap);
+    return png;
 }
 
 class HostileFilesTest : public ::testing::Test {
- protected:
-  void SetUp() override { registerViewerImageReps(registry); }
-  ImageRepRegistry registry;
-  ::gw::testing::TemporaryFolder folder;
+protected:
+    void SetUp() override { registerViewerImageReps(registry); }
+    ImageRepRegistry registry;
+    ::gw::testing::TemporaryFolder folder;
 };
 
 TEST_F(HostileFilesTest, TiffTileLargerThanAnyImageIsNotDecoded) {
-  const ByteVector tiff = ::gw::testing::TiffWithOneHugeTile();
-  EXPECT_TRUE(FreeImageDecoders().decodeAll(tiff).empty());
-  EXPECT_FALSE(FreeImageDecoders().decodeFirst(tiff).has_value());
-  const auto image = registry.imageWithContentsOfFile(folder.write("tile.tif", tiff));
-  ASSERT_TRUE(image.has_value());
-  EXPECT_TRUE(image->representations.empty());
+    const ByteVector tiff = ::gw::testing::TiffWithOneHugeTile();
+    EXPECT_TRUE(FreeImageDecoders().decodeAll(tiff).empty());
+    EXPECT_FALSE(FreeImageDecoders().decodeFirst(tiff).has_value());
+    const auto image = registry.imageWithContentsOfFile(folder.write("tile.tif", tiff));
+    ASSERT_TRUE(image.has_value());
+    EXPECT_TRUE(image->representations.empty());
 }
 
 TEST_F(HostileFilesTest, IcnsRepeatingOneLargePngIsListedWithinItsBudget) {
-  // The same 1024 by 1024 PNG under 200 element types: 800 MiB of pixels
-  // in a file of a few dozen kilobytes.
-  const ByteVector png = oneBitPng(1024, 1024);
-  gw::mac::IconFamily family;
-  for (int i = 0; i < 200; ++i) {
-    const std::string name = "x" + std::to_string(100 + i);
-    family.SetData(gw::mac::FourCC(std::string_view(name)), png);
-  }
-  const auto image = registry.imageWithContentsOfFile(folder.write("repeated.icns", family.Bytes()));
-  ASSERT_TRUE(image.has_value());
-  constexpr std::uint64_t kImageBytes = 1024 * 1024 * 4;
-  EXPECT_EQ(image->representations.size(), gw::mac::kMaxIconFamilyDecodeBytes / kImageBytes);
-  for (const BitmapRep& rep : image->representations) EXPECT_EQ(rep.pixelsWide, 1024);
+    // The same 1024 by 1024 PNG under 200 element types: 800 MiB of pixels
+    // in a file of a few dozen kilobytes.
+    const ByteVector png = oneBitPng(1024, 1024);
+    gw::mac::IconFamily family;
+    for (int i = 0; i < 200; ++i) {
+        const std::string name = "x" + std::to_string(100 + i);
+        family.SetData(gw::mac::FourCC(std::string_view(name)), png);
+    }
+    const auto image = registry.imageWithContentsOfFile(folder.write("repeated.icns", family.Bytes()));
+    ASSERT_TRUE(image.has_value());
+    constexpr std::uint64_t kImageBytes = 1024 * 1024 * 4;
+    EXPECT_EQ(image->representations.size(), gw::mac::kMaxIconFamilyDecodeBytes / kImageBytes);
+    for (const BitmapRep& rep : image->representations) EXPECT_EQ(rep.pixelsWide, 1024);
 }
 
 TEST_F(HostileFilesTest, IcoOfLargePngEntriesDecodesWhatItsBudgetPays) {
-  // Eight entries of a 2048 by 2048 PNG, 16 MiB of pixels each; the budget
-  // pays for one. The fall-back decoder gets what is left, not a budget of
-  // its own.
-  const ByteVector png = oneBitPng(2048, 2048);
-  const std::vector<testing::IcoEntry> entries(8, testing::IcoEntry{0, 0, png});
-  const FreeImageDecoders decoders;
-  const XPIconImageRep icons(decoders, 20u << 20);
-  const auto reps = icons.imageRepsWithData(testing::icoFile(entries));
-  ASSERT_TRUE(reps.has_value());
-  ASSERT_EQ(reps->size(), 1u);
-  EXPECT_EQ(reps->front().pixelsWide, 2048);
+    // Eight entries of a 2048 by 2048 PNG, 16 MiB of pixels each; the budget
+    // pays for one. The fall-back decoder gets what is left, not a budget of
+    // its own.
+    const ByteVector png = oneBitPng(2048, 2048);
+    const std::vector<testing::IcoEntry> entries(8, testing::IcoEntry{0, 0, png});
+    const FreeImageDecoders decoders;
+    const XPIconImageRep icons(decoders, 20u << 20);
+    const auto reps = icons.imageRepsWithData(testing::icoFile(entries));
+    ASSERT_TRUE(reps.has_value());
+    ASSERT_EQ(reps->size(), 1u);
+    EXPECT_EQ(reps->front().pixelsWide, 2048);
 
-  DecodeBudget small(20u << 20);
-  EXPECT_EQ(decoders.decodeAll(testing::icoFile(entries), small).size(), 1u);
+    DecodeBudget small(20u << 20);
+    EXPECT_EQ(decoders.decodeAll(testing::icoFile(entries), small).size(), 1u);
 }
 
 }  // namespace

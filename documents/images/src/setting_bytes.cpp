@@ -5,9 +5,9 @@
 namespace gw::images {
 
 uint8_t FractionToByte(double value) {
-  if (std::isnan(value) || value <= 0.0) return 0;
-  if (value >= 1.0) return 255;
-  return static_cast<uint8_t>(std::trunc(value * 255.0));
+    if (std::isnan(value) || value <= 0.0) return 0;
+    if (value >= 1.0) return 255;
+    return static_cast<uint8_t>(std::trunc(value * 255.0));
 }
 
 }  // namespace gw::images

@@ -11,38 +11,38 @@
 namespace {
 
 bool ExistsAt(const std::string& path) {
-  std::error_code error;
-  return std::filesystem::symlink_status(path, error).type() != std::filesystem::file_type::not_found && !error;
+    std::error_code error;
+    return std::filesystem::symlink_status(path, error).type() != std::filesystem::file_type::not_found && !error;
 }
 
 // An empty file, with the type and creator in its Finder information.
 bool CreateEmptyFile(const std::string& path, const BQFileAttributes* attributes) {
-  const int descriptor = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-  if (descriptor < 0) return false;
-  ::close(descriptor);
-  if (attributes && (attributes->hfsTypeCode || attributes->hfsCreatorCode)) {
-    gw::mac::FinderInfo info;
-    info.setFileType(attributes->hfsTypeCode.value_or(0));
-    info.setFileCreator(attributes->hfsCreatorCode.value_or(0));
-    if (gw::mac::SetFinderInfo(path, info) != gw::mac::noErr) {
-      ::unlink(path.c_str());
-      return false;
+    const int descriptor = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (descriptor < 0) return false;
+    ::close(descriptor);
+    if (attributes && (attributes->hfsTypeCode || attributes->hfsCreatorCode)) {
+        gw::mac::FinderInfo info;
+        info.setFileType(attributes->hfsTypeCode.value_or(0));
+        info.setFileCreator(attributes->hfsCreatorCode.value_or(0));
+        if (gw::mac::SetFinderInfo(path, info) != gw::mac::noErr) {
+            ::unlink(path.c_str());
+            return false;
+        }
     }
-  }
-  return true;
+    return true;
 }
 
 }  // namespace
 
 std::int32_t ConvertPathToFSSpec(const std::string& path, bool create, const BQFileAttributes* attributes,
                                  gw::mac::FSSpec* fileSpec) {
-  if (path.empty()) return kMacErrURL;
-  if (!ExistsAt(path)) {
-    if (!create) return kMacErrNoFile;
-    if (!CreateEmptyFile(path, attributes)) return kMacErrCreateFile;
-  }
-  gw::mac::FSSpec result;
-  if (gw::mac::MakeFSSpec(path, &result) != gw::mac::noErr) return kMacErrFSRef;
-  *fileSpec = result;
-  return 0;
+    if (path.empty()) return kMacErrURL;
+    if (!ExistsAt(path)) {
+        if (!create) return kMacErrNoFile;
+        if (!CreateEmptyFile(path, attributes)) return kMacErrCreateFile;
+    }
+    gw::mac::FSSpec result;
+    if (gw::mac::MakeFSSpec(path, &result) != gw::mac::noErr) return kMacErrFSRef;
+    *fileSpec = result;
+    return 0;
 }

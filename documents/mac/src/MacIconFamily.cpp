@@ -47,15 +47,15 @@ constexpr ResourceTypeEntry kNormalRows[] = {
 };
 
 constexpr std::array<ResourceTypeEntry, kResourceTypeCount> MakeResourceTypes() {
-  std::array<ResourceTypeEntry, kResourceTypeCount> rows{};
-  constexpr std::size_t half = kResourceTypeCount / 2;
-  for (std::size_t i = 0; i < half; ++i) {
-    rows[i] = kNormalRows[i];
-    rows[i + half] = kNormalRows[i];
-    rows[i + half].variant = kOdrp;
-    rows[i + half].state = kIMStateOpenDrop;
-  }
-  return rows;
+    std::array<ResourceTypeEntry, kResourceTypeCount> rows{};
+    constexpr std::size_t half = kResourceTypeCount / 2;
+    for (std::size_t i = 0; i < half; ++i) {
+        rows[i] = kNormalRows[i];
+        rows[i + half] = kNormalRows[i];
+        rows[i + half].variant = kOdrp;
+        rows[i + half].state = kIMStateOpenDrop;
+    }
+    return rows;
 }
 
 }  // namespace
@@ -63,264 +63,277 @@ constexpr std::array<ResourceTypeEntry, kResourceTypeCount> MakeResourceTypes() 
 const std::array<ResourceTypeEntry, kResourceTypeCount> resourceTypes = MakeResourceTypes();
 
 std::int32_t MacSystemVersion() {
-  std::int32_t version = 0;
-  if (gw::mac::Gestalt(gw::mac::gestaltSystemVersion, &version) != gw::mac::noErr) return kFailedQueryVersion;
-  return version;
+    std::int32_t version = 0;
+    if (gw::mac::Gestalt(gw::mac::gestaltSystemVersion, &version) != gw::mac::noErr) return kFailedQueryVersion;
+    return version;
 }
 
 bool MacResourceType(std::int32_t width, std::int32_t height, std::int32_t depth, std::int32_t state,
                      std::uint32_t* dataType, std::uint32_t* maskType, std::uint32_t* variant) {
-  if (state != kIMStateNormal && state != kIMStateOpenDrop) return false;
-  *variant = state == kIMStateOpenDrop ? kOdrp : 0;
-  if (width != height) return false;
-  if (depth == kIMDepth32Bit) {
-    switch (width) {
-      case 16: *dataType = FourCC("is32"); *maskType = FourCC("s8mk"); return true;
-      case 32: *dataType = FourCC("il32"); *maskType = FourCC("l8mk"); return true;
-      case 48: *dataType = FourCC("ih32"); *maskType = FourCC("h8mk"); return true;
-      case 128: *dataType = FourCC("it32"); *maskType = FourCC("t8mk"); return true;
-      case 256:
-      case 512:
-        if (MacSystemVersion() < kLargeElementsVersion) return false;
-        *dataType = width == 256 ? FourCC("ic08") : FourCC("ic09");
-        *maskType = 0;
-        return true;
-      default: return false;
+    if (state != kIMStateNormal && state != kIMStateOpenDrop) return false;
+    *variant = state == kIMStateOpenDrop ? kOdrp : 0;
+    if (width != height) return false;
+    if (depth == kIMDepth32Bit) {
+        switch (width) {
+            case 16:
+                *dataType = FourCC("is32");
+                *maskType = FourCC("s8mk");
+                return true;
+            case 32:
+                *dataType = FourCC("il32");
+                *maskType = FourCC("l8mk");
+                return true;
+            case 48:
+                *dataType = FourCC("ih32");
+                *maskType = FourCC("h8mk");
+                return true;
+            case 128:
+                *dataType = FourCC("it32");
+                *maskType = FourCC("t8mk");
+                return true;
+            case 256:
+            case 512:
+                if (MacSystemVersion() < kLargeElementsVersion) return false;
+                *dataType = width == 256 ? FourCC("ic08") : FourCC("ic09");
+                *maskType = 0;
+                return true;
+            default:
+                return false;
+        }
     }
-  }
-  if (depth < kIMDepth1Bit || depth > kIMDepth8Bit) return false;
-  static constexpr const char* kTypes[3][4] = {
-      {"ics#", "ics4", "ics8", "ics#"}, {"ICN#", "icl4", "icl8", "ICN#"}, {"ich#", "ich4", "ich8", "ich#"}};
-  int row = width == 16 ? 0 : width == 32 ? 1 : width == 48 ? 2 : -1;
-  if (row < 0) return false;
-  *dataType = FourCC(std::string_view(kTypes[row][depth]));
-  *maskType = FourCC(std::string_view(kTypes[row][3]));
-  return true;
+    if (depth < kIMDepth1Bit || depth > kIMDepth8Bit) return false;
+    static constexpr const char* kTypes[3][4] = {
+        {"ics#", "ics4", "ics8", "ics#"}, {"ICN#", "icl4", "icl8", "ICN#"}, {"ich#", "ich4", "ich8", "ich#"}};
+    int row = width == 16 ? 0 : width == 32 ? 1 : width == 48 ? 2 : -1;
+    if (row < 0) return false;
+    *dataType = FourCC(std::string_view(kTypes[row][depth]));
+    *maskType = FourCC(std::string_view(kTypes[row][3]));
+    return true;
 }
 
 std::optional<IconFamily> GetIconFamilyVariant(const IconFamily& family, std::uint32_t variant) {
-  return family.Variant(variant);
+    return family.Variant(variant);
 }
 
 bool SetIconFamilyVariant(IconFamily& family, std::uint32_t variant, const IconFamily& variantFamily) {
-  if (variantFamily.Empty()) return false;
-  // Stored with the variant type in place of 'icns' at its head.
-  family.SetVariant(variant, variantFamily);
-  return true;
+    if (variantFamily.Empty()) return false;
+    // Stored with the variant type in place of 'icns' at its head.
+    family.SetVariant(variant, variantFamily);
+    return true;
 }
 
 std::int32_t UpdateIconFamily(IconFamily& family, std::uint32_t variant, std::uint32_t type,
                               std::span<const std::uint8_t> data) {
-  if (variant == 0) return family.SetData(type, data);
-  IconFamily variantFamily = GetIconFamilyVariant(family, variant).value_or(IconFamily());
-  if (const auto error = variantFamily.SetData(type, data)) return error;
-  SetIconFamilyVariant(family, variant, variantFamily);
-  return 0;
+    if (variant == 0) return family.SetData(type, data);
+    IconFamily variantFamily = GetIconFamilyVariant(family, variant).value_or(IconFamily());
+    if (const auto error = variantFamily.SetData(type, data)) return error;
+    SetIconFamilyVariant(family, variant, variantFamily);
+    return 0;
 }
 
 namespace {
 
 // One element in the form the family stores it, for the family itself or for a variant's family.
 struct ElementChange {
-  std::uint32_t variant;
-  std::uint32_t type;
-  std::vector<std::uint8_t> data;
+    std::uint32_t variant;
+    std::uint32_t type;
+    std::vector<std::uint8_t> data;
 };
 
 // What one depth slot gives the family: its elements, and the error that stopped them, if any.
 struct SlotElements {
-  std::vector<ElementChange> changes;
-  std::int32_t error = 0;
+    std::vector<ElementChange> changes;
+    std::int32_t error = 0;
 };
 
 // UpdateIconFamily with data already in the stored form.
 void ApplyElement(IconFamily& family, const ElementChange& change) {
-  if (change.variant == 0) {
-    family.SetElement(change.type, change.data);
-    return;
-  }
-  IconFamily variantFamily = GetIconFamilyVariant(family, change.variant).value_or(IconFamily());
-  variantFamily.SetElement(change.type, change.data);
-  SetIconFamilyVariant(family, change.variant, variantFamily);
+    if (change.variant == 0) {
+        family.SetElement(change.type, change.data);
+        return;
+    }
+    IconFamily variantFamily = GetIconFamilyVariant(family, change.variant).value_or(IconFamily());
+    variantFamily.SetElement(change.type, change.data);
+    SetIconFamilyVariant(family, change.variant, variantFamily);
 }
 
 // Adds the element converted as the family's SetData would store it; false (and the error) when
 // the data does not fit the type.
 bool AddElement(SlotElements& elements, std::uint32_t variant, std::uint32_t type, std::span<const std::uint8_t> raw) {
-  IconFamily converted;
-  if (const std::int32_t error = converted.SetData(type, raw)) {
-    elements.error = error;
-    return false;
-  }
-  elements.changes.push_back({variant, type, converted.Elements().front().data});
-  return true;
+    IconFamily converted;
+    if (const std::int32_t error = converted.SetData(type, raw)) {
+        elements.error = error;
+        return false;
+    }
+    elements.changes.push_back({variant, type, converted.Elements().front().data});
+    return true;
 }
 
 // An element made from a slot's 32-bit pixels alone (the PNG of the largest sizes), with the slot
 // it was made from.
 struct PixelsElement {
-  std::vector<std::uint8_t> data;
-  gw::documents::SlotState source;
+    std::vector<std::uint8_t> data;
+    gw::documents::SlotState source;
 };
 
 gw::documents::SaveKey PixelsElementKey(const IMResourceGroup* group, std::uint32_t type) {
-  return {"mac pixels element", {type, IMResourceGroupWidth(group), IMResourceGroupHeight(group)}, {}};
+    return {"mac pixels element", {type, IMResourceGroupWidth(group), IMResourceGroupHeight(group)}, {}};
 }
 
 // Groups of both states mostly hold the same artwork: within a save, an element already made from
 // identical 32-bit pixels (compared byte for byte, in a slot still as it was) serves as it is.
 std::shared_ptr<const PixelsElement> SharedPixelsElement(const IMResourceGroup* group, std::uint32_t type) {
-  gw::documents::SaveContext* save = gw::documents::SaveContext::Current();
-  if (save == nullptr) return nullptr;
-  const auto found = save->keep<PixelsElement>(PixelsElementKey(group, type), [] { return nullptr; });
-  if (!found || gw::documents::CurrentSlotState(found->source.group, kIMDepth32Bit) != found->source) return nullptr;
-  const std::uint8_t* made = IMResourcePixels(found->source.group, kIMDepth32Bit);
-  const std::uint8_t* pixels = IMResourcePixels(group, kIMDepth32Bit);
-  const std::int32_t size = IMResourceGroupPixelsSize(group);
-  if (made == nullptr || pixels == nullptr || size <= 0 || IMResourceGroupPixelsSize(found->source.group) != size ||
-      std::memcmp(made, pixels, static_cast<std::size_t>(size)) != 0) {
-    return nullptr;
-  }
-  return found;
+    gw::documents::SaveContext* save = gw::documents::SaveContext::Current();
+    if (save == nullptr) return nullptr;
+    const auto found = save->keep<PixelsElement>(PixelsElementKey(group, type), [] { return nullptr; });
+    if (!found || gw::documents::CurrentSlotState(found->source.group, kIMDepth32Bit) != found->source) return nullptr;
+    const std::uint8_t* made = IMResourcePixels(found->source.group, kIMDepth32Bit);
+    const std::uint8_t* pixels = IMResourcePixels(group, kIMDepth32Bit);
+    const std::int32_t size = IMResourceGroupPixelsSize(group);
+    if (made == nullptr || pixels == nullptr || size <= 0 || IMResourceGroupPixelsSize(found->source.group) != size ||
+        std::memcmp(made, pixels, static_cast<std::size_t>(size)) != 0) {
+        return nullptr;
+    }
+    return found;
 }
 
 void KeepPixelsElement(const IMResourceGroup* group, std::uint32_t type, const std::vector<std::uint8_t>& data) {
-  gw::documents::SaveContext* save = gw::documents::SaveContext::Current();
-  if (save == nullptr) return;
-  save->keep<PixelsElement>(PixelsElementKey(group, type), [&] {
-    return std::make_shared<const PixelsElement>(
-        PixelsElement{data, gw::documents::CurrentSlotState(group, kIMDepth32Bit)});
-  });
+    gw::documents::SaveContext* save = gw::documents::SaveContext::Current();
+    if (save == nullptr) return;
+    save->keep<PixelsElement>(PixelsElementKey(group, type), [&] {
+        return std::make_shared<const PixelsElement>(
+            PixelsElement{data, gw::documents::CurrentSlotState(group, kIMDepth32Bit)});
+    });
 }
 
 std::shared_ptr<const SlotElements> MakeSlotElements(IMResourceGroup* group, std::int32_t depth, std::uint32_t dataType,
                                                      std::uint32_t maskType, std::uint32_t variant) {
-  auto elements = std::make_shared<SlotElements>();
-  if (maskType == 0) {
-    if (const auto shared = SharedPixelsElement(group, dataType)) {
-      elements->changes.push_back({variant, dataType, shared->data});
-      return elements;
+    auto elements = std::make_shared<SlotElements>();
+    if (maskType == 0) {
+        if (const auto shared = SharedPixelsElement(group, dataType)) {
+            elements->changes.push_back({variant, dataType, shared->data});
+            return elements;
+        }
+        std::vector<std::uint8_t> argb(static_cast<std::size_t>(IMResourceGroupPixelsSize(group)));
+        if (argb.empty()) {
+            elements->error = kIMErrNoPixels;
+        } else if (const std::int32_t error = IMSavePixels(group, kIMDepth32Bit, argb.data(), kIMPixelLayoutARGB)) {
+            logFormat("IMSavePixels error = %d for groupId = %@, depth = %d", error, pointerText(group), depth);
+            elements->error = error;
+        } else if (AddElement(*elements, variant, dataType, argb)) {
+            KeepPixelsElement(group, dataType, elements->changes.back().data);
+        }
+        return elements;
     }
-    std::vector<std::uint8_t> argb(static_cast<std::size_t>(IMResourceGroupPixelsSize(group)));
-    if (argb.empty()) {
-      elements->error = kIMErrNoPixels;
-    } else if (const std::int32_t error = IMSavePixels(group, kIMDepth32Bit, argb.data(), kIMPixelLayoutARGB)) {
-      logFormat("IMSavePixels error = %d for groupId = %@, depth = %d", error, pointerText(group), depth);
-      elements->error = error;
-    } else if (AddElement(*elements, variant, dataType, argb)) {
-      KeepPixelsElement(group, dataType, elements->changes.back().data);
+    std::vector<std::uint8_t> data(static_cast<std::size_t>(IMReducedDataSize(group, depth)));
+    std::vector<std::uint8_t> mask(static_cast<std::size_t>(IMReducedMaskSize(group, depth)));
+    if (data.empty() || mask.empty()) {
+        elements->error = kIMErrNoPixels;
+        return elements;
+    }
+    if (const std::int32_t error = IMReducePixels(group, depth, data.data(), mask.data(), 1, nullptr)) {
+        logFormat("IMReducePixels error = %d for groupId = %@, depth = %d", error, pointerText(group), depth);
+        elements->error = error;
+        return elements;
+    }
+    if (depth == kIMDepth1Bit) {
+        data.insert(data.end(), mask.begin(), mask.end());
+        AddElement(*elements, variant, maskType, data);
+    } else if (depth != kIMDepth32Bit) {
+        AddElement(*elements, variant, dataType, data);
+    } else if (AddElement(*elements, variant, dataType, data)) {
+        AddElement(*elements, variant, maskType, mask);
     }
     return elements;
-  }
-  std::vector<std::uint8_t> data(static_cast<std::size_t>(IMReducedDataSize(group, depth)));
-  std::vector<std::uint8_t> mask(static_cast<std::size_t>(IMReducedMaskSize(group, depth)));
-  if (data.empty() || mask.empty()) {
-    elements->error = kIMErrNoPixels;
-    return elements;
-  }
-  if (const std::int32_t error = IMReducePixels(group, depth, data.data(), mask.data(), 1, nullptr)) {
-    logFormat("IMReducePixels error = %d for groupId = %@, depth = %d", error, pointerText(group), depth);
-    elements->error = error;
-    return elements;
-  }
-  if (depth == kIMDepth1Bit) {
-    data.insert(data.end(), mask.begin(), mask.end());
-    AddElement(*elements, variant, maskType, data);
-  } else if (depth != kIMDepth32Bit) {
-    AddElement(*elements, variant, dataType, data);
-  } else if (AddElement(*elements, variant, dataType, data)) {
-    AddElement(*elements, variant, maskType, mask);
-  }
-  return elements;
 }
 
 }  // namespace
 
 std::int32_t BuildMacResourceData(IconFamily& family, IMResourceGroup* group, std::int32_t depth,
                                   std::uint32_t dataType, std::uint32_t maskType, std::uint32_t variant) {
-  // Within a save the icns, resource-file and folder writers share each slot's elements; one that
-  // failed is made again by every writer, which then logs its own failure.
-  std::shared_ptr<const SlotElements> failed;
-  const gw::documents::SaveKey key{"mac elements",
-                                   {dataType, maskType, variant},
-                                   {gw::documents::CurrentSlotState(group, depth),
-                                    gw::documents::CurrentSlotState(group, kIMDepth32Bit)}};
-  std::shared_ptr<const SlotElements> elements = gw::documents::KeptForSave<SlotElements>(key, [&] {
-    auto made = MakeSlotElements(group, depth, dataType, maskType, variant);
-    if (made->error == 0) return made;
-    failed = std::move(made);
-    return std::shared_ptr<const SlotElements>();
-  });
-  if (!elements) elements = failed;
-  for (const ElementChange& change : elements->changes) ApplyElement(family, change);
-  return elements->error;
+    // Within a save the icns, resource-file and folder writers share each slot's elements; one that
+    // failed is made again by every writer, which then logs its own failure.
+    std::shared_ptr<const SlotElements> failed;
+    const gw::documents::SaveKey key{
+        "mac elements",
+        {dataType, maskType, variant},
+        {gw::documents::CurrentSlotState(group, depth), gw::documents::CurrentSlotState(group, kIMDepth32Bit)}};
+    std::shared_ptr<const SlotElements> elements = gw::documents::KeptForSave<SlotElements>(key, [&] {
+        auto made = MakeSlotElements(group, depth, dataType, maskType, variant);
+        if (made->error == 0) return made;
+        failed = std::move(made);
+        return std::shared_ptr<const SlotElements>();
+    });
+    if (!elements) elements = failed;
+    for (const ElementChange& change : elements->changes) ApplyElement(family, change);
+    return elements->error;
 }
 
 std::int32_t BuildMacResourceGroup(IconFamily& family, const BQResourceContent& content, bool include32) {
-  IMResourceGroup* group = content.groupId();
-  const std::int32_t width = content.resourceWidth();
-  const std::int32_t height = content.resourceHeight();
-  const std::int32_t lastDepth = include32 ? kIMDepth32Bit : kIMDepth8Bit;
-  for (std::int32_t depth = kIMDepth1Bit; depth <= lastDepth; ++depth) {
-    auto depthContent = content.contentForDepth(depth);
-    std::uint32_t dataType = 0, maskType = 0, variant = 0;
-    if (!depthContent || !depthContent->resourceImage()) continue;
-    if (!MacResourceType(width, height, depth, content.resourceState(), &dataType, &maskType, &variant)) continue;
-    // A clone has the pixels of the deeper slot it clones.
-    if (!IMResourceIsValid(group, depth) || IMResourcePixels(group, depth) == nullptr) continue;
-    logFormat("BuildMacResourceGroup: writing data: %d x %d, depth = %d (%@ %@)", width, height, depth,
-              BQOSTypeString::stringForOSType(dataType), BQOSTypeString::stringForOSType(maskType));
-    if (const std::int32_t error = BuildMacResourceData(family, group, depth, dataType, maskType, variant)) {
-      return error;
+    IMResourceGroup* group = content.groupId();
+    const std::int32_t width = content.resourceWidth();
+    const std::int32_t height = content.resourceHeight();
+    const std::int32_t lastDepth = include32 ? kIMDepth32Bit : kIMDepth8Bit;
+    for (std::int32_t depth = kIMDepth1Bit; depth <= lastDepth; ++depth) {
+        auto depthContent = content.contentForDepth(depth);
+        std::uint32_t dataType = 0, maskType = 0, variant = 0;
+        if (!depthContent || !depthContent->resourceImage()) continue;
+        if (!MacResourceType(width, height, depth, content.resourceState(), &dataType, &maskType, &variant)) continue;
+        // A clone has the pixels of the deeper slot it clones.
+        if (!IMResourceIsValid(group, depth) || IMResourcePixels(group, depth) == nullptr) continue;
+        logFormat("BuildMacResourceGroup: writing data: %d x %d, depth = %d (%@ %@)", width, height, depth,
+                  BQOSTypeString::stringForOSType(dataType), BQOSTypeString::stringForOSType(maskType));
+        if (const std::int32_t error = BuildMacResourceData(family, group, depth, dataType, maskType, variant)) {
+            return error;
+        }
     }
-  }
-  return 0;
+    return 0;
 }
 
 namespace {
 
 std::int32_t BuildEveryGroup(const BQResourceContentArray& contents, IconFamily& family) {
-  for (const auto& content : contents) {
-    if (!content) continue;
-    if (const std::int32_t error = BuildMacResourceGroup(family, *content, true)) return error;
-  }
-  return 0;
+    for (const auto& content : contents) {
+        if (!content) continue;
+        if (const std::int32_t error = BuildMacResourceGroup(family, *content, true)) return error;
+    }
+    return 0;
 }
 
 // What the whole family is made from: every slot of every group, which of them have a built image,
 // and the system version that decides the largest elements.
 gw::documents::SaveKey FamilyKey(const BQResourceContentArray& contents) {
-  gw::documents::SaveKey key{"mac family", {MacSystemVersion()}, {}};
-  for (const auto& content : contents) {
-    if (!content) continue;
-    for (std::int32_t depth = kIMDepth1Bit; depth <= kIMDepth32Bit; ++depth) {
-      const auto depthContent = content->contentForDepth(depth);
-      key.parameters.push_back(depthContent && depthContent->resourceImage() ? 1 : 0);
-      key.slots.push_back(gw::documents::CurrentSlotState(content->groupId(), depth));
+    gw::documents::SaveKey key{"mac family", {MacSystemVersion()}, {}};
+    for (const auto& content : contents) {
+        if (!content) continue;
+        for (std::int32_t depth = kIMDepth1Bit; depth <= kIMDepth32Bit; ++depth) {
+            const auto depthContent = content->contentForDepth(depth);
+            key.parameters.push_back(depthContent && depthContent->resourceImage() ? 1 : 0);
+            key.slots.push_back(gw::documents::CurrentSlotState(content->groupId(), depth));
+        }
     }
-  }
-  return key;
+    return key;
 }
 
 }  // namespace
 
 std::int32_t BuildIconFamily(const BQResourceContentArray& contents, IconFamily& family) {
-  std::int32_t error = 0;
-  if (family.Empty() && gw::documents::SaveContext::Current() != nullptr) {
-    // Built once per save for the icns, resource-file and folder writers.
-    const auto built = gw::documents::KeptForSave<IconFamily>(FamilyKey(contents), [&] {
-      auto whole = std::make_shared<IconFamily>();
-      error = BuildEveryGroup(contents, *whole);
-      return error == 0 && !whole->Empty() ? whole : nullptr;
-    });
-    if (built) family = *built;
-  } else {
-    error = BuildEveryGroup(contents, family);
-  }
-  if (error != 0) return error;
-  if (family.Empty()) {
-    family = IconFamily();
-    return kMacErrEmptyFamily;
-  }
-  return 0;
+    std::int32_t error = 0;
+    if (family.Empty() && gw::documents::SaveContext::Current() != nullptr) {
+        // Built once per save for the icns, resource-file and folder writers.
+        const auto built = gw::documents::KeptForSave<IconFamily>(FamilyKey(contents), [&] {
+            auto whole = std::make_shared<IconFamily>();
+            error = BuildEveryGroup(contents, *whole);
+            return error == 0 && !whole->Empty() ? whole : nullptr;
+        });
+        if (built) family = *built;
+    } else {
+        error = BuildEveryGroup(contents, family);
+    }
+    if (error != 0) return error;
+    if (family.Empty()) {
+        family = IconFamily();
+        return kMacErrEmptyFamily;
+    }
+    return 0;
 }

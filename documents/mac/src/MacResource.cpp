@@ -16,117 +16,118 @@ namespace fs = std::filesystem;
 namespace {
 
 struct ResourceSettings {
-  bool appearance;
-  bool older;
+    bool appearance;
+    bool older;
 };
 
 ResourceSettings ReadResourceSettings() {
-  return {gw::documents::DocumentSettingBool("MacIncludeAppearanceManager"),
-          gw::documents::DocumentSettingBool("MacIncludeOlderResources")};
+    return {gw::documents::DocumentSettingBool("MacIncludeAppearanceManager"),
+            gw::documents::DocumentSettingBool("MacIncludeOlderResources")};
 }
 
 // The custom icon resource of the file merged into the document; none when
 // the file's resource fork does not open.
 std::optional<std::int32_t> MergeCustomIconResource(const FSSpec& fileSpec, BQResourceContentArray& contents,
                                                     bool* changed) {
-  OSErr error = noErr;
-  auto file = ResourceFile::Open(fileSpec, fsRdPerm, &error);
-  if (!file) return std::nullopt;
-  const Resource* resource = file->Get1Resource(kIconFamilyType, kCustomIconResource);
-  std::int32_t result = kMacErrNoFamily;
-  if (resource) {
-    if (auto family = IconFamily::Parse(resource->data)) result = ExtractIconFamily(contents, changed, *family);
-  }
-  file->Close();
-  return result;
+    OSErr error = noErr;
+    auto file = ResourceFile::Open(fileSpec, fsRdPerm, &error);
+    if (!file) return std::nullopt;
+    const Resource* resource = file->Get1Resource(kIconFamilyType, kCustomIconResource);
+    std::int32_t result = kMacErrNoFamily;
+    if (resource) {
+        if (auto family = IconFamily::Parse(resource->data)) result = ExtractIconFamily(contents, changed, *family);
+    }
+    file->Close();
+    return result;
 }
 
 // The icon a file manager shows for the path, merged into the document.
 std::int32_t MergeFinderIcon(const fs::path& path, BQResourceContentArray& contents, bool* changed) {
-  const auto images = CurrentIconProvider().IconForPath(path.string());
-  if (images.empty()) return kMacErrIconRef;
-  return ExtractIconFamily(contents, changed, IconFamilyFromImages(images));
+    const auto images = CurrentIconProvider().IconForPath(path.string());
+    if (images.empty()) return kMacErrIconRef;
+    return ExtractIconFamily(contents, changed, IconFamilyFromImages(images));
 }
 
 // A folder the folder-icon writer made itself; unless kept, it is removed
 // again with the icon file it was given, so a failed write leaves nothing.
 class CreatedFolder {
- public:
-  explicit CreatedFolder(fs::path folder) : folder_(std::move(folder)) {}
-  ~CreatedFolder() {
-    if (folder_.empty()) return;
-    std::error_code error;
-    const fs::path icon = folder_ / kFolderIconFileName;
-    fs::remove(SidecarPath(icon), error);
-    fs::remove(icon, error);
-    fs::remove(folder_, error);  // only when nothing else came into it meanwhile
-  }
-  CreatedFolder(const CreatedFolder&) = delete;
-  CreatedFolder& operator=(const CreatedFolder&) = delete;
-  void Keep() { folder_.clear(); }
+public:
+    explicit CreatedFolder(fs::path folder) : folder_(std::move(folder)) {}
+    ~CreatedFolder() {
+        if (folder_.empty()) return;
+        std::error_code error;
+        const fs::path icon = folder_ / kFolderIconFileName;
+        fs::remove(SidecarPath(icon), error);
+        fs::remove(icon, error);
+        fs::remove(folder_, error);  // only when nothing else came into it meanwhile
+    }
+    CreatedFolder(const CreatedFolder&) = delete;
+    CreatedFolder& operator=(const CreatedFolder&) = delete;
+    void Keep() { folder_.clear(); }
 
- private:
-  fs::path folder_;
+private:
+    fs::path folder_;
 };
 
 }  // namespace
 
 std::int32_t WriteMacResource(const std::string& path, const BQResourceContentArray& contents) {
-  const ResourceSettings settings = ReadResourceSettings();
-  IconFamily family;
-  if (const std::int32_t error = BuildIconFamily(contents, family)) return error;
-  FSSpec fileSpec;
-  const BQFileAttributes attributes{resourceFileType, resourceFileCreator};
-  if (const std::int32_t error = ConvertPathToFSSpec(path, true, &attributes, &fileSpec)) return error;
-  return WriteResourceFile(fileSpec, family, resourceFileType, resourceFileCreator, settings.appearance, settings.older);
+    const ResourceSettings settings = ReadResourceSettings();
+    IconFamily family;
+    if (const std::int32_t error = BuildIconFamily(contents, family)) return error;
+    FSSpec fileSpec;
+    const BQFileAttributes attributes{resourceFileType, resourceFileCreator};
+    if (const std::int32_t error = ConvertPathToFSSpec(path, true, &attributes, &fileSpec)) return error;
+    return WriteResourceFile(fileSpec, family, resourceFileType, resourceFileCreator, settings.appearance,
+                             settings.older);
 }
 
 std::int32_t WriteMacFolder(const std::string& folder, const BQResourceContentArray& contents) {
-  const ResourceSettings settings = ReadResourceSettings();
-  IconFamily family;
-  if (const std::int32_t error = BuildIconFamily(contents, family)) return error;
-  std::error_code error;
-  const auto status = fs::symlink_status(folder, error);
-  std::optional<CreatedFolder> created;
-  if (status.type() != fs::file_type::not_found && !error) {
-    if (!fs::is_directory(folder, error)) return kMacErrNotFolder;
-  } else if (folder.empty() || !fs::create_directory(folder, error)) {
-    return kMacErrNoFile;
-  } else {
-    created.emplace(folder);
-  }
-  FSSpec iconSpec;
-  const BQFileAttributes attributes{folderFileType, folderFileCreator};
-  const std::string iconPath = folder + "/" + kFolderIconFileName;
-  if (const std::int32_t result = ConvertPathToFSSpec(iconPath, true, &attributes, &iconSpec)) return result;
-  if (const std::int32_t result = WriteResourceFile(iconSpec, family, folderFileType, folderFileCreator,
-                                                    settings.appearance, settings.older)) {
+    const ResourceSettings settings = ReadResourceSettings();
+    IconFamily family;
+    if (const std::int32_t error = BuildIconFamily(contents, family)) return error;
+    std::error_code error;
+    const auto status = fs::symlink_status(folder, error);
+    std::optional<CreatedFolder> created;
+    if (status.type() != fs::file_type::not_found && !error) {
+        if (!fs::is_directory(folder, error)) return kMacErrNotFolder;
+    } else if (folder.empty() || !fs::create_directory(folder, error)) {
+        return kMacErrNoFile;
+    } else {
+        created.emplace(folder);
+    }
+    FSSpec iconSpec;
+    const BQFileAttributes attributes{folderFileType, folderFileCreator};
+    const std::string iconPath = folder + "/" + kFolderIconFileName;
+    if (const std::int32_t result = ConvertPathToFSSpec(iconPath, true, &attributes, &iconSpec)) return result;
+    if (const std::int32_t result = WriteResourceFile(iconSpec, family, folderFileType, folderFileCreator,
+                                                      settings.appearance, settings.older)) {
+        return result;
+    }
+    if (created) created->Keep();
+    FSpSetIsInvisible(iconSpec);
+    FSSpec folderSpec;
+    const std::int32_t result = ConvertPathToFSSpec(folder, false, nullptr, &folderSpec);
+    if (result == 0) ChangeFDFlags(folderSpec.vRefNum, folderSpec.parID, folderSpec.name, true, kHasCustomIcon);
     return result;
-  }
-  if (created) created->Keep();
-  FSpSetIsInvisible(iconSpec);
-  FSSpec folderSpec;
-  const std::int32_t result = ConvertPathToFSSpec(folder, false, nullptr, &folderSpec);
-  if (result == 0) ChangeFDFlags(folderSpec.vRefNum, folderSpec.parID, folderSpec.name, true, kHasCustomIcon);
-  return result;
 }
 
 std::int32_t ReadMacResource(const std::string& path, BQResourceContentArray& contents, bool* changed) {
-  *changed = false;
-  FSSpec fileSpec;
-  if (const std::int32_t error = ConvertPathToFSSpec(path, false, nullptr, &fileSpec)) return error;
-  if (MergeCustomIconResource(fileSpec, contents, changed) == 0) return 0;
-  return MergeFinderIcon(path, contents, changed);
+    *changed = false;
+    FSSpec fileSpec;
+    if (const std::int32_t error = ConvertPathToFSSpec(path, false, nullptr, &fileSpec)) return error;
+    if (MergeCustomIconResource(fileSpec, contents, changed) == 0) return 0;
+    return MergeFinderIcon(path, contents, changed);
 }
 
 std::int32_t ReadMacFolder(const std::string& folder, BQResourceContentArray& contents, bool* changed) {
-  *changed = false;
-  const std::string iconPath = folder + "/" + kFolderIconFileName;
-  FSSpec iconSpec;
-  if (MakeFSSpec(iconPath, &iconSpec) == noErr && MergeCustomIconResource(iconSpec, contents, changed) == 0) {
-    return 0;
-  }
-  FSSpec folderSpec;
-  if (const std::int32_t error = ConvertPathToFSSpec(folder, false, nullptr, &folderSpec)) return error;
-  return MergeFinderIcon(folder, contents, changed);
+    *changed = false;
+    const std::string iconPath = folder + "/" + kFolderIconFileName;
+    FSSpec iconSpec;
+    if (MakeFSSpec(iconPath, &iconSpec) == noErr && MergeCustomIconResource(iconSpec, contents, changed) == 0) {
+        return 0;
+    }
+    FSSpec folderSpec;
+    if (const std::int32_t error = ConvertPathToFSSpec(folder, false, nullptr, &folderSpec)) return error;
+    return MergeFinderIcon(folder, contents, changed);
 }

@@ -30,10 +30,14 @@ std::uint8_t thresholdByte(float threshold) {
 RGBAImageRef previewFor(std::int32_t mode, const std::uint8_t* pixels, gw::platform::Size size, std::int32_t rowBytes,
                         const RGBAImageRef& resourceImage) {
     switch (mode) {
-        case kBQPreviewModeImage: return resourceImage;
-        case kBQPreviewModeColor: return RGBAImage::initWithRGBX(pixels, size, rowBytes);
-        case kBQPreviewModeAlpha: return RGBAImage::initWithXXXA(pixels, size, rowBytes);
-        default: return nullptr;
+        case kBQPreviewModeImage:
+            return resourceImage;
+        case kBQPreviewModeColor:
+            return RGBAImage::initWithRGBX(pixels, size, rowBytes);
+        case kBQPreviewModeAlpha:
+            return RGBAImage::initWithXXXA(pixels, size, rowBytes);
+        default:
+            return nullptr;
     }
 }
 
@@ -68,20 +72,29 @@ std::int32_t BQDepthContent::resourceOrder() const {
 
 const char* BQDepthContent::resourceDepthName() const {
     switch (_depth) {
-        case kIMDepth1Bit: return "1-bit";
-        case kIMDepth4Bit: return "4-bit";
-        case kIMDepth8Bit: return "8-bit";
-        case kIMDepth32Bit: return "32-bit";
-        default: return nullptr;
+        case kIMDepth1Bit:
+            return "1-bit";
+        case kIMDepth4Bit:
+            return "4-bit";
+        case kIMDepth8Bit:
+            return "8-bit";
+        case kIMDepth32Bit:
+            return "32-bit";
+        default:
+            return nullptr;
     }
 }
 
 const char* BQDepthContent::keyForDepth() const {
     switch (_depth) {
-        case kIMDepth1Bit: return "depth1bit";
-        case kIMDepth4Bit: return "depth4bit";
-        case kIMDepth8Bit: return "depth8bit";
-        default: return "depth32bit";
+        case kIMDepth1Bit:
+            return "depth1bit";
+        case kIMDepth4Bit:
+            return "depth4bit";
+        case kIMDepth8Bit:
+            return "depth8bit";
+        default:
+            return "depth32bit";
     }
 }
 
@@ -225,13 +238,13 @@ bool BQDepthContent::hasPixels() const { return IMResourceHasPixels(group(), _de
 void BQDepthContent::loadResourceFromRGBA(const std::uint8_t* rgba, std::int32_t width, std::int32_t height,
                                           gw::platform::Point origin, std::int32_t rowBytes) {
     if (IMResourceIsClone(group(), _depth)) return;
-    const std::int32_t error =
-        IMSetResourcePixels(group(), _depth, rgba, gw::platform::truncateToInt32(origin.x),
-                            gw::platform::truncateToInt32(origin.y), width, height, rowBytes);
+    const std::int32_t error = IMSetResourcePixels(group(), _depth, rgba, gw::platform::truncateToInt32(origin.x),
+                                                   gw::platform::truncateToInt32(origin.y), width, height, rowBytes);
     if (error == 0) return;
     if (error != kIMErrNoPixels && error != kIMErrOutOfBounds)
-        logFormat("BQDepthContent: loadResourceFromRGBA: IMSetResourcePixels error = %d for groupId = 0x%08x, depth = %d",
-                  error, static_cast<const void*>(group()), _depth);
+        logFormat(
+            "BQDepthContent: loadResourceFromRGBA: IMSetResourcePixels error = %d for groupId = 0x%08x, depth = %d",
+            error, static_cast<const void*>(group()), _depth);
     // The slot has lost its pixels: its old images would be stale.
     if (error == kIMErrNoPixels) dropImages();
     else clearResource();
@@ -242,9 +255,10 @@ void BQDepthContent::setRenderMode(std::int32_t renderMode, std::int32_t colorTa
     std::int32_t colorType = kIMColorTypeMac;
     if (renderMode != 0) {
         if (_depth == kIMDepth8Bit)
-            colorType = colorTable == 0 ? kIMColorTypeAdaptive : colorTable == 2 ? kIMColorTypeMac : kIMColorTypeWindows;
-        else
-            colorType = kIMColorTypeWindows;
+            colorType = colorTable == 0   ? kIMColorTypeAdaptive
+                        : colorTable == 2 ? kIMColorTypeMac
+                                          : kIMColorTypeWindows;
+        else colorType = kIMColorTypeWindows;
     }
     std::int32_t error = IMSetResourceColorType(group(), _depth, colorType);
     if (error != 0) {
@@ -276,8 +290,9 @@ bool BQDepthContent::mappedPixels(float threshold, const char* operation, std::u
     const std::int32_t error =
         size > 0 ? IMMapPixels(group(), _depth, buffer.get(), thresholdByte(threshold)) : kIMErrInvalidGroup;
     if (error != 0) {
-        logFormat("BQDepthContent: %@: IMMapPixels error = %d for groupId = 0x%08x, width = %d, height = %d, depth = %d",
-                  operation, error, static_cast<const void*>(group()), width, height, _depth);
+        logFormat(
+            "BQDepthContent: %@: IMMapPixels error = %d for groupId = 0x%08x, width = %d, height = %d, depth = %d",
+            operation, error, static_cast<const void*>(group()), width, height, _depth);
         IMClearResource(group(), _depth);
         return false;
     }

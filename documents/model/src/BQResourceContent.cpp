@@ -26,8 +26,7 @@ std::shared_ptr<BQResourceContent> BQResourceContent::createWithGroupId(IMResour
 BQResourceContent::BQResourceContent() {
     IMResourceGroup* group = nullptr;
     const std::int32_t error = IMAddResourceGroup(32, 32, kIMStateNormal, "", &group);
-    if (error != 0)
-        logFormat("BQResourceContent: init: IMAddResourceGroup error = %d", error);
+    if (error != 0) logFormat("BQResourceContent: init: IMAddResourceGroup error = %d", error);
     _groupId = group;
     makeDepthContents();
     _depth32bit->setResourceIsValid(true);
@@ -45,8 +44,10 @@ BQResourceContent::~BQResourceContent() {
 }
 
 void BQResourceContent::makeDepthContents() {
-    const std::pair<std::shared_ptr<BQDepthContent>*, std::int32_t> slots[] = {
-        {&_depth32bit, kIMDepth32Bit}, {&_depth8bit, kIMDepth8Bit}, {&_depth4bit, kIMDepth4Bit}, {&_depth1bit, kIMDepth1Bit}};
+    const std::pair<std::shared_ptr<BQDepthContent>*, std::int32_t> slots[] = {{&_depth32bit, kIMDepth32Bit},
+                                                                               {&_depth8bit, kIMDepth8Bit},
+                                                                               {&_depth4bit, kIMDepth4Bit},
+                                                                               {&_depth1bit, kIMDepth1Bit}};
     for (const auto& [slot, depth] : slots) {
         *slot = std::make_shared<BQDepthContent>();
         (*slot)->setResourceDepth(depth);
@@ -95,9 +96,12 @@ void BQResourceContent::setResourceState(std::int32_t state) {
 
 std::string BQResourceContent::resourceStateName() const {
     switch (resourceState()) {
-        case kIMStateNormal: return "Normal";
-        case kIMStateOpenDrop: return "Open/Drop";
-        default: return "Unknown";
+        case kIMStateNormal:
+            return "Normal";
+        case kIMStateOpenDrop:
+            return "Open/Drop";
+        default:
+            return "Unknown";
     }
 }
 
@@ -125,10 +129,18 @@ void BQResourceContent::replaceDepth(std::shared_ptr<BQDepthContent>& slot, std:
     didChangeValueForKey(key);
 }
 
-void BQResourceContent::setDepth32bit(std::shared_ptr<BQDepthContent> c) { replaceDepth(_depth32bit, std::move(c), "depth32bit"); }
-void BQResourceContent::setDepth8bit(std::shared_ptr<BQDepthContent> c) { replaceDepth(_depth8bit, std::move(c), "depth8bit"); }
-void BQResourceContent::setDepth4bit(std::shared_ptr<BQDepthContent> c) { replaceDepth(_depth4bit, std::move(c), "depth4bit"); }
-void BQResourceContent::setDepth1bit(std::shared_ptr<BQDepthContent> c) { replaceDepth(_depth1bit, std::move(c), "depth1bit"); }
+void BQResourceContent::setDepth32bit(std::shared_ptr<BQDepthContent> c) {
+    replaceDepth(_depth32bit, std::move(c), "depth32bit");
+}
+void BQResourceContent::setDepth8bit(std::shared_ptr<BQDepthContent> c) {
+    replaceDepth(_depth8bit, std::move(c), "depth8bit");
+}
+void BQResourceContent::setDepth4bit(std::shared_ptr<BQDepthContent> c) {
+    replaceDepth(_depth4bit, std::move(c), "depth4bit");
+}
+void BQResourceContent::setDepth1bit(std::shared_ptr<BQDepthContent> c) {
+    replaceDepth(_depth1bit, std::move(c), "depth1bit");
+}
 
 std::string BQResourceContent::description() const {
     return gw::platform::formatString("<BQResourceContent: 0x%x groupId = 0x%08x %dx%d (%d)>",
@@ -156,11 +168,16 @@ std::int32_t BQResourceContent::resourceRowBytes() const { return IMResourceGrou
 
 std::shared_ptr<BQDepthContent> BQResourceContent::contentForDepth(std::int32_t depth) const {
     switch (depth) {
-        case kIMDepth1Bit: return _depth1bit;
-        case kIMDepth4Bit: return _depth4bit;
-        case kIMDepth8Bit: return _depth8bit;
-        case kIMDepth32Bit: return _depth32bit;
-        default: return nullptr;
+        case kIMDepth1Bit:
+            return _depth1bit;
+        case kIMDepth4Bit:
+            return _depth4bit;
+        case kIMDepth8Bit:
+            return _depth8bit;
+        case kIMDepth32Bit:
+            return _depth32bit;
+        default:
+            return nullptr;
     }
 }
 

@@ -23,8 +23,8 @@ const PremultipliedSamples& premultipliedSamples() {
         PremultipliedSamples samples{};
         for (std::size_t alpha = 0; alpha < 256; ++alpha)
             for (std::size_t value = 0; value < 256; ++value)
-                samples[alpha][value] = RGBAImage::premultiply(static_cast<std::uint8_t>(value),
-                                                               static_cast<std::uint8_t>(alpha));
+                samples[alpha][value] =
+                    RGBAImage::premultiply(static_cast<std::uint8_t>(value), static_cast<std::uint8_t>(alpha));
         return samples;
     }();
     return table;
@@ -43,8 +43,7 @@ RGBAImage::RGBAImage(gw::platform::Size size, std::int32_t width, std::int32_t h
       rowBytes_(rowBytes),
       pixels_(std::make_unique<std::uint8_t[]>(byteCount(rowBytes, height))) {}
 
-RGBAImage::RGBAImage(Unfilled, gw::platform::Size size, std::int32_t width, std::int32_t height,
-                     std::int32_t rowBytes)
+RGBAImage::RGBAImage(Unfilled, gw::platform::Size size, std::int32_t width, std::int32_t height, std::int32_t rowBytes)
     : size_(size),
       width_(width),
       height_(height),
@@ -68,8 +67,8 @@ RGBAImageRef RGBAImage::make(const std::uint8_t* pixels, gw::platform::Size size
     if (static_cast<std::int64_t>(rowBytes) * height > kMaxBitmapBytes) return nullptr;
 
     // Every sample is written below, the bytes past each row's pixels included.
-    const RGBAImageRef image(new RGBAImage(Unfilled{}, size, static_cast<std::int32_t>(width),
-                                           static_cast<std::int32_t>(height), rowBytes));
+    const RGBAImageRef image(
+        new RGBAImage(Unfilled{}, size, static_cast<std::int32_t>(width), static_cast<std::int32_t>(height), rowBytes));
     const PremultipliedSamples& premultiplied = premultipliedSamples();
     const std::size_t stride = static_cast<std::size_t>(rowBytes);
     const std::size_t step = static_cast<std::size_t>(bytesPerPixel);

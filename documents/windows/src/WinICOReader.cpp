@@ -14,38 +14,38 @@ constexpr std::uintmax_t kLargestFileRead = std::uintmax_t{512} << 20;
 
 // The whole file; empty when missing, unreadable or larger than the cap.
 std::vector<std::uint8_t> ReadWholeFile(const std::string& path) {
-  std::error_code error;
-  const std::uintmax_t size = std::filesystem::file_size(path, error);
-  if (error || size > kLargestFileRead) return {};
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return {};
-  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
-  in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  if (static_cast<std::uintmax_t>(in.gcount()) != size) return {};
-  return bytes;
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(path, error);
+    if (error || size > kLargestFileRead) return {};
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return {};
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
+    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    if (static_cast<std::uintmax_t>(in.gcount()) != size) return {};
+    return bytes;
 }
 
 }  // namespace
 
 std::int32_t ReadWinICO(const std::string& path, BQResourceContentArray& contents, bool* changed) {
-  bool ignoredChange = false;
-  if (changed == nullptr) changed = &ignoredChange;
-  *changed = false;
-  const std::int32_t unknownType = gw::documents::DocumentSettingInteger("FilesUnknownType");
-  const std::vector<std::uint8_t> file = ReadWholeFile(path);
+    bool ignoredChange = false;
+    if (changed == nullptr) changed = &ignoredChange;
+    *changed = false;
+    const std::int32_t unknownType = gw::documents::DocumentSettingInteger("FilesUnknownType");
+    const std::vector<std::uint8_t> file = ReadWholeFile(path);
 
-  gw::ico::IcoReadHandlers handlers;
-  handlers.invalidPngDepth = [](std::int32_t width, std::int32_t height, std::int32_t bits) {
-    gw::documents::ShowDocumentAlert("InvalidDepthPNG", "OK", "", {width, height, bits});
-  };
-  handlers.invalidDepth = [](std::int32_t bits, std::int32_t width, std::int32_t height) {
-    gw::documents::ShowDocumentAlert("OpenInvalidDepth", "OK", "", {bits, width, height});
-  };
-  handlers.merge = [&contents, changed, unknownType](const gw::ico::IcoImage& image) -> IMResourceGroup* {
-    const BQMergeImage merge{image.width, image.height, kIMStateNormal, image.depth, image.bitCount};
-    const std::shared_ptr<BQDepthContent> slot = BQMergeImageIntoDocument(contents, changed, merge, unknownType);
-    if (!slot || slot->parent() == nullptr || slot->resourceDepth() != image.depth) return nullptr;
-    return slot->parent()->groupId();
-  };
-  return gw::ico::ReadIconEntries(file, handlers);
+    gw::ico::IcoReadHandlers handlers;
+    handlers.invalidPngDepth = [](std::int32_t width, std::int32_t height, std::int32_t bits) {
+        gw::documents::ShowDocumentAlert("InvalidDepthPNG", "OK", "", {width, height, bits});
+    };
+    handlers.invalidDepth = [](std::int32_t bits, std::int32_t width, std::int32_t height) {
+        gw::documents::ShowDocumentAlert("OpenInvalidDepth", "OK", "", {bits, width, height});
+    };
+    handlers.merge = [&contents, changed, unknownType](const gw::ico::IcoImage& image) -> IMResourceGroup* {
+        const BQMergeImage merge{image.width, image.height, kIMStateNormal, image.depth, image.bitCount};
+        const std::shared_ptr<BQDepthContent> slot = BQMergeImageIntoDocument(contents, changed, merge, unknownType);
+        if (!slot || slot->parent() == nullptr || slot->resourceDepth() != image.depth) return nullptr;
+        return slot->parent()->groupId();
+    };
+    return gw::ico::ReadIconEntries(file, handlers);
 }

@@ -17,11 +17,11 @@
 #include "glyphwright/platform/console_log.hpp"
 
 int sortResourceMap(const ResourceMapEntry* a, const ResourceMapEntry* b) {
-  if (a->bitCount != b->bitCount) return a->bitCount < b->bitCount ? -1 : 1;
-  const int64_t areaA = int64_t{a->width} * a->height;
-  const int64_t areaB = int64_t{b->width} * b->height;
-  if (areaA != areaB) return areaA > areaB ? -1 : 1;
-  return 0;
+    if (a->bitCount != b->bitCount) return a->bitCount < b->bitCount ? -1 : 1;
+    const int64_t areaA = int64_t{a->width} * a->height;
+    const int64_t areaB = int64_t{b->width} * b->height;
+    if (areaA != areaB) return areaA > areaB ? -1 : 1;
+    return 0;
 }
 
 namespace gw::ico {
@@ -36,206 +36,213 @@ uintptr_t GroupNumber(const IMResourceGroup* group) { return reinterpret_cast<ui
 // The slot as RGBA for a PNG entry: the 32-bit pixels as they are, the other
 // depths mapped through their palette into mapped. Null when mapping fails.
 const uint8_t* PngPixels(const ResourceMapEntry& entry, uint8_t threshold, std::vector<uint8_t>& mapped) {
-  const std::size_t size = static_cast<std::size_t>(kPngSide) * kPngSide * 4;
-  if (entry.depth == kIMDepth32Bit) {
-    const uint8_t* pixels = IMResourcePixels(entry.group, kIMDepth32Bit);
-    if (pixels == nullptr || IMResourceGroupPixelsSize(entry.group) != static_cast<int32_t>(size)) return nullptr;
-    return pixels;
-  }
-  mapped.resize(size);
-  const int32_t error = IMMapPixels(entry.group, entry.depth, mapped.data(), threshold);
-  if (error != 0) {
-    gw::platform::logFormat("BuildIconData: IMMapPixels error = %d for groupId = 0x%08x, width = %d, height = %d, depth = %d",
-                            error, GroupNumber(entry.group), entry.width, kPngSide, entry.depth);
-    return nullptr;
-  }
-  return mapped.data();
+    const std::size_t size = static_cast<std::size_t>(kPngSide) * kPngSide * 4;
+    if (entry.depth == kIMDepth32Bit) {
+        const uint8_t* pixels = IMResourcePixels(entry.group, kIMDepth32Bit);
+        if (pixels == nullptr || IMResourceGroupPixelsSize(entry.group) != static_cast<int32_t>(size)) return nullptr;
+        return pixels;
+    }
+    mapped.resize(size);
+    const int32_t error = IMMapPixels(entry.group, entry.depth, mapped.data(), threshold);
+    if (error != 0) {
+        gw::platform::logFormat(
+            "BuildIconData: IMMapPixels error = %d for groupId = 0x%08x, width = %d, height = %d, depth = %d", error,
+            GroupNumber(entry.group), entry.width, kPngSide, entry.depth);
+        return nullptr;
+    }
+    return mapped.data();
 }
 
 // The PNG of a 256 x 256 entry; null after logging why it cannot be made.
 std::shared_ptr<const std::vector<uint8_t>> MakePngEntry(const ResourceMapEntry& entry, uint8_t threshold) {
-  std::vector<uint8_t> mapped;
-  const uint8_t* rgba = PngPixels(entry, threshold, mapped);
-  if (rgba == nullptr) {
-    gw::platform::logLine("BuildIconData: Reducing pixels failed - saving as normal icon");
-    return nullptr;
-  }
-  // Icon readers that expect RGBA (ours among them) refuse an RGB entry, so
-  // opaque entries stay RGBA too. Entries are small; the fastest deflate level
-  // costs little in size.
-  const gw::codecs::PngOptions options{gw::codecs::PngColour::kAlwaysRgba, false, gw::codecs::PngCompression::kFastest};
-  std::optional<std::vector<uint8_t>> png = gw::codecs::EncodePng(
-      std::span<const uint8_t>(rgba, static_cast<std::size_t>(kPngSide) * kPngSide * 4), kPngSide, kPngSide, options);
-  if (!png) {
-    gw::platform::logLine("BuildIconData: FreeImage_SaveToMemory failed - saving as normal icon");
-    return nullptr;
-  }
-  return std::make_shared<const std::vector<uint8_t>>(std::move(*png));
+    std::vector<uint8_t> mapped;
+    const uint8_t* rgba = PngPixels(entry, threshold, mapped);
+    if (rgba == nullptr) {
+        gw::platform::logLine("BuildIconData: Reducing pixels failed - saving as normal icon");
+        return nullptr;
+    }
+    // Icon readers that expect RGBA (ours among them) refuse an RGB entry, so
+    // opaque entries stay RGBA too. Entries are small; the fastest deflate level
+    // costs little in size.
+    const gw::codecs::PngOptions options{gw::codecs::PngColour::kAlwaysRgba, false,
+                                         gw::codecs::PngCompression::kFastest};
+    std::optional<std::vector<uint8_t>> png = gw::codecs::EncodePng(
+        std::span<const uint8_t>(rgba, static_cast<std::size_t>(kPngSide) * kPngSide * 4), kPngSide, kPngSide, options);
+    if (!png) {
+        gw::platform::logLine("BuildIconData: FreeImage_SaveToMemory failed - saving as normal icon");
+        return nullptr;
+    }
+    return std::make_shared<const std::vector<uint8_t>>(std::move(*png));
 }
 
 // What a slot's image in an icon file is made from, with the settings that shape it.
 gw::documents::SaveKey ImageKey(const char* purpose, const ResourceMapEntry& entry, uint8_t threshold) {
-  return {purpose,
-          {threshold, entry.width, entry.height, entry.numColors, entry.bitCount},
-          {gw::documents::CurrentSlotState(entry.group, entry.depth)}};
+    return {purpose,
+            {threshold, entry.width, entry.height, entry.numColors, entry.bitCount},
+            {gw::documents::CurrentSlotState(entry.group, entry.depth)}};
 }
 
 // Encodes a 256 x 256 entry as PNG into entry.png, once per save; false falls back to DIB.
 bool EncodePngEntry(ResourceMapEntry& entry, uint8_t threshold) {
-  const auto png = gw::documents::KeptForSave<std::vector<uint8_t>>(ImageKey("ico png", entry, threshold),
-                                                                   [&] { return MakePngEntry(entry, threshold); });
-  if (!png) return false;
-  entry.png.reset(FreeImage_OpenMemory(nullptr, 0));
-  if (!entry.png ||
-      FreeImage_WriteMemory(png->data(), 1, static_cast<unsigned>(png->size()), entry.png.get()) != png->size()) {
-    entry.png.reset();
-    gw::platform::logLine("BuildIconData: FreeImage_SaveToMemory failed - saving as normal icon");
-    return false;
-  }
-  return true;
+    const auto png = gw::documents::KeptForSave<std::vector<uint8_t>>(ImageKey("ico png", entry, threshold),
+                                                                      [&] { return MakePngEntry(entry, threshold); });
+    if (!png) return false;
+    entry.png.reset(FreeImage_OpenMemory(nullptr, 0));
+    if (!entry.png ||
+        FreeImage_WriteMemory(png->data(), 1, static_cast<unsigned>(png->size()), entry.png.get()) != png->size()) {
+        entry.png.reset();
+        gw::platform::logLine("BuildIconData: FreeImage_SaveToMemory failed - saving as normal icon");
+        return false;
+    }
+    return true;
 }
 
 // Reduction buffers shared by the DIB images of one file, so each image does
 // not take (and fault in) fresh memory of its own.
 struct ReductionBuffers {
-  std::vector<uint8_t> data;
-  std::vector<uint8_t> mask;
+    std::vector<uint8_t> data;
+    std::vector<uint8_t> mask;
 };
 
 bool AppendDibReducedNow(std::vector<uint8_t>& out, const ResourceMapEntry& entry, uint8_t threshold,
-                      ReductionBuffers& buffers) {
-  const int32_t dataSize = IMReducedDataSize(entry.group, entry.depth);
-  const int32_t maskSize = IMReducedMaskSize(entry.group, entry.depth);
-  int32_t error = kIMErrNoPixels;
-  if (dataSize > 0 && maskSize > 0) {
-    if (buffers.data.size() < static_cast<std::size_t>(dataSize)) buffers.data.resize(static_cast<std::size_t>(dataSize));
-    if (buffers.mask.size() < static_cast<std::size_t>(maskSize)) buffers.mask.resize(static_cast<std::size_t>(maskSize));
-    error = IMReducePixels(entry.group, entry.depth, buffers.data.data(), buffers.mask.data(), threshold, nullptr);
-  }
-  if (error != 0) {
-    gw::platform::logFormat("BuildIconData: IMReducePixels error = %d for groupId = %d, depth = %d", error,
-                            GroupNumber(entry.group), entry.depth);
-    return false;
-  }
-  const uint8_t* colors = IMResourceColors(entry.group, entry.depth);
-  ReducedImage image;
-  image.width = entry.width;
-  image.height = entry.height;
-  image.bitCount = entry.bitCount;
-  image.numColors = entry.numColors;
-  if (colors != nullptr) image.colors = {colors, static_cast<std::size_t>(entry.numColors) * 3};
-  image.data = {buffers.data.data(), static_cast<std::size_t>(dataSize)};
-  image.dataRowBytes = static_cast<std::size_t>(std::max(IMReducedDataRowBytes(entry.group, entry.depth), 0));
-  image.mask = {buffers.mask.data(), static_cast<std::size_t>(maskSize)};
-  image.maskRowBytes = static_cast<std::size_t>(std::max(IMReducedMaskRowBytes(entry.group, entry.depth), 0));
-  if (image.dataRowBytes == 0 || image.maskRowBytes == 0 || !ReducedImageIsComplete(image)) return false;
-  AppendDibImage(out, image);
-  return true;
+                         ReductionBuffers& buffers) {
+    const int32_t dataSize = IMReducedDataSize(entry.group, entry.depth);
+    const int32_t maskSize = IMReducedMaskSize(entry.group, entry.depth);
+    int32_t error = kIMErrNoPixels;
+    if (dataSize > 0 && maskSize > 0) {
+        if (buffers.data.size() < static_cast<std::size_t>(dataSize))
+            buffers.data.resize(static_cast<std::size_t>(dataSize));
+        if (buffers.mask.size() < static_cast<std::size_t>(maskSize))
+            buffers.mask.resize(static_cast<std::size_t>(maskSize));
+        error = IMReducePixels(entry.group, entry.depth, buffers.data.data(), buffers.mask.data(), threshold, nullptr);
+    }
+    if (error != 0) {
+        gw::platform::logFormat("BuildIconData: IMReducePixels error = %d for groupId = %d, depth = %d", error,
+                                GroupNumber(entry.group), entry.depth);
+        return false;
+    }
+    const uint8_t* colors = IMResourceColors(entry.group, entry.depth);
+    ReducedImage image;
+    image.width = entry.width;
+    image.height = entry.height;
+    image.bitCount = entry.bitCount;
+    image.numColors = entry.numColors;
+    if (colors != nullptr) image.colors = {colors, static_cast<std::size_t>(entry.numColors) * 3};
+    image.data = {buffers.data.data(), static_cast<std::size_t>(dataSize)};
+    image.dataRowBytes = static_cast<std::size_t>(std::max(IMReducedDataRowBytes(entry.group, entry.depth), 0));
+    image.mask = {buffers.mask.data(), static_cast<std::size_t>(maskSize)};
+    image.maskRowBytes = static_cast<std::size_t>(std::max(IMReducedMaskRowBytes(entry.group, entry.depth), 0));
+    if (image.dataRowBytes == 0 || image.maskRowBytes == 0 || !ReducedImageIsComplete(image)) return false;
+    AppendDibImage(out, image);
+    return true;
 }
 
 // The reduced DIB image of a palette slot is made once per save for every icon file that holds it;
 // the 32-bit ones, as cheap to make as to copy, are made for each file.
 bool AppendReducedDib(std::vector<uint8_t>& out, const ResourceMapEntry& entry, uint8_t threshold,
                       ReductionBuffers& buffers) {
-  if (entry.depth == kIMDepth32Bit || gw::documents::SaveContext::Current() == nullptr) {
-    return AppendDibReducedNow(out, entry, threshold, buffers);
-  }
-  const auto dib = gw::documents::KeptForSave<std::vector<uint8_t>>(ImageKey("ico dib", entry, threshold), [&] {
-    auto made = std::make_shared<std::vector<uint8_t>>();
-    return AppendDibReducedNow(*made, entry, threshold, buffers) ? made : nullptr;
-  });
-  if (!dib) return false;
-  out.insert(out.end(), dib->begin(), dib->end());
-  return true;
+    if (entry.depth == kIMDepth32Bit || gw::documents::SaveContext::Current() == nullptr) {
+        return AppendDibReducedNow(out, entry, threshold, buffers);
+    }
+    const auto dib = gw::documents::KeptForSave<std::vector<uint8_t>>(ImageKey("ico dib", entry, threshold), [&] {
+        auto made = std::make_shared<std::vector<uint8_t>>();
+        return AppendDibReducedNow(*made, entry, threshold, buffers) ? made : nullptr;
+    });
+    if (!dib) return false;
+    out.insert(out.end(), dib->begin(), dib->end());
+    return true;
 }
 
 // The DIB image from the index's file when it lists it; else reduced and
 // appended, and recorded when the index is being filled.
 bool AppendDib(std::vector<uint8_t>& out, const ResourceMapEntry& entry, uint8_t threshold, ReductionBuffers& buffers,
                DibImageIndex* index) {
-  if (index == nullptr) return AppendReducedDib(out, entry, threshold, buffers);
-  const std::pair<const IMResourceGroup*, int32_t> key{entry.group, entry.depth};
-  if (!index->file.empty()) {
-    const auto found = index->images.find(key);
-    if (found != index->images.end() && found->second.first + found->second.second <= index->file.size()) {
-      const std::span<const uint8_t> bytes = index->file.subspan(found->second.first, found->second.second);
-      out.insert(out.end(), bytes.begin(), bytes.end());
-      return true;
+    if (index == nullptr) return AppendReducedDib(out, entry, threshold, buffers);
+    const std::pair<const IMResourceGroup*, int32_t> key{entry.group, entry.depth};
+    if (!index->file.empty()) {
+        const auto found = index->images.find(key);
+        if (found != index->images.end() && found->second.first + found->second.second <= index->file.size()) {
+            const std::span<const uint8_t> bytes = index->file.subspan(found->second.first, found->second.second);
+            out.insert(out.end(), bytes.begin(), bytes.end());
+            return true;
+        }
+        return AppendReducedDib(out, entry, threshold, buffers);
     }
-    return AppendReducedDib(out, entry, threshold, buffers);
-  }
-  const std::size_t start = out.size();
-  if (!AppendReducedDib(out, entry, threshold, buffers)) return false;
-  index->images[key] = {start, out.size() - start};
-  return true;
+    const std::size_t start = out.size();
+    if (!AppendReducedDib(out, entry, threshold, buffers)) return false;
+    index->images[key] = {start, out.size() - start};
+    return true;
 }
 
 }  // namespace
 
 ResourceMapEntry MakeResourceMapEntry(IMResourceGroup* group, int32_t depth) {
-  ResourceMapEntry entry;
-  entry.group = group;
-  entry.depth = depth;
-  entry.width = IMResourceGroupWidth(group);
-  entry.height = IMResourceGroupHeight(group);
-  entry.numColors = IMResourceNumColors(group, depth);
-  entry.bitCount = IMReducedDataBitsPerPixel(group, depth);
-  return entry;
+    ResourceMapEntry entry;
+    entry.group = group;
+    entry.depth = depth;
+    entry.width = IMResourceGroupWidth(group);
+    entry.height = IMResourceGroupHeight(group);
+    entry.numColors = IMResourceNumColors(group, depth);
+    entry.bitCount = IMReducedDataBitsPerPixel(group, depth);
+    return entry;
 }
 
 std::optional<std::vector<uint8_t>> BuildIconFile(ResourceMap& map, uint8_t threshold, bool compress,
                                                   DibImageIndex* index) {
-  if (map.empty()) return std::nullopt;
-  if (map.size() > kMaxIconImages) {
-    gw::platform::logFormat("BuildIconData: %d images exceed the %d an icon file can hold", map.size(), kMaxIconImages);
-    return std::nullopt;
-  }
-  std::stable_sort(map.begin(), map.end(),
-                   [](const ResourceMapEntry& a, const ResourceMapEntry& b) { return sortResourceMap(&a, &b) < 0; });
-
-  std::vector<uint8_t> file;
-  AppendFileHeader(file, static_cast<uint16_t>(map.size()));
-  std::vector<uint8_t> directory;
-  uint64_t offset = kFileHeaderSize + kDirectoryEntrySize * map.size();
-  std::vector<uint64_t> sizes;
-  for (ResourceMapEntry& entry : map) {
-    const bool png = compress && entry.width == kPngSide && entry.height == kPngSide && EncodePngEntry(entry, threshold);
-    const int64_t dataSize = png ? static_cast<int64_t>(gw::images::StreamBytes(entry.png.get()).size())
-                                 : BytesInImage(entry.width, entry.height, entry.numColors, entry.bitCount);
-    if (dataSize <= 0 || offset + static_cast<uint64_t>(dataSize) > kMaxFileSize) {
-      gw::platform::logFormat("BuildIconData: image of %d x %d does not fit an icon file", entry.width, entry.height);
-      return std::nullopt;
+    if (map.empty()) return std::nullopt;
+    if (map.size() > kMaxIconImages) {
+        gw::platform::logFormat("BuildIconData: %d images exceed the %d an icon file can hold", map.size(),
+                                kMaxIconImages);
+        return std::nullopt;
     }
-    DirectoryEntry record;
-    record.width = png ? 0 : static_cast<uint8_t>(entry.width & 0xff);
-    record.height = png ? 0 : static_cast<uint8_t>(entry.height & 0xff);
-    record.colorCount = static_cast<uint8_t>(entry.numColors & 0xff);
-    record.planes = 1;
-    record.bitCount = static_cast<uint16_t>(entry.bitCount);
-    record.dataSize = static_cast<uint32_t>(dataSize);
-    record.dataOffset = static_cast<uint32_t>(offset);
-    AppendDirectoryEntry(directory, record);
-    sizes.push_back(static_cast<uint64_t>(dataSize));
-    offset += static_cast<uint64_t>(dataSize);
-  }
-  file.insert(file.end(), directory.begin(), directory.end());
-  file.reserve(static_cast<std::size_t>(offset));
+    std::stable_sort(map.begin(), map.end(),
+                     [](const ResourceMapEntry& a, const ResourceMapEntry& b) { return sortResourceMap(&a, &b) < 0; });
 
-  ReductionBuffers buffers;
-  for (std::size_t i = 0; i < map.size(); ++i) {
-    ResourceMapEntry& entry = map[i];
-    const std::size_t start = file.size();
-    if (entry.png) {
-      const std::span<const uint8_t> bytes = gw::images::StreamBytes(entry.png.get());
-      file.insert(file.end(), bytes.begin(), bytes.end());
-      entry.png.reset();
-    } else if (!AppendDib(file, entry, threshold, buffers, index)) {
-      return std::nullopt;
+    std::vector<uint8_t> file;
+    AppendFileHeader(file, static_cast<uint16_t>(map.size()));
+    std::vector<uint8_t> directory;
+    uint64_t offset = kFileHeaderSize + kDirectoryEntrySize * map.size();
+    std::vector<uint64_t> sizes;
+    for (ResourceMapEntry& entry : map) {
+        const bool png =
+            compress && entry.width == kPngSide && entry.height == kPngSide && EncodePngEntry(entry, threshold);
+        const int64_t dataSize = png ? static_cast<int64_t>(gw::images::StreamBytes(entry.png.get()).size())
+                                     : BytesInImage(entry.width, entry.height, entry.numColors, entry.bitCount);
+        if (dataSize <= 0 || offset + static_cast<uint64_t>(dataSize) > kMaxFileSize) {
+            gw::platform::logFormat("BuildIconData: image of %d x %d does not fit an icon file", entry.width,
+                                    entry.height);
+            return std::nullopt;
+        }
+        DirectoryEntry record;
+        record.width = png ? 0 : static_cast<uint8_t>(entry.width & 0xff);
+        record.height = png ? 0 : static_cast<uint8_t>(entry.height & 0xff);
+        record.colorCount = static_cast<uint8_t>(entry.numColors & 0xff);
+        record.planes = 1;
+        record.bitCount = static_cast<uint16_t>(entry.bitCount);
+        record.dataSize = static_cast<uint32_t>(dataSize);
+        record.dataOffset = static_cast<uint32_t>(offset);
+        AppendDirectoryEntry(directory, record);
+        sizes.push_back(static_cast<uint64_t>(dataSize));
+        offset += static_cast<uint64_t>(dataSize);
     }
-    // The directory promised this size; anything else would misplace every later image.
-    if (file.size() - start != sizes[i]) return std::nullopt;
-  }
-  return file;
+    file.insert(file.end(), directory.begin(), directory.end());
+    file.reserve(static_cast<std::size_t>(offset));
+
+    ReductionBuffers buffers;
+    for (std::size_t i = 0; i < map.size(); ++i) {
+        ResourceMapEntry& entry = map[i];
+        const std::size_t start = file.size();
+        if (entry.png) {
+            const std::span<const uint8_t> bytes = gw::images::StreamBytes(entry.png.get());
+            file.insert(file.end(), bytes.begin(), bytes.end());
+            entry.png.reset();
+        } else if (!AppendDib(file, entry, threshold, buffers, index)) {
+            return std::nullopt;
+        }
+        // The directory promised this size; anything else would misplace every later image.
+        if (file.size() - start != sizes[i]) return std::nullopt;
+    }
+    return file;
 }
 
 }  // namespace gw::ico

@@ -8,50 +8,59 @@
 namespace gw::ico {
 
 uint32_t SwapDWORD(uint32_t value) {
-  if constexpr (std::endian::native == std::endian::little) return value;
-  return ((value & 0xffu) << 24) | ((value & 0xff00u) << 8) | ((value >> 8) & 0xff00u) | (value >> 24);
+    if constexpr (std::endian::native == std::endian::little) return value;
+    return ((value & 0xffu) << 24) | ((value & 0xff00u) << 8) | ((value >> 8) & 0xff00u) | (value >> 24);
 }
 
 uint16_t SwapWORD(uint16_t value) {
-  if constexpr (std::endian::native == std::endian::little) return value;
-  return static_cast<uint16_t>((value << 8) | (value >> 8));
+    if constexpr (std::endian::native == std::endian::little) return value;
+    return static_cast<uint16_t>((value << 8) | (value >> 8));
 }
 
 int64_t BytesInImage(int64_t width, int64_t height, int64_t colorsUsed, int64_t bitCount) {
-  const auto colorStride = static_cast<int64_t>(
-      platform::ico::ColorStride(static_cast<uint64_t>(width), static_cast<uint64_t>(bitCount)));
-  const auto maskStride = static_cast<int64_t>(platform::ico::MaskStride(static_cast<uint64_t>(width)));
-  return static_cast<int64_t>(kBitmapHeaderSize) + 4 * colorsUsed + height * colorStride +
-         height * maskStride;
+    const auto colorStride =
+        static_cast<int64_t>(platform::ico::ColorStride(static_cast<uint64_t>(width), static_cast<uint64_t>(bitCount)));
+    const auto maskStride = static_cast<int64_t>(platform::ico::MaskStride(static_cast<uint64_t>(width)));
+    return static_cast<int64_t>(kBitmapHeaderSize) + 4 * colorsUsed + height * colorStride + height * maskStride;
 }
 
 void Invert(std::size_t count, uint8_t* bytes) {
-  for (std::size_t i = 0; i < count; ++i) bytes[i] = static_cast<uint8_t>(~bytes[i]);
+    for (std::size_t i = 0; i < count; ++i) bytes[i] = static_cast<uint8_t>(~bytes[i]);
 }
 
 int32_t DepthForBitCount(int64_t bitCount) {
-  switch (bitCount) {
-    case 1: return 0;
-    case 4: return 1;
-    case 8: return 2;
-    case 24:
-    case 32: return 3;
-    default: return -1;
-  }
+    switch (bitCount) {
+        case 1:
+            return 0;
+        case 4:
+            return 1;
+        case 8:
+            return 2;
+        case 24:
+        case 32:
+            return 3;
+        default:
+            return -1;
+    }
 }
 
 int32_t BitCountForDepth(int32_t depth) {
-  switch (depth) {
-    case 0: return 1;
-    case 1: return 4;
-    case 2: return 8;
-    case 3: return 32;
-    default: return 0;
-  }
+    switch (depth) {
+        case 0:
+            return 1;
+        case 1:
+            return 4;
+        case 2:
+            return 8;
+        case 3:
+            return 32;
+        default:
+            return 0;
+    }
 }
 
 DirectoryEntry DecodeDirectoryEntry(const uint8_t* bytes) {
-  return *platform::ico::DecodeDirectoryEntry(std::span(bytes, kDirectoryEntrySize));
+    return *platform::ico::DecodeDirectoryEntry(std::span(bytes, kDirectoryEntrySize));
 }
 
 namespace {
@@ -65,82 +74,84 @@ void SetMaskBit(uint8_t* row, int32_t x) { row[x / 8] |= static_cast<uint8_t>(0x
 }  // namespace
 
 bool ReducedImageIsComplete(const ReducedImage& image) {
-  if (image.width < 1 || image.height < 1) return false;
-  const bool paletted = IsPaletted(image.bitCount);
-  if (!paletted && image.bitCount != 32) return false;
-  const uint64_t width = static_cast<uint64_t>(image.width);
-  const uint64_t height = static_cast<uint64_t>(image.height);
-  const uint64_t dataBits = static_cast<uint64_t>(image.bitCount);
-  const uint64_t maskBits = paletted ? 1 : 8;
-  if (image.dataRowBytes < ReducedRowBytes(width, dataBits)) return false;
-  if (image.maskRowBytes < ReducedRowBytes(width, maskBits)) return false;
-  if (image.data.size() / image.dataRowBytes < height) return false;
-  if (image.mask.size() / image.maskRowBytes < height) return false;
-  const uint64_t expectedColors = paletted ? (uint64_t{1} << image.bitCount) : 0;
-  if (static_cast<uint64_t>(image.numColors) != expectedColors) return false;
-  return image.colors.size() >= expectedColors * 3;
+    if (image.width < 1 || image.height < 1) return false;
+    const bool paletted = IsPaletted(image.bitCount);
+    if (!paletted && image.bitCount != 32) return false;
+    const uint64_t width = static_cast<uint64_t>(image.width);
+    const uint64_t height = static_cast<uint64_t>(image.height);
+    const uint64_t dataBits = static_cast<uint64_t>(image.bitCount);
+    const uint64_t maskBits = paletted ? 1 : 8;
+    if (image.dataRowBytes < ReducedRowBytes(width, dataBits)) return false;
+    if (image.maskRowBytes < ReducedRowBytes(width, maskBits)) return false;
+    if (image.data.size() / image.dataRowBytes < height) return false;
+    if (image.mask.size() / image.maskRowBytes < height) return false;
+    const uint64_t expectedColors = paletted ? (uint64_t{1} << image.bitCount) : 0;
+    if (static_cast<uint64_t>(image.numColors) != expectedColors) return false;
+    return image.colors.size() >= expectedColors * 3;
 }
 
 void AppendDibImage(std::vector<uint8_t>& out, const ReducedImage& image) {
-  const int32_t w = image.width;
-  const int32_t h = image.height;
-  const int32_t b = image.bitCount;
-  const std::size_t colorStride = static_cast<std::size_t>(ColorStride(static_cast<uint64_t>(w), static_cast<uint64_t>(b)));
-  const std::size_t maskStride = static_cast<std::size_t>(MaskStride(static_cast<uint64_t>(w)));
-  const bool paletted = IsPaletted(b);
+    const int32_t w = image.width;
+    const int32_t h = image.height;
+    const int32_t b = image.bitCount;
+    const std::size_t colorStride =
+        static_cast<std::size_t>(ColorStride(static_cast<uint64_t>(w), static_cast<uint64_t>(b)));
+    const std::size_t maskStride = static_cast<std::size_t>(MaskStride(static_cast<uint64_t>(w)));
+    const bool paletted = IsPaletted(b);
 
-  out.reserve(out.size() + static_cast<std::size_t>(BytesInImage(w, h, image.numColors, b)));
-  platform::AppendU32LE(out, static_cast<uint32_t>(kBitmapHeaderSize));
-  platform::AppendU32LE(out, static_cast<uint32_t>(w));
-  platform::AppendU32LE(out, static_cast<uint32_t>(2 * h));
-  platform::AppendU16LE(out, 1);
-  platform::AppendU16LE(out, static_cast<uint16_t>(b));
-  for (int i = 0; i < 4; ++i) platform::AppendU32LE(out, 0);  // compression, image size, both resolutions
-  platform::AppendU32LE(out, static_cast<uint32_t>(image.numColors));
-  platform::AppendU32LE(out, 0);
+    out.reserve(out.size() + static_cast<std::size_t>(BytesInImage(w, h, image.numColors, b)));
+    platform::AppendU32LE(out, static_cast<uint32_t>(kBitmapHeaderSize));
+    platform::AppendU32LE(out, static_cast<uint32_t>(w));
+    platform::AppendU32LE(out, static_cast<uint32_t>(2 * h));
+    platform::AppendU16LE(out, 1);
+    platform::AppendU16LE(out, static_cast<uint16_t>(b));
+    for (int i = 0; i < 4; ++i) platform::AppendU32LE(out, 0);  // compression, image size, both resolutions
+    platform::AppendU32LE(out, static_cast<uint32_t>(image.numColors));
+    platform::AppendU32LE(out, 0);
 
-  for (int32_t i = 0; i < image.numColors; ++i) {
-    const uint8_t* rgb = image.colors.data() + 3 * i;
-    out.push_back(rgb[2]);
-    out.push_back(rgb[1]);
-    out.push_back(rgb[0]);
-    out.push_back(0);
-  }
-
-  const std::size_t colorStart = out.size();
-  out.resize(colorStart + static_cast<std::size_t>(h) * colorStride + static_cast<std::size_t>(h) * maskStride, 0);
-  uint8_t* colorRows = out.data() + colorStart;
-  uint8_t* maskRows = colorRows + static_cast<std::size_t>(h) * colorStride;
-
-  for (int32_t r = 0; r < h; ++r) {
-    const std::size_t sourceRow = static_cast<std::size_t>(h - 1 - r);
-    const uint8_t* data = image.data.data() + sourceRow * image.dataRowBytes;
-    const uint8_t* mask = image.mask.data() + sourceRow * image.maskRowBytes;
-    uint8_t* colorRow = colorRows + static_cast<std::size_t>(r) * colorStride;
-    uint8_t* maskRow = maskRows + static_cast<std::size_t>(r) * maskStride;
-    if (paletted) {
-      const std::size_t used = static_cast<std::size_t>(ReducedRowBytes(static_cast<uint64_t>(w), static_cast<uint64_t>(b)));
-      std::memcpy(colorRow, data, used);
-      // The reduced mask says 1 = opaque; the file wants 1 = transparent, and
-      // nothing past the width.
-      const std::size_t maskBytes = static_cast<std::size_t>(ReducedRowBytes(static_cast<uint64_t>(w), 1));
-      std::memcpy(maskRow, mask, maskBytes);
-      Invert(maskBytes, maskRow);
-      if (const int32_t usedBits = w % 8; usedBits != 0) {
-        maskRow[maskBytes - 1] &= static_cast<uint8_t>(0xff << (8 - usedBits));
-      }
-    } else {
-      for (int32_t x = 0; x < w; ++x) {
-        const uint8_t* pixel = data + 4 * static_cast<std::size_t>(x);
-        uint8_t* target = colorRow + 4 * static_cast<std::size_t>(x);
-        target[0] = pixel[3];
-        target[1] = pixel[2];
-        target[2] = pixel[1];
-        target[3] = mask[x];
-        if (mask[x] == 0) SetMaskBit(maskRow, x);
-      }
+    for (int32_t i = 0; i < image.numColors; ++i) {
+        const uint8_t* rgb = image.colors.data() + 3 * i;
+        out.push_back(rgb[2]);
+        out.push_back(rgb[1]);
+        out.push_back(rgb[0]);
+        out.push_back(0);
     }
-  }
+
+    const std::size_t colorStart = out.size();
+    out.resize(colorStart + static_cast<std::size_t>(h) * colorStride + static_cast<std::size_t>(h) * maskStride, 0);
+    uint8_t* colorRows = out.data() + colorStart;
+    uint8_t* maskRows = colorRows + static_cast<std::size_t>(h) * colorStride;
+
+    for (int32_t r = 0; r < h; ++r) {
+        const std::size_t sourceRow = static_cast<std::size_t>(h - 1 - r);
+        const uint8_t* data = image.data.data() + sourceRow * image.dataRowBytes;
+        const uint8_t* mask = image.mask.data() + sourceRow * image.maskRowBytes;
+        uint8_t* colorRow = colorRows + static_cast<std::size_t>(r) * colorStride;
+        uint8_t* maskRow = maskRows + static_cast<std::size_t>(r) * maskStride;
+        if (paletted) {
+            const std::size_t used =
+                static_cast<std::size_t>(ReducedRowBytes(static_cast<uint64_t>(w), static_cast<uint64_t>(b)));
+            std::memcpy(colorRow, data, used);
+            // The reduced mask says 1 = opaque; the file wants 1 = transparent, and
+            // nothing past the width.
+            const std::size_t maskBytes = static_cast<std::size_t>(ReducedRowBytes(static_cast<uint64_t>(w), 1));
+            std::memcpy(maskRow, mask, maskBytes);
+            Invert(maskBytes, maskRow);
+            if (const int32_t usedBits = w % 8; usedBits != 0) {
+                maskRow[maskBytes - 1] &= static_cast<uint8_t>(0xff << (8 - usedBits));
+            }
+        } else {
+            for (int32_t x = 0; x < w; ++x) {
+                const uint8_t* pixel = data + 4 * static_cast<std::size_t>(x);
+                uint8_t* target = colorRow + 4 * static_cast<std::size_t>(x);
+                target[0] = pixel[3];
+                target[1] = pixel[2];
+                target[2] = pixel[1];
+                target[3] = mask[x];
+                if (mask[x] == 0) SetMaskBit(maskRow, x);
+            }
+        }
+    }
 }
 
 }  // namespace gw::ico

@@ -80,8 +80,7 @@ std::optional<SlotHit> smallestSlotAt(const BQResourceContentArray& groups, plat
             const platform::Rect r = slot->resourceRect();
             const float x = r.origin.x + origin.x;
             const float y = r.origin.y + origin.y;
-            if (!(x <= point.x && point.x < x + r.size.width && y <= point.y && point.y < y + r.size.height))
-                continue;
+            if (!(x <= point.x && point.x < x + r.size.width && y <= point.y && point.y < y + r.size.height)) continue;
             const float area = r.size.width * r.size.height;
             if (area < smallestArea) {
                 smallestArea = area;
@@ -250,10 +249,8 @@ void nudgeMarqueeWithDelta(const EditingContext& context, std::int32_t delta, bo
         context.hooks.beep();
         return;
     }
-    if (vertical)
-        slot->setResourceOffsetY(movedOffset(slot->resourceOffsetY(), delta));
-    else
-        slot->setResourceOffsetX(movedOffset(slot->resourceOffsetX(), delta));
+    if (vertical) slot->setResourceOffsetY(movedOffset(slot->resourceOffsetY(), delta));
+    else slot->setResourceOffsetX(movedOffset(slot->resourceOffsetX(), delta));
     context.hooks.refreshResourceViews();
 }
 
@@ -262,10 +259,8 @@ void stepMarqueeWithDelta(const EditingContext& context, std::int32_t delta, boo
     const ControllerState& state = context.state;
     const platform::Rect layout = context.hooks.presetRect();
     platform::Point origin = state._resourceOrigin;
-    if (vertical)
-        origin.y = steppedOrigin(origin.y, delta, state._stepSize.height, layout.maxY(), state._layerHeight);
-    else
-        origin.x = steppedOrigin(origin.x, delta, state._stepSize.width, layout.maxX(), state._layerWidth);
+    if (vertical) origin.y = steppedOrigin(origin.y, delta, state._stepSize.height, layout.maxY(), state._layerHeight);
+    else origin.x = steppedOrigin(origin.x, delta, state._stepSize.width, layout.maxX(), state._layerWidth);
     moveOriginTo(context, origin);
 }
 

@@ -16,30 +16,26 @@ namespace gw::editor {
 
 namespace {
 
-bool anyDepthBuilt(const BQResourceContent& group)
-{
+bool anyDepthBuilt(const BQResourceContent& group) {
     for (std::int32_t depth = 0; depth < kIMNumDepths; ++depth)
         if (depthIsBuilt(group, depth)) return true;
     return false;
 }
 
-bool isIcnsSize(const BQResourceContent& group)
-{
+bool isIcnsSize(const BQResourceContent& group) {
     const std::int32_t w = group.resourceWidth();
     if (w != group.resourceHeight()) return false;
     return w == 16 || w == 32 || w == 48 || w == 128 || w == 256 || w == 512;
 }
 
-std::int32_t icnsPerGroupCount(const BQResourceContentArray& document)
-{
+std::int32_t icnsPerGroupCount(const BQResourceContentArray& document) {
     std::int32_t count = 0;
     for (const auto& group : document)
         if (isIcnsSize(*group) && anyDepthBuilt(*group)) ++count;
     return count;
 }
 
-std::int32_t icoPerGroupCount(const BQResourceContentArray& document, bool twins)
-{
+std::int32_t icoPerGroupCount(const BQResourceContentArray& document, bool twins) {
     std::int32_t count = 0;
     for (const auto& group : document) {
         const std::int32_t w = group->resourceWidth(), h = group->resourceHeight();
@@ -50,21 +46,18 @@ std::int32_t icoPerGroupCount(const BQResourceContentArray& document, bool twins
 }
 
 // Normal groups whose depth is built.
-std::int32_t normalBuiltCount(const BQResourceContentArray& document, std::int32_t depth)
-{
+std::int32_t normalBuiltCount(const BQResourceContentArray& document, std::int32_t depth) {
     std::int32_t count = 0;
     for (const auto& group : document)
         if (group->resourceState() == 0 && depthIsBuilt(*group, depth)) ++count;
     return count;
 }
 
-bool endsWith(std::string_view text, std::string_view suffix)
-{
+bool endsWith(std::string_view text, std::string_view suffix) {
     return !suffix.empty() && text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
 }
 
-bool startsWithIgnoringCase(std::string_view text, std::string_view prefix)
-{
+bool startsWithIgnoringCase(std::string_view text, std::string_view prefix) {
     if (text.size() < prefix.size()) return false;
     for (std::size_t i = 0; i < prefix.size(); ++i) {
         if (std::tolower(static_cast<unsigned char>(text[i])) != std::tolower(static_cast<unsigned char>(prefix[i])))
@@ -74,48 +67,45 @@ bool startsWithIgnoringCase(std::string_view text, std::string_view prefix)
 }
 
 // The colour type a slot gets for the output.
-std::int32_t outputColorType(std::int32_t output, std::int32_t windowsColorTable, std::int32_t depth)
-{
+std::int32_t outputColorType(std::int32_t output, std::int32_t windowsColorTable, std::int32_t depth) {
     if (output == kOutputMac) return kIMColorTypeMac;
     if (depth != kIMDepth8Bit) return kIMColorTypeWindows;
     switch (windowsColorTable) {
-    case 0: return kIMColorTypeAdaptive;
-    case 2: return kIMColorTypeMac;
-    default: return kIMColorTypeWindows;
+        case 0:
+            return kIMColorTypeAdaptive;
+        case 2:
+            return kIMColorTypeMac;
+        default:
+            return kIMColorTypeWindows;
     }
 }
 
 }  // namespace
 
-SaveFormats SaveFormats::read(const platform::Settings& settings)
-{
+SaveFormats SaveFormats::read(const platform::Settings& settings) {
     return {settings.boolValue("SaveFormatMac"), settings.boolValue("SaveFormatIcns"),
             settings.boolValue("SaveFormatIco"), settings.boolValue("SaveFormatBmp"),
             settings.boolValue("SaveFormatGif"), settings.boolValue("SaveFormatPng"),
             settings.boolValue("SaveFormatTiff")};
 }
 
-SaveCountSettings SaveCountSettings::read(const platform::Settings& settings)
-{
+SaveCountSettings SaveCountSettings::read(const platform::Settings& settings) {
     return {settings.intValue("SaveFormatIcnsType"), settings.intValue("SaveFormatIcoType"),
             settings.intValue("SaveFormatTiffType"), settings.boolValue("WindowsSaveBoth"),
             settings.boolValue("WindowsCompressPNG")};
 }
 
-std::int32_t saveFileType(std::int32_t setting)
-{
+std::int32_t saveFileType(std::int32_t setting) {
     return setting == kSavePerGroup || setting == kSaveBoth ? setting : kSaveOneFile;
 }
 
-bool depthIsBuilt(const BQResourceContent& group, std::int32_t depth)
-{
+bool depthIsBuilt(const BQResourceContent& group, std::int32_t depth) {
     const auto slot = group.contentForDepth(depth);
     return slot && slot->resourceIsValid() != 0 && slot->resourceImage() != nullptr;
 }
 
 OutputName nameForOutput(std::string_view baseName, const SaveFormats& formats, const SaveCountSettings& settings,
-                         const BQResourceContentArray& document)
-{
+                         const BQResourceContentArray& document) {
     std::int32_t count = 0;
     const char* extension = nullptr;  // of the last format that added files
     const auto add = [&](std::int32_t files, const char* ext) {
@@ -150,8 +140,7 @@ OutputName nameForOutput(std::string_view baseName, const SaveFormats& formats, 
     return result;
 }
 
-std::string baseNameForFileName(std::string_view fileName)
-{
+std::string baseNameForFileName(std::string_view fileName) {
     const std::string suffix = LocalizedString("FolderSuffix");
     if (endsWith(fileName, suffix)) return std::string(fileName.substr(0, fileName.size() - suffix.size()));
     // A leading dot starts a hidden name, not an extension.
@@ -160,16 +149,14 @@ std::string baseNameForFileName(std::string_view fileName)
     return std::string(fileName.substr(0, dot));
 }
 
-SaveSummary saveSummaryForCount(std::int32_t fileCount)
-{
+SaveSummary saveSummaryForCount(std::int32_t fileCount) {
     if (fileCount <= 0) return {LocalizedString("SaveSummaryNone"), false};
     if (fileCount == 1) return {platform::formatString(LocalizedString("SaveSummaryOne"), 1), false};
     return {platform::formatString(LocalizedString("SaveSummaryMultiple"), fileCount), true};
 }
 
 std::int32_t setOutputColorTableFor(const BQResourceContentArray& document, std::int32_t output,
-                                    std::int32_t windowsColorTable)
-{
+                                    std::int32_t windowsColorTable) {
     for (const auto& group : document) {
         IMResourceGroup* groupId = group->groupId();
         // Depth 3 has no table; the others from the deepest down.
@@ -179,15 +166,16 @@ std::int32_t setOutputColorTableFor(const BQResourceContentArray& document, std:
             if (const std::int32_t error =
                     IMSetResourceColorType(groupId, depth, outputColorType(output, windowsColorTable, depth))) {
                 platform::logFormat(
-                    "MainController: setOutputColorTableFor: IMSetResourceColorType error = %d for groupId = %d, depth = %d",
+                    "MainController: setOutputColorTableFor: IMSetResourceColorType error = %d for groupId = %d, depth "
+                    "= %d",
                     error, groupNumber, depth);
                 return error;
             }
             std::int32_t count = 0;
             if (const std::int32_t error = IMMapColors(groupId, depth, &count)) {
                 platform::logFormat(
-                    "MainController: setOutputColorTableFor: IMMapColors error = %d for groupId = %d, depth = %d", error,
-                    groupNumber, depth);
+                    "MainController: setOutputColorTableFor: IMMapColors error = %d for groupId = %d, depth = %d",
+                    error, groupNumber, depth);
                 return error;
             }
         }
@@ -196,8 +184,7 @@ std::int32_t setOutputColorTableFor(const BQResourceContentArray& document, std:
 }
 
 bool fileExistsWithBase(std::string_view baseName, const std::string& folder,
-                        const std::vector<std::string>& extensions)
-{
+                        const std::vector<std::string>& extensions) {
     std::error_code error;
     std::filesystem::directory_iterator entries(folder, error);
     if (error) return false;

@@ -70,7 +70,10 @@ void renderGroup(const BQResourceContent& content, const RenderSettings& render)
 
 PresetStore::PresetStore(ControllerState& state, PresetHooks& hooks, platform::Settings& settings,
                          fs::path bundleResources, fs::path userFolder)
-    : state_(state), hooks_(hooks), settings_(settings), bundleResources_(std::move(bundleResources)),
+    : state_(state),
+      hooks_(hooks),
+      settings_(settings),
+      bundleResources_(std::move(bundleResources)),
       userFolder_(std::move(userFolder)) {}
 
 const PresetMenuItem* PresetStore::itemAt(std::int32_t index) const {

@@ -21,21 +21,18 @@ struct GroupFacts {
     std::string stateName;
 };
 
-GroupFacts factsOf(const BQResourceContent& group)
-{
+GroupFacts factsOf(const BQResourceContent& group) {
     return {group.resourceWidth(), group.resourceHeight(), group.resourceState() == 0, group.resourceStateName()};
 }
 
-bool isSquareOf(const GroupFacts& g, std::initializer_list<std::int32_t> sizes)
-{
+bool isSquareOf(const GroupFacts& g, std::initializer_list<std::int32_t> sizes) {
     if (g.w != g.h) return false;
     for (const std::int32_t size : sizes)
         if (g.w == size) return true;
     return false;
 }
 
-bool isOneOf(std::int32_t value, std::initializer_list<std::int32_t> values)
-{
+bool isOneOf(std::int32_t value, std::initializer_list<std::int32_t> values) {
     for (const std::int32_t v : values)
         if (value == v) return true;
     return false;
@@ -45,15 +42,13 @@ bool slotIsOn(const BQDepthContent& slot) { return slot.resourceIsValid() != 0; 
 bool slotIsUnbuilt(const BQDepthContent& slot) { return slotIsOn(slot) && !slot.resourceImage(); }
 std::string depthName(const BQDepthContent& slot) { return slot.resourceDepthName() ? slot.resourceDepthName() : ""; }
 
-ReportMessage message(const char* key, std::vector<platform::FormatArg> arguments = {})
-{
+ReportMessage message(const char* key, std::vector<platform::FormatArg> arguments = {}) {
     return {key, std::move(arguments), true};
 }
 
 ReportMessage unformatted(const char* key) { return {key, {}, false}; }
 
-void addUnbuilt(ReportSection& section, const GroupFacts& g, const BQDepthContent& slot)
-{
+void addUnbuilt(ReportSection& section, const GroupFacts& g, const BQDepthContent& slot) {
     if (slotIsUnbuilt(slot)) section.errors.push_back(message("ErrorAllPreset", {g.w, g.h, depthName(slot)}));
 }
 
@@ -61,58 +56,46 @@ constexpr std::initializer_list<std::int32_t> kMacSizes{16, 32, 48, 128, 256, 51
 constexpr std::initializer_list<std::int32_t> kIcoSizes{16, 24, 32, 48, 256};
 
 // The size rule of the ICO and favicon sections; true when the group is skipped.
-bool skipsIcoSize(ReportSection& section, const GroupFacts& g, const char* nonStandardKey)
-{
+bool skipsIcoSize(ReportSection& section, const GroupFacts& g, const char* nonStandardKey) {
     if (isSquareOf(g, kIcoSizes)) return false;
-    if (g.w > 256 || g.h > 256)
-        section.errors.push_back(message("ErrorIcoMaxSize", {g.w, g.h}));
-    else
-        section.warnings.push_back(message(nonStandardKey, {g.w, g.h}));
+    if (g.w > 256 || g.h > 256) section.errors.push_back(message("ErrorIcoMaxSize", {g.w, g.h}));
+    else section.warnings.push_back(message(nonStandardKey, {g.w, g.h}));
     return true;
 }
 
-void addState(ReportSection& section, const GroupFacts& g, const char* formatWord)
-{
+void addState(ReportSection& section, const GroupFacts& g, const char* formatWord) {
     if (!g.normal) section.warnings.push_back(message("WarningState", {g.w, g.h, g.stateName, formatWord}));
 }
 
 // The 1-bit rules of the ICO and favicon sections.
 void addIcoOneBit(ReportSection& section, const GroupFacts& g, const BQDepthContent& slot, std::int32_t depth,
-                  const ReportOptions& options)
-{
+                  const ReportOptions& options) {
     if (depth != 0 || !slotIsOn(slot)) return;
-    if (options.ignoreResources)
-        section.warnings.push_back(message("WarningIcoIgnore", {depthName(slot), g.w, g.h}));
-    else
-        section.errors.push_back(message("ErrorIco1bit", {g.w, g.h}));
+    if (options.ignoreResources) section.warnings.push_back(message("WarningIcoIgnore", {depthName(slot), g.w, g.h}));
+    else section.errors.push_back(message("ErrorIco1bit", {g.w, g.h}));
 }
 
-void addIcoBadDisplay(ReportSection& section, const GroupFacts& g, const BQDepthContent& slot, std::int32_t depth)
-{
+void addIcoBadDisplay(ReportSection& section, const GroupFacts& g, const BQDepthContent& slot, std::int32_t depth) {
     if (depth == 1 && slotIsOn(slot) && g.w > 48 && g.h > 48)
         section.errors.push_back(message("ErrorIcoBadDisplay", {depthName(slot), g.w, g.h}));
 }
 
 // BMP, GIF and PNG: one slot, no size rule.
 ReportSection buildImageSection(const BQResourceContentArray& groups, const char* headerKey, std::int32_t depth,
-                                const char* formatWord, const char* missingKey)
-{
+                                const char* formatWord, const char* missingKey) {
     ReportSection section{headerKey, {}, {}};
     for (const auto& group : groups) {
         const GroupFacts g = factsOf(*group);
         const auto slot = group->contentForDepth(depth);
         addState(section, g, formatWord);
-        if (!slotIsOn(*slot))
-            section.errors.push_back(message(missingKey, {g.w, g.h, formatWord}));
-        else
-            addUnbuilt(section, g, *slot);
+        if (!slotIsOn(*slot)) section.errors.push_back(message(missingKey, {g.w, g.h, formatWord}));
+        else addUnbuilt(section, g, *slot);
     }
     return section;
 }
 
-std::string linesOf(const std::vector<ReportMessage>& messages, const char* linePrefixKey,
-                    const char* summaryPrefixKey, const char* noneKey)
-{
+std::string linesOf(const std::vector<ReportMessage>& messages, const char* linePrefixKey, const char* summaryPrefixKey,
+                    const char* noneKey) {
     std::string lines;
     if (messages.empty()) return LocalizedString(summaryPrefixKey) + LocalizedString(noneKey) + "\n";
     const std::string prefix = LocalizedString(linePrefixKey);
@@ -122,8 +105,7 @@ std::string linesOf(const std::vector<ReportMessage>& messages, const char* line
 
 }  // namespace
 
-ReportOptions ReportOptions::read(const platform::Settings& settings)
-{
+ReportOptions ReportOptions::read(const platform::Settings& settings) {
     ReportOptions options;
     options.verifyType = settings.intValue("InterfaceVerifyType");
     options.ignoreResources = settings.boolValue("FilesIgnoreResources");
@@ -132,8 +114,7 @@ ReportOptions ReportOptions::read(const platform::Settings& settings)
     return options;
 }
 
-ReportSection buildReportMac(const BQResourceContentArray& groups)
-{
+ReportSection buildReportMac(const BQResourceContentArray& groups) {
     ReportSection section{"FormatMac", {}, {}};
     bool saw128 = false, saw32 = false, saw16 = false;
     for (const auto& group : groups) {
@@ -157,8 +138,7 @@ ReportSection buildReportMac(const BQResourceContentArray& groups)
     return section;
 }
 
-ReportSection buildReportIcns(const BQResourceContentArray& groups)
-{
+ReportSection buildReportIcns(const BQResourceContentArray& groups) {
     ReportSection section{"FormatIcns", {}, {}};
     bool uses48 = false, usesLarge = false;
     for (const auto& group : groups) {
@@ -184,8 +164,7 @@ ReportSection buildReportIcns(const BQResourceContentArray& groups)
     return section;
 }
 
-ReportSection buildReportIco(const BQResourceContentArray& groups, const ReportOptions& options)
-{
+ReportSection buildReportIco(const BQResourceContentArray& groups, const ReportOptions& options) {
     ReportSection section{"FormatIco", {}, {}};
     if (options.compressPNG) section.warnings.push_back(message("WarningIcoCompressPNG"));
     for (const auto& group : groups) {
@@ -205,8 +184,7 @@ ReportSection buildReportIco(const BQResourceContentArray& groups, const ReportO
     return section;
 }
 
-ReportSection buildReportFavicon(const BQResourceContentArray& groups, const ReportOptions& options)
-{
+ReportSection buildReportFavicon(const BQResourceContentArray& groups, const ReportOptions& options) {
     ReportSection section{"FormatFavicon", {}, {}};
     bool saw32 = false, saw16 = false;
     for (const auto& group : groups) {
@@ -231,23 +209,19 @@ ReportSection buildReportFavicon(const BQResourceContentArray& groups, const Rep
     return section;
 }
 
-ReportSection buildReportBmp(const BQResourceContentArray& groups)
-{
+ReportSection buildReportBmp(const BQResourceContentArray& groups) {
     return buildImageSection(groups, "FormatBmp", 2, "BMP", "Error8bit");
 }
 
-ReportSection buildReportGif(const BQResourceContentArray& groups)
-{
+ReportSection buildReportGif(const BQResourceContentArray& groups) {
     return buildImageSection(groups, "FormatGif", 2, "GIF", "Error8bit");
 }
 
-ReportSection buildReportPng(const BQResourceContentArray& groups)
-{
+ReportSection buildReportPng(const BQResourceContentArray& groups) {
     return buildImageSection(groups, "FormatPng", 3, "PNG", "Error32bit");
 }
 
-ReportSection buildReportTiff(const BQResourceContentArray& groups, const ReportOptions& options)
-{
+ReportSection buildReportTiff(const BQResourceContentArray& groups, const ReportOptions& options) {
     ReportSection section{"FormatTiff", {}, {}};
     // The reference size: the smallest area, the first of equal areas.
     std::int32_t referenceWidth = 32767, referenceHeight = 32767;
@@ -271,12 +245,9 @@ ReportSection buildReportTiff(const BQResourceContentArray& groups, const Report
         addState(section, g, "TIFF");
         if (options.optimizeResources) {
             const char* skipKey = nullptr;
-            if (g.w < 32 && g.h < 32)
-                skipKey = "WarningTiffOptimizeSize";
-            else if (fx != std::floor(fx))
-                skipKey = "WarningTiffOptimizeScale";
-            else if (fx > 4.0f)
-                skipKey = "WarningTiffOptimizeMaximum";
+            if (g.w < 32 && g.h < 32) skipKey = "WarningTiffOptimizeSize";
+            else if (fx != std::floor(fx)) skipKey = "WarningTiffOptimizeScale";
+            else if (fx > 4.0f) skipKey = "WarningTiffOptimizeMaximum";
             if (skipKey) {
                 section.warnings.push_back(message(skipKey, {g.w, g.h, static_cast<double>(fx)}));
                 continue;
@@ -287,41 +258,44 @@ ReportSection buildReportTiff(const BQResourceContentArray& groups, const Report
             section.errors.push_back(message("Error32bit", {g.w, g.h, "TIFF"}));
             continue;
         }
-        if (fx != fy)
-            section.errors.push_back(message("ErrorTiffAspect", {g.w, g.h, referenceWidth, referenceHeight}));
+        if (fx != fy) section.errors.push_back(message("ErrorTiffAspect", {g.w, g.h, referenceWidth, referenceHeight}));
         addUnbuilt(section, g, *slot);
     }
     return section;
 }
 
-std::vector<ReportSection> buildReportSections(const BQResourceContentArray& groups, const ReportOptions& options)
-{
+std::vector<ReportSection> buildReportSections(const BQResourceContentArray& groups, const ReportOptions& options) {
     switch (options.verifyType) {
-    case 0:
-        return {buildReportMac(groups),          buildReportIcns(groups), buildReportIco(groups, options),
-                buildReportFavicon(groups, options), buildReportBmp(groups),  buildReportGif(groups),
-                buildReportPng(groups),          buildReportTiff(groups, options)};
-    case 1: return {buildReportMac(groups)};
-    case 2: return {buildReportIcns(groups)};
-    case 3: return {buildReportTiff(groups, options)};
-    case 4: return {buildReportIco(groups, options)};
-    case 5: return {buildReportFavicon(groups, options)};
-    case 6:
-        return {buildReportBmp(groups), buildReportGif(groups), buildReportPng(groups),
-                buildReportTiff(groups, options)};
-    default: return {};
+        case 0:
+            return {buildReportMac(groups),          buildReportIcns(groups),
+                    buildReportIco(groups, options), buildReportFavicon(groups, options),
+                    buildReportBmp(groups),          buildReportGif(groups),
+                    buildReportPng(groups),          buildReportTiff(groups, options)};
+        case 1:
+            return {buildReportMac(groups)};
+        case 2:
+            return {buildReportIcns(groups)};
+        case 3:
+            return {buildReportTiff(groups, options)};
+        case 4:
+            return {buildReportIco(groups, options)};
+        case 5:
+            return {buildReportFavicon(groups, options)};
+        case 6:
+            return {buildReportBmp(groups), buildReportGif(groups), buildReportPng(groups),
+                    buildReportTiff(groups, options)};
+        default:
+            return {};
     }
 }
 
-std::string reportMessageText(const ReportMessage& message)
-{
+std::string reportMessageText(const ReportMessage& message) {
     const std::string text = LocalizedString(message.key);
     if (!message.formatted) return text;
     return platform::formatWithArgs(text, message.arguments);
 }
 
-std::array<ReportReplacement, 5> reportReplacements(const ReportSection& section)
-{
+std::array<ReportReplacement, 5> reportReplacements(const ReportSection& section) {
     return {{
         {"[rt]", LocalizedString(section.headerKey)},
         {"[el]", linesOf(section.errors, "ErrorAllLinePrefix", "ErrorAllSummaryPrefix", "ErrorAllNone")},

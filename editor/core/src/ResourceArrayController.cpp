@@ -23,12 +23,9 @@ int compareValues(const platform::Value& a, const platform::Value& b) {
 
 int compareGroups(BQResourceContent& a, BQResourceContent& b, const SortDescriptor& descriptor) {
     int order = 0;
-    if (descriptor.comparator == "compareResourceSizeName:")
-        order = a.compareResourceSizeName(b);
-    else if (descriptor.comparator == "compareResourceStateName:")
-        order = a.compareResourceStateName(b);
-    else
-        order = compareValues(a.valueForKeyPath(descriptor.key), b.valueForKeyPath(descriptor.key));
+    if (descriptor.comparator == "compareResourceSizeName:") order = a.compareResourceSizeName(b);
+    else if (descriptor.comparator == "compareResourceStateName:") order = a.compareResourceStateName(b);
+    else order = compareValues(a.valueForKeyPath(descriptor.key), b.valueForKeyPath(descriptor.key));
     return descriptor.ascending ? order : -order;
 }
 

@@ -103,10 +103,8 @@ void buildDepthContent(const EditingContext& context, BQDepthContent& slot) {
 void updateDepthContent(const EditingContext& context, BQDepthContent& slot, bool previewOnly) {
     const auto settings = DepthRenderSettings::read(context.settings);
     if (!slot.resourceIsValid() || !slot.resourceImage()) return;
-    if (previewOnly)
-        slot.buildPreviewImageWithThreshold(settings.alphaThreshold, settings.previewMode);
-    else
-        renderSlot(settings, slot);
+    if (previewOnly) slot.buildPreviewImageWithThreshold(settings.alphaThreshold, settings.previewMode);
+    else renderSlot(settings, slot);
 }
 
 void setDepthContent(const EditingContext& context, BQDepthContent& slot) {
@@ -274,8 +272,7 @@ void resourceContentDidChange(const EditingContext& context, std::string_view ke
     }
     if (endsWith(keyPath, "resourceOffsetX") || endsWith(keyPath, "resourceOffsetY"))
         context.hooks.refreshMarqueeView();
-    else
-        context.hooks.refreshResourceViews();
+    else context.hooks.refreshResourceViews();
     context.hooks.setIsModifiedPreset(true);
     returnToMarqueeMode(context);
     context.hooks.redisplayResourceTable();

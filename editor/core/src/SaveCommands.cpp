@@ -38,8 +38,7 @@ constexpr SavedFormat kGifFormat{"FormatGif", "MainController: saveIconSheetEnde
 constexpr SavedFormat kPngFormat{"FormatPng", "MainController: saveIconSheetEnded: WritePNG error = %d"};
 constexpr SavedFormat kTiffFormat{"FormatTiff", "MainController: saveIconSheetEnded: WriteTIFF error = %d"};
 
-void reportFailure(const SavedFormat& format, std::int32_t code)
-{
+void reportFailure(const SavedFormat& format, std::int32_t code) {
     if (code == 0) return;
     ShowAlert("SaveFailed", "OK", nullptr, "SaveFailedDescription", LocalizedString(format.nameKey), code);
     platform::logFormat(format.consoleLine, code);
@@ -49,22 +48,22 @@ void reportFailure(const SavedFormat& format, std::int32_t code)
 // one file was written).
 std::int32_t writeByType(std::int32_t type, BQWriterFunction oneFile, BQWriterFunction perGroup,
                          const std::string& path, const std::string& pathTemplate,
-                         const BQResourceContentArray& document)
-{
+                         const BQResourceContentArray& document) {
     switch (saveFileType(type)) {
-    case kSavePerGroup: return perGroup(pathTemplate, document);
-    case kSaveBoth: {
-        const std::int32_t code = oneFile(path, document);
-        return code != 0 ? code : perGroup(pathTemplate, document);
-    }
-    default: return oneFile(path, document);
+        case kSavePerGroup:
+            return perGroup(pathTemplate, document);
+        case kSaveBoth: {
+            const std::int32_t code = oneFile(path, document);
+            return code != 0 ? code : perGroup(pathTemplate, document);
+        }
+        default:
+            return oneFile(path, document);
     }
 }
 
 // The output folder of a save of several files: an existing folder as it
 // is, else a new one; none (after its alert) when that cannot be.
-bool prepareOutputFolder(const std::string& path)
-{
+bool prepareOutputFolder(const std::string& path) {
     std::error_code error;
     const fs::file_status status = fs::status(path, error);
     if (fs::exists(status)) {
@@ -77,38 +76,33 @@ bool prepareOutputFolder(const std::string& path)
     return false;
 }
 
-std::string lowercase(std::string text)
-{
+std::string lowercase(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return text;
 }
 
-std::string homeFolder()
-{
+std::string homeFolder() {
     const char* home = std::getenv("HOME");
     return home && *home ? std::string(home) : std::string();
 }
 
 }  // namespace
 
-bool depthIsBuiltForSaving(const BQResourceContent& group, std::int32_t depth)
-{
+bool depthIsBuiltForSaving(const BQResourceContent& group, std::int32_t depth) {
     const auto slot = group.contentForDepth(depth);
     return slot && slot->resourceImage() && IMResourceIsValid(group.groupId(), depth) &&
            IMResourcePixels(group.groupId(), depth) != nullptr;
 }
 
-bool saveableResourceContent(const BQResourceContentArray& document)
-{
+bool saveableResourceContent(const BQResourceContentArray& document) {
     for (const auto& group : document)
         for (std::int32_t depth = 0; depth < kIMNumDepths; ++depth)
             if (depthIsBuiltForSaving(*group, depth)) return true;
     return false;
 }
 
-std::optional<DuplicatedContent> duplicatedResourceContent(const BQResourceContentArray& document)
-{
+std::optional<DuplicatedContent> duplicatedResourceContent(const BQResourceContentArray& document) {
     for (const auto& a : document) {
         const IMResourceGroup* idA = a->groupId();
         for (std::int32_t depth = 0; depth < kIMNumDepths; ++depth) {
@@ -120,8 +114,8 @@ std::optional<DuplicatedContent> duplicatedResourceContent(const BQResourceConte
                     IMResourceGroupState(idB) != IMResourceGroupState(idA) || !depthIsBuiltForSaving(*b, depth))
                     continue;
                 const char* depthName = a->contentForDepth(depth)->resourceDepthName();
-                return DuplicatedContent{IMResourceGroupWidth(idA), IMResourceGroupHeight(idA),
-                                         a->resourceStateName(), depthName ? depthName : ""};
+                return DuplicatedContent{IMResourceGroupWidth(idA), IMResourceGroupHeight(idA), a->resourceStateName(),
+                                         depthName ? depthName : ""};
             }
         }
     }
@@ -129,8 +123,7 @@ std::optional<DuplicatedContent> duplicatedResourceContent(const BQResourceConte
 }
 
 std::optional<SaveProposal> prepareSave(const BQResourceContentArray& document, const char* layerName,
-                                       const platform::Settings& settings)
-{
+                                        const platform::Settings& settings) {
     if (!saveableResourceContent(document)) {
         ShowAlert("SaveNoContent", "OK", nullptr, "SaveNoContentDescription");
         return std::nullopt;
@@ -155,8 +148,7 @@ std::optional<SaveProposal> prepareSave(const BQResourceContentArray& document, 
     return proposal;
 }
 
-SaveFunctions SaveFunctions::standard()
-{
+SaveFunctions SaveFunctions::standard() {
     SaveFunctions functions;
     functions.writeMacResource = WriteMacResource;
     functions.writeMacFolder = WriteMacFolder;
@@ -173,8 +165,7 @@ SaveFunctions SaveFunctions::standard()
 }
 
 std::int32_t saveIconSheetEnded(BQResourceContentArray& document, std::int32_t returnCode, const std::string& path,
-                                platform::Settings& settings, const SaveFunctions& functions)
-{
+                                platform::Settings& settings, const SaveFunctions& functions) {
     if (returnCode != 1) return 0;
     const std::int32_t windowsColorTable = settings.intValue("WindowsColorTable");
     const std::int32_t macType = settings.intValue("SaveFormatMacType");
@@ -187,10 +178,8 @@ std::int32_t saveIconSheetEnded(BQResourceContentArray& document, std::int32_t r
     if (fileCount == 0) return 0;
 
     std::string folder = path;
-    if (fileCount == 1)
-        folder = fs::path(path).parent_path().string();
-    else if (!prepareOutputFolder(path))
-        return 0;
+    if (fileCount == 1) folder = fs::path(path).parent_path().string();
+    else if (!prepareOutputFolder(path)) return 0;
     const std::string stem = folder + "/" + base;
     // The writers share reductions and encoded images until the save ends.
     const documents::SaveContext saveContext;
@@ -205,20 +194,20 @@ std::int32_t saveIconSheetEnded(BQResourceContentArray& document, std::int32_t r
         reportFailure(kMacFormat, macPass != 0 ? macPass : writer(stem, document));
     }
     if (formats.icns) {
-        reportFailure(kIcnsFormat, macPass != 0 ? macPass
-                                                : writeByType(types.icnsType, functions.writeMacICNS,
-                                                              functions.writeMacICNSMultiple, stem + ".icns",
-                                                              stem + "_%@%dx%d.icns", document));
+        reportFailure(kIcnsFormat,
+                      macPass != 0 ? macPass
+                                   : writeByType(types.icnsType, functions.writeMacICNS, functions.writeMacICNSMultiple,
+                                                 stem + ".icns", stem + "_%@%dx%d.icns", document));
     }
 
     std::int32_t windowsPass = 0;
     if (formats.ico || formats.bmp || formats.gif)
         windowsPass = functions.setOutputColorTable(document, kOutputWindows, windowsColorTable);
     if (formats.ico) {
-        reportFailure(kIcoFormat, windowsPass != 0 ? windowsPass
-                                                   : writeByType(types.icoType, functions.writeWinICO,
-                                                                 functions.writeWinICOMultiple, stem + ".ico",
-                                                                 stem + "_%dx%d.ico", document));
+        reportFailure(kIcoFormat, windowsPass != 0
+                                      ? windowsPass
+                                      : writeByType(types.icoType, functions.writeWinICO, functions.writeWinICOMultiple,
+                                                    stem + ".ico", stem + "_%dx%d.ico", document));
     }
     if (formats.bmp)
         reportFailure(kBmpFormat, windowsPass != 0 ? windowsPass : functions.writeBMP(stem + "_%dx%d.bmp", document));
@@ -236,8 +225,7 @@ std::int32_t saveIconSheetEnded(BQResourceContentArray& document, std::int32_t r
 }
 
 void openIconSheetEnded(BQResourceContentArray& document, std::int32_t returnCode, const std::string& path,
-                        OpenHooks& hooks)
-{
+                        OpenHooks& hooks) {
     if (returnCode != 1) return;
     hooks.startProgress();
     struct Reader {
@@ -271,22 +259,19 @@ void openIconSheetEnded(BQResourceContentArray& document, std::int32_t returnCod
     hooks.stopProgress();
 }
 
-void setAllSaveFormats(platform::Settings& settings, bool on)
-{
+void setAllSaveFormats(platform::Settings& settings, bool on) {
     for (const char* key : {"SaveFormatMac", "SaveFormatIcns", "SaveFormatIco", "SaveFormatBmp", "SaveFormatGif",
                             "SaveFormatPng", "SaveFormatTiff"})
         settings.setValue(key, on);
 }
 
-std::string expandTildeInPath(const std::string& path)
-{
+std::string expandTildeInPath(const std::string& path) {
     if (path.empty() || path[0] != '~' || (path.size() > 1 && path[1] != '/')) return path;
     const std::string home = homeFolder();
     return home.empty() ? path : home + path.substr(1);
 }
 
-std::string abbreviateWithTildeInPath(const std::string& path)
-{
+std::string abbreviateWithTildeInPath(const std::string& path) {
     std::string home = homeFolder();
     while (home.size() > 1 && home.back() == '/') home.pop_back();
     if (home.empty() || home == "/") return path;

@@ -17,13 +17,13 @@ std::optional<platform::Dictionary> readDefaults(const std::filesystem::path& re
 
 const std::vector<std::string>& initialValueKeys() {
     static const std::vector<std::string> keys{
-        "AppearanceBackgroundColor", "AppearanceSelectionColor", "AppearanceOverlayColor",
-        "AppearanceOverlayOpacity",  "AppearanceGridColor",      "AppearanceGridOpacity",
-        "AppearanceGridSpacing",     "AppearanceCoordinatesColor", "BehaviorClearPreset",
-        "BehaviorShowPresetWarnings", "BehaviorZoomPreview",     "BehaviorRenderMode",
-        "FilesIgnoreResources",      "FilesUseLayerName",        "FilesUnknownType",
-        "FilesUseDefaultFolder",     "FilesDefaultFolder",       "MacIncludeAppearanceManager",
-        "MacIncludeOlderResources",  "WindowsAlphaThreshold",    "WindowsColorTable",
+        "AppearanceBackgroundColor",  "AppearanceSelectionColor",   "AppearanceOverlayColor",
+        "AppearanceOverlayOpacity",   "AppearanceGridColor",        "AppearanceGridOpacity",
+        "AppearanceGridSpacing",      "AppearanceCoordinatesColor", "BehaviorClearPreset",
+        "BehaviorShowPresetWarnings", "BehaviorZoomPreview",        "BehaviorRenderMode",
+        "FilesIgnoreResources",       "FilesUseLayerName",          "FilesUnknownType",
+        "FilesUseDefaultFolder",      "FilesDefaultFolder",         "MacIncludeAppearanceManager",
+        "MacIncludeOlderResources",   "WindowsAlphaThreshold",      "WindowsColorTable",
     };
     return keys;
 }
@@ -37,7 +37,7 @@ void registerEditorDefaults(platform::Settings& settings, const std::filesystem:
     }
     settings.setInitialValues(std::move(initial));
     platform::ValueTransformer::setValueTransformer(std::make_shared<BQFractionToPercentageTransformer>(),
-                                                   BQFractionToPercentageTransformer::kName);
+                                                    BQFractionToPercentageTransformer::kName);
 }
 
 void resetEditorDefaults(platform::Settings& settings, const std::filesystem::path& resourcePath) {

@@ -55,9 +55,12 @@ float usableStoredScale(double stored) {
 
 ZoomTarget zoomTargetForViewMode(std::int32_t viewMode) {
     switch (viewMode) {
-        case 0: return ZoomTarget::capture;
-        case 1: return ZoomTarget::preview;
-        default: return ZoomTarget::none;
+        case 0:
+            return ZoomTarget::capture;
+        case 1:
+            return ZoomTarget::preview;
+        default:
+            return ZoomTarget::none;
     }
 }
 

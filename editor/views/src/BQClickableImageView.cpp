@@ -5,19 +5,14 @@
 
 namespace gw::editor {
 
-BQClickableImageView::BQClickableImageView(QWidget* parent) : QWidget(parent)
-{
-    setCursor(Qt::PointingHandCursor);
-}
+BQClickableImageView::BQClickableImageView(QWidget* parent) : QWidget(parent) { setCursor(Qt::PointingHandCursor); }
 
-void BQClickableImageView::setImage(const QImage& image)
-{
+void BQClickableImageView::setImage(const QImage& image) {
     image_ = image;
     update();
 }
 
-void BQClickableImageView::mousePressEvent(QMouseEvent* event)
-{
+void BQClickableImageView::mousePressEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) {
         event->ignore();
         return;
@@ -29,14 +24,11 @@ void BQClickableImageView::mousePressEvent(QMouseEvent* event)
     }
 }
 
-void BQClickableImageView::paintEvent(QPaintEvent*)
-{
-    if (image_.isNull())
-        return;
+void BQClickableImageView::paintEvent(QPaintEvent*) {
+    if (image_.isNull()) return;
     // Shrunk proportionally to fit, never enlarged, centred.
     QSizeF size = image_.size();
-    if (size.width() > width() || size.height() > height())
-        size.scale(QSizeF(this->size()), Qt::KeepAspectRatio);
+    if (size.width() > width() || size.height() > height()) size.scale(QSizeF(this->size()), Qt::KeepAspectRatio);
     QRectF target(QPointF(), size);
     target.moveCenter(QRectF(rect()).center());
     QPainter painter(this);

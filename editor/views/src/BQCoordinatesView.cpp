@@ -13,46 +13,34 @@ namespace gw::editor {
 
 namespace {
 
-void post(std::string_view name)
-{
-    platform::NotificationCenter::defaultCenter().post(name);
-}
+void post(std::string_view name) { platform::NotificationCenter::defaultCenter().post(name); }
 
-bool hasNoSize(const QRectF& rect)
-{
-    return rect.width() == 0.0 && rect.height() == 0.0;
-}
+bool hasNoSize(const QRectF& rect) { return rect.width() == 0.0 && rect.height() == 0.0; }
 
 }  // namespace
 
-BQCoordinatesView::BQCoordinatesView(QWidget* parent) : BQScalingView(parent)
-{
+BQCoordinatesView::BQCoordinatesView(QWidget* parent) : BQScalingView(parent) {
     setFocusPolicy(Qt::ClickFocus);
     setMouseTracking(true);
 }
 
-void BQCoordinatesView::setCoordinatesColor(const QColor& color)
-{
+void BQCoordinatesView::setCoordinatesColor(const QColor& color) {
     coordinatesColor_.setColorKeepingOpacity(color);
     update();
 }
 
-void BQCoordinatesView::setCoordinatesOpacity(float opacity)
-{
+void BQCoordinatesView::setCoordinatesOpacity(float opacity) {
     coordinatesColor_.setOpacity(opacity);
     update();
 }
 
-void BQCoordinatesView::mouseMoved(const QPointF& pixel)
-{
+void BQCoordinatesView::mouseMoved(const QPointF& pixel) {
     coordinatesPoint_ = pixel;
     update();
-    if (hasNoSize(coordinatesRect_))
-        post(BQCoordinatesView_PointMoved);
+    if (hasNoSize(coordinatesRect_)) post(BQCoordinatesView_PointMoved);
 }
 
-void BQCoordinatesView::mouseDown(const QPointF& pixel)
-{
+void BQCoordinatesView::mouseDown(const QPointF& pixel) {
     coordinatesPoint_ = pixel;
     update();
     post(BQCoordinatesView_PointMoved);
@@ -62,16 +50,12 @@ void BQCoordinatesView::mouseDown(const QPointF& pixel)
     const bool onRect = r.x() <= pixel.x() && pixel.x() < r.x() + r.width() + 1 && r.y() <= pixel.y() &&
                         pixel.y() < r.y() + r.height() + 1;
     isMoving_ = onRect;
-    if (onRect)
-        movePoint_ = pixel - r.topLeft();
-    else
-        coordinatesRect_ = QRectF(pixel, QSizeF(0, 0));
+    if (onRect) movePoint_ = pixel - r.topLeft();
+    else coordinatesRect_ = QRectF(pixel, QSizeF(0, 0));
 }
 
-void BQCoordinatesView::mouseDragged(const QPointF& pixel)
-{
-    if (!isTracking_)
-        return;
+void BQCoordinatesView::mouseDragged(const QPointF& pixel) {
+    if (!isTracking_) return;
     if (isMoving_) {
         coordinatesRect_.moveTopLeft(pixel - movePoint_);
     } else {
@@ -83,10 +67,8 @@ void BQCoordinatesView::mouseDragged(const QPointF& pixel)
     post(BQCoordinatesView_RectMoved);
 }
 
-void BQCoordinatesView::mouseUp()
-{
-    if (!isTracking_)
-        return;
+void BQCoordinatesView::mouseUp() {
+    if (!isTracking_) return;
     isTracking_ = false;
     isMoving_ = false;
     double x = coordinatesRect_.x(), y = coordinatesRect_.y();
@@ -102,35 +84,25 @@ void BQCoordinatesView::mouseUp()
     coordinatesRect_ = QRectF(x, y, w, h);
 }
 
-void BQCoordinatesView::mousePressEvent(QMouseEvent* event)
-{
-    if (event->button() == Qt::LeftButton)
-        mouseDown(pixelFromWidget(event->position()));
-    else
-        event->ignore();
+void BQCoordinatesView::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) mouseDown(pixelFromWidget(event->position()));
+    else event->ignore();
 }
 
-void BQCoordinatesView::mouseMoveEvent(QMouseEvent* event)
-{
+void BQCoordinatesView::mouseMoveEvent(QMouseEvent* event) {
     const QPointF pixel = pixelFromWidget(event->position());
     // A move with only another button held is that button's drag, not a
     // pointer move: it neither follows the pointer nor posts.
-    if (event->buttons() & Qt::LeftButton)
-        mouseDragged(pixel);
-    else if (event->buttons() == Qt::NoButton)
-        mouseMoved(pixel);
+    if (event->buttons() & Qt::LeftButton) mouseDragged(pixel);
+    else if (event->buttons() == Qt::NoButton) mouseMoved(pixel);
 }
 
-void BQCoordinatesView::mouseReleaseEvent(QMouseEvent* event)
-{
-    if (event->button() == Qt::LeftButton)
-        mouseUp();
+void BQCoordinatesView::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) mouseUp();
 }
 
-void BQCoordinatesView::drawRect(QPainter& painter)
-{
-    if (!coordinatesColor_.hasColor())
-        return;
+void BQCoordinatesView::drawRect(QPainter& painter) {
+    if (!coordinatesColor_.hasColor()) return;
     const QRectF& r = coordinatesRect_;
     const QRectF b = bounds();
     QPainterPath path;

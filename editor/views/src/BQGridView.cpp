@@ -16,46 +16,37 @@ constexpr double kMaxGridLines = 65536.0;
 
 }  // namespace
 
-std::vector<float> gridLinePositions(float start, float length, float spacing)
-{
+std::vector<float> gridLinePositions(float start, float length, float spacing) {
     std::vector<float> positions;
     const float end = start + length;
-    if (!(spacing > 0.0f) || !std::isfinite(spacing) || !std::isfinite(start) || !std::isfinite(end))
-        return positions;
+    if (!(spacing > 0.0f) || !std::isfinite(spacing) || !std::isfinite(start) || !std::isfinite(end)) return positions;
     // The float step shrinks relative to the position as it grows; if it no
     // longer advances at the far edge the walk could stall before reaching it.
     const float far = std::max(std::fabs(start), std::fabs(end));
-    if (!(far + spacing > far) || double(length) / double(spacing) > kMaxGridLines)
-        return positions;
-    for (float position = start + spacing; position < end; position += spacing)
-        positions.push_back(position);
+    if (!(far + spacing > far) || double(length) / double(spacing) > kMaxGridLines) return positions;
+    for (float position = start + spacing; position < end; position += spacing) positions.push_back(position);
     return positions;
 }
 
 BQGridView::BQGridView(QWidget* parent) : BQScalingView(parent) {}
 
-void BQGridView::setGridColor(const QColor& color)
-{
+void BQGridView::setGridColor(const QColor& color) {
     gridColor_.setColorKeepingOpacity(color);
     update();
 }
 
-void BQGridView::setGridOpacity(float opacity)
-{
+void BQGridView::setGridOpacity(float opacity) {
     gridColor_.setOpacity(opacity);
     update();
 }
 
-void BQGridView::setGridSpacing(float spacing)
-{
+void BQGridView::setGridSpacing(float spacing) {
     gridSpacing_ = spacing;
     update();
 }
 
-void BQGridView::drawRect(QPainter& painter)
-{
-    if (!gridColor_.hasColor())
-        return;
+void BQGridView::drawRect(QPainter& painter) {
+    if (!gridColor_.hasColor()) return;
     const QColor color = gridColor_.color();
     const QRectF b = bounds();
     const float x = float(b.x()), y = float(b.y()), w = float(b.width()), h = float(b.height());
@@ -81,8 +72,7 @@ void BQGridView::drawRect(QPainter& painter)
         grid.moveTo(column, y);
         grid.lineTo(column, y + h);
     }
-    if (!grid.isEmpty())
-        strokePath(painter, grid, color, 0.125);
+    if (!grid.isEmpty()) strokePath(painter, grid, color, 0.125);
 }
 
 }  // namespace gw::editor

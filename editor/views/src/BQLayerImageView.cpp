@@ -4,8 +4,7 @@ namespace gw::editor {
 
 BQLayerImageView::BQLayerImageView(QWidget* parent) : ScaledImageView(parent) {}
 
-BQScalingView* BQLayerImageView::hitTest(const QPointF& pointInSuperview)
-{
+BQScalingView* BQLayerImageView::hitTest(const QPointF& pointInSuperview) {
     BQScalingView* hit = ScaledImageView::hitTest(pointInSuperview);
     return hit == this ? nullptr : hit;
 }

@@ -17,48 +17,38 @@ constexpr double kFrameLineWidth = 2.0;
 
 }  // namespace
 
-BQLayerResourceView::BQLayerResourceView(QWidget* parent) : BQScalingView(parent)
-{
+BQLayerResourceView::BQLayerResourceView(QWidget* parent) : BQScalingView(parent) {
     setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 
-void BQLayerResourceView::setOverlayColor(const QColor& color)
-{
+void BQLayerResourceView::setOverlayColor(const QColor& color) {
     overlayColor_.setColorKeepingOpacity(color);
     update();
 }
 
-void BQLayerResourceView::setOverlayOpacity(float opacity)
-{
+void BQLayerResourceView::setOverlayOpacity(float opacity) {
     overlayColor_.setOpacity(opacity);
     update();
 }
 
-void BQLayerResourceView::setResourceContentArray(std::shared_ptr<BQResourceContentArray> array)
-{
-    if (array != resourceContentArray_)
-        resourceContentArray_ = std::move(array);
+void BQLayerResourceView::setResourceContentArray(std::shared_ptr<BQResourceContentArray> array) {
+    if (array != resourceContentArray_) resourceContentArray_ = std::move(array);
 }
 
-BQScalingView* BQLayerResourceView::hitTest(const QPointF& pointInSuperview)
-{
+BQScalingView* BQLayerResourceView::hitTest(const QPointF& pointInSuperview) {
     BQScalingView* hit = BQScalingView::hitTest(pointInSuperview);
     return hit == this ? nullptr : hit;
 }
 
-std::vector<QRectF> BQLayerResourceView::slotRects() const
-{
+std::vector<QRectF> BQLayerResourceView::slotRects() const {
     std::vector<QRectF> rects;
-    if (!resourceContentArray_)
-        return rects;
+    if (!resourceContentArray_) return rects;
     for (const std::shared_ptr<BQResourceContent>& content : *resourceContentArray_) {
         const IMResourceGroup* group = content ? content->groupId() : nullptr;
-        if (group == nullptr)
-            continue;
+        if (group == nullptr) continue;
         for (int32_t depth = 0; depth < kIMNumDepths; ++depth) {
             // A clone shares the window of a deeper slot.
-            if (!IMResourceIsValid(group, depth) || IMResourceIsClone(group, depth))
-                continue;
+            if (!IMResourceIsValid(group, depth) || IMResourceIsClone(group, depth)) continue;
             rects.emplace_back(float(IMResourceOffsetX(group, depth)) + originPoint_.x(),
                                float(IMResourceOffsetY(group, depth)) + originPoint_.y(),
                                float(IMResourceGroupWidth(group)), float(IMResourceGroupHeight(group)));
@@ -67,10 +57,8 @@ std::vector<QRectF> BQLayerResourceView::slotRects() const
     return rects;
 }
 
-void BQLayerResourceView::drawRect(QPainter& painter)
-{
-    if (!overlayColor_.hasColor())
-        return;
+void BQLayerResourceView::drawRect(QPainter& painter) {
+    if (!overlayColor_.hasColor()) return;
     const QColor color = overlayColor_.color();
     const std::vector<QRectF> placed = slotRects();
     painter.setRenderHint(QPainter::Antialiasing, true);
@@ -91,8 +79,7 @@ void BQLayerResourceView::drawRect(QPainter& painter)
         strokeFrame(slot);
     }
     painter.fillPath(dimmed, color);
-    for (const QRectF& slot : placed)
-        strokeFrame(slot);
+    for (const QRectF& slot : placed) strokeFrame(slot);
 }
 
 }  // namespace gw::editor

@@ -12,21 +12,19 @@ namespace {
 constexpr std::uint32_t kLanes = 0x00ff00ffu;
 constexpr int kMaxShift = 4;
 
-bool averagesByteWise(QImage::Format format)
-{
+bool averagesByteWise(QImage::Format format) {
     switch (format) {
-    case QImage::Format_ARGB32_Premultiplied:
-    case QImage::Format_RGBA8888_Premultiplied:
-    case QImage::Format_RGB32:
-    case QImage::Format_RGBX8888:
-        return true;
-    default:
-        return false;
+        case QImage::Format_ARGB32_Premultiplied:
+        case QImage::Format_RGBA8888_Premultiplied:
+        case QImage::Format_RGB32:
+        case QImage::Format_RGBX8888:
+            return true;
+        default:
+            return false;
     }
 }
 
-std::uint32_t averageOfLanes(std::uint32_t sum, std::uint32_t count)
-{
+std::uint32_t averageOfLanes(std::uint32_t sum, std::uint32_t count) {
     const std::uint32_t low = ((sum & 0xffffu) + count / 2) / count;
     const std::uint32_t high = ((sum >> 16) + count / 2) / count;
     return low | (high << 16);
@@ -36,16 +34,14 @@ std::uint32_t averageOfLanes(std::uint32_t sum, std::uint32_t count)
 // bits that the shift moves down from the upper lane land above bit 7 of the
 // lower one and are masked off.
 template <int Shift>
-std::uint32_t averageOfFullBlock(std::uint32_t sum)
-{
+std::uint32_t averageOfFullBlock(std::uint32_t sum) {
     constexpr std::uint32_t half = (1u << (2 * Shift)) / 2;
     return ((sum + half * 0x00010001u) >> (2 * Shift)) & kLanes;
 }
 
 // Adds each pixel's two lane words to the sums of its column.
 void addRow(const std::uint32_t* __restrict line, std::uint32_t* __restrict even, std::uint32_t* __restrict odd,
-            int width)
-{
+            int width) {
     for (int x = 0; x < width; ++x) {
         even[x] += line[x] & kLanes;
         odd[x] += (line[x] >> 8) & kLanes;
@@ -53,16 +49,14 @@ void addRow(const std::uint32_t* __restrict line, std::uint32_t* __restrict even
 }
 
 template <int Shift>
-QImage reduce(const QImage& source)
-{
+QImage reduce(const QImage& source) {
     constexpr int factor = 1 << Shift;
     const int width = source.width();
     const int height = source.height();
     const int outWidth = (width + factor - 1) >> Shift;
     const int outHeight = (height + factor - 1) >> Shift;
     QImage out(outWidth, outHeight, source.format());
-    if (out.isNull())
-        return out;
+    if (out.isNull()) return out;
     // Column sums of one band of rows first (a straight pass the compiler
     // vectorises), then the sums of each block's columns.
     std::vector<std::uint32_t> evenColumns(static_cast<std::size_t>(width));
@@ -98,44 +92,37 @@ QImage reduce(const QImage& source)
 
 }  // namespace
 
-QImage reduceByBlocks(const QImage& source, int shift)
-{
-    if (source.isNull() || !averagesByteWise(source.format()))
-        return {};
+QImage reduceByBlocks(const QImage& source, int shift) {
+    if (source.isNull() || !averagesByteWise(source.format())) return {};
     switch (shift) {
-    case 1:
-        return reduce<1>(source);
-    case 2:
-        return reduce<2>(source);
-    case 3:
-        return reduce<3>(source);
-    case 4:
-        return reduce<4>(source);
-    default:
-        return {};
+        case 1:
+            return reduce<1>(source);
+        case 2:
+            return reduce<2>(source);
+        case 3:
+            return reduce<3>(source);
+        case 4:
+            return reduce<4>(source);
+        default:
+            return {};
     }
 }
 
-const QImage& ReductionLevels::level(const QImage& image, int level)
-{
+const QImage& ReductionLevels::level(const QImage& image, int level) {
     if (image.cacheKey() != key_ || levels_.empty()) {
-        levels_.assign(1, averagesByteWise(image.format()) ? image
-                                                            : image.convertToFormat(QImage::Format_ARGB32_Premultiplied));
+        levels_.assign(
+            1, averagesByteWise(image.format()) ? image : image.convertToFormat(QImage::Format_ARGB32_Premultiplied));
         key_ = image.cacheKey();
     }
-    if (levels_.front().isNull())
-        return levels_.front();
+    if (levels_.front().isNull()) return levels_.front();
     level = std::max(level, 0);
-    if (levels_.size() <= static_cast<std::size_t>(level))
-        levels_.resize(static_cast<std::size_t>(level) + 1);
+    if (levels_.size() <= static_cast<std::size_t>(level)) levels_.resize(static_cast<std::size_t>(level) + 1);
     // From the largest reduction already made, at most 16 times at a step.
     int from = level;
-    while (levels_[static_cast<std::size_t>(from)].isNull())
-        --from;
+    while (levels_[static_cast<std::size_t>(from)].isNull()) --from;
     while (from < level && !levels_[static_cast<std::size_t>(from)].isNull()) {
         const int step = std::min(level - from, kMaxShift);
-        levels_[static_cast<std::size_t>(from + step)] =
-            reduceByBlocks(levels_[static_cast<std::size_t>(from)], step);
+        levels_[static_cast<std::size_t>(from + step)] = reduceByBlocks(levels_[static_cast<std::size_t>(from)], step);
         from += step;
     }
     return levels_[static_cast<std::size_t>(level)];

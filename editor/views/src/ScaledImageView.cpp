@@ -11,13 +11,11 @@ namespace {
 // The largest n with 2^n at or below the reduction 1 / scale on both axes, so
 // that what is left to the painter is a reduction by less than 2. No level
 // goes past the one where the image is a single pixel.
-int reductionLevel(const QSizeF& scale, const QSize& image)
-{
+int reductionLevel(const QSizeF& scale, const QSize& image) {
     const double reduction = 1.0 / std::max(scale.width(), scale.height());
     const int largestSide = std::max(image.width(), image.height());
     int level = 0;
-    while (std::ldexp(1.0, level + 1) <= reduction && (1 << level) < largestSide)
-        ++level;
+    while (std::ldexp(1.0, level + 1) <= reduction && (1 << level) < largestSide) ++level;
     return level;
 }
 
@@ -25,16 +23,13 @@ int reductionLevel(const QSizeF& scale, const QSize& image)
 
 ScaledImageView::ScaledImageView(QWidget* parent) : BQScalingView(parent) {}
 
-void ScaledImageView::setImage(const QImage& image)
-{
+void ScaledImageView::setImage(const QImage& image) {
     image_ = image;
     update();
 }
 
-void ScaledImageView::drawRect(QPainter& painter)
-{
-    if (image_.isNull())
-        return;
+void ScaledImageView::drawRect(QPainter& painter) {
+    if (image_.isNull()) return;
     painter.save();
     painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
     const QSizeF zoom = scale();
@@ -49,14 +44,12 @@ void ScaledImageView::drawRect(QPainter& painter)
     painter.restore();
 }
 
-void ScaledImageView::drawReduced(QPainter& painter, const QSizeF& zoom)
-{
+void ScaledImageView::drawReduced(QPainter& painter, const QSizeF& zoom) {
     // Each paint draws only what is visible; the averaging is done once per
     // image and power of two, not at every zoom change.
     const int level = reductionLevel(zoom, image_.size());
     const QImage& reduced = reductions_.level(image_, level);
-    if (reduced.isNull())
-        return;
+    if (reduced.isNull()) return;
     const double factor = std::ldexp(1.0, level);
     painter.scale(factor, factor);
     // At a power-of-two zoom the reduced image lies pixel on pixel: a copy.

@@ -5,8 +5,7 @@
 
 namespace gw::editor {
 
-void strokePath(QPainter& painter, const QPainterPath& path, const QColor& color, double lineWidth)
-{
+void strokePath(QPainter& painter, const QPainterPath& path, const QColor& color, double lineWidth) {
     // Filling the outline rather than drawing with a pen: thin pens take a
     // raster shortcut that leaves the corners of a frame partly uncovered.
     QPainterPathStroker stroker;
@@ -19,10 +18,8 @@ void strokePath(QPainter& painter, const QPainterPath& path, const QColor& color
     painter.restore();
 }
 
-void copyFrameInside(QPainter& painter, const QRectF& rect, const QColor& color, double width)
-{
-    if (!(rect.width() > 0.0 && rect.height() > 0.0))
-        return;
+void copyFrameInside(QPainter& painter, const QRectF& rect, const QColor& color, double width) {
+    if (!(rect.width() > 0.0 && rect.height() > 0.0)) return;
     const double w = std::min(width, rect.width() / 2.0);
     const double h = std::min(width, rect.height() / 2.0);
     // Four non-overlapping sides, so a translucent colour is written once.
@@ -32,8 +29,7 @@ void copyFrameInside(QPainter& painter, const QRectF& rect, const QColor& color,
     copyFill(painter, QRectF(rect.right() - w, rect.top() + h, w, rect.height() - 2 * h), color);
 }
 
-void copyFill(QPainter& painter, const QRectF& rect, const QColor& color)
-{
+void copyFill(QPainter& painter, const QRectF& rect, const QColor& color) {
     painter.save();
     painter.setCompositionMode(QPainter::CompositionMode_Source);
     painter.fillRect(rect, color);

@@ -4,22 +4,19 @@
 
 namespace gw::editor {
 
-FilePanel::FilePanel(QWidget* parent, QFileDialog::AcceptMode mode) : QFileDialog(parent)
-{
+FilePanel::FilePanel(QWidget* parent, QFileDialog::AcceptMode mode) : QFileDialog(parent) {
     setOption(QFileDialog::DontUseNativeDialog, true);
     setAcceptMode(mode);
     setFileMode(QFileDialog::AnyFile);
     setWindowModality(Qt::WindowModal);
 }
 
-QString FilePanel::chosenPath() const
-{
+QString FilePanel::chosenPath() const {
     if (result() != QDialog::Accepted) return {};
     return chosenFolder_.isEmpty() ? selectedFiles().value(0) : chosenFolder_;
 }
 
-void FilePanel::accept()
-{
+void FilePanel::accept() {
     const QString candidate = selectedFiles().value(0);
     if (!candidate.isEmpty() && QFileInfo(candidate).isDir() && choosesFolder_ && choosesFolder_()) {
         chosenFolder_ = candidate;
@@ -30,8 +27,7 @@ void FilePanel::accept()
     QFileDialog::accept();
 }
 
-void FilePanel::done(int result)
-{
+void FilePanel::done(int result) {
     QFileDialog::done(result);
     // Also where no window manager hands the keys back.
     if (QWidget* owner = parentWidget()) owner->window()->activateWindow();

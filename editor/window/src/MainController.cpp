@@ -65,21 +65,21 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (watched != controller_.window) return false;
         switch (event->type()) {
-        case QEvent::Close:
-            if (!controller_.windowShouldClose()) {
-                event->ignore();
-                return true;
-            }
-            controller_.windowWillClose();
-            return false;
-        case QEvent::WindowActivate:
-            controller_.windowDidBecomeMain();
-            return false;
-        case QEvent::WindowDeactivate:
-            controller_.windowDidResignMain();
-            return false;
-        default:
-            return false;
+            case QEvent::Close:
+                if (!controller_.windowShouldClose()) {
+                    event->ignore();
+                    return true;
+                }
+                controller_.windowWillClose();
+                return false;
+            case QEvent::WindowActivate:
+                controller_.windowDidBecomeMain();
+                return false;
+            case QEvent::WindowDeactivate:
+                controller_.windowDidResignMain();
+                return false;
+            default:
+                return false;
         }
     }
 
@@ -96,15 +96,14 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        const bool escape = event->type() == QEvent::KeyPress &&
-                            static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape;
+        const bool escape =
+            event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape;
         if (!escape && event->type() != QEvent::Close) return false;
         auto* panel = qobject_cast<QWidget*>(watched);
         if (!panel || !panel->isVisible()) return false;
         if (hasCommandSlot(controller_, QLatin1String(cancelSelector_)))
             QMetaObject::invokeMethod(&controller_, cancelSelector_);
-        else
-            panel->hide();
+        else panel->hide();
         event->ignore();
         return true;
     }
@@ -353,9 +352,7 @@ void MainController::setVersionText() {
     aboutVersionTextField->setText(QString::fromStdString(LocalizedString("Version") + bundle.version()));
 }
 
-void MainController::connectCommands() {
-    connectCommandsByName(*window, *this);
-}
+void MainController::connectCommands() { connectCommandsByName(*window, *this); }
 
 void MainController::setHostVersion(std::int32_t major, std::int32_t minor) {
     _hostMajorVersion = major;

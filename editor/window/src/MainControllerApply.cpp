@@ -16,17 +16,14 @@ void MainController::applyResource() { applyAndClose(kFilterTypeResource); }
 
 void MainController::applyPreset() { applyAndClose(kFilterTypeTemplate); }
 
-void MainController::applyAndClose(std::int32_t filterType)
-{
+void MainController::applyAndClose(std::int32_t filterType) {
     _filterType = filterType;
     // A close that the discard prompt refuses keeps the window open: the
     // code goes, so that a later plain close hands nothing to the host.
     if (!window || !window->close()) _filterType = kFilterTypeNone;
 }
 
-
-documents::RGBAImageRef MainController::image()
-{
+documents::RGBAImageRef MainController::image() {
     // Kept alive while the image is composed.
     std::shared_ptr<BQResourceContent> selected;
     OutputSelection selection;

@@ -105,8 +105,8 @@ void MainController::originMoved() { gw::editor::originMoved(editingContext()); 
 
 void MainController::coordinatesPointMoved() {
     const QPointF point = previewCoordinatesView->coordinatesPoint();
-    coordinatesTextField->setText(QString::fromStdString(
-        pointCoordinatesText(platform::Point{float(point.x()), float(point.y())})));
+    coordinatesTextField->setText(
+        QString::fromStdString(pointCoordinatesText(platform::Point{float(point.x()), float(point.y())})));
 }
 
 void MainController::coordinatesRectMoved() {

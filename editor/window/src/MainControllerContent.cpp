@@ -58,10 +58,8 @@ void MainController::enableByLayerName() {
 documents::RGBAImageRef MainController::iconImage() const { return gw::editor::iconImage(*resourceArrayController); }
 
 void MainController::observeValueForKeyPath(const platform::KeyValueChange& change) {
-    if (change.isPrior)
-        resourceContentWillChange(editingContext(), change.keyPath);
-    else
-        resourceContentDidChange(editingContext(), change.keyPath);
+    if (change.isPrior) resourceContentWillChange(editingContext(), change.keyPath);
+    else resourceContentDidChange(editingContext(), change.keyPath);
 }
 
 }  // namespace gw::editor

@@ -11,8 +11,7 @@
 
 namespace gw::editor {
 
-void MainController::showSaveSummary(std::int32_t fileCount)
-{
+void MainController::showSaveSummary(std::int32_t fileCount) {
     const SaveSummary summary = saveSummaryForCount(fileCount);
     if (saveSummaryTextField) saveSummaryTextField->setText(QString::fromStdString(summary.text));
     if (savePanel_) {
@@ -22,8 +21,7 @@ void MainController::showSaveSummary(std::int32_t fileCount)
     }
 }
 
-void MainController::updateSaveName()
-{
+void MainController::updateSaveName() {
     if (!savePanel_) return;
     const auto* field = savePanel_->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
     const QString typed = field ? field->text() : QFileInfo(savePanel_->selectedFiles().value(0)).fileName();

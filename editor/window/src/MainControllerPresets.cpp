@@ -27,9 +27,7 @@ constexpr std::size_t kObservedSizeKeyPaths = 2;
 
 constexpr const char* kModifiedMark = "Pencil.tif";
 
-QString toQString(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
+QString toQString(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
 }  // namespace
 
@@ -129,10 +127,8 @@ void MainController::showPresetMenu(const PresetMenu& menu) {
         const QSignalBlocker blocker(presetsPopUpButton);
         presetsPopUpButton->clear();
         for (const PresetMenuItem& item : menu.items) {
-            if (item.isSeparator)
-                presetsPopUpButton->insertSeparator(presetsPopUpButton->count());
-            else
-                presetsPopUpButton->addItem(toQString(item.title), toQString(item.path.string()));
+            if (item.isSeparator) presetsPopUpButton->insertSeparator(presetsPopUpButton->count());
+            else presetsPopUpButton->addItem(toQString(item.title), toQString(item.path.string()));
         }
     }
 

@@ -25,10 +25,8 @@ void MainController::refreshResourceViews() {
 }
 
 void MainController::refreshPreviewView() {
-    if (settings_.boolValue(kBehaviorZoomPreview))
-        previewZoomToView();
-    else
-        resizePreviewViewToScale(previewResourceImageView->scale());
+    if (settings_.boolValue(kBehaviorZoomPreview)) previewZoomToView();
+    else resizePreviewViewToScale(previewResourceImageView->scale());
 }
 
 void MainController::refreshMarqueeView() { gw::editor::refreshMarqueeView(editingContext()); }

@@ -9,15 +9,13 @@
 
 namespace gw::editor {
 
-QString MainController::loadTemplate() const
-{
+QString MainController::loadTemplate() const {
     QFile file(QString::fromStdString((resourcePath_ / "Report.html").string()));
     if (!file.open(QIODevice::ReadOnly)) return fallbackReportTemplate();
     return QString::fromUtf8(file.readAll());
 }
 
-void MainController::refreshReport()
-{
+void MainController::refreshReport() {
     if (!reportScrollView || !resourceArrayController) return;
     const std::vector<ReportSection> sections =
         buildReportSections(resourceArrayController->arrangedObjects(), ReportOptions::read(settings_));

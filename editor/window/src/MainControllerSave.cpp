@@ -21,18 +21,15 @@ class OpenWindowHooks : public OpenHooks {
 public:
     explicit OpenWindowHooks(MainController& controller) : controller_(controller) {}
 
-    void startProgress() override
-    {
+    void startProgress() override {
         if (!controller_.progressIndicator) return;
         controller_.progressIndicator->setRange(0, 0);
         controller_.progressIndicator->show();
     }
-    void stopProgress() override
-    {
+    void stopProgress() override {
         if (controller_.progressIndicator) controller_.progressIndicator->hide();
     }
-    void resourceContentStructureChanged() override
-    {
+    void resourceContentStructureChanged() override {
         controller_.resourceArrayController->contentWillChange();
         controller_.resourceArrayController->rearrangeObjects();
         if (controller_.resourceTableView) controller_.resourceTableView->reloadData();
@@ -40,8 +37,7 @@ public:
     }
     // The readers store pixels: every valid slot is rendered again.
     void setResourceContent(BQResourceContent& group) override { controller_.setResourceContent(group); }
-    void refreshAfterOpen() override
-    {
+    void refreshAfterOpen() override {
         controller_.refreshResourceViews();
         if (controller_.resourceTableView) controller_.resourceTableView->viewport()->update();
     }
@@ -56,8 +52,7 @@ QFileDialog* MainController::savePanel() const { return savePanel_; }
 
 QFileDialog* MainController::openPanel() const { return openPanel_; }
 
-void MainController::saveIcon()
-{
+void MainController::saveIcon() {
     if (savePanel_ || !window) return;
     const std::optional<SaveProposal> proposal = prepareSave(resourceContentArray, _layerName, settings_);
     if (!proposal) return;
@@ -68,8 +63,7 @@ void MainController::saveIcon()
     standardSaveTitle_ = panel->labelText(QFileDialog::Accept);
     // An existing folder is the answer when the save writes a folder.
     panel->setChoosesFolder([this] {
-        return nameForOutput("", SaveFormats::read(settings_), SaveCountSettings::read(settings_),
-                             resourceContentArray)
+        return nameForOutput("", SaveFormats::read(settings_), SaveCountSettings::read(settings_), resourceContentArray)
                    .fileCount > 1;
     });
     if (!proposal->folder.empty()) panel->setDirectory(QString::fromStdString(proposal->folder));
@@ -91,8 +85,7 @@ void MainController::saveIcon()
                                 QString::fromStdString(LocalizedString("FolderSuffix")));
 }
 
-void MainController::releaseSaveAccessory()
-{
+void MainController::releaseSaveAccessory() {
     // The accessory view belongs to the window: it outlives every panel.
     if (saveAccessoryView && window) {
         saveAccessoryView->hide();
@@ -101,13 +94,11 @@ void MainController::releaseSaveAccessory()
     savePanel_ = nullptr;
 }
 
-void MainController::saveIconSheetEnded(std::int32_t returnCode, const std::string& path)
-{
+void MainController::saveIconSheetEnded(std::int32_t returnCode, const std::string& path) {
     gw::editor::saveIconSheetEnded(resourceContentArray, returnCode, path, settings_);
 }
 
-void MainController::openIcon()
-{
+void MainController::openIcon() {
     if (openPanel_ || !window) return;
     auto* panel = new FilePanel(window, QFileDialog::AcceptOpen);
     openPanel_ = panel;
@@ -123,26 +114,22 @@ void MainController::openIcon()
     panel->open();
 }
 
-void MainController::openIconSheetEnded(std::int32_t returnCode, const std::string& path)
-{
+void MainController::openIconSheetEnded(std::int32_t returnCode, const std::string& path) {
     OpenWindowHooks hooks(*this);
     gw::editor::openIconSheetEnded(resourceContentArray, returnCode, path, hooks);
 }
 
-void MainController::setAllSaveFormats()
-{
+void MainController::setAllSaveFormats() {
     gw::editor::setAllSaveFormats(settings_, true);
     updateSaveName();
 }
 
-void MainController::clearAllSaveFormats()
-{
+void MainController::clearAllSaveFormats() {
     gw::editor::setAllSaveFormats(settings_, false);
     updateSaveName();
 }
 
-void MainController::chooseFolder()
-{
+void MainController::chooseFolder() {
     QFileDialog panel(window);
     panel.setOption(QFileDialog::DontUseNativeDialog, true);
     panel.setFileMode(QFileDialog::Directory);
@@ -153,8 +140,7 @@ void MainController::chooseFolder()
     settings_.setValue("FilesDefaultFolder", abbreviateWithTildeInPath(panel.selectedFiles().front().toStdString()));
 }
 
-void MainController::showOutputFolder()
-{
+void MainController::showOutputFolder() {
     workspace().openFile(expandTildeInPath(settings_.stringValue("FilesDefaultFolder")));
 }
 

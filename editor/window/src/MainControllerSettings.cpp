@@ -40,7 +40,7 @@ std::uint32_t saveFileCount(const platform::Settings& settings) {
     const std::int64_t count = settings.value("SaveFileCount").toInt64();
     if (count < 0) return 0;
     return count > std::numeric_limits<std::uint32_t>::max() ? std::numeric_limits<std::uint32_t>::max()
-                                                              : static_cast<std::uint32_t>(count);
+                                                             : static_cast<std::uint32_t>(count);
 }
 
 QPixmap resourceImage(const std::filesystem::path& folder, const char* name) {
@@ -101,11 +101,13 @@ void MainController::cancelOptions() {
 void MainController::showAbout() {
     const std::uint32_t count = saveFileCount(settings_);
     if (!optionKeyHeld()) {
-        aboutCountTextField->setText(QString::fromStdString(platform::formatString(LocalizedString("AboutCount"), count)));
+        aboutCountTextField->setText(
+            QString::fromStdString(platform::formatString(LocalizedString("AboutCount"), count)));
     } else {
         const double pixels = static_cast<double>(count) * 16384.0;
         const std::string text = QLocale().toString(pixels, 'f', 0).toStdString();
-        aboutCountTextField->setText(QString::fromStdString(platform::formatString(LocalizedString("AboutPixels"), text)));
+        aboutCountTextField->setText(
+            QString::fromStdString(platform::formatString(LocalizedString("AboutPixels"), text)));
         buonaPasqua();
     }
     aboutPanel->open();

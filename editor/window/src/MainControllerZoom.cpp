@@ -98,8 +98,7 @@ void MainController::resizeCaptureViewToScale(QSizeF scale) {
     scale = uniformScale(usableStoredScale(scale.width()));
     const QSizeF shown = layOutArea(*captureView, *layerImageView, {layerMarqueeView, layerResourceView}, scale);
     const QSizeF visible = captureView->visibleSize();
-    if (shown.width() > visible.width() || shown.height() > visible.height())
-        scrollMarqueeIntoSight(editingContext());
+    if (shown.width() > visible.width() || shown.height() > visible.height()) scrollMarqueeIntoSight(editingContext());
     storeScale(settings_, kInterfaceCaptureScale, scale);
 }
 
@@ -145,9 +144,14 @@ void MainController::previewZoomToView() { resizePreviewViewToScale(bestScaleFor
 
 void MainController::dispatchZoom(void (MainController::*capture)(), void (MainController::*preview)()) {
     switch (zoomTargetForViewMode(settings_.intValue(kInterfaceViewMode))) {
-        case ZoomTarget::capture: (this->*capture)(); break;
-        case ZoomTarget::preview: (this->*preview)(); break;
-        case ZoomTarget::none: break;
+        case ZoomTarget::capture:
+            (this->*capture)();
+            break;
+        case ZoomTarget::preview:
+            (this->*preview)();
+            break;
+        case ZoomTarget::none:
+            break;
     }
 }
 
@@ -155,9 +159,7 @@ void MainController::zoomIn() { dispatchZoom(&MainController::captureZoomIn, &Ma
 
 void MainController::zoomOut() { dispatchZoom(&MainController::captureZoomOut, &MainController::previewZoomOut); }
 
-void MainController::zoomReset() {
-    dispatchZoom(&MainController::captureZoomReset, &MainController::previewZoomReset);
-}
+void MainController::zoomReset() { dispatchZoom(&MainController::captureZoomReset, &MainController::previewZoomReset); }
 
 void MainController::zoomToView() {
     dispatchZoom(&MainController::captureZoomToView, &MainController::previewZoomToView);
@@ -168,9 +170,8 @@ void MainController::swapViewMode() {
 }
 
 void MainController::awakeZoom() {
-    bindings_.push_back(settings_.bind(kInterfaceViewMode, [this](const platform::Value& value) {
-        showViewMode(value.toInt32(0));
-    }));
+    bindings_.push_back(
+        settings_.bind(kInterfaceViewMode, [this](const platform::Value& value) { showViewMode(value.toInt32(0)); }));
 }
 
 void MainController::showViewMode(std::int32_t viewMode) {
@@ -187,7 +188,8 @@ void MainController::showViewMode(std::int32_t viewMode) {
 void MainController::setImage(const documents::RGBAImageRef& image) {
     const QImage layer = toQImage(image);
     layerImageView->setImage(layer);
-    for (BQScalingView* view : std::initializer_list<BQScalingView*>{layerMarqueeView, layerResourceView, layerImageView})
+    for (BQScalingView* view :
+         std::initializer_list<BQScalingView*>{layerMarqueeView, layerResourceView, layerImageView})
         view->setFrameSize(QSizeF(layer.size()));
     resizeCaptureViewToScale(uniformScale(static_cast<float>(settings_.doubleValue(kInterfaceCaptureScale, 1.0))));
     previewResourceImageView->setImage(QImage());

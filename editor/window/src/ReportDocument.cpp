@@ -6,18 +6,17 @@
 
 namespace gw::editor {
 
-QString fallbackReportTemplate()
-{
+QString fallbackReportTemplate() {
     return QStringLiteral("<p><b>[rt]</b></p><p>[el]</p><p>[ec]</p><p>[wl]</p><p>[wc]</p>");
 }
 
 void appendReportSection(QTextDocument& report, const QString& templateHtml,
-                         const std::array<ReportReplacement, 5>& replacements)
-{
+                         const std::array<ReportReplacement, 5>& replacements) {
     QTextDocument section;
     section.setHtml(templateHtml);
     for (const ReportReplacement& replacement : replacements) {
-        QTextCursor token = section.find(QString::fromStdString(replacement.token), 0, QTextDocument::FindCaseSensitively);
+        QTextCursor token =
+            section.find(QString::fromStdString(replacement.token), 0, QTextDocument::FindCaseSensitively);
         if (token.isNull()) continue;
         // The format of the token's first character: the one just after its start.
         QTextCursor first(&section);
@@ -32,10 +31,11 @@ void appendReportSection(QTextDocument& report, const QString& templateHtml,
     end.insertFragment(QTextDocumentFragment(&section));
 }
 
-void buildReportDocument(QTextDocument& report, const QString& templateHtml, const std::vector<ReportSection>& sections)
-{
+void buildReportDocument(QTextDocument& report, const QString& templateHtml,
+                         const std::vector<ReportSection>& sections) {
     report.clear();
-    for (const ReportSection& section : sections) appendReportSection(report, templateHtml, reportReplacements(section));
+    for (const ReportSection& section : sections)
+        appendReportSection(report, templateHtml, reportReplacements(section));
 }
 
 }  // namespace gw::editor

@@ -22,6 +22,7 @@ void appendReportSection(QTextDocument& report, const QString& templateHtml,
                          const std::array<ReportReplacement, 5>& replacements);
 
 // The whole report of the sections, each from its own copy of the template.
-void buildReportDocument(QTextDocument& report, const QString& templateHtml, const std::vector<ReportSection>& sections);
+void buildReportDocument(QTextDocument& report, const QString& templateHtml,
+                         const std::vector<ReportSection>& sections);
 
 }  // namespace gw::editor

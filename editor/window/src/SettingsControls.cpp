@@ -24,9 +24,8 @@ void showColorSwatch(QAbstractButton& button, const QColor& color) {
 }
 
 platform::Settings::Binding bindControl(QWidget& widget, platform::Settings& settings, const std::string& key) {
-    const double scale = widget.property(kSettingScaleProperty).isValid()
-                             ? widget.property(kSettingScaleProperty).toDouble()
-                             : 1.0;
+    const double scale =
+        widget.property(kSettingScaleProperty).isValid() ? widget.property(kSettingScaleProperty).toDouble() : 1.0;
     const bool isColor = widget.property(kSettingKindProperty).toString() == QLatin1String("color");
     // Edits become pending changes, colours as the settings store them.
     auto push = [&settings, key, isColor](platform::Value value) {
@@ -39,15 +38,15 @@ platform::Settings::Binding bindControl(QWidget& widget, platform::Settings& set
 
     if (auto* button = qobject_cast<QAbstractButton*>(&widget); button && isColor) {
         binding = settings.bind(
-            key, [button](const platform::Value& value) {
+            key,
+            [button](const platform::Value& value) {
                 const auto color = value.toColor();
                 showColorSwatch(*button, color ? toQColor(*color) : QColor());
             },
             kColorTransformer);
         QObject::connect(button, &QAbstractButton::clicked, button, [button, push] {
-            const QColor chosen = QColorDialog::getColor(button->property("gwColor").value<QColor>(),
-                                                         button->window(), QString(),
-                                                         QColorDialog::ShowAlphaChannel);
+            const QColor chosen = QColorDialog::getColor(button->property("gwColor").value<QColor>(), button->window(),
+                                                         QString(), QColorDialog::ShowAlphaChannel);
             if (chosen.isValid()) push(platform::Value(fromQColor(chosen)));
         });
     } else if (auto* check = qobject_cast<QAbstractButton*>(&widget); check && check->isCheckable()) {

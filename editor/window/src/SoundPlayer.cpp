@@ -21,8 +21,7 @@ public:
         stop();
         const auto bytes = platform::readFileContents(file, kMaximumSoundSamples * 2 + 4096);
         if (!bytes) return;
-        const auto sound =
-            parseAiff(std::span(reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size()));
+        const auto sound = parseAiff(std::span(reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size()));
         if (!sound) return;
         const QAudioDevice device = QMediaDevices::defaultAudioOutput();
         if (device.isNull()) return;

@@ -3,36 +3,36 @@
 namespace gw::codecs {
 
 void CopyRgbaToBitmap(const std::uint8_t* rgba, std::size_t rowBytes, FIBITMAP* bitmap) {
-  const std::size_t width = FreeImage_GetWidth(bitmap);
-  const std::size_t height = FreeImage_GetHeight(bitmap);
-  for (std::size_t y = 0; y < height; ++y) {
-    const std::uint8_t* source = rgba + y * rowBytes;
-    BYTE* target = FreeImage_GetScanLine(bitmap, static_cast<int>(height - 1 - y));
-    for (std::size_t x = 0; x < width; ++x, source += 4, target += 4) {
-      target[FI_RGBA_RED] = source[0];
-      target[FI_RGBA_GREEN] = source[1];
-      target[FI_RGBA_BLUE] = source[2];
-      target[FI_RGBA_ALPHA] = source[3];
+    const std::size_t width = FreeImage_GetWidth(bitmap);
+    const std::size_t height = FreeImage_GetHeight(bitmap);
+    for (std::size_t y = 0; y < height; ++y) {
+        const std::uint8_t* source = rgba + y * rowBytes;
+        BYTE* target = FreeImage_GetScanLine(bitmap, static_cast<int>(height - 1 - y));
+        for (std::size_t x = 0; x < width; ++x, source += 4, target += 4) {
+            target[FI_RGBA_RED] = source[0];
+            target[FI_RGBA_GREEN] = source[1];
+            target[FI_RGBA_BLUE] = source[2];
+            target[FI_RGBA_ALPHA] = source[3];
+        }
     }
-  }
 }
 
 std::vector<std::uint8_t> RgbaFromBitmap(FIBITMAP* bitmap) {
-  if (bitmap == nullptr || FreeImage_GetImageType(bitmap) != FIT_BITMAP || FreeImage_GetBPP(bitmap) != 32) return {};
-  const std::size_t width = FreeImage_GetWidth(bitmap);
-  const std::size_t height = FreeImage_GetHeight(bitmap);
-  std::vector<std::uint8_t> rgba(width * height * 4);
-  std::uint8_t* target = rgba.data();
-  for (std::size_t y = 0; y < height; ++y) {
-    const BYTE* source = FreeImage_GetScanLine(bitmap, static_cast<int>(height - 1 - y));
-    for (std::size_t x = 0; x < width; ++x, source += 4, target += 4) {
-      target[0] = source[FI_RGBA_RED];
-      target[1] = source[FI_RGBA_GREEN];
-      target[2] = source[FI_RGBA_BLUE];
-      target[3] = source[FI_RGBA_ALPHA];
+    if (bitmap == nullptr || FreeImage_GetImageType(bitmap) != FIT_BITMAP || FreeImage_GetBPP(bitmap) != 32) return {};
+    const std::size_t width = FreeImage_GetWidth(bitmap);
+    const std::size_t height = FreeImage_GetHeight(bitmap);
+    std::vector<std::uint8_t> rgba(width * height * 4);
+    std::uint8_t* target = rgba.data();
+    for (std::size_t y = 0; y < height; ++y) {
+        const BYTE* source = FreeImage_GetScanLine(bitmap, static_cast<int>(height - 1 - y));
+        for (std::size_t x = 0; x < width; ++x, source += 4, target += 4) {
+            target[0] = source[FI_RGBA_RED];
+            target[1] = source[FI_RGBA_GREEN];
+            target[2] = source[FI_RGBA_BLUE];
+            target[3] = source[FI_RGBA_ALPHA];
+        }
     }
-  }
-  return rgba;
+    return rgba;
 }
 
 }  // namespace gw::codecs

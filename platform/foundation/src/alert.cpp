@@ -37,8 +37,7 @@ void setAlertPresenter(std::shared_ptr<AlertPresenter> presenter) { currentPrese
 
 std::shared_ptr<AlertPresenter> alertPresenter() { return currentPresenter(); }
 
-ScopedAlertPresenter::ScopedAlertPresenter(std::shared_ptr<AlertPresenter> presenter)
-    : previous_(alertPresenter()) {
+ScopedAlertPresenter::ScopedAlertPresenter(std::shared_ptr<AlertPresenter> presenter) : previous_(alertPresenter()) {
     setAlertPresenter(std::move(presenter));
 }
 

@@ -135,7 +135,7 @@ std::string formatFloating(const FormatArg::Data& data, const Directive& d) {
 
     const char lower = static_cast<char>(d.conversion | 0x20);
     const bool upper = d.conversion != lower;
-    std::chars_format style = lower == 'f' ? std::chars_format::fixed
+    std::chars_format style = lower == 'f'   ? std::chars_format::fixed
                               : lower == 'e' ? std::chars_format::scientific
                                              : std::chars_format::general;
     int precision = d.precision < 0 ? 6 : d.precision;
@@ -237,16 +237,20 @@ bool isKnownConversion(char conversion) {
 std::string renderField(const FormatArg::Data& data, const Directive& d) {
     switch (d.conversion) {
         case 'd':
-        case 'i': return formatSigned(data, d);
+        case 'i':
+            return formatSigned(data, d);
         case 'u':
         case 'x':
         case 'X':
-        case 'o': return formatUnsigned(data, d);
-        case 'c': return formatCharacter(data, d);
+        case 'o':
+            return formatUnsigned(data, d);
+        case 'c':
+            return formatCharacter(data, d);
         case 'p': {
             const auto bits = asUnsignedBits(data);
-            return pad({}, bits ? pointerText(reinterpret_cast<const void*>(static_cast<std::uintptr_t>(*bits)))
-                                : naturalText(data),
+            return pad({},
+                       bits ? pointerText(reinterpret_cast<const void*>(static_cast<std::uintptr_t>(*bits)))
+                            : naturalText(data),
                        d, false);
         }
         case 'f':
@@ -254,8 +258,10 @@ std::string renderField(const FormatArg::Data& data, const Directive& d) {
         case 'e':
         case 'E':
         case 'g':
-        case 'G': return formatFloating(data, d);
-        default: return formatText(data, d);
+        case 'G':
+            return formatFloating(data, d);
+        default:
+            return formatText(data, d);
     }
 }
 

@@ -9,8 +9,8 @@ NotificationCenter& NotificationCenter::defaultCenter() {
     return center;
 }
 
-NotificationObserverId NotificationCenter::addObserver(const void* observer, std::string_view name,
-                                                       const void* object, NotificationHandler handler) {
+NotificationObserverId NotificationCenter::addObserver(const void* observer, std::string_view name, const void* object,
+                                                       NotificationHandler handler) {
     auto registration = std::make_shared<Registration>(
         Registration{++nextId_, observer, std::string(name), object, std::move(handler)});
     registrations_.push_back(registration);

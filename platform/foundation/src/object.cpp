@@ -105,9 +105,7 @@ Object::~Object() {
 
 Value Object::valueForKey(std::string_view key) { return valueForUndefinedKey(key); }
 
-void Object::setValueForKey(const Value& value, std::string_view key) {
-    setValueForUndefinedKey(value, key);
-}
+void Object::setValueForKey(const Value& value, std::string_view key) { setValueForUndefinedKey(value, key); }
 
 Value Object::valueForUndefinedKey(std::string_view) { return {}; }
 
@@ -147,8 +145,7 @@ std::vector<Object::Link> Object::linksForKey(std::string_view key) const {
 void Object::willChangeValueForKey(std::string_view key) {
     for (const auto& link : linksForKey(key)) {
         auto& observation = *link.observation;
-        if (!observation.active || observation.suspendCount > 0 || !observation.options.deliverPrior)
-            continue;
+        if (!observation.active || observation.suspendCount > 0 || !observation.options.deliverPrior) continue;
         KeyValueChange change;
         change.keyPath = observation.keyPath;
         change.object = observation.root;
@@ -176,8 +173,7 @@ void Object::didChangeValueForKey(std::string_view key) {
     }
 }
 
-ObservationId Object::addObserver(std::string_view keyPath, KeyValueObservingOptions options,
-                                  KeyValueHandler handler) {
+ObservationId Object::addObserver(std::string_view keyPath, KeyValueObservingOptions options, KeyValueHandler handler) {
     static ObservationId nextId = 0;
     auto observation = std::make_shared<detail::Observation>();
     observation->id = ++nextId;

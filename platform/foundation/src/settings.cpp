@@ -60,11 +60,13 @@ void Settings::changing(std::string_view key, const std::function<void()>& chang
 }
 
 void Settings::registerDefaults(const Dictionary& values) {
-    for (const auto& [key, value] : values) changing(key, [&, &k = key, &v = value] { registered_.insert_or_assign(k, v); });
+    for (const auto& [key, value] : values)
+        changing(key, [&, &k = key, &v = value] { registered_.insert_or_assign(k, v); });
 }
 
 void Settings::revertToInitialValues() {
-    for (const auto& [key, value] : initial_) changing(key, [&, &k = key, &v = value] { pending_.insert_or_assign(k, v); });
+    for (const auto& [key, value] : initial_)
+        changing(key, [&, &k = key, &v = value] { pending_.insert_or_assign(k, v); });
 }
 
 Value Settings::storedValue(std::string_view key) const {

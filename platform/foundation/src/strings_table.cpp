@@ -40,11 +40,20 @@ bool parseLine(std::string_view line, std::string& key, std::string& text) {
         if (pos >= line.size()) return false;
         const char escaped = line[pos++];
         switch (escaped) {
-            case 'n': text.push_back('\n'); break;
-            case 't': text.push_back('\t'); break;
-            case '"': text.push_back('"'); break;
-            case '\\': text.push_back('\\'); break;
-            default: return false;
+            case 'n':
+                text.push_back('\n');
+                break;
+            case 't':
+                text.push_back('\t');
+                break;
+            case '"':
+                text.push_back('"');
+                break;
+            case '\\':
+                text.push_back('\\');
+                break;
+            default:
+                return false;
         }
     }
     while (pos < line.size() && isSpace(line[pos])) ++pos;

@@ -104,7 +104,10 @@ std::optional<std::vector<bool>> tiffDirectoryBlocksAccepted(const ByteSource& s
                 readable = false;
                 break;
             }
-            const std::size_t valueBytes = *type == kTypeShort ? 2 : *type == kTypeLong ? 4 : *type == kTypeLong8 ? 8 : 0;
+            const std::size_t valueBytes = *type == kTypeShort   ? 2
+                                           : *type == kTypeLong  ? 4
+                                           : *type == kTypeLong8 ? 8
+                                                                 : 0;
             if (valueBytes == 0 || *values == 0) continue;  // a type no size is stored as
             // The first value: in the entry when all of them fit there, else at the offset it holds.
             std::uint64_t valueAt = entry + 4 + offsetBytes;
@@ -122,14 +125,29 @@ std::optional<std::vector<bool>> tiffDirectoryBlocksAccepted(const ByteSource& s
                 break;
             }
             switch (*tag) {
-                case kImageWidth: directory.width = *value; break;
-                case kImageLength: directory.length = *value; break;
-                case kBitsPerSample: directory.bitsPerSample = *value; break;
-                case kSamplesPerPixel: directory.samplesPerPixel = *value; break;
-                case kRowsPerStrip: directory.rowsPerStrip = *value; break;
-                case kTileWidth: directory.tileWidth = *value; break;
-                case kTileLength: directory.tileLength = *value; break;
-                default: break;
+                case kImageWidth:
+                    directory.width = *value;
+                    break;
+                case kImageLength:
+                    directory.length = *value;
+                    break;
+                case kBitsPerSample:
+                    directory.bitsPerSample = *value;
+                    break;
+                case kSamplesPerPixel:
+                    directory.samplesPerPixel = *value;
+                    break;
+                case kRowsPerStrip:
+                    directory.rowsPerStrip = *value;
+                    break;
+                case kTileWidth:
+                    directory.tileWidth = *value;
+                    break;
+                case kTileLength:
+                    directory.tileLength = *value;
+                    break;
+                default:
+                    break;
             }
         }
         if (!readable) break;

@@ -3,11 +3,11 @@
 namespace gw::mac {
 
 OSErr ReplaceFileContents(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
-  return ReplaceFileContents(path, bytes, LinkAtPath::kReplaceLinkedFile);
+    return ReplaceFileContents(path, bytes, LinkAtPath::kReplaceLinkedFile);
 }
 
 OSErr ReplaceFileContents(const std::filesystem::path& path, std::span<const std::uint8_t> bytes, LinkAtPath link) {
-  return OSErrFromErrno(gw::platform::replaceFileContents(path, bytes, link).value());
+    return OSErrFromErrno(gw::platform::replaceFileContents(path, bytes, link).value());
 }
 
 }  // namespace gw::mac

@@ -9,29 +9,42 @@ namespace {
 
 // The 8-bit mask that belongs to a packed 24-bit element.
 OSType MaskFor(OSType type) {
-  switch (type) {
-    case FourCC("is32"): return FourCC("s8mk");
-    case FourCC("il32"): return FourCC("l8mk");
-    case FourCC("ih32"): return FourCC("h8mk");
-    case FourCC("it32"): return FourCC("t8mk");
-    default: return 0;
-  }
+    switch (type) {
+        case FourCC("is32"):
+            return FourCC("s8mk");
+        case FourCC("il32"):
+            return FourCC("l8mk");
+        case FourCC("ih32"):
+            return FourCC("h8mk");
+        case FourCC("it32"):
+            return FourCC("t8mk");
+        default:
+            return 0;
+    }
 }
 
 bool HoldsPngOrArgb(OSType type) {
-  switch (type) {
-    case FourCC("ic04"): case FourCC("ic05"): case FourCC("ic07"): case FourCC("ic08"): case FourCC("ic09"):
-    case FourCC("ic10"): case FourCC("ic11"): case FourCC("ic12"): case FourCC("ic13"): case FourCC("ic14"):
-      return true;
-    default:
-      return false;
-  }
+    switch (type) {
+        case FourCC("ic04"):
+        case FourCC("ic05"):
+        case FourCC("ic07"):
+        case FourCC("ic08"):
+        case FourCC("ic09"):
+        case FourCC("ic10"):
+        case FourCC("ic11"):
+        case FourCC("ic12"):
+        case FourCC("ic13"):
+        case FourCC("ic14"):
+            return true;
+        default:
+            return false;
+    }
 }
 
 bool MayHoldPackedArgb(OSType type) { return type == FourCC("ic04") || type == FourCC("ic05"); }
 
 bool WithinSideCap(std::uint32_t width, std::uint32_t height) {
-  return width > 0 && height > 0 && width <= kMaxIconImageSide && height <= kMaxIconImageSide;
+    return width > 0 && height > 0 && width <= kMaxIconImageSide && height <= kMaxIconImageSide;
 }
 
 }  // namespace
@@ -43,94 +56,94 @@ IconImageSource::IconImageSource(IconFamily family)
     : IconImageSource(std::move(family), IconImageListing::kReaderElements) {}
 
 IconImageSource::IconImageSource(std::span<const std::uint8_t> familyBytes, IconImageListing listing) {
-  if (auto parsed = IconFamily::Parse(familyBytes)) family_ = std::move(*parsed);
-  Scan(listing);
+    if (auto parsed = IconFamily::Parse(familyBytes)) family_ = std::move(*parsed);
+    Scan(listing);
 }
 
 IconImageSource::IconImageSource(IconFamily family, IconImageListing listing) : family_(std::move(family)) {
-  Scan(listing);
+    Scan(listing);
 }
 
 void IconImageSource::Add(std::uint32_t width, std::uint32_t height, std::size_t element, Encoding encoding) {
-  const std::uint64_t bytes = std::uint64_t{width} * height * 4;
-  if (bytes > budgetLeft_) {
-    budgetLeft_ = 0;
-    return;
-  }
-  budgetLeft_ -= bytes;
-  images_.push_back({width, height, 32, family_.Elements()[element].type});
-  origins_.push_back({element, encoding});
+    const std::uint64_t bytes = std::uint64_t{width} * height * 4;
+    if (bytes > budgetLeft_) {
+        budgetLeft_ = 0;
+        return;
+    }
+    budgetLeft_ -= bytes;
+    images_.push_back({width, height, 32, family_.Elements()[element].type});
+    origins_.push_back({element, encoding});
 }
 
 void IconImageSource::Scan(IconImageListing listing) {
-  const bool everyImage = listing == IconImageListing::kEveryImage;
-  const auto& elements = family_.Elements();
-  for (std::size_t index = 0; index < elements.size() && budgetLeft_ > 0; ++index) {
-    const IconElement& element = elements[index];
-    const std::uint32_t size = IconElementSize(element.type);
-    if (MaskFor(element.type) != 0) {
-      Add(size, size, index, Encoding::kPacked24WithMask);
-      continue;
+    const bool everyImage = listing == IconImageListing::kEveryImage;
+    const auto& elements = family_.Elements();
+    for (std::size_t index = 0; index < elements.size() && budgetLeft_ > 0; ++index) {
+        const IconElement& element = elements[index];
+        const std::uint32_t size = IconElementSize(element.type);
+        if (MaskFor(element.type) != 0) {
+            Add(size, size, index, Encoding::kPacked24WithMask);
+            continue;
+        }
+        const bool readerType = HoldsPngOrArgb(element.type);
+        if (!readerType && !everyImage) continue;
+        // A PNG stream gives its own size, whatever the element type says.
+        if (HasPngSignature(element.data)) {
+            const auto dimensions = PngDimensions(element.data);
+            if (dimensions && WithinSideCap(dimensions->first, dimensions->second)) {
+                Add(dimensions->first, dimensions->second, index, Encoding::kPng);
+            }
+            continue;
+        }
+        if (!readerType) continue;
+        const std::size_t pixels = std::size_t{size} * size;
+        if (everyImage && MayHoldPackedArgb(element.type) && UnpackPackedArgb(element.data, pixels)) {
+            Add(size, size, index, Encoding::kPackedArgb);
+        } else if (element.data.size() == pixels * 4) {
+            // Unpacked pixels, also when their first bytes look like a JPEG 2000
+            // signature; any other JPEG 2000 stream is left out.
+            Add(size, size, index, Encoding::kUnpackedArgb);
+        }
     }
-    const bool readerType = HoldsPngOrArgb(element.type);
-    if (!readerType && !everyImage) continue;
-    // A PNG stream gives its own size, whatever the element type says.
-    if (HasPngSignature(element.data)) {
-      const auto dimensions = PngDimensions(element.data);
-      if (dimensions && WithinSideCap(dimensions->first, dimensions->second)) {
-        Add(dimensions->first, dimensions->second, index, Encoding::kPng);
-      }
-      continue;
-    }
-    if (!readerType) continue;
-    const std::size_t pixels = std::size_t{size} * size;
-    if (everyImage && MayHoldPackedArgb(element.type) && UnpackPackedArgb(element.data, pixels)) {
-      Add(size, size, index, Encoding::kPackedArgb);
-    } else if (element.data.size() == pixels * 4) {
-      // Unpacked pixels, also when their first bytes look like a JPEG 2000
-      // signature; any other JPEG 2000 stream is left out.
-      Add(size, size, index, Encoding::kUnpackedArgb);
-    }
-  }
 }
 
 std::vector<std::uint8_t> IconImageSource::StraightRGBA(std::size_t index) const {
-  if (index >= images_.size()) return {};
-  const IconSourceImage& image = images_[index];
-  const Origin& origin = origins_[index];
-  const std::vector<std::uint8_t>& data = family_.Elements()[origin.element].data;
-  const std::size_t pixels = std::size_t{image.width} * image.height;
-  switch (origin.encoding) {
-    case Encoding::kPacked24WithMask: {
-      std::vector<std::uint8_t> xrgb;
-      if (family_.GetData(image.elementType, xrgb) != noErr || xrgb.size() != pixels * 4) return {};
-      const IconElement* mask = family_.Find(MaskFor(image.elementType));
-      const bool hasMask = mask && mask->data.size() >= pixels;
-      for (std::size_t i = 0; i < pixels; ++i) xrgb[i * 4] = hasMask ? mask->data[i] : 0xFF;
-      return ArgbToRgba(xrgb);
+    if (index >= images_.size()) return {};
+    const IconSourceImage& image = images_[index];
+    const Origin& origin = origins_[index];
+    const std::vector<std::uint8_t>& data = family_.Elements()[origin.element].data;
+    const std::size_t pixels = std::size_t{image.width} * image.height;
+    switch (origin.encoding) {
+        case Encoding::kPacked24WithMask: {
+            std::vector<std::uint8_t> xrgb;
+            if (family_.GetData(image.elementType, xrgb) != noErr || xrgb.size() != pixels * 4) return {};
+            const IconElement* mask = family_.Find(MaskFor(image.elementType));
+            const bool hasMask = mask && mask->data.size() >= pixels;
+            for (std::size_t i = 0; i < pixels; ++i) xrgb[i * 4] = hasMask ? mask->data[i] : 0xFF;
+            return ArgbToRgba(xrgb);
+        }
+        case Encoding::kPng: {
+            auto decoded = DecodePng(data, kMaxIconImageSide);
+            if (!decoded || decoded->width != image.width || decoded->height != image.height) return {};
+            return std::move(decoded->rgba);
+        }
+        case Encoding::kPackedArgb: {
+            auto argb = UnpackPackedArgb(data, pixels);
+            return argb ? ArgbToRgba(*argb) : std::vector<std::uint8_t>{};
+        }
+        case Encoding::kUnpackedArgb:
+            return data.size() == pixels * 4 ? ArgbToRgba(data) : std::vector<std::uint8_t>{};
     }
-    case Encoding::kPng: {
-      auto decoded = DecodePng(data, kMaxIconImageSide);
-      if (!decoded || decoded->width != image.width || decoded->height != image.height) return {};
-      return std::move(decoded->rgba);
-    }
-    case Encoding::kPackedArgb: {
-      auto argb = UnpackPackedArgb(data, pixels);
-      return argb ? ArgbToRgba(*argb) : std::vector<std::uint8_t>{};
-    }
-    case Encoding::kUnpackedArgb:
-      return data.size() == pixels * 4 ? ArgbToRgba(data) : std::vector<std::uint8_t>{};
-  }
-  return {};
+    return {};
 }
 
 std::vector<std::uint8_t> IconImageSource::DrawPremultipliedRGBA(std::size_t index) const {
-  auto pixels = StraightRGBA(index);
-  for (std::size_t i = 0; i + 3 < pixels.size(); i += 4) {
-    const std::uint8_t alpha = pixels[i + 3];
-    for (std::size_t c = 0; c < 3; ++c) pixels[i + c] = platform::premultiplyRounding(pixels[i + c], alpha);
-  }
-  return pixels;
+    auto pixels = StraightRGBA(index);
+    for (std::size_t i = 0; i + 3 < pixels.size(); i += 4) {
+        const std::uint8_t alpha = pixels[i + 3];
+        for (std::size_t c = 0; c < 3; ++c) pixels[i + c] = platform::premultiplyRounding(pixels[i + c], alpha);
+    }
+    return pixels;
 }
 
 }  // namespace gw::mac

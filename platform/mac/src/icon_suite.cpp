@@ -4,8 +4,8 @@ namespace gw::mac {
 namespace {
 
 struct SelectorBit {
-  IconSelectorValue bit;
-  OSType type;
+    IconSelectorValue bit;
+    OSType type;
 };
 
 constexpr SelectorBit kSelectorBits[] = {
@@ -17,35 +17,35 @@ constexpr SelectorBit kSelectorBits[] = {
 }  // namespace
 
 const std::vector<std::uint8_t>* IconSuite::DataFor(OSType type) const {
-  for (const auto& icon : icons) {
-    if (icon.type == type) return &icon.data;
-  }
-  return nullptr;
+    for (const auto& icon : icons) {
+        if (icon.type == type) return &icon.data;
+    }
+    return nullptr;
 }
 
 std::vector<OSType> IconTypesOfSelector(IconSelectorValue selector) {
-  std::vector<OSType> types;
-  for (const auto& entry : kSelectorBits) {
-    if (selector & entry.bit) types.push_back(entry.type);
-  }
-  return types;
+    std::vector<OSType> types;
+    for (const auto& entry : kSelectorBits) {
+        if (selector & entry.bit) types.push_back(entry.type);
+    }
+    return types;
 }
 
 std::optional<IconSuite> IconFamilyToIconSuite(const IconFamily& family, IconSelectorValue selector) {
-  IconSuite suite;
-  for (OSType type : IconTypesOfSelector(selector)) {
-    if (const IconElement* element = family.Find(type)) suite.icons.push_back(*element);
-  }
-  if (suite.icons.empty()) return std::nullopt;
-  return suite;
+    IconSuite suite;
+    for (OSType type : IconTypesOfSelector(selector)) {
+        if (const IconElement* element = family.Find(type)) suite.icons.push_back(*element);
+    }
+    if (suite.icons.empty()) return std::nullopt;
+    return suite;
 }
 
 OSErr ForEachIconDo(const IconSuite& suite, IconSelectorValue selector,
                     const std::function<OSErr(OSType type, const std::vector<std::uint8_t>* data)>& action) {
-  for (OSType type : IconTypesOfSelector(selector)) {
-    if (OSErr error = action(type, suite.DataFor(type))) return error;
-  }
-  return noErr;
+    for (OSType type : IconTypesOfSelector(selector)) {
+        if (OSErr error = action(type, suite.DataFor(type))) return error;
+    }
+    return noErr;
 }
 
 }  // namespace gw::mac

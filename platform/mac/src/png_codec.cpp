@@ -22,49 +22,49 @@ using Bitmap = codecs::BitmapPtr;
 using Memory = codecs::MemoryPtr;
 
 bool StartsWith(std::span<const std::uint8_t> data, const std::uint8_t* prefix, std::size_t length) {
-  return data.size() >= length && std::memcmp(data.data(), prefix, length) == 0;
+    return data.size() >= length && std::memcmp(data.data(), prefix, length) == 0;
 }
 
 }  // namespace
 
 bool HasJpeg2000Signature(std::span<const std::uint8_t> data) {
-  return StartsWith(data, kJp2Signature, 12) || StartsWith(data, kJ2kCodestream, 4);
+    return StartsWith(data, kJp2Signature, 12) || StartsWith(data, kJ2kCodestream, 4);
 }
 
 std::optional<std::pair<std::uint32_t, std::uint32_t>> PngDimensions(std::span<const std::uint8_t> data) {
-  const std::optional<codecs::PngHeader> header = codecs::ReadPngHeader(data);
-  if (!header) return std::nullopt;
-  return std::make_pair(header->width, header->height);
+    const std::optional<codecs::PngHeader> header = codecs::ReadPngHeader(data);
+    if (!header) return std::nullopt;
+    return std::make_pair(header->width, header->height);
 }
 
 std::optional<std::vector<std::uint8_t>> EncodePng(std::span<const std::uint8_t> pixels, std::uint32_t width,
                                                    std::uint32_t height, PixelOrder order) {
-  if (width == 0 || height == 0 || pixels.size() / 4 / width < height) return std::nullopt;
-  const std::span<const std::uint8_t> used = pixels.first(std::size_t{width} * height * 4);
-  const std::vector<std::uint8_t> rgba = order == PixelOrder::kARGB ? ArgbToRgba(used) : std::vector<std::uint8_t>{};
-  const codecs::PngOptions options{codecs::PngColour::kRgbWhenOpaque, true, codecs::PngCompression::kFastest};
-  return codecs::EncodePng(order == PixelOrder::kARGB ? std::span<const std::uint8_t>(rgba) : used, width, height,
-                           options);
+    if (width == 0 || height == 0 || pixels.size() / 4 / width < height) return std::nullopt;
+    const std::span<const std::uint8_t> used = pixels.first(std::size_t{width} * height * 4);
+    const std::vector<std::uint8_t> rgba = order == PixelOrder::kARGB ? ArgbToRgba(used) : std::vector<std::uint8_t>{};
+    const codecs::PngOptions options{codecs::PngColour::kRgbWhenOpaque, true, codecs::PngCompression::kFastest};
+    return codecs::EncodePng(order == PixelOrder::kARGB ? std::span<const std::uint8_t>(rgba) : used, width, height,
+                             options);
 }
 
 std::optional<RgbaPixels> DecodePng(std::span<const std::uint8_t> data, std::uint32_t maxDimension) {
-  auto dimensions = PngDimensions(data);
-  if (!dimensions || dimensions->first == 0 || dimensions->second == 0 || dimensions->first > maxDimension ||
-      dimensions->second > maxDimension || data.size() > std::numeric_limits<DWORD>::max()) {
-    return std::nullopt;
-  }
-  Memory memory = codecs::OpenMemoryReading(data);
-  if (!memory) return std::nullopt;
-  Bitmap decoded(FreeImage_LoadFromMemory(FIF_PNG, memory.get(), 0));
-  if (!decoded) return std::nullopt;
-  // Most icon PNGs are 8-bit RGBA already and need no conversion.
-  const bool rgba = FreeImage_GetImageType(decoded.get()) == FIT_BITMAP && FreeImage_GetBPP(decoded.get()) == 32;
-  Bitmap converted(rgba ? decoded.release() : FreeImage_ConvertTo32Bits(decoded.get()));
-  if (!converted) return std::nullopt;
-  const unsigned width = FreeImage_GetWidth(converted.get());
-  const unsigned height = FreeImage_GetHeight(converted.get());
-  if (width != dimensions->first || height != dimensions->second) return std::nullopt;
-  return RgbaPixels{width, height, codecs::RgbaFromBitmap(converted.get())};
+    auto dimensions = PngDimensions(data);
+    if (!dimensions || dimensions->first == 0 || dimensions->second == 0 || dimensions->first > maxDimension ||
+        dimensions->second > maxDimension || data.size() > std::numeric_limits<DWORD>::max()) {
+        return std::nullopt;
+    }
+    Memory memory = codecs::OpenMemoryReading(data);
+    if (!memory) return std::nullopt;
+    Bitmap decoded(FreeImage_LoadFromMemory(FIF_PNG, memory.get(), 0));
+    if (!decoded) return std::nullopt;
+    // Most icon PNGs are 8-bit RGBA already and need no conversion.
+    const bool rgba = FreeImage_GetImageType(decoded.get()) == FIT_BITMAP && FreeImage_GetBPP(decoded.get()) == 32;
+    Bitmap converted(rgba ? decoded.release() : FreeImage_ConvertTo32Bits(decoded.get()));
+    if (!converted) return std::nullopt;
+    const unsigned width = FreeImage_GetWidth(converted.get());
+    const unsigned height = FreeImage_GetHeight(converted.get());
+    if (width != dimensions->first || height != dimensions->second) return std::nullopt;
+    return RgbaPixels{width, height, codecs::RgbaFromBitmap(converted.get())};
 }
 
 }  // namespace gw::mac

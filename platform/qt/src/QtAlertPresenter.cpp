@@ -18,7 +18,9 @@ namespace gw::platform::qt {
 
 namespace {
 
-QString toQString(const std::string& text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+QString toQString(const std::string& text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
 
 constexpr int kIconSide = 64;
 
@@ -60,7 +62,7 @@ QPixmap QtAlertPresenter::productIcon(const Alert& alert, const std::optional<Bu
 }
 
 QtAlertPresenter::MessageBox QtAlertPresenter::makeMessageBox(const Alert& alert, QWidget* parent,
-                                                             const std::optional<Bundle>& resources) {
+                                                              const std::optional<Bundle>& resources) {
     MessageBox result;
     result.box = std::make_unique<QMessageBox>(parent);
     QMessageBox& box = *result.box;

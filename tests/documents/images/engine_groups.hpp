@@ -11,7 +11,7 @@
 namespace gw::testing {
 
 struct GroupDeleter {
-  void operator()(IMResourceGroup* group) const { IMRemoveResourceGroup(group); }
+    void operator()(IMResourceGroup* group) const { IMRemoveResourceGroup(group); }
 };
 using GroupPtr = std::unique_ptr<IMResourceGroup, GroupDeleter>;
 

@@ -47,21 +47,22 @@ for f in frames:
 )PY";
 
 std::vector<uint8_t> FromHex(const std::string& hex) {
-  std::vector<uint8_t> bytes(hex.size() / 2);
-  for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<uint8_t>(std::stoul(hex.substr(2 * i, 2), nullptr, 16));
-  return bytes;
+    std::vector<uint8_t> bytes(hex.size() / 2);
+    for (size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = static_cast<uint8_t>(std::stoul(hex.substr(2 * i, 2), nullptr, 16));
+    return bytes;
 }
 
 std::string Python() {
-  const char* configured = std::getenv("GW_PYTHON");
-  return configured != nullptr && *configured ? configured : "/usr/bin/python3";
+    const char* configured = std::getenv("GW_PYTHON");
+    return configured != nullptr && *configured ? configured : "/usr/bin/python3";
 }
 
 // Runs the decoder without a shell; returns its standard output.
 bool RunDecoder(const std::filesystem::path& file, std::string& output) {
-  const ProcessResult result = RunProcess({Python(), "-c", kScript, file.string()});
-  output = result.out;
-  return result.exitCode == 0;
+    const ProcessResult result = RunProcess({Python(), "-c", kScript, file.string()});
+    output = result.out;
+    return result.exitCode == 0;
 }
 
 }  // namespace
@@ -69,41 +70,41 @@ bool RunDecoder(const std::filesystem::path& file, std::string& output) {
 bool IndependentDecoderAvailable() { return access(Python().c_str(), X_OK) == 0; }
 
 DecodedFile DecodeIndependently(const std::filesystem::path& file) {
-  DecodedFile decoded;
-  std::string output;
-  if (!RunDecoder(file, output)) {
-    decoded.error = "decoder failed on " + file.string();
-    return decoded;
-  }
-  std::istringstream lines(output);
-  std::string line;
-  while (std::getline(lines, line)) {
-    std::istringstream words(line);
-    std::string tag;
-    words >> tag;
-    if (tag == "format") {
-      words >> decoded.format;
-    } else if (tag == "frame") {
-      DecodedFrame frame;
-      words >> frame.width >> frame.height >> frame.mode;
-      decoded.frames.push_back(frame);
-    } else if (!decoded.frames.empty()) {
-      DecodedFrame& frame = decoded.frames.back();
-      std::string value;
-      if (tag == "info") {
-        std::string key;
-        words >> key >> value;
-        frame.info[key] = value;
-      } else {
-        words >> value;
-        if (tag == "palette") frame.palette = FromHex(value);
-        if (tag == "indices") frame.indices = FromHex(value);
-        if (tag == "rgba") frame.rgba = FromHex(value);
-      }
+    DecodedFile decoded;
+    std::string output;
+    if (!RunDecoder(file, output)) {
+        decoded.error = "decoder failed on " + file.string();
+        return decoded;
     }
-  }
-  decoded.ok = !decoded.format.empty();
-  return decoded;
+    std::istringstream lines(output);
+    std::string line;
+    while (std::getline(lines, line)) {
+        std::istringstream words(line);
+        std::string tag;
+        words >> tag;
+        if (tag == "format") {
+            words >> decoded.format;
+        } else if (tag == "frame") {
+            DecodedFrame frame;
+            words >> frame.width >> frame.height >> frame.mode;
+            decoded.frames.push_back(frame);
+        } else if (!decoded.frames.empty()) {
+            DecodedFrame& frame = decoded.frames.back();
+            std::string value;
+            if (tag == "info") {
+                std::string key;
+                words >> key >> value;
+                frame.info[key] = value;
+            } else {
+                words >> value;
+                if (tag == "palette") frame.palette = FromHex(value);
+                if (tag == "indices") frame.indices = FromHex(value);
+                if (tag == "rgba") frame.rgba = FromHex(value);
+            }
+        }
+    }
+    decoded.ok = !decoded.format.empty();
+    return decoded;
 }
 
 }  // namespace gw::testing

@@ -14,27 +14,27 @@
 namespace gw::testing {
 
 struct RecordedAlert {
-  std::string key;
-  std::vector<std::string> arguments;
+    std::string key;
+    std::vector<std::string> arguments;
 };
 
 // For its lifetime: alerts are recorded and answered from a script, and
 // settings changes are pending changes that are reverted at the end.
 class WriterEnvironment {
- public:
-  WriterEnvironment();
-  ~WriterEnvironment();
-  WriterEnvironment(const WriterEnvironment&) = delete;
-  WriterEnvironment& operator=(const WriterEnvironment&) = delete;
+public:
+    WriterEnvironment();
+    ~WriterEnvironment();
+    WriterEnvironment(const WriterEnvironment&) = delete;
+    WriterEnvironment& operator=(const WriterEnvironment&) = delete;
 
-  void Set(std::string_view key, gw::platform::Value value);
-  std::vector<RecordedAlert> Alerts() const;
-  void ClearAlerts() { seen_ = presenter_->alerts().size(); }
+    void Set(std::string_view key, gw::platform::Value value);
+    std::vector<RecordedAlert> Alerts() const;
+    void ClearAlerts() { seen_ = presenter_->alerts().size(); }
 
- private:
-  std::shared_ptr<gw::platform::ScriptedAlertPresenter> presenter_;
-  gw::platform::ScopedAlertPresenter scope_;
-  std::size_t seen_ = 0;
+private:
+    std::shared_ptr<gw::platform::ScriptedAlertPresenter> presenter_;
+    gw::platform::ScopedAlertPresenter scope_;
+    std::size_t seen_ = 0;
 };
 
 // A document group of the given size and state whose listed slots hold the

@@ -7,9 +7,9 @@
 namespace {
 
 TEST(BQOSTypeString, GivesTheFourBytesMostSignificantFirst) {
-  EXPECT_EQ(BQOSTypeString::stringForOSType(0x69636E73u), "icns");
-  EXPECT_EQ(BQOSTypeString::stringForOSType(0x49434E23u), "ICN#");
-  EXPECT_EQ(BQOSTypeString::stringForOSType(0), std::string(4, '\0'));
+    EXPECT_EQ(BQOSTypeString::stringForOSType(0x69636E73u), "icns");
+    EXPECT_EQ(BQOSTypeString::stringForOSType(0x49434E23u), "ICN#");
+    EXPECT_EQ(BQOSTypeString::stringForOSType(0), std::string(4, '\0'));
 }
 
 }  // namespace

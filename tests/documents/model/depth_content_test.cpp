@@ -99,9 +99,9 @@ TEST_F(DepthContentTest, ValidityNoticesReachEveryPathThroughTheDepthKeys) {
     group->addObserver("depth8bit.resourceIsValid", {}, [&](const auto&) { ++pathNotices; });
 
     d1.setResourceIsValid(true);
-    EXPECT_EQ(notices, (std::vector<std::string>{"will depth32bit", "will depth8bit", "will depth4bit",
-                                                 "will depth1bit", "did depth32bit", "did depth8bit",
-                                                 "did depth4bit", "did depth1bit"}));
+    EXPECT_EQ(notices,
+              (std::vector<std::string>{"will depth32bit", "will depth8bit", "will depth4bit", "will depth1bit",
+                                        "did depth32bit", "did depth8bit", "did depth4bit", "did depth1bit"}));
     EXPECT_EQ(pathNotices, 1);  // re-read although the 8-bit slot itself did not change
     notices.clear();
     d1.setResourceIsClone(false);
@@ -142,8 +142,9 @@ TEST_F(DepthContentTest, CaptureFailureIsLoggedAndClearsTheSlot) {
     layer.capture(d32);
     group->setGroupId(real);
     ASSERT_EQ(log.lines().size(), 1u);
-    EXPECT_EQ(log.lines()[0], "BQDepthContent: loadResourceFromRGBA: IMSetResourcePixels error = -10201 "
-                              "for groupId = 0x00000000, depth = 3");
+    EXPECT_EQ(log.lines()[0],
+              "BQDepthContent: loadResourceFromRGBA: IMSetResourcePixels error = -10201 "
+              "for groupId = 0x00000000, depth = 3");
 }
 
 TEST_F(DepthContentTest, RenderModesChooseColourTypes) {
@@ -324,7 +325,7 @@ TEST(BQDepthContentNames, KeysNamesAndDescription) {
         int depth;
         const char* key;
         const char* name;
-    } cases[] = {{0, "depth1bit", "1-bit"}, {1, "depth4bit", "4-bit"}, {2, "depth8bit", "8-bit"},
+    } cases[] = {{0, "depth1bit", "1-bit"},   {1, "depth4bit", "4-bit"},  {2, "depth8bit", "8-bit"},
                  {3, "depth32bit", "32-bit"}, {4, "depth32bit", nullptr}, {-1, "depth32bit", nullptr}};
     for (const auto& c : cases) {
         content.setResourceDepth(c.depth);

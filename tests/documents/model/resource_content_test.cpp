@@ -78,8 +78,16 @@ TEST(BQResourceContent, NamesAreCutAtACharacterBoundaryWithin127Bytes) {
     } cases[] = {
         {std::string(200, 'a'), std::string(127, 'a')},
         // 63 two-byte characters are 126 bytes; the 64th would end at byte 128.
-        {[] { std::string s; for (int i = 0; i < 80; ++i) s += "\xC3\xA9"; return s; }(),
-         [] { std::string s; for (int i = 0; i < 63; ++i) s += "\xC3\xA9"; return s; }()},
+        {[] {
+             std::string s;
+             for (int i = 0; i < 80; ++i) s += "\xC3\xA9";
+             return s;
+         }(),
+         [] {
+             std::string s;
+             for (int i = 0; i < 63; ++i) s += "\xC3\xA9";
+             return s;
+         }()},
         {std::string(126, 'a') + "\xE2\x82\xAC", std::string(126, 'a')},
         {std::string("ab\0cd", 5), "ab"},
         {"Icon \xFF", "Icon \xEF\xBF\xBD"},
@@ -146,9 +154,8 @@ TEST(BQResourceContent, SettersAnnounceTheirKeys) {
     auto content = BQResourceContent::create();
     std::vector<std::string> notices;
     for (const char* key : {"resourceWidth", "resourceHeight", "resourceState", "resourceName"})
-        content->addObserver(key, {.deliverNewValue = true}, [&](const gw::platform::KeyValueChange& change) {
-            notices.push_back(change.keyPath);
-        });
+        content->addObserver(key, {.deliverNewValue = true},
+                             [&](const gw::platform::KeyValueChange& change) { notices.push_back(change.keyPath); });
     content->setResourceWidth(16);
     content->setResourceHeight(16);
     content->setValueForKey(gw::platform::Value(1), "resourceState");

@@ -30,7 +30,8 @@ TEST_P(InitializerModes, PremultiplyInEachMode) {
     const struct {
         Initializer initializer;
         Pixel expected;
-    } modes[] = {{&RGBAImage::initWithRGBA, c.rgba}, {&RGBAImage::initWithRGBX, c.rgbx}, {&RGBAImage::initWithXXXA, c.xxxa}};
+    } modes[] = {
+        {&RGBAImage::initWithRGBA, c.rgba}, {&RGBAImage::initWithRGBX, c.rgbx}, {&RGBAImage::initWithXXXA, c.xxxa}};
     for (const auto& mode : modes) {
         auto image = mode.initializer(c.source.data(), {1, 1}, 4);
         ASSERT_TRUE(image);
@@ -51,8 +52,8 @@ TEST(RGBAImagePremultiply, SinglePrecisionArithmetic) {
     // below and truncate to one less, single precision lands on the integer.
     const struct {
         int value, alpha, expected;
-    } cases[] = {{155, 51, 31}, {187, 75, 55}, {147, 85, 49}, {255, 255, 255}, {0, 255, 0}, {255, 0, 0},
-                 {254, 128, 127}, {1, 254, 0}};
+    } cases[] = {{155, 51, 31}, {187, 75, 55}, {147, 85, 49},   {255, 255, 255},
+                 {0, 255, 0},   {255, 0, 0},   {254, 128, 127}, {1, 254, 0}};
     for (const auto& c : cases)
         EXPECT_EQ(RGBAImage::premultiply(static_cast<std::uint8_t>(c.value), static_cast<std::uint8_t>(c.alpha)),
                   c.expected)
@@ -100,12 +101,12 @@ TEST(RGBAImage, WiderSourcePixelsReadTheirFirstFourBytes) {
 TEST(RGBAImage, RefusesSizesAndStridesThatWouldLeaveTheBuffer) {
     std::vector<std::uint8_t> pixels(64, 0);
     const gw::platform::Size two{2, 2};
-    EXPECT_FALSE(RGBAImage::initWithRGBA(pixels.data(), two, 7));               // row bytes below width*4
-    EXPECT_FALSE(RGBAImage::initWithRGBAX(pixels.data(), two, 8, 3));           // bytes per pixel below 4
-    EXPECT_FALSE(RGBAImage::initWithRGBAX(pixels.data(), two, 8, 8));           // second pixel past the row
-    EXPECT_FALSE(RGBAImage::initWithRGBA(pixels.data(), {0, 2}, 8));            // empty
-    EXPECT_FALSE(RGBAImage::initWithRGBA(pixels.data(), {-3, 2}, 8));           // negative
-    EXPECT_FALSE(RGBAImage::initWithRGBA(pixels.data(), {NAN, 2}, 8));          // not a number
+    EXPECT_FALSE(RGBAImage::initWithRGBA(pixels.data(), two, 7));                    // row bytes below width*4
+    EXPECT_FALSE(RGBAImage::initWithRGBAX(pixels.data(), two, 8, 3));                // bytes per pixel below 4
+    EXPECT_FALSE(RGBAImage::initWithRGBAX(pixels.data(), two, 8, 8));                // second pixel past the row
+    EXPECT_FALSE(RGBAImage::initWithRGBA(pixels.data(), {0, 2}, 8));                 // empty
+    EXPECT_FALSE(RGBAImage::initWithRGBA(pixels.data(), {-3, 2}, 8));                // negative
+    EXPECT_FALSE(RGBAImage::initWithRGBA(pixels.data(), {NAN, 2}, 8));               // not a number
     EXPECT_FALSE(RGBAImage::initWithRGBA(pixels.data(), {1e9f, 1e9f}, 2000000000));  // far too large
     EXPECT_FALSE(RGBAImage::initWithRGBA(nullptr, two, 8));
     EXPECT_TRUE(RGBAImage::initWithRGBAX(pixels.data(), two, 16, 8));

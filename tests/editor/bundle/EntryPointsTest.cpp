@@ -31,7 +31,7 @@ TEST(CopyImage, CopiesTheFirstFourBytesOfEveryPixelIntoTightRows) {
     EXPECT_EQ(tight, source);
 
     // Five bytes a pixel with a padded row: the fifth byte and the padding go.
-    const std::array<std::uint8_t, 24> wide{1, 2, 3, 4, 99, 5, 6, 7, 8, 99, 0, 0,
+    const std::array<std::uint8_t, 24> wide{1, 2,  3,  4,  99, 5,  6,  7,  8,  99, 0, 0,
                                             9, 10, 11, 12, 99, 13, 14, 15, 16, 99, 0, 0};
     std::array<std::uint8_t, 16> packed{};
     layer = record(2, 2, 12, 5);

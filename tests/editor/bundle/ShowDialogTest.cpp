@@ -42,7 +42,8 @@ Layer makeLayer(std::int32_t width, std::int32_t height, std::int32_t columnByte
     std::iota(layer.pixels.begin(), layer.pixels.end(), std::uint8_t{1});
     // Opaque pixels, so the premultiplied image shows the colours as they are.
     for (std::int32_t y = 0; y < height; ++y)
-        for (std::int32_t x = 0; x < width; ++x) layer.pixels[static_cast<std::size_t>(y * rowBytes + x * columnBytes + 3)] = 255;
+        for (std::int32_t x = 0; x < width; ++x)
+            layer.pixels[static_cast<std::size_t>(y * rowBytes + x * columnBytes + 3)] = 255;
     return layer;
 }
 
@@ -59,7 +60,8 @@ protected:
         settings.setValue("SaveFileCount", 1);
         settings.save();
         auto table = platform::StringsTable::loadFromResources(GW_EDITOR_RESOURCES_DIR, {"en"});
-        if (table) platform::setLocalizedStringsTable(std::make_shared<const platform::StringsTable>(std::move(*table)));
+        if (table)
+            platform::setLocalizedStringsTable(std::make_shared<const platform::StringsTable>(std::move(*table)));
     }
     // The next runs use these steps, then close the window without applying.
     void script(std::vector<ScriptedWindowDriver::Step> steps,
@@ -193,9 +195,9 @@ TEST_F(ShowDialogRun, AMissingInterfaceFileGivesTheConsoleLineAndZero) {
     Layer layer = makeLayer(2, 2, 4, 8);
     platform::LogCapture log;
     EXPECT_EQ(showDialog(&version, &layer.record, layer.pixels.data(), nullptr), 0);
-    EXPECT_NE(std::find(log.lines().begin(), log.lines().end(),
-                        "MainController: loadWindow: Failed to load Glyphwright.ui"),
-              log.lines().end());
+    EXPECT_NE(
+        std::find(log.lines().begin(), log.lines().end(), "MainController: loadWindow: Failed to load Glyphwright.ui"),
+        log.lines().end());
     EXPECT_EQ(mainController()->window, nullptr);
 }
 

@@ -16,8 +16,7 @@ namespace gw::editor::testing {
 
 namespace {
 
-std::vector<char*> pointers(std::vector<std::string>& texts)
-{
+std::vector<char*> pointers(std::vector<std::string>& texts) {
     std::vector<char*> result;
     for (auto& text : texts) result.push_back(text.data());
     result.push_back(nullptr);
@@ -27,8 +26,7 @@ std::vector<char*> pointers(std::vector<std::string>& texts)
 }  // namespace
 
 BackgroundProcess::BackgroundProcess(const Command& command, const std::filesystem::path& outputStem)
-    : outPath_(outputStem.string() + ".out"), errPath_(outputStem.string() + ".err")
-{
+    : outPath_(outputStem.string() + ".out"), errPath_(outputStem.string() + ".err") {
     std::vector<std::string> argv = command.argv;
     std::vector<std::string> environment = gw::testing::EnvironmentWith(command.environment);
     std::vector<char*> argp = pointers(argv);
@@ -51,8 +49,7 @@ BackgroundProcess::BackgroundProcess(const Command& command, const std::filesyst
     posix_spawn_file_actions_destroy(&actions);
 }
 
-BackgroundProcess::~BackgroundProcess()
-{
+BackgroundProcess::~BackgroundProcess() {
     if (pid_ <= 0 || exitStatus_) return;
     ::kill(-pid_, SIGTERM);
     if (waitForExit(5s)) return;
@@ -62,8 +59,7 @@ BackgroundProcess::~BackgroundProcess()
     }
 }
 
-std::optional<int> BackgroundProcess::waitForExit(std::chrono::milliseconds limit)
-{
+std::optional<int> BackgroundProcess::waitForExit(std::chrono::milliseconds limit) {
     if (pid_ <= 0 || exitStatus_) return exitStatus_;
     WaitUntil(
         [this] {
@@ -82,8 +78,7 @@ std::string BackgroundProcess::output() const { return gw::testing::ReadFileText
 
 std::string BackgroundProcess::errors() const { return gw::testing::ReadFileText(errPath_); }
 
-TimedRun RunWithin(const Command& command, std::chrono::milliseconds limit)
-{
+TimedRun RunWithin(const Command& command, std::chrono::milliseconds limit) {
     const gw::testing::TemporaryFolder folder("gw-timed-run");
     TimedRun run;
     std::optional<int> status;
@@ -104,8 +99,7 @@ TimedRun RunWithin(const Command& command, std::chrono::milliseconds limit)
 }
 
 VirtualDisplay::VirtualDisplay(const std::filesystem::path& xvfb, const std::filesystem::path& workFolder,
-                               const std::string& screen)
-{
+                               const std::string& screen) {
     int ends[2];
     if (::pipe2(ends, O_CLOEXEC) != 0) {
         failure_ = "no pipe for Xvfb's display number";
@@ -113,8 +107,8 @@ VirtualDisplay::VirtualDisplay(const std::filesystem::path& xvfb, const std::fil
     }
     // Only the writing end reaches Xvfb; it writes the number there when ready.
     ::fcntl(ends[1], F_SETFD, 0);
-    server_.emplace(Command{{xvfb.string(), "-displayfd", std::to_string(ends[1]), "-screen", "0", screen,
-                             "-nolisten", "tcp", "-noreset"},
+    server_.emplace(Command{{xvfb.string(), "-displayfd", std::to_string(ends[1]), "-screen", "0", screen, "-nolisten",
+                             "tcp", "-noreset"},
                             {}},
                     workFolder / "xvfb");
     ::close(ends[1]);

@@ -62,8 +62,7 @@ TimedRun RunWithin(const Command& command, std::chrono::milliseconds limit);
 // Polls until the condition holds or the limit has passed; the condition's
 // last answer.
 template <typename Condition>
-bool WaitUntil(Condition condition, std::chrono::milliseconds limit, std::chrono::milliseconds step = 100ms)
-{
+bool WaitUntil(Condition condition, std::chrono::milliseconds limit, std::chrono::milliseconds step = 100ms) {
     const auto end = std::chrono::steady_clock::now() + limit;
     while (!condition()) {
         if (std::chrono::steady_clock::now() >= end) return condition();
@@ -90,4 +89,3 @@ private:
 };
 
 }  // namespace gw::editor::testing
-

@@ -43,8 +43,7 @@ constexpr std::int32_t kArtworkHeight = 544;
 
 // The settings of a user who has saved before (so no welcome), with every
 // format ticked and a default folder of the test's own.
-std::string settingsFile(const fs::path& defaultFolder, std::int64_t fileCount)
-{
+std::string settingsFile(const fs::path& defaultFolder, std::int64_t fileCount) {
     std::string entries;
     for (const char* format : {"Mac", "Icns", "Ico", "Bmp", "Gif", "Png", "Tiff"})
         entries += std::string("\t<key>SaveFormat") + format + "</key>\n\t<true/>\n";
@@ -61,8 +60,7 @@ std::string settingsFile(const fs::path& defaultFolder, std::int64_t fileCount)
 // A straight pixel drawn into the editor's premultiplied images and written
 // back straight: colour c becomes trunc(c / 255 * a), then trunc(that * (255 / a)),
 // in single precision.
-std::array<std::uint8_t, 4> throughPremultiplied(const std::uint8_t* pixel)
-{
+std::array<std::uint8_t, 4> throughPremultiplied(const std::uint8_t* pixel) {
     const float alpha = pixel[3];
     if (pixel[3] == 0) return {0, 0, 0, 0};
     std::array<std::uint8_t, 4> result{0, 0, 0, pixel[3]};
@@ -75,8 +73,7 @@ std::array<std::uint8_t, 4> throughPremultiplied(const std::uint8_t* pixel)
 
 class EditorInXServer : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         xvfb = FindProgram("Xvfb");
         xdotool = FindProgram("xdotool");
         if (!xvfb || !xdotool) GTEST_SKIP() << "needs Xvfb and xdotool (packages xvfb and xdotool)";
@@ -88,33 +85,29 @@ protected:
     }
 
     // Saves the window (or "root") as the kept screenshot.
-    bool screenshot(const std::string& window)
-    {
+    bool screenshot(const std::string& window) {
         const auto importTool = FindProgram("import");
         if (!importTool) return false;
-        const TimedRun shot =
-            RunWithin({{importTool->string(), "-window", window, GW_SCREENSHOT}, {"DISPLAY=" + display->display()}}, 30s);
+        const TimedRun shot = RunWithin(
+            {{importTool->string(), "-window", window, GW_SCREENSHOT}, {"DISPLAY=" + display->display()}}, 30s);
         return shot.finished && shot.exitStatus == 0;
     }
 
     // xdotool on the test's display; its output, or empty after a failure noted in the test.
-    std::string xdo(std::vector<std::string> arguments)
-    {
+    std::string xdo(std::vector<std::string> arguments) {
         arguments.insert(arguments.begin(), xdotool->string());
         const TimedRun run = RunWithin({arguments, {"DISPLAY=" + display->display()}}, 20s);
         if (!run.finished || run.exitStatus != 0) return {};
         return run.output;
     }
     // Keys typed into the window that has the keyboard, as the user types them.
-    void key(const std::string& keys)
-    {
+    void key(const std::string& keys) {
         const TimedRun run = RunWithin({{xdotool->string(), "key", keys}, {"DISPLAY=" + display->display()}}, 20s);
         ASSERT_TRUE(run.finished && run.exitStatus == 0) << "xdotool key " << keys << ": " << run.errors;
     }
 
     // The ids of the visible windows whose name matches.
-    std::vector<std::string> windows(const std::string& name)
-    {
+    std::vector<std::string> windows(const std::string& name) {
         std::vector<std::string> ids;
         std::stringstream lines(xdo({"search", "--onlyvisible", "--name", name}));
         for (std::string line; std::getline(lines, line);)
@@ -124,8 +117,7 @@ protected:
 
     // The files of a save: AppleDouble sidecars "._NAME" are the resource
     // forks and Finder information of the file NAME beside them, not files of their own.
-    static std::vector<fs::path> savedFiles(const fs::path& output)
-    {
+    static std::vector<fs::path> savedFiles(const fs::path& output) {
         std::vector<fs::path> files;
         for (const auto& entry : fs::directory_iterator(output))
             if (entry.is_regular_file() && !entry.path().filename().string().starts_with("._"))
@@ -143,8 +135,7 @@ protected:
     std::optional<VirtualDisplay> display;
 };
 
-TEST_F(EditorInXServer, BuildSaveAndApplyWithTheKeyboardAlone)
-{
+TEST_F(EditorInXServer, BuildSaveAndApplyWithTheKeyboardAlone) {
     const auto python = gw::interop::PythonWithPIL();
     const auto icotool = FindProgram("icotool");
     const auto icns2png = FindProgram("icns2png");
@@ -155,14 +146,14 @@ TEST_F(EditorInXServer, BuildSaveAndApplyWithTheKeyboardAlone)
     display.emplace(*xvfb, folder.path());
     ASSERT_FALSE(display->display().empty()) << display->failure();
 
-    BackgroundProcess host({{GW_GWHOST, "--plugin", GW_PLUGIN_BUNDLE, "--output", result.string(), GW_SAMPLE_ARTWORK},
-                            {"DISPLAY=" + display->display(), "QT_QPA_PLATFORM=xcb",
-                             "XDG_CONFIG_HOME=" + (folder / "config").string(),
-                             "XDG_DATA_HOME=" + (folder / "data").string(),
-                             // Qt lives until the host exits; the leak checker's
-                             // end-of-process scan trips over its threads.
-                             "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1"}},
-                           folder / "gwhost");
+    BackgroundProcess host(
+        {{GW_GWHOST, "--plugin", GW_PLUGIN_BUNDLE, "--output", result.string(), GW_SAMPLE_ARTWORK},
+         {"DISPLAY=" + display->display(), "QT_QPA_PLATFORM=xcb", "XDG_CONFIG_HOME=" + (folder / "config").string(),
+          "XDG_DATA_HOME=" + (folder / "data").string(),
+          // Qt lives until the host exits; the leak checker's
+          // end-of-process scan trips over its threads.
+          "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1"}},
+        folder / "gwhost");
     ASSERT_TRUE(host.started());
     const auto hostSays = [&host] { return "gwhost said:\n" + host.errors(); };
     // A failed run keeps the screen as it was, to show what stood in the way.
@@ -200,11 +191,14 @@ TEST_F(EditorInXServer, BuildSaveAndApplyWithTheKeyboardAlone)
     ASSERT_FALSE(panel.empty()) << hostSays();
     // The panel takes the keyboard once it is up (its name field holds the
     // proposed folder's name); without a window manager that may take a while.
-    if (!WaitUntil([&] { return xdo({"getwindowfocus"}) == panel + "\n"; }, 10s))
-        xdo({"windowfocus", "--sync", panel});
+    if (!WaitUntil([&] { return xdo({"getwindowfocus"}) == panel + "\n"; }, 10s)) xdo({"windowfocus", "--sync", panel});
     key("Return");
     // The panel closes, the writers run, and then the panel is gone for good.
-    ASSERT_TRUE(WaitUntil([&] { return xdo({"getwindowname", panel}).empty(); }, 90s))
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            return xdo({"getwindowname", panel}).empty();
+        },
+        90s))
         << "the save did not end within 90 s; " << hostSays();
 
     // The save's folder: the only entry of the default folder.

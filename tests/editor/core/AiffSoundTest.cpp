@@ -13,14 +13,12 @@ namespace {
 // holding four big-endian samples; worked out by hand.
 std::vector<std::uint8_t> stereoFile() {
     return {
-        'F', 'O', 'R', 'M', 0, 0, 0, 54, 'A', 'I', 'F', 'F',
-        'C', 'O', 'M', 'M', 0, 0, 0, 18,
-        0, 2,                                   // channels
-        0, 0, 0, 2,                             // frames
-        0, 16,                                  // bits
-        0x40, 0x0D, 0xAC, 0x44, 0, 0, 0, 0, 0, 0,  // 22050 = 0xAC44 * 2^48 * 2^(0x400D - 16383 - 63)
-        'S', 'S', 'N', 'D', 0, 0, 0, 16,
-        0, 0, 0, 0, 0, 0, 0, 0,                 // offset, block size
+        'F',  'O',  'R',  'M',  0,    0,    0,    54,   'A', 'I', 'F', 'F', 'C', 'O', 'M', 'M',
+        0,    0,    0,    18,   0,    2,                         // channels
+        0,    0,    0,    2,                                     // frames
+        0,    16,                                                // bits
+        0x40, 0x0D, 0xAC, 0x44, 0,    0,    0,    0,    0,   0,  // 22050 = 0xAC44 * 2^48 * 2^(0x400D - 16383 - 63)
+        'S',  'S',  'N',  'D',  0,    0,    0,    16,   0,   0,   0,   0,   0,   0,   0,   0,  // offset, block size
         0x00, 0x01, 0xFF, 0xFF, 0x7F, 0xFF, 0x80, 0x00,
     };
 }

@@ -9,20 +9,17 @@
 namespace gw::editor {
 namespace {
 
-using testing::EditingTest;
-using platform::Point;
 using platform::makeRect;
+using platform::Point;
+using testing::EditingTest;
 
 // Table order: 32x32 first, then the two 16x16 groups in storage order. A
 // clone lies where the slot it shares lies.
 class SlotPickingTest : public EditingTest {
 protected:
     SlotPickingTest() {
-        small = addGroup(16, 16,
-                         {{kIMDepth32Bit, 8, 8},
-                          {kIMDepth8Bit, 40, 0},
-                          {kIMDepth4Bit, 40, 0, true},
-                          {kIMDepth1Bit, 40, 0}});
+        small = addGroup(
+            16, 16, {{kIMDepth32Bit, 8, 8}, {kIMDepth8Bit, 40, 0}, {kIMDepth4Bit, 40, 0, true}, {kIMDepth1Bit, 40, 0}});
         large = addGroup(32, 32, {{kIMDepth32Bit, 0, 0}, {kIMDepth8Bit, 0, 0, true}});
         other = addGroup(16, 16, {{kIMDepth32Bit, 44, 4}});
     }
@@ -36,16 +33,16 @@ TEST_F(SlotPickingTest, PicksTheSmallestSlotUnderThePoint) {
         std::optional<SlotPosition> expected;
     };
     const Case cases[] = {
-        {{0, 0}, {8, 8}, SlotPosition{1, 0}},     // nested: the 16x16 inside the 32x32, its top-left pixel
-        {{0, 0}, {23, 23}, SlotPosition{1, 0}},   // its last pixel
-        {{0, 0}, {24, 23}, SlotPosition{0, 0}},   // just right of it: the 32x32, not its 8-bit clone
-        {{0, 0}, {23, 24}, SlotPosition{0, 0}},   // just below it
+        {{0, 0}, {8, 8}, SlotPosition{1, 0}},    // nested: the 16x16 inside the 32x32, its top-left pixel
+        {{0, 0}, {23, 23}, SlotPosition{1, 0}},  // its last pixel
+        {{0, 0}, {24, 23}, SlotPosition{0, 0}},  // just right of it: the 32x32, not its 8-bit clone
+        {{0, 0}, {23, 24}, SlotPosition{0, 0}},  // just below it
         {{0, 0}, {31, 31}, SlotPosition{0, 0}},
-        {{0, 0}, {32, 0}, std::nullopt},          // just right of the 32x32
-        {{0, 0}, {45, 5}, SlotPosition{1, 3}},    // equal areas: earlier row, and the 1-bit before the 8-bit
-        {{0, 0}, {57, 5}, SlotPosition{2, 0}},    // only the later group
+        {{0, 0}, {32, 0}, std::nullopt},        // just right of the 32x32
+        {{0, 0}, {45, 5}, SlotPosition{1, 3}},  // equal areas: earlier row, and the 1-bit before the 8-bit
+        {{0, 0}, {57, 5}, SlotPosition{2, 0}},  // only the later group
         {{0, 0}, {-1, 0}, std::nullopt},
-        {{100, 0}, {8, 8}, std::nullopt},         // everything moved by the preset origin
+        {{100, 0}, {8, 8}, std::nullopt},  // everything moved by the preset origin
         {{100, 0}, {108, 8}, SlotPosition{1, 0}},
     };
     for (const Case& c : cases) {
@@ -96,13 +93,13 @@ TEST_F(WalkingTest, WalksUsableSlotsInReadingOrderWithoutWrapping) {
         std::optional<SlotPosition> previous;
     };
     const Case cases[] = {
-        {{0, 0}, SlotPosition{0, 1}, std::nullopt},             // the first usable slot
-        {{0, 1}, SlotPosition{1, 3}, SlotPosition{0, 0}},       // over the clone and the empty 1-bit
-        {{1, 3}, SlotPosition{2, 0}, SlotPosition{0, 1}},       // back over the clone
-        {{2, 0}, std::nullopt, SlotPosition{1, 3}},             // the last usable slot
-        {{-1, 0}, SlotPosition{0, 0}, std::nullopt},            // no selection: forward from the first row
+        {{0, 0}, SlotPosition{0, 1}, std::nullopt},        // the first usable slot
+        {{0, 1}, SlotPosition{1, 3}, SlotPosition{0, 0}},  // over the clone and the empty 1-bit
+        {{1, 3}, SlotPosition{2, 0}, SlotPosition{0, 1}},  // back over the clone
+        {{2, 0}, std::nullopt, SlotPosition{1, 3}},        // the last usable slot
+        {{-1, 0}, SlotPosition{0, 0}, std::nullopt},       // no selection: forward from the first row
         {{-1, 3}, SlotPosition{0, 0}, std::nullopt},
-        {{3, 0}, std::nullopt, SlotPosition{2, 0}},             // below the table: nothing there is read
+        {{3, 0}, std::nullopt, SlotPosition{2, 0}},  // below the table: nothing there is read
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << "from " << c.from.row << "," << c.from.resourceColumn);
@@ -171,19 +168,15 @@ TEST(SteppedOrigin, StepsAndWrapsOnTheLayer) {
         float expected;
     };
     const Case cases[] = {
-        {0, +1, 64, 48, 256, 64},
-        {128, +1, 64, 48, 256, 192},
-        {192, +1, 64, 48, 256, 0},     // past the bottom: back to the top
-        {0, -1, 64, 48, 256, 192},     // above the top: the last whole step that fits
-        {128, -1, 64, 48, 256, 64},
-        {0, +1, 64, 256, 256, 0},      // a layout as tall as the layer never moves
-        {0, +1, 64, 300, 256, 0},      // taller than the layer
-        {0, -1, 64, 300, 256, 0},
-        {0, -1, 64, 320, 256, -64},    // unless a negative whole step makes it fit
-        {30, +1, 0, 48, 256, 30},      // a step of 0 leaves the origin where it is
-        {30, -1, 0, 48, 256, 30},
-        {-5, -1, 0, 48, 256, -5},
-        {30, -1, 0.5f, 48, 256, 30},   // a step that truncates to 0 as well
+        {0, +1, 64, 48, 256, 64},    {128, +1, 64, 48, 256, 192},
+        {192, +1, 64, 48, 256, 0},                                // past the bottom: back to the top
+        {0, -1, 64, 48, 256, 192},                                // above the top: the last whole step that fits
+        {128, -1, 64, 48, 256, 64},  {0, +1, 64, 256, 256, 0},    // a layout as tall as the layer never moves
+        {0, +1, 64, 300, 256, 0},                                 // taller than the layer
+        {0, -1, 64, 300, 256, 0},    {0, -1, 64, 320, 256, -64},  // unless a negative whole step makes it fit
+        {30, +1, 0, 48, 256, 30},                                 // a step of 0 leaves the origin where it is
+        {30, -1, 0, 48, 256, 30},    {-5, -1, 0, 48, 256, -5},
+        {30, -1, 0.5f, 48, 256, 30},  // a step that truncates to 0 as well
     };
     for (const Case& c : cases) {
         EXPECT_EQ(steppedOrigin(c.position, c.delta, c.step, c.layoutEnd, c.layer), c.expected)
@@ -222,9 +215,9 @@ TEST_F(EditingTest, CaptureModeChangesResetTheOriginOnlyWhenLeavingSteppingMode)
         Point originAfter;
     };
     const Case cases[] = {
-        {true, 1, false, {64, 32}},   // marquee to stepping keeps the origin
-        {false, 0, true, {0, 0}},     // stepping to marquee resets it
-        {false, 2, false, {0, 0}},    // stepping applied again resets it
+        {true, 1, false, {64, 32}},  // marquee to stepping keeps the origin
+        {false, 0, true, {0, 0}},    // stepping to marquee resets it
+        {false, 2, false, {0, 0}},   // stepping applied again resets it
         {true, 0, true, {64, 32}},
     };
     for (const Case& c : cases) {
@@ -246,12 +239,8 @@ TEST(RatioText, ComparesTheSelectedGroupWithTheSmallest) {
         const char* expected;
     };
     const Case cases[] = {
-        {32, 32, 16, 16, "2x of 16x16"},
-        {24, 24, 16, 16, "1.5x of 16x16"},
-        {48, 48, 32, 32, "1.5x of 32x32"},
-        {32, 16, 16, 16, "2.0x / 1.0x"},
-        {32, 24, 16, 16, "2.0x / 1.5x"},
-        {16, 16, 16, 16, "1x of 16x16"},
+        {32, 32, 16, 16, "2x of 16x16"}, {24, 24, 16, 16, "1.5x of 16x16"}, {48, 48, 32, 32, "1.5x of 32x32"},
+        {32, 16, 16, 16, "2.0x / 1.0x"}, {32, 24, 16, 16, "2.0x / 1.5x"},   {16, 16, 16, 16, "1x of 16x16"},
     };
     for (const Case& c : cases) {
         BQResourceContentArray groups{BQResourceContent::create(), BQResourceContent::create()};

@@ -20,23 +20,20 @@ constexpr Colour kWhite{255, 255, 255, 255};  // in the 4-bit table as it is
 constexpr Colour kFrame{204, 204, 204, 255};
 constexpr Colour kFill{179, 179, 179, 255};
 
-Colour pixel(const documents::RGBAImage& image, std::int32_t x, std::int32_t y)
-{
+Colour pixel(const documents::RGBAImage& image, std::int32_t x, std::int32_t y) {
     const std::uint8_t* p = image.pixelAt(x, y);
     return {p[0], p[1], p[2], p[3]};
 }
 
 // Every pixel of the image: `inside` where the predicate holds, else clear.
-void expectOnly(const documents::RGBAImage& image, const std::function<bool(int, int)>& where, Colour inside)
-{
+void expectOnly(const documents::RGBAImage& image, const std::function<bool(int, int)>& where, Colour inside) {
     for (int y = 0; y < image.pixelsHigh(); ++y)
         for (int x = 0; x < image.pixelsWide(); ++x)
             ASSERT_EQ(pixel(image, x, y), where(x, y) ? inside : kClear) << "at " << x << ", " << y;
 }
 
 documents::RGBAImageRef compose(std::int32_t code, const BQResourceContentArray& document,
-                                OutputSelection selection = {}, OutputTemplate outline = {})
-{
+                                OutputSelection selection = {}, OutputTemplate outline = {}) {
     auto image = composeOutputImage(code, document, 100, 100, selection, outline);
     EXPECT_TRUE(image);
     if (image) {
@@ -46,15 +43,13 @@ documents::RGBAImageRef compose(std::int32_t code, const BQResourceContentArray&
     return image;
 }
 
-TEST(OutputImage, EveryGroupPlacesEachSlotAtItsOffsetsAndLeavesTheRestClear)
-{
+TEST(OutputImage, EveryGroupPlacesEachSlotAtItsOffsetsAndLeavesTheRestClear) {
     const BQResourceContentArray document{makeGroup(32, 32, 0, {SlotSpec{3, {200, 100, 50, 255}, 10, 20}})};
     const auto image = compose(kFilterTypeAll, document);
     expectOnly(*image, [](int x, int y) { return x >= 10 && x <= 41 && y >= 20 && y <= 51; }, {200, 100, 50, 255});
 }
 
-TEST(OutputImage, LaterGroupsLieOverEarlierOnesAndTheDeepestSlotOverItsGroup)
-{
+TEST(OutputImage, LaterGroupsLieOverEarlierOnesAndTheDeepestSlotOverItsGroup) {
     const BQResourceContentArray document{
         makeGroup(16, 16, 0, {SlotSpec{3, kRed, 0, 0}, SlotSpec{2, kBlue, 8, 0}}),
         makeGroup(16, 16, 0, {SlotSpec{3, kBlue, 0, 8}}),
@@ -67,8 +62,7 @@ TEST(OutputImage, LaterGroupsLieOverEarlierOnesAndTheDeepestSlotOverItsGroup)
     EXPECT_EQ(pixel(*image, 2, 30), kClear);
 }
 
-TEST(OutputImage, HalfTransparentPixelsBlendOverWhatLiesUnder)
-{
+TEST(OutputImage, HalfTransparentPixelsBlendOverWhatLiesUnder) {
     // Premultiplied blue at half alpha over opaque red: red keeps 127 of 255.
     const BQResourceContentArray document{
         makeGroup(4, 4, 0, {SlotSpec{3, kRed}}),
@@ -78,8 +72,7 @@ TEST(OutputImage, HalfTransparentPixelsBlendOverWhatLiesUnder)
     EXPECT_EQ(pixel(*image, 1, 1), (Colour{127, 0, 128, 255}));
 }
 
-TEST(OutputImage, AClonedSlotIsNotDrawnSoItsDeeperSlotShowsOnce)
-{
+TEST(OutputImage, AClonedSlotIsNotDrawnSoItsDeeperSlotShowsOnce) {
     // Half alpha drawn twice would come out at 192.
     const BQResourceContentArray document{
         makeGroup(8, 8, 0, {SlotSpec{3, {0, 0, 128, 128}, 4, 4}, SlotSpec{2, {}, 0, 0, true, true}})};
@@ -88,8 +81,7 @@ TEST(OutputImage, AClonedSlotIsNotDrawnSoItsDeeperSlotShowsOnce)
     expectOnly(*image, [](int x, int y) { return x >= 4 && x < 12 && y >= 4 && y < 12; }, {0, 0, 64, 128});
 }
 
-TEST(OutputImage, SelectedGroupAndResourceDrawOnlyTheSelection)
-{
+TEST(OutputImage, SelectedGroupAndResourceDrawOnlyTheSelection) {
     const BQResourceContentArray document{
         makeGroup(8, 8, 0, {SlotSpec{3, kRed, 0, 0}, SlotSpec{1, kWhite, 50, 50}}),
         makeGroup(8, 8, 0, {SlotSpec{3, kBlue, 20, 20}}),
@@ -112,8 +104,7 @@ TEST(OutputImage, SelectedGroupAndResourceDrawOnlyTheSelection)
     }
 }
 
-TEST(OutputImage, TemplateFramesTheStepCellAndFillsEveryDrawnSlot)
-{
+TEST(OutputImage, TemplateFramesTheStepCellAndFillsEveryDrawnSlot) {
     // The 4-bit slot is on but not built: the template fills it all the same.
     const BQResourceContentArray document{
         makeGroup(16, 8, 0, {SlotSpec{3, kRed, 40, 50}, SlotSpec{1, kBlue, 70, 10, false}})};
@@ -127,24 +118,22 @@ TEST(OutputImage, TemplateFramesTheStepCellAndFillsEveryDrawnSlot)
     }
 }
 
-TEST(OutputImage, TemplateFillsReplaceTheFrameTheyCover)
-{
+TEST(OutputImage, TemplateFillsReplaceTheFrameTheyCover) {
     const BQResourceContentArray document{makeGroup(4, 4, 0, {SlotSpec{3, kRed, 0, 0}})};
     const auto image = compose(kFilterTypeTemplate, document, {}, {platform::makeRect(0, 0, 4, 4), {10, 10}});
     EXPECT_EQ(pixel(*image, 0, 0), kFill);
     EXPECT_EQ(pixel(*image, 9, 0), kFrame);
 }
 
-TEST(OutputImage, AnEmptyDocumentGivesAClearImageOrOnlyTheStepCellAtTheOrigin)
-{
+TEST(OutputImage, AnEmptyDocumentGivesAClearImageOrOnlyTheStepCellAtTheOrigin) {
     const BQResourceContentArray empty;
     expectOnly(*compose(kFilterTypeAll, empty), [](int, int) { return false; }, {});
-    expectOnly(*compose(kFilterTypeTemplate, empty),
-               [](int x, int y) { return x < 10 && y < 10 && (x == 0 || x == 9 || y == 0 || y == 9); }, kFrame);
+    expectOnly(
+        *compose(kFilterTypeTemplate, empty),
+        [](int x, int y) { return x < 10 && y < 10 && (x == 0 || x == 9 || y == 0 || y == 9); }, kFrame);
 }
 
-TEST(OutputImage, NoImageForCodeZeroOrCodesAboveFour)
-{
+TEST(OutputImage, NoImageForCodeZeroOrCodesAboveFour) {
     const BQResourceContentArray document{makeGroup(4, 4, 0, {SlotSpec{3}})};
     for (const std::int32_t code : {0, 5, -1})
         EXPECT_FALSE(composeOutputImage(code, document, 100, 100, {}, {})) << code;

@@ -111,10 +111,10 @@ TEST(UserPresetFolder, FollowsXdgDataHomeElseTheHomeFolder) {
         const char* dataHome;
         const char* expected;
     };
-    for (const Case& c : {Case{"/data/x", "/data/x/Glyphwright"},
-                          Case{nullptr, "/home/someone/.local/share/Glyphwright"},
-                          Case{"", "/home/someone/.local/share/Glyphwright"},
-                          Case{"relative/data", "/home/someone/.local/share/Glyphwright"}}) {
+    for (const Case& c :
+         {Case{"/data/x", "/data/x/Glyphwright"}, Case{nullptr, "/home/someone/.local/share/Glyphwright"},
+          Case{"", "/home/someone/.local/share/Glyphwright"},
+          Case{"relative/data", "/home/someone/.local/share/Glyphwright"}}) {
         SCOPED_TRACE(c.dataHome ? c.dataHome : "(unset)");
         const ScopedEnvironment data("XDG_DATA_HOME", c.dataHome);
         EXPECT_EQ(userPresetFolder().string(), c.expected);

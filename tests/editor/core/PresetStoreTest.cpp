@@ -39,8 +39,8 @@ TEST_F(PresetStoreTest, PresetRectIsTheUnionOfValidSlots) {
     };
     std::vector<Case> cases;
     cases.push_back({"empty document", {}, platform::makeRect(0, 0, 0, 0)});
-    cases.push_back({"one 32 by 32 slot", {makeGroup(32, 32, 0, {{kIMDepth32Bit, 10, 20}})},
-                     platform::makeRect(10, 20, 32, 32)});
+    cases.push_back(
+        {"one 32 by 32 slot", {makeGroup(32, 32, 0, {{kIMDepth32Bit, 10, 20}})}, platform::makeRect(10, 20, 32, 32)});
     cases.push_back({"128 at the origin and 16 at (140, 0)",
                      {makeGroup(128, 128, 0, {{kIMDepth32Bit, 0, 0}}), makeGroup(16, 16, 0, {{kIMDepth1Bit, 140, 0}})},
                      platform::makeRect(0, 0, 156, 128)});
@@ -180,8 +180,10 @@ protected:
     void SetUp() override {
         state.resourceContentArray = {
             makeGroup(32, 32, 0,
-                      {{kIMDepth32Bit, 0, 0, false, 0x11}, {kIMDepth8Bit, 0, 0, false, 0x12},
-                       {kIMDepth4Bit, 0, 0, false, 0x13}, {kIMDepth1Bit, 0, 0, true}}),
+                      {{kIMDepth32Bit, 0, 0, false, 0x11},
+                       {kIMDepth8Bit, 0, 0, false, 0x12},
+                       {kIMDepth4Bit, 0, 0, false, 0x13},
+                       {kIMDepth1Bit, 0, 0, true}}),
             makeGroup(32, 32, 0, {{kIMDepth32Bit, 0, 0, false, 0x22}}),
             makeGroup(16, 16, 0, {{kIMDepth32Bit, 0, 0, false, 0x33}}),
             makeGroup(32, 32, 1, {{kIMDepth32Bit, 0, 0, false, 0x44}}),
@@ -271,8 +273,7 @@ TEST_F(PresetLoadTest, StepComesFromTheFileOrStaysWhenTheFileGivesNone) {
     for (const Case& c : {Case{"version 2", presetText("", "g: step:24x8\n"), {24, 8}, true},
                           Case{"version 1", "Glyphwright preset file version: 1\n", {100, 100}, true},
                           Case{"version 3", "Glyphwright preset file version: 3\ng: step:24x8\n", current, true},
-                          Case{"not a preset", "hello\n", current, true},
-                          Case{"no file", "", current, false}}) {
+                          Case{"not a preset", "hello\n", current, true}, Case{"no file", "", current, false}}) {
         SCOPED_TRACE(c.name);
         const fs::path path = c.text.empty() ? bundleResources / "None.gwp" : bundlePreset("Step.gwp", c.text);
         state._stepSize = current;

@@ -34,8 +34,8 @@ TEST_F(ResourceCommandsTest, BuildAllCapturesEachWindowAndClearsFirst) {
     EXPECT_EQ(firstPixel(*group, kIMDepth32Bit), (std::vector<std::uint8_t>{4, 7, 7, 255}));
     EXPECT_TRUE(group->depth32bit()->resourceImage());
     EXPECT_TRUE(group->depth8bit()->previewImage());
-    EXPECT_EQ(hooks.calls, (std::vector<std::string>{"startProgress", "refreshResourceViews",
-                                                     "redisplayResourceTable", "stopProgress"}));
+    EXPECT_EQ(hooks.calls, (std::vector<std::string>{"startProgress", "refreshResourceViews", "redisplayResourceTable",
+                                                     "stopProgress"}));
 
     // A window moved off the layer leaves the slot empty, not stale.
     group->depth32bit()->setResourceOffsetX(100);
@@ -192,8 +192,7 @@ protected:
                                                          [this](const platform::KeyValueChange& change) {
                                                              if (change.isPrior)
                                                                  resourceContentWillChange(context(), change.keyPath);
-                                                             else
-                                                                 resourceContentDidChange(context(), change.keyPath);
+                                                             else resourceContentDidChange(context(), change.keyPath);
                                                          }));
     }
     std::vector<platform::ObservationId> observations;

@@ -23,16 +23,14 @@ using test::SlotSpec;
 platform::Settings& settings() { return platform::Settings::shared(); }
 
 // The names in a folder, sorted.
-std::set<std::string> listing(const fs::path& folder)
-{
+std::set<std::string> listing(const fs::path& folder) {
     std::set<std::string> names;
     for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename().string());
     return names;
 }
 
 // The console lines of the save command itself (the writers log their own).
-std::vector<std::string> saveLines(const std::vector<std::string>& lines)
-{
+std::vector<std::string> saveLines(const std::vector<std::string>& lines) {
     std::vector<std::string> ours;
     for (const auto& line : lines)
         if (line.rfind("MainController: ", 0) == 0) ours.push_back(line);
@@ -41,8 +39,7 @@ std::vector<std::string> saveLines(const std::vector<std::string>& lines)
 
 class SaveCommandsTest : public ::testing::Test {
 protected:
-    void tick(std::initializer_list<const char*> keys)
-    {
+    void tick(std::initializer_list<const char*> keys) {
         setAllSaveFormats(settings(), false);
         for (const char* key : keys) environment.set(key, true);
     }
@@ -51,8 +48,7 @@ protected:
     testing::TemporaryFolder folder{"gw-save"};
 };
 
-TEST_F(SaveCommandsTest, NoBuiltImageAndDuplicatesAreRefusedBeforeThePanel)
-{
+TEST_F(SaveCommandsTest, NoBuiltImageAndDuplicatesAreRefusedBeforeThePanel) {
     EXPECT_FALSE(prepareSave({}, nullptr, settings()));
     EXPECT_FALSE(prepareSave({makeGroup(32, 32, 0, {SlotSpec{3, {}, 0, 0, false}})}, nullptr, settings()));
     EXPECT_FALSE(prepareSave({builtGroup(32, 32, {3}), builtGroup(16, 16, {2}), builtGroup(32, 32, {2, 3})}, nullptr,
@@ -61,8 +57,7 @@ TEST_F(SaveCommandsTest, NoBuiltImageAndDuplicatesAreRefusedBeforeThePanel)
                                                               "SaveContainsDuplicates[32,32,Normal,32-bit]"}));
 }
 
-TEST_F(SaveCommandsTest, DuplicatesNeedTheSameSizeStateAndBuiltDepth)
-{
+TEST_F(SaveCommandsTest, DuplicatesNeedTheSameSizeStateAndBuiltDepth) {
     EXPECT_FALSE(duplicatedResourceContent({builtGroup(32, 32, {3}), builtGroup(32, 32, {3}, 1)}));
     EXPECT_FALSE(duplicatedResourceContent({builtGroup(32, 32, {3}), builtGroup(32, 32, {2})}));
     EXPECT_FALSE(duplicatedResourceContent({builtGroup(32, 32, {3}), builtGroup(32, 16, {3})}));
@@ -74,8 +69,7 @@ TEST_F(SaveCommandsTest, DuplicatesNeedTheSameSizeStateAndBuiltDepth)
     EXPECT_EQ(found->depthName, "1-bit") << "the 1-bit depth is looked at first";
 }
 
-TEST_F(SaveCommandsTest, TheProposalUsesTheLayerNameOrTheLastBaseName)
-{
+TEST_F(SaveCommandsTest, TheProposalUsesTheLayerNameOrTheLastBaseName) {
     tick({"SaveFormatIcns"});
     environment.set("SaveBaseName", "Last");
     environment.set("FilesUseLayerName", true);
@@ -98,8 +92,7 @@ TEST_F(SaveCommandsTest, TheProposalUsesTheLayerNameOrTheLastBaseName)
     EXPECT_EQ(proposal->folder, "");
 }
 
-TEST_F(SaveCommandsTest, OneFileCountedIsWrittenBesideTheTypedNameWithTheGroupTemplate)
-{
+TEST_F(SaveCommandsTest, OneFileCountedIsWrittenBesideTheTypedNameWithTheGroupTemplate) {
     tick({"SaveFormatPng"});
     environment.set("SaveFileCount", 4);
     BQResourceContentArray document{builtGroup(32, 32, {3})};
@@ -110,8 +103,7 @@ TEST_F(SaveCommandsTest, OneFileCountedIsWrittenBesideTheTypedNameWithTheGroupTe
     EXPECT_TRUE(environment.alerts().empty());
 }
 
-TEST_F(SaveCommandsTest, SeveralFormatsGoIntoAnExistingFolderReplacingItsFiles)
-{
+TEST_F(SaveCommandsTest, SeveralFormatsGoIntoAnExistingFolderReplacingItsFiles) {
     tick({"SaveFormatIcns", "SaveFormatIco", "SaveFormatBmp", "SaveFormatGif", "SaveFormatPng", "SaveFormatTiff"});
     environment.set("SaveFormatTiffType", 2);
     fs::create_directory(folder / "Out Icons");
@@ -127,8 +119,7 @@ TEST_F(SaveCommandsTest, SeveralFormatsGoIntoAnExistingFolderReplacingItsFiles)
     EXPECT_TRUE(environment.alerts().empty()) << environment.alerts().front();
 }
 
-TEST_F(SaveCommandsTest, SeveralFilesCreateTheFolderOrStopAtAFileOfThatName)
-{
+TEST_F(SaveCommandsTest, SeveralFilesCreateTheFolderOrStopAtAFileOfThatName) {
     tick({"SaveFormatIcns", "SaveFormatIco"});
     environment.set("SaveFileCount", 2);
     BQResourceContentArray document{builtGroup(32, 32, {3})};
@@ -146,8 +137,7 @@ TEST_F(SaveCommandsTest, SeveralFilesCreateTheFolderOrStopAtAFileOfThatName)
     EXPECT_EQ(environment.alerts().back(), "OutputFolderMissing[" + unreachable.string() + "]");
 }
 
-TEST_F(SaveCommandsTest, AFailedIcnsFileSkipsItsPerGroupFilesAndTheWindowsFormatsAreStillWritten)
-{
+TEST_F(SaveCommandsTest, AFailedIcnsFileSkipsItsPerGroupFilesAndTheWindowsFormatsAreStillWritten) {
     tick({"SaveFormatIcns", "SaveFormatIco", "SaveFormatBmp"});
     environment.set("SaveFormatIcnsType", 2);
     environment.set("SaveFileCount", 0);
@@ -165,8 +155,7 @@ TEST_F(SaveCommandsTest, AFailedIcnsFileSkipsItsPerGroupFilesAndTheWindowsFormat
     EXPECT_EQ(settings().intValue("SaveFileCount"), 4) << "the announced count, failures included";
 }
 
-TEST_F(SaveCommandsTest, AFailedColourPassFailsTheFormatsThatNeedItAndWritesTheOthers)
-{
+TEST_F(SaveCommandsTest, AFailedColourPassFailsTheFormatsThatNeedItAndWritesTheOthers) {
     tick({"SaveFormatMac", "SaveFormatIcns", "SaveFormatIco", "SaveFormatBmp", "SaveFormatGif", "SaveFormatPng",
           "SaveFormatTiff"});
     BQResourceContentArray document{builtGroup(32, 32, {3, 2, 0})};
@@ -203,8 +192,7 @@ TEST_F(SaveCommandsTest, AFailedColourPassFailsTheFormatsThatNeedItAndWritesTheO
     EXPECT_TRUE(saveLines(environment.logLines()).empty());
 }
 
-TEST_F(SaveCommandsTest, ColourPassesRunOnlyForTheFormatsThatUseTables)
-{
+TEST_F(SaveCommandsTest, ColourPassesRunOnlyForTheFormatsThatUseTables) {
     tick({"SaveFormatPng", "SaveFormatTiff"});
     BQResourceContentArray document{builtGroup(32, 32, {3})};
     SaveFunctions functions = SaveFunctions::standard();
@@ -217,8 +205,7 @@ TEST_F(SaveCommandsTest, ColourPassesRunOnlyForTheFormatsThatUseTables)
     EXPECT_EQ(passes, 0);
 }
 
-TEST_F(SaveCommandsTest, ACancelledOrEmptySaveWritesNothing)
-{
+TEST_F(SaveCommandsTest, ACancelledOrEmptySaveWritesNothing) {
     tick({"SaveFormatIcns"});
     environment.set("SaveBaseName", "Before");
     BQResourceContentArray document{builtGroup(32, 32, {3})};
@@ -230,8 +217,7 @@ TEST_F(SaveCommandsTest, ACancelledOrEmptySaveWritesNothing)
     EXPECT_TRUE(listing(folder.path()).empty());
 }
 
-TEST_F(SaveCommandsTest, APercentInTheNameStandsForItself)
-{
+TEST_F(SaveCommandsTest, APercentInTheNameStandsForItself) {
     tick({"SaveFormatPng", "SaveFormatIcns"});
     environment.set("SaveFormatIcnsType", 1);
     BQResourceContentArray document{builtGroup(32, 32, {3})};
@@ -245,16 +231,14 @@ public:
     void startProgress() override { calls.push_back("start"); }
     void stopProgress() override { calls.push_back("stop"); }
     void resourceContentStructureChanged() override { calls.push_back("changed"); }
-    void setResourceContent(BQResourceContent& group) override
-    {
+    void setResourceContent(BQResourceContent& group) override {
         calls.push_back("render " + std::to_string(group.resourceWidth()));
     }
     void refreshAfterOpen() override { calls.push_back("refresh"); }
     std::vector<std::string> calls;
 };
 
-TEST_F(SaveCommandsTest, OpeningDispatchesByKindAndMergesIntoTheDocument)
-{
+TEST_F(SaveCommandsTest, OpeningDispatchesByKindAndMergesIntoTheDocument) {
     environment.set("FilesUnknownType", 1);  // add what the document lacks without asking
     const BQResourceContentArray source{builtGroup(32, 32, {3}), builtGroup(16, 16, {3})};
     const fs::path ico = folder / "X.ICO";
@@ -287,8 +271,7 @@ TEST_F(SaveCommandsTest, OpeningDispatchesByKindAndMergesIntoTheDocument)
     EXPECT_TRUE(environment.alerts().empty()) << environment.alerts().front();
 }
 
-TEST_F(SaveCommandsTest, AFailedOrImpossibleOpenStillRefreshes)
-{
+TEST_F(SaveCommandsTest, AFailedOrImpossibleOpenStillRefreshes) {
     const fs::path bad = folder.write("bad.ico", std::string("not an icon"));
     BQResourceContentArray document{builtGroup(32, 32, {3})};
     RecordingOpenHooks hooks;
@@ -308,19 +291,18 @@ TEST_F(SaveCommandsTest, AFailedOrImpossibleOpenStillRefreshes)
     EXPECT_EQ(environment.alerts().size(), 1u);
 }
 
-TEST_F(SaveCommandsTest, AllAndNoneSetEveryFormat)
-{
+TEST_F(SaveCommandsTest, AllAndNoneSetEveryFormat) {
     setAllSaveFormats(settings(), true);
     for (const char* key : {"SaveFormatMac", "SaveFormatIcns", "SaveFormatIco", "SaveFormatBmp", "SaveFormatGif",
                             "SaveFormatPng", "SaveFormatTiff"})
         EXPECT_TRUE(settings().boolValue(key)) << key;
     setAllSaveFormats(settings(), false);
     const SaveFormats formats = SaveFormats::read(settings());
-    EXPECT_FALSE(formats.mac || formats.icns || formats.ico || formats.bmp || formats.gif || formats.png || formats.tiff);
+    EXPECT_FALSE(formats.mac || formats.icns || formats.ico || formats.bmp || formats.gif || formats.png ||
+                 formats.tiff);
 }
 
-TEST(HomePaths, TildeExpandsAndAbbreviatesOnlyAsAWholeFolderName)
-{
+TEST(HomePaths, TildeExpandsAndAbbreviatesOnlyAsAWholeFolderName) {
     const std::string home = std::getenv("HOME");
     EXPECT_EQ(expandTildeInPath("~"), home);
     EXPECT_EQ(expandTildeInPath("~/Icons"), home + "/Icons");

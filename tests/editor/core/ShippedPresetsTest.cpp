@@ -32,8 +32,11 @@ struct Shipped {
 
 const std::set<std::int32_t> k32{kIMDepth32Bit};
 const std::vector<Shipped> kShipped{
-    {"All Sizes", "1",
-     {{512, k32}, {256, k32}, {128, k32}, {48, {0, 1, 2, 3}}, {32, {0, 1, 2, 3}}, {16, {0, 1, 2, 3}}}, 1104, 544},
+    {"All Sizes",
+     "1",
+     {{512, k32}, {256, k32}, {128, k32}, {48, {0, 1, 2, 3}}, {32, {0, 1, 2, 3}}, {16, {0, 1, 2, 3}}},
+     1104,
+     544},
     {"Mac/icns", "2", {{512, k32}, {256, k32}, {128, k32}, {32, {0, 2, 3}}, {16, {0, 2, 3}}}, 1040, 544},
     {"Web/Favicon", "3", {{32, {2, 3}}, {16, {2, 3}}}, 96, 64},
     {"Windows/ICO", "4", {{256, k32}, {48, {1, 2, 3}}, {32, {1, 2, 3}}, {24, {1, 2, 3}}, {16, {1, 2, 3}}}, 472, 288},
@@ -135,8 +138,8 @@ TEST_F(ShippedPresetsTest, FirstPresetSitsOnTheSampleArtworkAndCapturesEverySlot
         for (std::int32_t depth = kIMDepth32Bit; depth >= kIMDepth1Bit; --depth) {
             const auto slot = group->contentForDepth(depth);
             if (!slot->resourceIsValid()) continue;
-            slot->loadResourceFromRGBA(state._layerImage, state._layerWidth, state._layerHeight,
-                                       state._resourceOrigin, state._layerRowBytes);
+            slot->loadResourceFromRGBA(state._layerImage, state._layerWidth, state._layerHeight, state._resourceOrigin,
+                                       state._layerRowBytes);
             slot->setRenderMode(0, 0);
             slot->buildImagesWithThreshold(0.5f, 0);
             EXPECT_NE(slot->resourceImage(), nullptr) << "depth " << depth;

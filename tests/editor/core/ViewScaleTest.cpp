@@ -20,16 +20,16 @@ TEST(FitScale, IsAPowerOfTwoThatFitsWithinTheLimits) {
         float expected;
     };
     const Case cases[] = {
-        {{400, 400}, {400, 400}, 0.5f},        // shrinking stays below the exact ratio
+        {{400, 400}, {400, 400}, 0.5f},  // shrinking stays below the exact ratio
         {{400, 400}, {200, 200}, 0.25f},
-        {{200, 200}, {400, 400}, 2.0f},        // enlarging may fill it exactly
+        {{200, 200}, {400, 400}, 2.0f},  // enlarging may fill it exactly
         {{16, 16}, {500, 400}, 16.0f},
         {{1024, 768}, {500, 400}, 0.25f},
-        {{1, 1}, {1000, 1000}, 32.0f},         // clamped
-        {{8192, 8192}, {100, 100}, 1.0f / 32}, // clamped
-        {{100, 50}, {400, 100}, 2.0f},         // the smaller axis decides
-        {{0, 0}, {400, 400}, 1.0f},            // an empty image: both axes give 0
-        {{400, 400}, {0, 0}, 0.5f},            // no room: both give -1
+        {{1, 1}, {1000, 1000}, 32.0f},          // clamped
+        {{8192, 8192}, {100, 100}, 1.0f / 32},  // clamped
+        {{100, 50}, {400, 100}, 2.0f},          // the smaller axis decides
+        {{0, 0}, {400, 400}, 1.0f},             // an empty image: both axes give 0
+        {{400, 400}, {0, 0}, 0.5f},             // no room: both give -1
         {{0, 0}, {0, 0}, 0.5f},
     };
     for (const Case& c : cases) {
@@ -50,7 +50,8 @@ TEST(Zoom, DoublesAndHalvesUpToTheLimits) {
 TEST(StoredScale, ZeroNegativeOrUndefinedIsAppliedAsOne) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double infinity = std::numeric_limits<double>::infinity();
-    for (double stored : {0.0, -0.0, -2.0, nan, infinity, -infinity}) EXPECT_EQ(usableStoredScale(stored), 1.0f) << stored;
+    for (double stored : {0.0, -0.0, -2.0, nan, infinity, -infinity})
+        EXPECT_EQ(usableStoredScale(stored), 1.0f) << stored;
     EXPECT_EQ(usableStoredScale(0.25), 0.25f);
     EXPECT_EQ(usableStoredScale(4.0), 4.0f);
 }

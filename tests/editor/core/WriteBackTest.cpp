@@ -48,10 +48,10 @@ TEST(WriteBack, WritesEachPixelWhereTheRecordSaysAndKeepsTheRest) {
     std::vector<std::uint8_t> out(3 * 16, 0xEE);
     unloadImage(PixelBufferLayout{3, 3, 16, 5}, *image, out.data());
 
-    const std::vector<std::uint8_t> expected{
-        127, 63, 0, 128, 0xEE, 0, 0, 0, 0, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE,
-        254, 254, 254, 7, 0xEE, 51, 102, 255, 25, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE,
-        0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE};
+    const std::vector<std::uint8_t> expected{127,  63,   0,    128,  0xEE, 0,    0,    0,    0,    0xEE, 0xEE, 0xEE,
+                                             0xEE, 0xEE, 0xEE, 0xEE, 254,  254,  254,  7,    0xEE, 51,   102,  255,
+                                             25,   0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE,
+                                             0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE};
     EXPECT_EQ(out, expected);
 }
 
@@ -77,16 +77,16 @@ TEST(WriteBack, RefusesLayoutsThatDescribeNoBuffer) {
     };
     const std::array<Case, 7> cases{{
         {{2, 2, 8, 4}, true},
-        {{2, 2, 7, 4}, false},   // a row shorter than its pixels
-        {{2, 2, 8, 3}, false},   // fewer than four bytes a pixel
+        {{2, 2, 7, 4}, false},  // a row shorter than its pixels
+        {{2, 2, 8, 3}, false},  // fewer than four bytes a pixel
         {{0, 2, 8, 4}, false},
         {{2, -1, 8, 4}, false},
-        {{2, 1, 0, 4}, true},    // one row needs no row bytes
-        {{1, 2, 4, 8}, true},    // the last pixel needs only its four bytes
+        {{2, 1, 0, 4}, true},  // one row needs no row bytes
+        {{1, 2, 4, 8}, true},  // the last pixel needs only its four bytes
     }};
     for (const auto& c : cases)
-        EXPECT_EQ(isUsableLayout(c.layout), c.usable)
-            << c.layout.width << "x" << c.layout.height << " row " << c.layout.rowBytes << " col " << c.layout.columnBytes;
+        EXPECT_EQ(isUsableLayout(c.layout), c.usable) << c.layout.width << "x" << c.layout.height << " row "
+                                                      << c.layout.rowBytes << " col " << c.layout.columnBytes;
     std::vector<std::uint8_t> out(8, 0x11);
     unloadImage(PixelBufferLayout{2, 2, 7, 4}, *onePixel(1, 1, 1, 255), out.data());
     EXPECT_EQ(out, std::vector<std::uint8_t>(8, 0x11));

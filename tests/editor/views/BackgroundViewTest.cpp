@@ -14,8 +14,7 @@ struct Area {
     explicit Area(QSize visible) { viewport.resize(visible); }
 };
 
-TEST(BackgroundView, GrowsToTheVisibleAreaAndCentresOnWholePoints)
-{
+TEST(BackgroundView, GrowsToTheVisibleAreaAndCentresOnWholePoints) {
     struct Case {
         QSize visible;
         QSizeF subview;
@@ -38,15 +37,13 @@ TEST(BackgroundView, GrowsToTheVisibleAreaAndCentresOnWholePoints)
     }
 }
 
-TEST(BackgroundView, WithoutSubviewsTakesTheVisibleSize)
-{
+TEST(BackgroundView, WithoutSubviewsTakesTheVisibleSize) {
     Area area(QSize(120, 40));
     area.background->resizeWithOldSuperviewSize();
     EXPECT_EQ(area.background->frame(), QRectF(0, 0, 120, 40));
 }
 
-TEST(BackgroundView, FollowsAResizeOfItsViewport)
-{
+TEST(BackgroundView, FollowsAResizeOfItsViewport) {
     Area area(QSize(50, 50));
     BQScalingView content(area.background);
     content.setFrame(QRectF(0, 0, 20, 20));
@@ -56,8 +53,7 @@ TEST(BackgroundView, FollowsAResizeOfItsViewport)
     EXPECT_EQ(content.frame().topLeft(), QPointF(90, 40));
 }
 
-TEST(BackgroundView, PaintsItsColourReplacingWhatLiesBelow)
-{
+TEST(BackgroundView, PaintsItsColourReplacingWhatLiesBelow) {
     BQBackgroundView view;
     view.setFrameSize(QSizeF(10, 10));
     EXPECT_EQ(view.backgroundColor(), QColor(Qt::white));

@@ -26,12 +26,10 @@ protected:
     std::shared_ptr<BQResourceContentArray> document = std::make_shared<BQResourceContentArray>();
     QImage artwork{64, 48, QImage::Format_ARGB32};
 
-    void SetUp() override
-    {
+    void SetUp() override {
         // Every layer pixel has its own colour.
         for (int y = 0; y < 48; ++y)
-            for (int x = 0; x < 64; ++x)
-                artwork.setPixel(x, y, qRgb(x * 4, y * 5, 200));
+            for (int x = 0; x < 64; ++x) artwork.setPixel(x, y, qRgb(x * 4, y * 5, 200));
         layer->setImage(artwork);
         background->setBackgroundColor(Qt::darkGray);
         scroll.setWidget(background);
@@ -51,8 +49,7 @@ protected:
         marquee->setShowFrame(true);
     }
     // What the window controller does on every zoom.
-    void zoomTo(double z)
-    {
+    void zoomTo(double z) {
         layer->setScale(QSizeF(z, z));
         layer->setFrameSize(QSizeF(64 * z, 48 * z));
         slotsOverlay->setFrame(layer->bounds());
@@ -61,8 +58,7 @@ protected:
     }
 };
 
-TEST_F(CaptureArea, OverlaysLineUpWithTheLayerPixelsAtEveryZoom)
-{
+TEST_F(CaptureArea, OverlaysLineUpWithTheLayerPixelsAtEveryZoom) {
     for (double z : {1.0, 2.0, 8.0}) {
         zoomTo(z);
         const QImage out = test::renderView(*background);
@@ -82,8 +78,7 @@ TEST_F(CaptureArea, OverlaysLineUpWithTheLayerPixelsAtEveryZoom)
     }
 }
 
-TEST_F(CaptureArea, ContentIsCentredInTheVisibleArea)
-{
+TEST_F(CaptureArea, ContentIsCentredInTheVisibleArea) {
     scroll.show();
     zoomTo(2.0);
     const QSize visible = scroll.viewport()->size();
@@ -92,8 +87,7 @@ TEST_F(CaptureArea, ContentIsCentredInTheVisibleArea)
               QPointF(std::floor((visible.width() - 128) / 2.0), std::floor((visible.height() - 96) / 2.0)));
 }
 
-TEST_F(CaptureArea, AMarqueeOutOfSightIsScrolledIntoView)
-{
+TEST_F(CaptureArea, AMarqueeOutOfSightIsScrolledIntoView) {
     scroll.show();
     zoomTo(8.0);  // 512 by 384 on screen, larger than the visible area
     const QRectF wanted(50, 36, 10, 10);
@@ -109,8 +103,7 @@ TEST_F(CaptureArea, AMarqueeOutOfSightIsScrolledIntoView)
     EXPECT_FALSE(loose.scrollRectToVisible(wanted));
 }
 
-TEST_F(CaptureArea, PropertiesAreReachableByTheirBindingNames)
-{
+TEST_F(CaptureArea, PropertiesAreReachableByTheirBindingNames) {
     test::expectPropertiesByName({
         {background, "backgroundColor", QColor(Qt::green)},
         {marquee, "overlayColor", QColor(Qt::blue)},
@@ -123,13 +116,12 @@ TEST_F(CaptureArea, PropertiesAreReachableByTheirBindingNames)
     EXPECT_EQ(marquee->overlayColor(), QColor(Qt::blue));
 }
 
-TEST_F(CaptureArea, PressesReachTheMarqueeThroughTheWholeTree)
-{
+TEST_F(CaptureArea, PressesReachTheMarqueeThroughTheWholeTree) {
     scroll.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&scroll));
     zoomTo(4.0);
-    test::NotificationRecorder recorder{{std::string(BQMarqueeView_MarqueeClickedInside),
-                                         std::string(BQMarqueeView_MarqueeClickedOutside)}};
+    test::NotificationRecorder recorder{
+        {std::string(BQMarqueeView_MarqueeClickedInside), std::string(BQMarqueeView_MarqueeClickedOutside)}};
     // Layer pixel (10, 6) lies in the marquee, under the slot overlay.
     const QPoint inLayer(10 * 4 + 2, 6 * 4 + 2);
     const QPoint inWindow = layer->mapTo(&scroll, inLayer);

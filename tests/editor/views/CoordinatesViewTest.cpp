@@ -22,8 +22,7 @@ protected:
         [this] { return text(coords->coordinatesPoint()) + " " + text(coords->coordinatesRect()); }};
 
     void SetUp() override { zoomTo(1.0); }
-    void zoomTo(double z)
-    {
+    void zoomTo(double z) {
         zoom = z;
         preview.setScale(QSizeF(z, z));
         preview.setFrame(QRectF(0, 0, 32 * z, 32 * z));
@@ -31,15 +30,13 @@ protected:
     }
     QPointF at(double x, double y) const { return QPointF((x + 0.25) * zoom, (y + 0.75) * zoom); }
     // The readout of the controller: absolute width and height plus 1.
-    std::string readout() const
-    {
+    std::string readout() const {
         const QRectF r = coords->coordinatesRect();
         return std::to_string(int(std::fabs(r.width()) + 1)) + "x" + std::to_string(int(std::fabs(r.height()) + 1));
     }
 };
 
-TEST_F(CoordinatesFixture, DragUpLeftMeasuresNegativelyAndNormalisesOnRelease)
-{
+TEST_F(CoordinatesFixture, DragUpLeftMeasuresNegativelyAndNormalisesOnRelease) {
     for (double z : {1.0, 4.0}) {
         zoomTo(z);
         recorder.posted.clear();
@@ -62,15 +59,14 @@ TEST_F(CoordinatesFixture, DragUpLeftMeasuresNegativelyAndNormalisesOnRelease)
     }
 }
 
-TEST_F(CoordinatesFixture, PressStartsMovingOnlyInsideTheRectangleWithItsLastPixel)
-{
+TEST_F(CoordinatesFixture, PressStartsMovingOnlyInsideTheRectangleWithItsLastPixel) {
     struct Case {
         QPointF pixel;
         bool moves;
         QRectF afterPress;
     };
     const Case cases[] = {
-        {{4, 6}, true, {4, 6, 8, 3}},    {{12, 9}, true, {4, 6, 8, 3}},  {{13, 9}, false, {13, 9, 0, 0}},
+        {{4, 6}, true, {4, 6, 8, 3}},      {{12, 9}, true, {4, 6, 8, 3}}, {{13, 9}, false, {13, 9, 0, 0}},
         {{12, 10}, false, {12, 10, 0, 0}}, {{3, 6}, false, {3, 6, 0, 0}},
     };
     for (const Case& c : cases) {
@@ -82,8 +78,7 @@ TEST_F(CoordinatesFixture, PressStartsMovingOnlyInsideTheRectangleWithItsLastPix
     }
 }
 
-TEST_F(CoordinatesFixture, MovingKeepsTheSizeAndTheGrabOffset)
-{
+TEST_F(CoordinatesFixture, MovingKeepsTheSizeAndTheGrabOffset) {
     coords->setCoordinatesRect(QRectF(4, 6, 8, 3));
     test::press(*coords, at(6, 7));
     test::drag(*coords, at(10, 20));
@@ -94,8 +89,7 @@ TEST_F(CoordinatesFixture, MovingKeepsTheSizeAndTheGrabOffset)
     EXPECT_EQ(recorder.posted.back(), "BQCoordinatesView_RectMoved (6,7) (8,19,8,3)");
 }
 
-TEST_F(CoordinatesFixture, AClickClearsTheRectangleAndASecondClickThereMovesIt)
-{
+TEST_F(CoordinatesFixture, AClickClearsTheRectangleAndASecondClickThereMovesIt) {
     coords->setCoordinatesRect(QRectF(4, 6, 8, 3));
     test::press(*coords, at(20, 20));
     test::release(*coords, at(20, 20));
@@ -104,8 +98,7 @@ TEST_F(CoordinatesFixture, AClickClearsTheRectangleAndASecondClickThereMovesIt)
     EXPECT_TRUE(coords->isMoving());
 }
 
-TEST_F(CoordinatesFixture, PointerMovesPostOnlyWhileThereIsNoRectangle)
-{
+TEST_F(CoordinatesFixture, PointerMovesPostOnlyWhileThereIsNoRectangle) {
     test::hover(*coords, at(3, 4));
     coords->setCoordinatesRect(QRectF(1, 1, 2, 0));
     test::hover(*coords, at(5, 6));
@@ -114,8 +107,7 @@ TEST_F(CoordinatesFixture, PointerMovesPostOnlyWhileThereIsNoRectangle)
     EXPECT_EQ(recorder.posted, expected);
 }
 
-TEST_F(CoordinatesFixture, DragsWithAnotherButtonAreNotPointerMoves)
-{
+TEST_F(CoordinatesFixture, DragsWithAnotherButtonAreNotPointerMoves) {
     test::hover(*coords, at(3, 4));
     for (Qt::MouseButton button : {Qt::RightButton, Qt::MiddleButton}) {
         test::press(*coords, at(9, 9), button);
@@ -126,8 +118,7 @@ TEST_F(CoordinatesFixture, DragsWithAnotherButtonAreNotPointerMoves)
     EXPECT_EQ(recorder.posted, std::vector<std::string>{"BQCoordinatesView_PointMoved (3,4) (0,0,0,0)"});
 }
 
-TEST_F(CoordinatesFixture, DragsAndReleasesWithoutAPressDoNothing)
-{
+TEST_F(CoordinatesFixture, DragsAndReleasesWithoutAPressDoNothing) {
     coords->setCoordinatesRect(QRectF(10, 10, -3, -3));
     test::drag(*coords, at(1, 1));
     test::release(*coords, at(1, 1));
@@ -140,21 +131,18 @@ TEST_F(CoordinatesFixture, DragsAndReleasesWithoutAPressDoNothing)
 // Drawing in opaque blue over white; a pixel is drawn when it is blue.
 class CoordinatesDrawing : public CoordinatesFixture {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         CoordinatesFixture::SetUp();
         coords->setCoordinatesColor(Qt::blue);
         coords->setCoordinatesOpacity(1.0f);
     }
-    bool drawn(const QImage& image, double x, double y) const
-    {
+    bool drawn(const QImage& image, double x, double y) const {
         const QColor blue(0, 0, 255);
         return test::sameColor(image.pixelColor(int((x + 0.5) * zoom), int((y + 0.5) * zoom)), blue, 8);
     }
 };
 
-TEST_F(CoordinatesDrawing, CrosshairRunsThroughThePixelUnderThePointer)
-{
+TEST_F(CoordinatesDrawing, CrosshairRunsThroughThePixelUnderThePointer) {
     for (double z : {1.0, 2.0, 8.0}) {
         zoomTo(z);
         test::hover(*coords, at(7, 12));
@@ -164,8 +152,7 @@ TEST_F(CoordinatesDrawing, CrosshairRunsThroughThePixelUnderThePointer)
     }
 }
 
-TEST_F(CoordinatesDrawing, RectangleOutlineRunsThroughItsFirstAndLastPixels)
-{
+TEST_F(CoordinatesDrawing, RectangleOutlineRunsThroughItsFirstAndLastPixels) {
     for (double z : {1.0, 4.0}) {
         zoomTo(z);
         coords->setCoordinatesRect(QRectF(4, 6, 8, 3));  // pixels 4..12 by 6..9
@@ -177,8 +164,7 @@ TEST_F(CoordinatesDrawing, RectangleOutlineRunsThroughItsFirstAndLastPixels)
     }
 }
 
-TEST_F(CoordinatesDrawing, OnePixelHighOrWideDragsDrawALine)
-{
+TEST_F(CoordinatesDrawing, OnePixelHighOrWideDragsDrawALine) {
     coords->setCoordinatesRect(QRectF(4, 6, 5, 0));
     QImage out = test::renderView(*coords, Qt::white);
     EXPECT_TRUE(drawn(out, 4, 6) && drawn(out, 9, 6));
@@ -190,8 +176,7 @@ TEST_F(CoordinatesDrawing, OnePixelHighOrWideDragsDrawALine)
     EXPECT_FALSE(drawn(out, 4, 5) || drawn(out, 4, 9) || drawn(out, 5, 7));
 }
 
-TEST_F(CoordinatesDrawing, LinesDraggedLeftOrUpCoverTheSamePixelsAsAfterTheRelease)
-{
+TEST_F(CoordinatesDrawing, LinesDraggedLeftOrUpCoverTheSamePixelsAsAfterTheRelease) {
     // From pixel 10 to pixel 5: pixels 5 to 10, during the drag and after it.
     for (QRectF line : {QRectF(10, 6, -5, 0), QRectF(5, 6, 5, 0)}) {
         coords->setCoordinatesRect(line);

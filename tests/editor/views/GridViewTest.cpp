@@ -9,8 +9,7 @@
 namespace gw::editor {
 namespace {
 
-TEST(GridLinePositions, WalksStrictlyInsideTheEdges)
-{
+TEST(GridLinePositions, WalksStrictlyInsideTheEdges) {
     struct Case {
         float start, length, spacing;
         std::vector<float> expected;
@@ -42,8 +41,7 @@ protected:
     QWidget imageView;
     BQGridView* grid = new BQGridView(&imageView);
 
-    QImage draw(float spacing)
-    {
+    QImage draw(float spacing) {
         imageView.resize(512, 512);
         grid->setFrame(QRectF(0, 0, 32, 32));
         grid->setScale(QSizeF(kZoom, kZoom));
@@ -56,22 +54,18 @@ protected:
     static bool isGrid(const QImage& image, int x, int y) { return image.pixel(x, y) == qRgb(0, 0, 255); }
 };
 
-TEST_F(GridViewDrawing, LinesAtEverySpacingNoneOnTheEdges)
-{
+TEST_F(GridViewDrawing, LinesAtEverySpacingNoneOnTheEdges) {
     const QImage out = draw(8);
     const int row = 4 * 16;  // away from every horizontal line
     // Lines at 8 and 24 image pixels: columns 127..128 and 383..384 on screen.
-    for (int x : {127, 128, 383, 384})
-        EXPECT_TRUE(isGrid(out, x, row)) << x;
+    for (int x : {127, 128, 383, 384}) EXPECT_TRUE(isGrid(out, x, row)) << x;
     EXPECT_FALSE(isGrid(out, 126, row));
     EXPECT_FALSE(isGrid(out, 129, row));
     // The centre cross at 16 is a quarter pixel wide: 4 screen pixels.
-    for (int x = 254; x < 258; ++x)
-        EXPECT_TRUE(isGrid(out, x, row)) << x;
+    for (int x = 254; x < 258; ++x) EXPECT_TRUE(isGrid(out, x, row)) << x;
     EXPECT_FALSE(isGrid(out, 253, row));
     // The border shows only its inner half: a quarter pixel, 4 screen pixels.
-    for (int x : {0, 3, 508, 511})
-        EXPECT_TRUE(isGrid(out, x, row)) << x;
+    for (int x : {0, 3, 508, 511}) EXPECT_TRUE(isGrid(out, x, row)) << x;
     EXPECT_FALSE(isGrid(out, 4, row));
     EXPECT_FALSE(isGrid(out, 507, row));
     // Horizontal lines likewise.
@@ -80,8 +74,7 @@ TEST_F(GridViewDrawing, LinesAtEverySpacingNoneOnTheEdges)
     EXPECT_FALSE(isGrid(out, 4 * 16, 200));
 }
 
-TEST_F(GridViewDrawing, SpacingOfTheWholeImageOrUnusableLeavesBorderAndCross)
-{
+TEST_F(GridViewDrawing, SpacingOfTheWholeImageOrUnusableLeavesBorderAndCross) {
     for (float spacing : {32.0f, 0.0f, -4.0f}) {
         const QImage out = draw(spacing);
         EXPECT_FALSE(isGrid(out, 128, 64)) << spacing;
@@ -90,8 +83,7 @@ TEST_F(GridViewDrawing, SpacingOfTheWholeImageOrUnusableLeavesBorderAndCross)
     }
 }
 
-TEST_F(GridViewDrawing, LinesBlendWithTheOpacity)
-{
+TEST_F(GridViewDrawing, LinesBlendWithTheOpacity) {
     draw(8);
     grid->setGridOpacity(0.5f);
     const QImage out = test::renderView(*grid, Qt::white);
@@ -99,8 +91,7 @@ TEST_F(GridViewDrawing, LinesBlendWithTheOpacity)
         << test::describe(out.pixelColor(127, 64));
 }
 
-TEST_F(GridViewDrawing, NoColourDrawsNothing)
-{
+TEST_F(GridViewDrawing, NoColourDrawsNothing) {
     imageView.resize(64, 64);
     grid->setFrame(QRectF(0, 0, 64, 64));
     grid->setGridSpacing(8);
@@ -109,8 +100,7 @@ TEST_F(GridViewDrawing, NoColourDrawsNothing)
     EXPECT_EQ(out.pixel(32, 10), qRgb(255, 255, 255));
 }
 
-TEST(ViewColour, OpacityNeedsAColourFirstAndSurvivesAColourChange)
-{
+TEST(ViewColour, OpacityNeedsAColourFirstAndSurvivesAColourChange) {
     BQGridView view;
     view.setGridOpacity(0.5f);
     EXPECT_FALSE(view.gridColor().isValid());

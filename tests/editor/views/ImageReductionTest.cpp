@@ -11,36 +11,39 @@
 namespace gw::editor {
 namespace {
 
-QImage premultipliedImage(int width, int height, std::initializer_list<QRgb> pixels)
-{
+QImage premultipliedImage(int width, int height, std::initializer_list<QRgb> pixels) {
     QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
     auto pixel = pixels.begin();
     for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-            image.setPixel(x, y, *pixel++);
+        for (int x = 0; x < width; ++x) image.setPixel(x, y, *pixel++);
     return image;
 }
 
 // Translucent noise, premultiplied, so every channel and rounding shows.
-QImage noise(int width, int height, unsigned seed)
-{
+QImage noise(int width, int height, unsigned seed) {
     std::mt19937 random(seed);
     QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
-            image.setPixel(x, y, qPremultiply(qRgba(int(random() & 255), int(random() & 255), int(random() & 255),
-                                                   int(random() & 255))));
+            image.setPixel(x, y,
+                           qPremultiply(qRgba(int(random() & 255), int(random() & 255), int(random() & 255),
+                                              int(random() & 255))));
     return image;
 }
 
-TEST(ReduceByBlocks, AveragesWholeBlocksAndWhatTheEdgeBlocksHold)
-{
+TEST(ReduceByBlocks, AveragesWholeBlocksAndWhatTheEdgeBlocksHold) {
     // 3 by 3 halved: one whole block, two edge blocks of two pixels, a corner of one.
     const QImage source = premultipliedImage(3, 3,
                                              {
-                                                 qRgba(10, 0, 100, 200), qRgba(11, 1, 101, 201), qRgba(40, 2, 9, 50),
-                                                 qRgba(10, 2, 100, 200), qRgba(11, 4, 103, 203), qRgba(41, 3, 9, 51),
-                                                 qRgba(7, 7, 7, 7),      qRgba(8, 8, 8, 9),      qRgba(1, 2, 3, 4),
+                                                 qRgba(10, 0, 100, 200),
+                                                 qRgba(11, 1, 101, 201),
+                                                 qRgba(40, 2, 9, 50),
+                                                 qRgba(10, 2, 100, 200),
+                                                 qRgba(11, 4, 103, 203),
+                                                 qRgba(41, 3, 9, 51),
+                                                 qRgba(7, 7, 7, 7),
+                                                 qRgba(8, 8, 8, 9),
+                                                 qRgba(1, 2, 3, 4),
                                              });
     const QImage reduced = reduceByBlocks(source, 1);
     ASSERT_EQ(reduced.size(), QSize(2, 2));
@@ -54,8 +57,7 @@ TEST(ReduceByBlocks, AveragesWholeBlocksAndWhatTheEdgeBlocksHold)
     EXPECT_EQ(reduced.pixel(1, 1), qRgba(1, 2, 3, 4));
 }
 
-TEST(ReduceByBlocks, FullWhiteBlocksOfEveryFactorStayWhite)
-{
+TEST(ReduceByBlocks, FullWhiteBlocksOfEveryFactorStayWhite) {
     // The largest sums: a lane that overflowed or leaked into its neighbour shows.
     for (int shift = 1; shift <= 4; ++shift) {
         QImage white(1 << shift, (1 << shift) + 1, QImage::Format_ARGB32_Premultiplied);
@@ -67,8 +69,7 @@ TEST(ReduceByBlocks, FullWhiteBlocksOfEveryFactorStayWhite)
     }
 }
 
-TEST(ReduceByBlocks, LooksLikeSmoothScalingAtPowersOfTwo)
-{
+TEST(ReduceByBlocks, LooksLikeSmoothScalingAtPowersOfTwo) {
     const QImage source = noise(96, 80, 7);
     for (int shift = 1; shift <= 4; ++shift) {
         const QImage reduced = reduceByBlocks(source, shift);
@@ -77,14 +78,13 @@ TEST(ReduceByBlocks, LooksLikeSmoothScalingAtPowersOfTwo)
         ASSERT_EQ(reduced.size(), QSize(96 >> shift, 80 >> shift));
         for (int y = 0; y < reduced.height(); ++y)
             for (int x = 0; x < reduced.width(); ++x)
-                ASSERT_TRUE(test::sameColor(QColor::fromRgba(reduced.pixel(x, y)),
-                                            QColor::fromRgba(smooth.pixel(x, y)), 1))
+                ASSERT_TRUE(
+                    test::sameColor(QColor::fromRgba(reduced.pixel(x, y)), QColor::fromRgba(smooth.pixel(x, y)), 1))
                     << shift << " at " << x << "," << y;
     }
 }
 
-TEST(ReduceByBlocks, RefusesWhatItCannotAverage)
-{
+TEST(ReduceByBlocks, RefusesWhatItCannotAverage) {
     EXPECT_TRUE(reduceByBlocks(QImage(), 1).isNull());
     EXPECT_TRUE(reduceByBlocks(noise(4, 4, 1), 0).isNull());
     EXPECT_TRUE(reduceByBlocks(noise(4, 4, 1), 5).isNull());
@@ -92,8 +92,7 @@ TEST(ReduceByBlocks, RefusesWhatItCannotAverage)
     EXPECT_TRUE(reduceByBlocks(QImage(4, 4, QImage::Format_ARGB32), 1).isNull());
 }
 
-TEST(ReductionLevels, EachLevelIsTheBlockAverageOfItsPowerOfTwo)
-{
+TEST(ReductionLevels, EachLevelIsTheBlockAverageOfItsPowerOfTwo) {
     const QImage source = noise(70, 40, 3);
     ReductionLevels levels;
     EXPECT_EQ(levels.level(source, 0), source);
@@ -107,8 +106,7 @@ TEST(ReductionLevels, EachLevelIsTheBlockAverageOfItsPowerOfTwo)
     EXPECT_TRUE(levels.level(QImage(), 2).isNull());
 }
 
-TEST(ReductionLevels, ANewImageOfTheSameSizeIsReducedAgain)
-{
+TEST(ReductionLevels, ANewImageOfTheSameSizeIsReducedAgain) {
     QImage first(16, 16, QImage::Format_ARGB32_Premultiplied);
     first.fill(qRgba(255, 0, 0, 255));
     ReductionLevels levels;
@@ -121,8 +119,7 @@ TEST(ReductionLevels, ANewImageOfTheSameSizeIsReducedAgain)
     EXPECT_EQ(levels.level(first, 2).pixel(1, 1), qRgba(0, 255, 0, 255));
 }
 
-TEST(ReductionLevels, StraightAlphaIsPremultipliedBeforeAveraging)
-{
+TEST(ReductionLevels, StraightAlphaIsPremultipliedBeforeAveraging) {
     // Opaque red beside a fully transparent green: the average has no green.
     QImage straight(2, 1, QImage::Format_ARGB32);
     straight.setPixel(0, 0, qRgba(255, 0, 0, 255));
@@ -138,8 +135,7 @@ class ReducedView : public ::testing::Test {
 protected:
     ScaledImageView view;
 
-    QImage showAt(const QImage& image, double zoom)
-    {
+    QImage showAt(const QImage& image, double zoom) {
         view.setImage(image);
         view.setScale(QSizeF(zoom, zoom));
         view.setFrameSize(QSizeF(image.width() * zoom, image.height() * zoom));
@@ -147,8 +143,7 @@ protected:
     }
 };
 
-TEST_F(ReducedView, AtAPowerOfTwoEachScreenPixelIsItsBlockAverage)
-{
+TEST_F(ReducedView, AtAPowerOfTwoEachScreenPixelIsItsBlockAverage) {
     const QImage layer = noise(64, 48, 11);
     QImage opaque = layer.convertToFormat(QImage::Format_RGB32).convertToFormat(QImage::Format_ARGB32_Premultiplied);
     // 1/8 after 1/2 is made from the halved image: averages of averages, rounded twice.
@@ -166,14 +161,12 @@ TEST_F(ReducedView, AtAPowerOfTwoEachScreenPixelIsItsBlockAverage)
     EXPECT_EQ(showAt(opaque, 0.125).pixel(3, 3), qRgb(0, 128, 0));
 }
 
-TEST_F(ReducedView, BetweenPowersOfTwoTheRestIsSmoothedWithinTheFrame)
-{
+TEST_F(ReducedView, BetweenPowersOfTwoTheRestIsSmoothedWithinTheFrame) {
     // Red left half, blue right half, shown at 3/16: averaged by 4, then drawn at 3/4.
     QImage halves(64, 64, QImage::Format_ARGB32_Premultiplied);
     halves.fill(qRgb(0, 0, 255));
     for (int y = 0; y < 64; ++y)
-        for (int x = 0; x < 32; ++x)
-            halves.setPixel(x, y, qRgb(255, 0, 0));
+        for (int x = 0; x < 32; ++x) halves.setPixel(x, y, qRgb(255, 0, 0));
     const QImage shown = showAt(halves, 3.0 / 16.0);
     ASSERT_EQ(shown.size(), QSize(12, 12));
     for (int y = 0; y < 12; ++y) {

@@ -9,8 +9,7 @@ namespace gw::editor {
 namespace {
 
 // A group of the given size whose 32-bit slot lies at (x, y).
-std::shared_ptr<BQResourceContent> group(int32_t x, int32_t y, int32_t size = 16)
-{
+std::shared_ptr<BQResourceContent> group(int32_t x, int32_t y, int32_t size = 16) {
     auto content = BQResourceContent::create();
     IMResourceGroup* g = content->groupId();
     EXPECT_EQ(IMSetResourceGroupDimensions(g, size, size), 0);
@@ -28,30 +27,26 @@ protected:
     std::shared_ptr<BQResourceContentArray> document = std::make_shared<BQResourceContentArray>();
     double zoom = 1.0;
 
-    void SetUp() override
-    {
+    void SetUp() override {
         overlay->setOverlayColor(Qt::black);
         overlay->setOverlayOpacity(0.5f);
         overlay->setResourceContentArray(document);
         zoomTo(1.0);
     }
-    void zoomTo(double z)
-    {
+    void zoomTo(double z) {
         zoom = z;
         layer.setScale(QSizeF(z, z));
         layer.setFrame(QRectF(0, 0, 64 * z, 48 * z));
         overlay->setFrame(layer.bounds());
     }
-    int grey(const QImage& image, double x, double y) const
-    {
+    int grey(const QImage& image, double x, double y) const {
         return qRed(image.pixel(int((x + 0.5) * zoom), int((y + 0.5) * zoom)));
     }
 };
 
 constexpr int kClear = 255, kDimmed = 127, kFrame = 32, kFrameTwice = 8;
 
-TEST_F(LayerResourceDrawing, WithoutPlacedSlotsEverythingIsDimmedAndNothingFramed)
-{
+TEST_F(LayerResourceDrawing, WithoutPlacedSlotsEverythingIsDimmedAndNothingFramed) {
     auto content = group(8, 8);
     IMRemoveResource(content->groupId(), kIMDepth32Bit);
     document->push_back(content);
@@ -64,8 +59,7 @@ TEST_F(LayerResourceDrawing, WithoutPlacedSlotsEverythingIsDimmedAndNothingFrame
     EXPECT_NEAR(grey(test::renderView(*overlay), 10, 10), kDimmed, 2);
 }
 
-TEST_F(LayerResourceDrawing, EachPlacedSlotIsClearWithABandJustOutsideAtEveryZoom)
-{
+TEST_F(LayerResourceDrawing, EachPlacedSlotIsClearWithABandJustOutsideAtEveryZoom) {
     // The 8-bit and 4-bit slots are clones of the 32-bit one: one rectangle.
     auto content = group(20, 10);
     IMAddResource(content->groupId(), kIMDepth8Bit, 1, 0, 0, kIMColorTypeMac);
@@ -87,8 +81,7 @@ TEST_F(LayerResourceDrawing, EachPlacedSlotIsClearWithABandJustOutsideAtEveryZoo
     }
 }
 
-TEST_F(LayerResourceDrawing, OverlappingSlotsAreDimmedWhereTheyOverlapAndFramedTwice)
-{
+TEST_F(LayerResourceDrawing, OverlappingSlotsAreDimmedWhereTheyOverlapAndFramedTwice) {
     document->push_back(group(8, 8));
     document->push_back(group(8, 8));
     document->push_back(group(40, 8));
@@ -98,8 +91,7 @@ TEST_F(LayerResourceDrawing, OverlappingSlotsAreDimmedWhereTheyOverlapAndFramedT
     EXPECT_EQ(grey(out, 44, 12), kClear);
 }
 
-TEST_F(LayerResourceDrawing, SlotsOutsideTheLayerAndEditsInTheSharedArrayShow)
-{
+TEST_F(LayerResourceDrawing, SlotsOutsideTheLayerAndEditsInTheSharedArrayShow) {
     document->push_back(group(56, -8));
     QImage out = test::renderView(*overlay);
     EXPECT_EQ(grey(out, 60, 2), kClear);
@@ -112,8 +104,7 @@ TEST_F(LayerResourceDrawing, SlotsOutsideTheLayerAndEditsInTheSharedArrayShow)
     EXPECT_NEAR(grey(out, 60, 2), kDimmed, 2);
 }
 
-TEST_F(LayerResourceDrawing, NoColourDrawsNothing)
-{
+TEST_F(LayerResourceDrawing, NoColourDrawsNothing) {
     BQLayerResourceView bare;
     bare.setFrame(QRectF(0, 0, 16, 16));
     bare.setOverlayOpacity(0.5f);
@@ -123,8 +114,7 @@ TEST_F(LayerResourceDrawing, NoColourDrawsNothing)
     EXPECT_NEAR(overlay->overlayColor().alphaF(), 0.5, 1e-3);
 }
 
-TEST_F(LayerResourceDrawing, NeverTakesAPress)
-{
+TEST_F(LayerResourceDrawing, NeverTakesAPress) {
     EXPECT_EQ(layer.hitTest(QPointF(10, 10)), nullptr);
     EXPECT_TRUE(overlay->testAttribute(Qt::WA_TransparentForMouseEvents));
 }

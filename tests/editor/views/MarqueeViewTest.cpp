@@ -21,12 +21,11 @@ protected:
     BQMarqueeView* marquee = new BQMarqueeView(&layer);
     double zoom = 1.0;
     test::NotificationRecorder recorder{kMarqueeNames, [this] {
-                                            return text(marquee->lastMousePoint()) + " " +
-                                                   text(marquee->marquee()) + " " + text(marquee->origin());
+                                            return text(marquee->lastMousePoint()) + " " + text(marquee->marquee()) +
+                                                   " " + text(marquee->origin());
                                         }};
 
-    void zoomTo(double z)
-    {
+    void zoomTo(double z) {
         zoom = z;
         layer.setScale(QSizeF(z, z));
         layer.setFrame(QRectF(0, 0, 128 * z, 96 * z));
@@ -34,21 +33,19 @@ protected:
     }
     // Widget position in the middle of a layer pixel.
     QPointF at(double x, double y) const { return QPointF((x + 0.5) * zoom, (y + 0.5) * zoom); }
-    std::string lastName() const
-    {
+    std::string lastName() const {
         return recorder.posted.empty() ? "" : recorder.posted.back().substr(0, recorder.posted.back().find(' '));
     }
 };
 
-TEST_F(MarqueeFixture, PressTestsThePixelAgainstTheMarqueeMovedByTheOrigin)
-{
+TEST_F(MarqueeFixture, PressTestsThePixelAgainstTheMarqueeMovedByTheOrigin) {
     struct Case {
         QPointF pixel;
         bool inside;
     };
     const Case cases[] = {
-        {{45, 30}, true},  {{5, 5}, false},   {{40, 24}, true},   {{39, 30}, false},
-        {{71, 55}, true},  {{72, 30}, false}, {{45, 56}, false},  {{40, 23}, false},
+        {{45, 30}, true}, {{5, 5}, false},   {{40, 24}, true},  {{39, 30}, false},
+        {{71, 55}, true}, {{72, 30}, false}, {{45, 56}, false}, {{40, 23}, false},
     };
     for (double z : {1.0, 4.0, 0.5}) {
         zoomTo(z);
@@ -71,16 +68,15 @@ TEST_F(MarqueeFixture, PressTestsThePixelAgainstTheMarqueeMovedByTheOrigin)
     EXPECT_EQ(marquee->origin(), QPointF(40, 24));
 }
 
-TEST_F(MarqueeFixture, DragsMoveTheMarqueeByWholePixelsAndPostEveryStep)
-{
+TEST_F(MarqueeFixture, DragsMoveTheMarqueeByWholePixelsAndPostEveryStep) {
     zoomTo(4.0);
     marquee->setMarquee(QRectF(8, 8, 16, 16));
-    test::press(*marquee, QPointF(40, 40));          // pixel (10, 10)
-    test::drag(*marquee, QPointF(45, 41));           // pixel (11, 10)
-    test::drag(*marquee, QPointF(47.9, 43.9));       // still (11, 10): no move, still posted
-    test::drag(*marquee, QPointF(36, 48));           // pixel (9, 12)
+    test::press(*marquee, QPointF(40, 40));     // pixel (10, 10)
+    test::drag(*marquee, QPointF(45, 41));      // pixel (11, 10)
+    test::drag(*marquee, QPointF(47.9, 43.9));  // still (11, 10): no move, still posted
+    test::drag(*marquee, QPointF(36, 48));      // pixel (9, 12)
     test::release(*marquee, QPointF(36, 48));
-    test::drag(*marquee, QPointF(80, 80));           // no press in progress
+    test::drag(*marquee, QPointF(80, 80));  // no press in progress
     const std::vector<std::string> expected = {
         "BQMarqueeView_MarqueeClickedInside (10,10) (8,8,16,16) (0,0)",
         "BQMarqueeView_MarqueeMoved (11,10) (9,8,16,16) (0,0)",
@@ -90,8 +86,7 @@ TEST_F(MarqueeFixture, DragsMoveTheMarqueeByWholePixelsAndPostEveryStep)
     EXPECT_EQ(recorder.posted, expected);
 }
 
-TEST_F(MarqueeFixture, SteppingModeDragsMoveTheOriginInstead)
-{
+TEST_F(MarqueeFixture, SteppingModeDragsMoveTheOriginInstead) {
     zoomTo(2.0);
     marquee->setShowMarquee(false);
     marquee->setOrigin(QPointF(40, 24));
@@ -108,21 +103,18 @@ TEST_F(MarqueeFixture, SteppingModeDragsMoveTheOriginInstead)
     EXPECT_EQ(recorder.posted, expected);
 }
 
-TEST_F(MarqueeFixture, ADragMovesTheMarqueeTheControllerSetOnThePress)
-{
+TEST_F(MarqueeFixture, ADragMovesTheMarqueeTheControllerSetOnThePress) {
     zoomTo(1.0);
     marquee->setMarquee(QRectF(0, 0, 16, 16));
     recorder.onPost = [this](const std::string& name) {
-        if (name == BQMarqueeView_MarqueeClickedOutside)
-            marquee->setMarquee(QRectF(50, 50, 32, 32));
+        if (name == BQMarqueeView_MarqueeClickedOutside) marquee->setMarquee(QRectF(50, 50, 32, 32));
     };
     test::press(*marquee, at(60, 60));
     test::drag(*marquee, at(62, 61));
     EXPECT_EQ(marquee->marquee(), QRectF(52, 51, 32, 32));
 }
 
-TEST_F(MarqueeFixture, RightButtonAndStrayEventsChangeNothing)
-{
+TEST_F(MarqueeFixture, RightButtonAndStrayEventsChangeNothing) {
     zoomTo(1.0);
     marquee->setMarquee(QRectF(0, 0, 16, 16));
     test::press(*marquee, at(5, 5), Qt::RightButton);
@@ -136,8 +128,7 @@ TEST_F(MarqueeFixture, RightButtonAndStrayEventsChangeNothing)
     EXPECT_EQ(marquee->marquee(), QRectF(0, 0, 16, 16));
 }
 
-TEST(MarqueeView, OverlayOpacitySurvivesAColourChange)
-{
+TEST(MarqueeView, OverlayOpacitySurvivesAColourChange) {
     BQMarqueeView view;
     view.setOverlayOpacity(0.5f);
     EXPECT_FALSE(view.overlayColor().isValid());
@@ -155,35 +146,31 @@ protected:
     const QColor clear{255, 255, 255};
     const QColor frame{255, 0, 0};
 
-    void SetUp() override
-    {
+    void SetUp() override {
         marquee->setOverlayColor(Qt::black);
         marquee->setOverlayOpacity(0.5f);
         marquee->setSelectionColor(Qt::red);
         marquee->setOrigin(QPointF(10, 6));
         marquee->setMarquee(QRectF(20, 20, 32, 16));  // drawn at (30, 26, 32, 16)
     }
-    QColor pixel(const QImage& image, double x, double y) const
-    {
+    QColor pixel(const QImage& image, double x, double y) const {
         return image.pixelColor(int(x * zoom), int(y * zoom));
     }
-    void expectPixel(const QImage& image, double x, double y, QColor expected) const
-    {
+    void expectPixel(const QImage& image, double x, double y, QColor expected) const {
         EXPECT_TRUE(test::sameColor(pixel(image, x, y), expected))
             << "zoom " << zoom << " at " << x << "," << y << ": " << test::describe(pixel(image, x, y));
     }
 };
 
-TEST_F(MarqueeDrawing, MarqueeModeDimsOutsideAndFramesJustOutsideTheMarquee)
-{
+TEST_F(MarqueeDrawing, MarqueeModeDimsOutsideAndFramesJustOutsideTheMarquee) {
     for (double z : {1.0, 2.0, 4.0}) {
         zoomTo(z);
         marquee->setShowFrame(true);
         const QImage out = test::renderView(*marquee, Qt::white);
         expectPixel(out, 5, 5, dimmed);
-        expectPixel(out, 30, 26, clear);  // first pixel of the marquee
+        expectPixel(out, 30, 26, clear);      // first pixel of the marquee
         expectPixel(out, 61.5, 41.5, clear);  // last pixel
-        expectPixel(out, 29, 30, frame);   // the band: two pixels outside
+        expectPixel(out, 29, 30, frame);      // the band: two pixels outside
         expectPixel(out, 28, 30, frame);
         expectPixel(out, 27, 30, dimmed);
         expectPixel(out, 62, 42, frame);
@@ -197,8 +184,7 @@ TEST_F(MarqueeDrawing, MarqueeModeDimsOutsideAndFramesJustOutsideTheMarquee)
     }
 }
 
-TEST_F(MarqueeDrawing, SteppingModeFramesWithoutDimmingWhateverShowFrameSays)
-{
+TEST_F(MarqueeDrawing, SteppingModeFramesWithoutDimmingWhateverShowFrameSays) {
     zoomTo(2.0);
     marquee->setShowMarquee(false);
     marquee->setShowFrame(false);
@@ -208,8 +194,7 @@ TEST_F(MarqueeDrawing, SteppingModeFramesWithoutDimmingWhateverShowFrameSays)
     expectPixel(out, 40, 30, clear);
 }
 
-TEST_F(MarqueeDrawing, AnEmptyMarqueeDimsEverythingOrDrawsNothing)
-{
+TEST_F(MarqueeDrawing, AnEmptyMarqueeDimsEverythingOrDrawsNothing) {
     zoomTo(1.0);
     marquee->setShowFrame(true);
     for (const QRectF& empty : {QRectF(20, 20, 0, 16), QRectF(20, 20, 32, 0)}) {
@@ -225,8 +210,7 @@ TEST_F(MarqueeDrawing, AnEmptyMarqueeDimsEverythingOrDrawsNothing)
     }
 }
 
-TEST_F(MarqueeDrawing, NoColoursDrawNothing)
-{
+TEST_F(MarqueeDrawing, NoColoursDrawNothing) {
     BQMarqueeView bare;
     bare.setFrame(QRectF(0, 0, 40, 40));
     bare.setMarquee(QRectF(4, 4, 8, 8));

@@ -22,8 +22,7 @@ protected:
     BQGridView* grid = new BQGridView(preview);
     BQCoordinatesView* coordinates = new BQCoordinatesView(preview);
 
-    void SetUp() override
-    {
+    void SetUp() override {
         QImage white(32, 32, QImage::Format_ARGB32);
         white.fill(Qt::white);
         preview->setImage(white);
@@ -35,8 +34,7 @@ protected:
         scroll.setWidget(background);
         scroll.resize(500, 500);
     }
-    void zoomTo(double z)
-    {
+    void zoomTo(double z) {
         preview->setScale(QSizeF(z, z));
         preview->setFrameSize(QSizeF(32 * z, 32 * z));
         grid->setFrame(preview->bounds());
@@ -45,8 +43,7 @@ protected:
     }
 };
 
-TEST_F(PreviewArea, GridAndCrosshairFollowTheImageZoom)
-{
+TEST_F(PreviewArea, GridAndCrosshairFollowTheImageZoom) {
     zoomTo(8.0);
     EXPECT_EQ(grid->scale(), QSizeF(8, 8));
     EXPECT_EQ(coordinates->bounds(), QRectF(0, 0, 32, 32));
@@ -63,8 +60,7 @@ TEST_F(PreviewArea, GridAndCrosshairFollowTheImageZoom)
     EXPECT_EQ(out.pixel(100, 5 * 8 + 1), qRgb(255, 0, 0));
 }
 
-TEST_F(PreviewArea, PressesReachTheCoordinatesViewAboveTheGrid)
-{
+TEST_F(PreviewArea, PressesReachTheCoordinatesViewAboveTheGrid) {
     scroll.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&scroll));
     zoomTo(4.0);
@@ -76,8 +72,7 @@ TEST_F(PreviewArea, PressesReachTheCoordinatesViewAboveTheGrid)
     EXPECT_FALSE(coordinates->isTracking());
 }
 
-TEST_F(PreviewArea, PropertiesAreReachableByTheirBindingNames)
-{
+TEST_F(PreviewArea, PropertiesAreReachableByTheirBindingNames) {
     test::expectPropertiesByName({
         {grid, "gridColor", QColor(Qt::green)},
         {grid, "gridOpacity", 0.25f},

@@ -10,8 +10,7 @@
 namespace gw::editor {
 namespace {
 
-TEST(ResourceTableView, ResourceColumnsRunFromTheDeepestSlot)
-{
+TEST(ResourceTableView, ResourceColumnsRunFromTheDeepestSlot) {
     struct Case {
         int value, mapped;
     };
@@ -28,42 +27,34 @@ struct FakeDocument : BQResourceTableDataSource, BQResourceTableDelegate {
     std::vector<std::string> log;
 
     int numberOfRowsInTableView(BQResourceTableView&) override { return 3; }
-    QVariant tableViewObjectValue(BQResourceTableView&, const BQTableColumn& column, int row) override
-    {
+    QVariant tableViewObjectValue(BQResourceTableView&, const BQTableColumn& column, int row) override {
         return column.identifier == "size" ? QVariant(QString::number(row)) : QVariant();
     }
-    bool tableViewIsValidForResourceColumn(BQResourceTableView&, int n, int row) override
-    {
+    bool tableViewIsValidForResourceColumn(BQResourceTableView&, int n, int row) override {
         asked.push_back(n);
         return n >= 0 && n < 4 && valid[row][n];
     }
-    bool tableViewIsCloneForResourceColumn(BQResourceTableView&, int n, int row) override
-    {
+    bool tableViewIsCloneForResourceColumn(BQResourceTableView&, int n, int row) override {
         asked.push_back(n);
         return n >= 0 && n < 4 && clone[row][n];
     }
     std::vector<int> asked;
 
-    void tableViewResourceSelectionDidChange(const platform::Notification& note) override
-    {
+    void tableViewResourceSelectionDidChange(const platform::Notification& note) override {
         auto* table = static_cast<const BQResourceTableView*>(note.object);
         log.push_back("resource " + std::to_string(table->selectedResourceColumn()));
     }
-    void tableViewSelectionDidChange(BQResourceTableView& table) override
-    {
+    void tableViewSelectionDidChange(BQResourceTableView& table) override {
         log.push_back("row " + std::to_string(table.selectedRow()));
     }
-    void tableViewDidClickTableColumn(BQResourceTableView& table, const BQTableColumn& column) override
-    {
+    void tableViewDidClickTableColumn(BQResourceTableView& table, const BQTableColumn& column) override {
         std::string order;
-        for (const BQSortDescriptor& d : table.sortDescriptors())
-            order += " " + d.key + (d.ascending ? "+" : "-");
+        for (const BQSortDescriptor& d : table.sortDescriptors()) order += " " + d.key + (d.ascending ? "+" : "-");
         log.push_back("sort " + column.identifier + ":" + order);
     }
 };
 
-BQTableColumn column(std::string identifier, int width)
-{
+BQTableColumn column(std::string identifier, int width) {
     BQTableColumn c;
     c.title = QString::fromStdString(identifier);
     c.identifier = std::move(identifier);
@@ -77,8 +68,7 @@ protected:
     BQResourceTableView table;
     test::NotificationRecorder posted{{std::string(BQResourceTableViewResourceSelectionDidChangeNotification)}};
 
-    void SetUp() override
-    {
+    void SetUp() override {
         table.setTableColumns({column("size", 50), column("state", 50), column("32", 30), column("8", 30),
                                column("4", 30), column("1", 30)});
         table.setDataSource(&document);
@@ -86,22 +76,19 @@ protected:
         table.resize(320, 200);
         table.show();
     }
-    void click(int column, int row, Qt::MouseButton button = Qt::LeftButton)
-    {
+    void click(int column, int row, Qt::MouseButton button = Qt::LeftButton) {
         const QRect cell = table.frameOfCell(column, 0);
         const int y = table.rowViewportPosition(0) + table.rowHeight(0) * row + table.rowHeight(0) / 2;
         test::press(*table.viewport(), QPointF(cell.center().x(), y), button);
         test::release(*table.viewport(), QPointF(cell.center().x(), y), button);
     }
-    void key(Qt::Key k, int count = 1)
-    {
+    void key(Qt::Key k, int count = 1) {
         QKeyEvent event(QEvent::KeyPress, k, Qt::NoModifier, QString(), false, quint16(count));
         QApplication::sendEvent(&table, &event);
     }
 };
 
-TEST_F(ResourceTableFixture, ClicksAnnounceTheResourceColumnBeforeTheRowChange)
-{
+TEST_F(ResourceTableFixture, ClicksAnnounceTheResourceColumnBeforeTheRowChange) {
     click(3, 2);
     EXPECT_EQ(table.selectedResourceColumn(), 1);
     EXPECT_EQ(table.selectedRow(), 2);
@@ -113,27 +100,23 @@ TEST_F(ResourceTableFixture, ClicksAnnounceTheResourceColumnBeforeTheRowChange)
     EXPECT_EQ(posted.posted.size(), 1u);
 }
 
-TEST_F(ResourceTableFixture, OtherButtonsSelectNeitherARowNorAResourceColumn)
-{
+TEST_F(ResourceTableFixture, OtherButtonsSelectNeitherARowNorAResourceColumn) {
     table.selectRow(0);
     document.log.clear();
-    for (Qt::MouseButton button : {Qt::RightButton, Qt::MiddleButton})
-        click(4, 2, button);
+    for (Qt::MouseButton button : {Qt::RightButton, Qt::MiddleButton}) click(4, 2, button);
     EXPECT_EQ(table.selectedRow(), 0);
     EXPECT_EQ(table.selectedResourceColumn(), 0);
     EXPECT_TRUE(document.log.empty());
 }
 
-TEST_F(ResourceTableFixture, AClickBelowTheLastRowStillMovesTheResourceColumn)
-{
+TEST_F(ResourceTableFixture, AClickBelowTheLastRowStillMovesTheResourceColumn) {
     click(5, 7);
     EXPECT_EQ(table.selectedResourceColumn(), 3);
     ASSERT_FALSE(document.log.empty());
     EXPECT_EQ(document.log.front(), "resource 3");
 }
 
-TEST_F(ResourceTableFixture, ArrowKeysStepTheResourceColumnAndStopAtTheEnds)
-{
+TEST_F(ResourceTableFixture, ArrowKeysStepTheResourceColumnAndStopAtTheEnds) {
     table.selectRow(0);
     document.log.clear();
     key(Qt::Key_Left);  // at 0: swallowed
@@ -150,15 +133,14 @@ TEST_F(ResourceTableFixture, ArrowKeysStepTheResourceColumnAndStopAtTheEnds)
     EXPECT_EQ(table.selectedResourceColumn(), 3);
 }
 
-TEST_F(ResourceTableFixture, SettingTheColumnAnnouncesOnlyARealChange)
-{
+TEST_F(ResourceTableFixture, SettingTheColumnAnnouncesOnlyARealChange) {
     const void* seenObject = nullptr;
-    platform::NotificationCenter::defaultCenter().addObserver(
-        this, BQResourceTableViewResourceSelectionDidChangeNotification, nullptr,
-        [&](const platform::Notification& note) {
-            seenObject = note.object;
-            document.log.push_back("posted");
-        });
+    platform::NotificationCenter::defaultCenter().addObserver(this,
+                                                              BQResourceTableViewResourceSelectionDidChangeNotification,
+                                                              nullptr, [&](const platform::Notification& note) {
+                                                                  seenObject = note.object;
+                                                                  document.log.push_back("posted");
+                                                              });
     table.setSelectedResourceColumn(0);
     EXPECT_TRUE(document.log.empty());
     table.setSelectedResourceColumn(7);  // no range check
@@ -170,8 +152,7 @@ TEST_F(ResourceTableFixture, SettingTheColumnAnnouncesOnlyARealChange)
     platform::NotificationCenter::defaultCenter().removeObserver(this);
 }
 
-TEST_F(ResourceTableFixture, ColoursAreReachableByTheirBindingNames)
-{
+TEST_F(ResourceTableFixture, ColoursAreReachableByTheirBindingNames) {
     test::expectPropertiesByName(
         {{&table, "cellColor", QColor(Qt::cyan)}, {&table, "selectionColor", QColor(Qt::cyan)}});
     EXPECT_EQ(table.cellColor(), QColor(Qt::cyan));
@@ -184,23 +165,20 @@ protected:
     const QColor selection{200, 10, 10};
     QImage out;
 
-    void SetUp() override
-    {
+    void SetUp() override {
         ResourceTableFixture::SetUp();
         table.setCellColor(cell);
         table.setSelectionColor(selection);
     }
     void render() { out = test::renderView(*table.viewport(), Qt::magenta); }
     QColor centre(int column, int row) const { return out.pixelColor(table.frameOfCell(column, row).center()); }
-    QColor edge(int column, int row) const
-    {
+    QColor edge(int column, int row) const {
         const QRect frame = table.frameOfCell(column, row);
         return out.pixelColor(frame.left(), frame.center().y());
     }
 };
 
-TEST_F(ResourceTableDrawing, RowsAlternateGreysAndCellsShowValidityAndClones)
-{
+TEST_F(ResourceTableDrawing, RowsAlternateGreysAndCellsShowValidityAndClones) {
     table.selectRow(-1);
     render();
     const QColor grey90 = QColor::fromRgbF(0.9f, 0.9f, 0.9f), grey94 = QColor::fromRgbF(0.94f, 0.94f, 0.94f);
@@ -216,8 +194,7 @@ TEST_F(ResourceTableDrawing, RowsAlternateGreysAndCellsShowValidityAndClones)
     EXPECT_TRUE(test::sameColor(centre(4, 0), grey90, 1));
 }
 
-TEST_F(ResourceTableDrawing, TheSelectedCellIsFramedAndFilledWhenValid)
-{
+TEST_F(ResourceTableDrawing, TheSelectedCellIsFramedAndFilledWhenValid) {
     table.selectRow(1);
     table.setSelectedResourceColumn(1);
     render();
@@ -232,10 +209,9 @@ TEST_F(ResourceTableDrawing, TheSelectedCellIsFramedAndFilledWhenValid)
     EXPECT_EQ(edge(5, 1), selection);
 }
 
-TEST_F(ResourceTableFixture, ColumnsPastTheFourDepthsAreNeverAskedAsDepths)
-{
-    table.setTableColumns({column("size", 40), column("state", 40), column("32", 20), column("8", 20),
-                           column("4", 20), column("1", 20), column("name", 60)});
+TEST_F(ResourceTableFixture, ColumnsPastTheFourDepthsAreNeverAskedAsDepths) {
+    table.setTableColumns({column("size", 40), column("state", 40), column("32", 20), column("8", 20), column("4", 20),
+                           column("1", 20), column("name", 60)});
     table.selectRow(0);
     document.asked.clear();
     test::renderView(*table.viewport());
@@ -246,8 +222,7 @@ TEST_F(ResourceTableFixture, ColumnsPastTheFourDepthsAreNeverAskedAsDepths)
     EXPECT_EQ(table.selectedResourceColumn(), 0);
 }
 
-TEST_F(ResourceTableFixture, HeaderClicksPutTheColumnsOrderFirstOrReverseIt)
-{
+TEST_F(ResourceTableFixture, HeaderClicksPutTheColumnsOrderFirstOrReverseIt) {
     std::vector<BQTableColumn> columns = table.tableColumns();
     columns[0].sortDescriptorPrototype = BQSortDescriptor{"resourceSize", false, "compareResourceSizeName:"};
     columns[1].sortDescriptorPrototype = BQSortDescriptor{"resourceState", true, "compareResourceStateName:"};
@@ -276,8 +251,7 @@ TEST_F(ResourceTableFixture, HeaderClicksPutTheColumnsOrderFirstOrReverseIt)
     EXPECT_EQ(table.selectedRow(), -1);  // a header click selects nothing
 }
 
-TEST_F(ResourceTableFixture, WithoutADataSourceNothingIsAskedOrDrawn)
-{
+TEST_F(ResourceTableFixture, WithoutADataSourceNothingIsAskedOrDrawn) {
     table.setDataSource(nullptr);
     EXPECT_EQ(table.numberOfRows(), 0);
     const QImage out = test::renderView(*table.viewport(), Qt::magenta);

@@ -11,8 +11,7 @@
 namespace gw::editor {
 namespace {
 
-TEST(ReplaceToken, ReplacesOnlyTheFirstLiteralOccurrence)
-{
+TEST(ReplaceToken, ReplacesOnlyTheFirstLiteralOccurrence) {
     struct Case {
         QString text, token, replacement, expected;
     };
@@ -36,8 +35,7 @@ TEST(ReplaceToken, ReplacesOnlyTheFirstLiteralOccurrence)
     }
 }
 
-TEST(FilenameSelection, SelectsTheBaseNameTheUserRetypes)
-{
+TEST(FilenameSelection, SelectsTheBaseNameTheUserRetypes) {
     struct Case {
         QString name, suffix;
         qsizetype length;
@@ -45,20 +43,18 @@ TEST(FilenameSelection, SelectsTheBaseNameTheUserRetypes)
     const Case cases[] = {
         {"Icon.icns", "", 4},
         {"Icon.v2.ico", "", 7},
-        {"My.App Icons", " Icons", 6},      // ends with the suffix: before its last occurrence
+        {"My.App Icons", " Icons", 6},  // ends with the suffix: before its last occurrence
         {"Icons Icons", " Icons", 5},
-        {"Icon.ico", " Icons", 4},          // does not end with it: last "."
-        {"Icon", "", 4},                    // no "." and no suffix: the whole name
+        {"Icon.ico", " Icons", 4},  // does not end with it: last "."
+        {"Icon", "", 4},            // no "." and no suffix: the whole name
         {"Icon", " Icons", 4},
         {".hidden", "", 0},
         {"", "", 0},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(filenameSelectionLength(c.name, c.suffix), c.length) << c.name.toStdString();
+    for (const Case& c : cases) EXPECT_EQ(filenameSelectionLength(c.name, c.suffix), c.length) << c.name.toStdString();
 }
 
-TEST(FilenameSelection, SelectsOnlyWhileTheFieldIsBeingEdited)
-{
+TEST(FilenameSelection, SelectsOnlyWhileTheFieldIsBeingEdited) {
     QWidget panel;
     auto* layout = new QVBoxLayout(&panel);
     auto* other = new QLineEdit(&panel);
@@ -78,8 +74,7 @@ TEST(FilenameSelection, SelectsOnlyWhileTheFieldIsBeingEdited)
     EXPECT_EQ(field->selectedText(), "Sheet");
 }
 
-TEST(FilenameSelection, WorksOnTheQtSavePanelsOwnNameField)
-{
+TEST(FilenameSelection, WorksOnTheQtSavePanelsOwnNameField) {
     QFileDialog panel;
     panel.setOption(QFileDialog::DontUseNativeDialog);
     panel.setAcceptMode(QFileDialog::AcceptSave);
@@ -91,8 +86,7 @@ TEST(FilenameSelection, WorksOnTheQtSavePanelsOwnNameField)
     EXPECT_EQ(field->selectedText(), "Artwork");
 }
 
-TEST(ClickableImageView, SendsItsActionOncePerClick)
-{
+TEST(ClickableImageView, SendsItsActionOncePerClick) {
     BQClickableImageView view;
     view.resize(32, 32);
     int sent = 0;
@@ -111,8 +105,7 @@ TEST(ClickableImageView, SendsItsActionOncePerClick)
     EXPECT_EQ(view.cursor().shape(), Qt::PointingHandCursor);
 }
 
-TEST(ClickableImageView, DrawsItsImageCentredAndShrunkToFit)
-{
+TEST(ClickableImageView, DrawsItsImageCentredAndShrunkToFit) {
     BQClickableImageView view;
     view.resize(40, 20);
     QImage red(80, 80, QImage::Format_ARGB32);

@@ -12,8 +12,7 @@ namespace gw::editor::test {
 QImage renderView(QWidget& view, const QColor& canvas = Qt::white);
 
 // Sends a synthesized mouse event at a widget-pixel position.
-void sendMouse(QWidget& view, QEvent::Type type, QPointF position, Qt::MouseButton button,
-               Qt::MouseButtons buttons);
+void sendMouse(QWidget& view, QEvent::Type type, QPointF position, Qt::MouseButton button, Qt::MouseButtons buttons);
 void press(QWidget& view, QPointF position, Qt::MouseButton button = Qt::LeftButton);
 void drag(QWidget& view, QPointF position, Qt::MouseButtons buttons = Qt::LeftButton);
 void release(QWidget& view, QPointF position, Qt::MouseButton button = Qt::LeftButton);

@@ -55,7 +55,8 @@ protected:
             layer[i + 3] = 255;
         }
         controller().setLayer(layer.data(), kSide, kSide, kSide * 4, "Layer");
-        controller().setImage(documents::RGBAImage::initWithRGBA(layer.data(), {float(kSide), float(kSide)}, kSide * 4));
+        controller().setImage(
+            documents::RGBAImage::initWithRGBA(layer.data(), {float(kSide), float(kSide)}, kSide * 4));
     }
     MainController& controller() { return fixture.controller(); }
     void addGroup() { controller().addResourceGroup(); }
@@ -137,7 +138,8 @@ TEST_F(EditingWindowTest, AStoredScaleThatCannotBeLaidOutIsAppliedAsOne) {
     for (double stored : {0.0, -4.0, std::nan("")}) {
         fixture.settings().setValue("InterfaceCaptureScale", stored);
         fixture.settings().setValue("InterfacePreviewScale", stored);
-        controller().setImage(documents::RGBAImage::initWithRGBA(layer.data(), {float(kSide), float(kSide)}, kSide * 4));
+        controller().setImage(
+            documents::RGBAImage::initWithRGBA(layer.data(), {float(kSide), float(kSide)}, kSide * 4));
         EXPECT_EQ(controller().layerImageView->scale(), QSizeF(1, 1)) << stored;
         EXPECT_EQ(controller().layerImageView->frame().size(), QSizeF(kSide, kSide)) << stored;
         EXPECT_EQ(fixture.settings().doubleValue("InterfaceCaptureScale"), 1.0) << stored;
@@ -208,7 +210,9 @@ TEST_F(EditingWindowTest, TableImagesAreMadeOncePerSlotImage) {
     controller().setStandardSize();
     controller().buildResourceAll();
     const BQTableColumn column{"depth32bit.resourceImage", "32-bit", 40, Qt::AlignCenter, std::nullopt};
-    auto cell = [&] { return controller().tableViewObjectValue(*controller().resourceTableView, column, 0).value<QImage>(); };
+    auto cell = [&] {
+        return controller().tableViewObjectValue(*controller().resourceTableView, column, 0).value<QImage>();
+    };
     const QImage first = cell();
     ASSERT_EQ(first.size(), QSize(32, 32));
     EXPECT_EQ(first.pixelColor(16, 16), QColor(200, 0, 0));

@@ -40,15 +40,28 @@ TEST(InterfaceFile, EveryOutletAndCreatedViewIsInPlace) {
 
     ASSERT_NE(controller.window, nullptr);
     EXPECT_NE(controller.resourceArrayController, nullptr);
-    for (const QObject* outlet : std::initializer_list<const QObject*>{
-             controller.resourceScrollView, controller.resourceTableView, controller.propertiesBox,
-             controller.captureView, controller.previewView, controller.presetsPopUpButton,
-             controller.inspectorButton, controller.presetActionsPopUpButton, controller.standardSizePopUpButton,
-             controller.progressIndicator, controller.reportScrollView, controller.coordinatesTextField,
-             controller.presetSavePanel, controller.presetSaveTextField, controller.saveAccessoryView,
-             controller.saveSummaryTextField, controller.optionsPanel, controller.aboutPanel,
-             controller.aboutImageView, controller.aboutCountTextField, controller.aboutVersionTextField,
-             controller.kaijuraImageView})
+    for (const QObject* outlet : std::initializer_list<const QObject*>{controller.resourceScrollView,
+                                                                       controller.resourceTableView,
+                                                                       controller.propertiesBox,
+                                                                       controller.captureView,
+                                                                       controller.previewView,
+                                                                       controller.presetsPopUpButton,
+                                                                       controller.inspectorButton,
+                                                                       controller.presetActionsPopUpButton,
+                                                                       controller.standardSizePopUpButton,
+                                                                       controller.progressIndicator,
+                                                                       controller.reportScrollView,
+                                                                       controller.coordinatesTextField,
+                                                                       controller.presetSavePanel,
+                                                                       controller.presetSaveTextField,
+                                                                       controller.saveAccessoryView,
+                                                                       controller.saveSummaryTextField,
+                                                                       controller.optionsPanel,
+                                                                       controller.aboutPanel,
+                                                                       controller.aboutImageView,
+                                                                       controller.aboutCountTextField,
+                                                                       controller.aboutVersionTextField,
+                                                                       controller.kaijuraImageView})
         EXPECT_NE(outlet, nullptr);
 
     // Capture area: layer image in the background view, slots, marquee on top.
@@ -91,21 +104,21 @@ TEST(InterfaceFile, MenusHoldEveryCommandWithItsShortcut) {
         // presets
         "savePreset", "saveAsPreset", "newPreset", "refreshPresets", "showPresets",
         // capture and stepping
-        "previousMarquee", "nextMarquee", "nudgeMarqueeUp", "nudgeMarqueeDown", "nudgeMarqueeLeft",
-        "nudgeMarqueeRight", "stepMarqueeUp", "stepMarqueeDown", "stepMarqueeLeft", "stepMarqueeRight",
-        "stepMarqueeReset",
+        "previousMarquee", "nextMarquee", "nudgeMarqueeUp", "nudgeMarqueeDown", "nudgeMarqueeLeft", "nudgeMarqueeRight",
+        "stepMarqueeUp", "stepMarqueeDown", "stepMarqueeLeft", "stepMarqueeRight", "stepMarqueeReset",
         // zoom
-        "captureZoomIn", "captureZoomOut", "captureZoomReset", "captureZoomToView", "previewZoomIn",
-        "previewZoomOut", "previewZoomReset", "previewZoomToView", "zoomIn", "zoomOut", "zoomReset",
-        "zoomToView", "swapViewMode", "toggleInspector",
+        "captureZoomIn", "captureZoomOut", "captureZoomReset", "captureZoomToView", "previewZoomIn", "previewZoomOut",
+        "previewZoomReset", "previewZoomToView", "zoomIn", "zoomOut", "zoomReset", "zoomToView", "swapViewMode",
+        "toggleInspector",
         // save and open
         "saveIcon", "openIcon", "chooseFolder", "showOutputFolder"};
     for (const QString& command : commands) EXPECT_TRUE(actions.count(command)) << command.toStdString();
 
-    const std::map<QString, QString> shortcuts{
-        {"buildResourceAll", "Ctrl+B"}, {"saveIcon", "Ctrl+S"},  {"openIcon", "Ctrl+O"},
-        {"applyResourceAll", "Ctrl+Return"}, {"closeFilter", "Esc"}, {"zoomIn", "Ctrl+="},
-        {"zoomOut", "Ctrl+-"},          {"zoomReset", "Ctrl+0"}, {"showOptions", "Ctrl+,"}};
+    const std::map<QString, QString> shortcuts{{"buildResourceAll", "Ctrl+B"}, {"saveIcon", "Ctrl+S"},
+                                               {"openIcon", "Ctrl+O"},         {"applyResourceAll", "Ctrl+Return"},
+                                               {"closeFilter", "Esc"},         {"zoomIn", "Ctrl+="},
+                                               {"zoomOut", "Ctrl+-"},          {"zoomReset", "Ctrl+0"},
+                                               {"showOptions", "Ctrl+,"}};
     for (const auto& [command, keys] : shortcuts) {
         ASSERT_TRUE(actions.count(command)) << command.toStdString();
         EXPECT_EQ(actions.at(command)->shortcut(), QKeySequence(keys)) << command.toStdString();
@@ -123,7 +136,7 @@ TEST(InterfaceFile, EachControlIsWiredToItsSlotOrDisabled) {
         const QString selector = control->property(kSelectorProperty).toString();
         if (selector.isEmpty()) continue;
         const bool enabled = qobject_cast<QAction*>(control) ? qobject_cast<QAction*>(control)->isEnabled()
-                                                              : qobject_cast<QWidget*>(control)->isEnabled();
+                                                             : qobject_cast<QWidget*>(control)->isEnabled();
         EXPECT_EQ(enabled, hasCommandSlot(controller, selector)) << selector.toStdString();
     }
     // closeFilter is wired: its action closes the window.

@@ -54,8 +54,8 @@ TEST_F(Lifecycle, DefaultsResetAsksOnlyWithAltAndResetsOnlyOnOK) {
         fixture.optionKey = c.alt;
         platform::ScriptedAlertPresenter alerts(c.answers);
         {
-            const platform::ScopedAlertPresenter scoped(std::shared_ptr<platform::AlertPresenter>(
-                &alerts, [](platform::AlertPresenter*) {}));
+            const platform::ScopedAlertPresenter scoped(
+                std::shared_ptr<platform::AlertPresenter>(&alerts, [](platform::AlertPresenter*) {}));
             controller.showWindow();
         }
         EXPECT_EQ(messageKeys(alerts), c.alerts) << "alt " << c.alt;
@@ -77,8 +77,8 @@ TEST_F(Lifecycle, WelcomeAlertOnEveryRunUntilAFileIsSaved) {
         storeSetting("SaveFileCount", count);
         platform::ScriptedAlertPresenter alerts;
         {
-            const platform::ScopedAlertPresenter scoped(std::shared_ptr<platform::AlertPresenter>(
-                &alerts, [](platform::AlertPresenter*) {}));
+            const platform::ScopedAlertPresenter scoped(
+                std::shared_ptr<platform::AlertPresenter>(&alerts, [](platform::AlertPresenter*) {}));
             controller.showWindow();
         }
         if (count == 0) {
@@ -132,8 +132,8 @@ TEST_F(Lifecycle, EveryNewLayerAnnouncesWhetherItsNameIsAvailable) {
         bool available;
     };
     // The same name twice is announced twice: observers read it again each time.
-    for (const auto& c : std::vector<Case>{{"Artwork", true}, {"Artwork", true}, {noName, false}, {nullptr, false},
-                                           {"Icons", true}}) {
+    for (const auto& c :
+         std::vector<Case>{{"Artwork", true}, {"Artwork", true}, {noName, false}, {nullptr, false}, {"Icons", true}}) {
         const int before = announced.count();
         controller.setLayer(pixel, 1, 1, 4, c.name);
         EXPECT_EQ(announced.count(), before + 1) << (c.name ? c.name : "none");

@@ -66,9 +66,9 @@ std::vector<std::string> menuBarPresets(QMainWindow& window) {
             pastCommands = action->property(kSelectorProperty).toString() == "showPresets";
             continue;
         }
-        items.push_back(action->isSeparator() ? "-"
-                                              : action->text().toStdString() + " " +
-                                                    action->shortcut().toString().toStdString());
+        items.push_back(action->isSeparator()
+                            ? "-"
+                            : action->text().toStdString() + " " + action->shortcut().toString().toStdString());
     }
     return items;
 }

@@ -21,14 +21,15 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::array<ReportReplacement, 5> replacements(std::string header, std::string errors, std::string warnings)
-{
-    return {{{"[rt]", std::move(header)}, {"[el]", std::move(errors)}, {"[ec]", "1"}, {"[wl]", std::move(warnings)},
+std::array<ReportReplacement, 5> replacements(std::string header, std::string errors, std::string warnings) {
+    return {{{"[rt]", std::move(header)},
+             {"[el]", std::move(errors)},
+             {"[ec]", "1"},
+             {"[wl]", std::move(warnings)},
              {"[wc]", "2"}}};
 }
 
-TEST(ReportDocument, EachTokenTakesTheFormatOfItsFirstCharacter)
-{
+TEST(ReportDocument, EachTokenTakesTheFormatOfItsFirstCharacter) {
     test::application();
     QTextDocument report;
     appendReportSection(report, "<p><b>[rt]</b> and <i>[e</i>c]</p><p>[el]</p><p>[wl] [wc]</p>",
@@ -42,28 +43,26 @@ TEST(ReportDocument, EachTokenTakesTheFormatOfItsFirstCharacter)
     EXPECT_TRUE(cursor.charFormat().fontItalic()) << "the count takes the italics of the token's first character";
 }
 
-TEST(ReportDocument, ATemplateWithoutATokenKeepsItsTextAndEverySectionStartsAfresh)
-{
+TEST(ReportDocument, ATemplateWithoutATokenKeepsItsTextAndEverySectionStartsAfresh) {
     test::application();
     QTextDocument report;
     const QString withoutWarningCount = "<p>[rt]: [ec] errors, [wl] warnings, count [wc-missing]</p>";
     appendReportSection(report, withoutWarningCount, replacements("Mac", "", "W"));
     appendReportSection(report, withoutWarningCount, replacements("icns", "", "X"));
-    EXPECT_EQ(report.toPlainText(), "Mac: 1 errors, W warnings, count [wc-missing]\n"
-                                    "icns: 1 errors, X warnings, count [wc-missing]");
+    EXPECT_EQ(report.toPlainText(),
+              "Mac: 1 errors, W warnings, count [wc-missing]\n"
+              "icns: 1 errors, X warnings, count [wc-missing]");
 }
 
 class ResultsWindow : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         test::useEditorStrings();
         ASSERT_TRUE(controller.loadWindow());
     }
 
     // A 32 x 32 group with its 32-bit slot built from a solid colour, at (x, y).
-    void addBuiltGroup(std::int32_t x, std::int32_t y)
-    {
+    void addBuiltGroup(std::int32_t x, std::int32_t y) {
         auto group = BQResourceContent::create();
         auto slot = group->depth32bit();
         slot->setResourceIsClone(false);
@@ -84,8 +83,7 @@ protected:
     testing::TemporaryFolder folder{"gw-results-window"};
 };
 
-TEST_F(ResultsWindow, TheReportPaneShowsTheSectionsOfTheVerifyType)
-{
+TEST_F(ResultsWindow, TheReportPaneShowsTheSectionsOfTheVerifyType) {
     settings.setValue("InterfaceVerifyType", 5);
     controller.refreshReport();
     const QString text = controller.reportScrollView->toPlainText();
@@ -98,10 +96,9 @@ TEST_F(ResultsWindow, TheReportPaneShowsTheSectionsOfTheVerifyType)
     EXPECT_TRUE(controller.reportScrollView->toPlainText().isEmpty());
 }
 
-TEST_F(ResultsWindow, EachItemOfTheReportPopUpShowsTheFormatsItNames)
-{
+TEST_F(ResultsWindow, EachItemOfTheReportPopUpShowsTheFormatsItNames) {
     const std::vector<std::string> everyHeader{"FormatMac", "FormatIcns", "FormatIco", "FormatFavicon",
-                                               "FormatBmp", "FormatGif", "FormatPng", "FormatTiff"};
+                                               "FormatBmp", "FormatGif",  "FormatPng", "FormatTiff"};
     const std::pair<QString, std::vector<std::string>> items[] = {
         {"All formats", everyHeader},
         {"Mac resource file", {"FormatMac"}},
@@ -122,21 +119,18 @@ TEST_F(ResultsWindow, EachItemOfTheReportPopUpShowsTheFormatsItNames)
         controller.refreshReport();
         // The sections' headers are the paragraphs that hold a header's text alone.
         std::vector<std::string> shown;
-        for (QTextBlock block = controller.reportScrollView->document()->begin(); block.isValid();
-             block = block.next())
+        for (QTextBlock block = controller.reportScrollView->document()->begin(); block.isValid(); block = block.next())
             for (const std::string& key : everyHeader)
                 if (block.text().toStdString() == LocalizedString(key)) shown.push_back(key);
         EXPECT_EQ(shown, headerKeys);
     }
 }
 
-TEST_F(ResultsWindow, AnApplySetsItsCodeAndClosesAndARefusedCloseClearsIt)
-{
+TEST_F(ResultsWindow, AnApplySetsItsCodeAndClosesAndARefusedCloseClearsIt) {
     controller.window->show();
     // A close that is refused, as the discard prompt refuses it.
     struct Refuse : QObject {
-        bool eventFilter(QObject*, QEvent* event) override
-        {
+        bool eventFilter(QObject*, QEvent* event) override {
             if (event->type() != QEvent::Close) return false;
             event->ignore();
             return true;
@@ -153,8 +147,7 @@ TEST_F(ResultsWindow, AnApplySetsItsCodeAndClosesAndARefusedCloseClearsIt)
     EXPECT_FALSE(controller.window->isVisible());
 }
 
-TEST_F(ResultsWindow, TheImageForEveryGroupHasTheLayersSizeAndEachSlotAtItsPlace)
-{
+TEST_F(ResultsWindow, TheImageForEveryGroupHasTheLayersSizeAndEachSlotAtItsPlace) {
     // The layer as the bundle hands it over, and released when the run ends,
     // before the host asks for the image.
     std::vector<std::uint8_t> layer(100 * 80 * 4, 0);
@@ -173,8 +166,7 @@ TEST_F(ResultsWindow, TheImageForEveryGroupHasTheLayersSizeAndEachSlotAtItsPlace
     EXPECT_FALSE(controller.image());
 }
 
-TEST_F(ResultsWindow, TheSavePanelCarriesTheAccessoryAndWritesWhatItAnnounces)
-{
+TEST_F(ResultsWindow, TheSavePanelCarriesTheAccessoryAndWritesWhatItAnnounces) {
     addBuiltGroup(0, 0);
     settings.setValue("FilesUseLayerName", false);
     settings.setValue("SaveBaseName", "Foo");
@@ -211,8 +203,7 @@ TEST_F(ResultsWindow, TheSavePanelCarriesTheAccessoryAndWritesWhatItAnnounces)
     EXPECT_EQ(controller.saveAccessoryView->parentWidget(), controller.window) << "the accessory outlives the panel";
 }
 
-TEST_F(ResultsWindow, OnlyASaveThatPassesItsChecksAnnouncesTheIconImage)
-{
+TEST_F(ResultsWindow, OnlyASaveThatPassesItsChecksAnnouncesTheIconImage) {
     QSignalSpy announced(&controller, &MainController::iconImageChanged);
     controller.window->show();
     controller.saveIcon();
@@ -236,13 +227,11 @@ TEST_F(ResultsWindow, OnlyASaveThatPassesItsChecksAnnouncesTheIconImage)
 // HOME for the life of the object.
 class ScopedHome {
 public:
-    explicit ScopedHome(const fs::path& home)
-    {
+    explicit ScopedHome(const fs::path& home) {
         if (const char* current = std::getenv("HOME")) previous_ = current;
         ::setenv("HOME", home.c_str(), 1);
     }
-    ~ScopedHome()
-    {
+    ~ScopedHome() {
         if (previous_) ::setenv("HOME", previous_->c_str(), 1);
         else ::unsetenv("HOME");
     }
@@ -251,14 +240,13 @@ private:
     std::optional<std::string> previous_;
 };
 
-TEST_F(ResultsWindow, ChooseFolderStoresTheChosenFolderWithTheHomeAbbreviated)
-{
+TEST_F(ResultsWindow, ChooseFolderStoresTheChosenFolderWithTheHomeAbbreviated) {
     const ScopedHome home(folder.path());
     fs::create_directories(folder / "Icons" / "Saved");
     const fs::path elsewhere = folder.path().parent_path();
     struct Case {
         const char* what;
-        std::string startsIn;  // FilesDefaultFolder before
+        std::string startsIn;            // FilesDefaultFolder before
         std::optional<fs::path> chosen;  // none: the panel is cancelled
         std::string stored;
     };
@@ -295,8 +283,7 @@ TEST_F(ResultsWindow, ChooseFolderStoresTheChosenFolderWithTheHomeAbbreviated)
     }
 }
 
-TEST_F(ResultsWindow, TheOpenPanelChoosesAFileOrAFolderAndMergesIt)
-{
+TEST_F(ResultsWindow, TheOpenPanelChoosesAFileOrAFolderAndMergesIt) {
     settings.setValue("FilesUseDefaultFolder", true);
     settings.setValue("FilesDefaultFolder", folder.path().string());
     fs::create_directories(folder / "Project");
@@ -328,8 +315,7 @@ TEST_F(ResultsWindow, TheOpenPanelChoosesAFileOrAFolderAndMergesIt)
     }
 }
 
-TEST_F(ResultsWindow, ShowOutputFolderOpensTheDefaultFolder)
-{
+TEST_F(ResultsWindow, ShowOutputFolderOpensTheDefaultFolder) {
     settings.setValue("FilesDefaultFolder", "~/Icons");
     controller.showOutputFolder();
     ASSERT_EQ(fixture.workspace().opened.size(), 1u);

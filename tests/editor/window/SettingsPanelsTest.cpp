@@ -134,7 +134,7 @@ protected:
             } else if (auto* popUp = qobject_cast<QComboBox*>(control)) {
                 popUp->setCurrentIndex((popUp->currentIndex() + 1) % popUp->count());
             } else if (auto* spin = qobject_cast<QSpinBox*>(control)) {
-                spin->setValue(key == "WindowsAlphaThreshold" ? 25
+                spin->setValue(key == "WindowsAlphaThreshold"    ? 25
                                : spin->value() < spin->maximum() ? spin->value() + 1
                                                                  : spin->minimum());
             } else if (auto* line = qobject_cast<QLineEdit*>(control)) {

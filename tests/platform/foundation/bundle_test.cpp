@@ -67,8 +67,7 @@ TEST_F(BundleTest, CodeFindsTheBundleItIsLoadedFrom) {
     auto probe = reinterpret_cast<const char* (*)()>(::dlsym(handle.get(), "gwBundleProbe"));
     ASSERT_TRUE(probe);
     // The strings table is the bundle's own, found on first use.
-    EXPECT_EQ(std::string(probe()),
-              std::filesystem::weakly_canonical(root).string() + "|org.example.editor|Fine");
+    EXPECT_EQ(std::string(probe()), std::filesystem::weakly_canonical(root).string() + "|org.example.editor|Fine");
 }
 
 TEST(BundleLookup, CodeOutsideABundleHasNone) {

@@ -17,8 +17,8 @@ TEST(ConsoleLog, CaptureReceivesFormattedLinesAndNests) {
         EXPECT_EQ(inner.lines(), (std::vector<std::string>{"inner"}));
     }
     logLine("after");
-    EXPECT_EQ(outer.lines(), (std::vector<std::string>{
-                                 "MainController: saveIconSheetEnded: WriteMacICNS error = -1001", "after"}));
+    EXPECT_EQ(outer.lines(),
+              (std::vector<std::string>{"MainController: saveIconSheetEnded: WriteMacICNS error = -1001", "after"}));
 }
 
 TEST(ConsoleLog, WritesOneLineToStandardError) {

@@ -65,8 +65,10 @@ std::error_code Replace(const fs::path& target, Writer writer) {
     const std::string text = kNew;
     const std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
     switch (writer) {
-        case Writer::kBytes: return replaceFileContents(target, bytes);
-        case Writer::kBytesReplacingLink: return replaceFileContents(target, bytes, LinkAtPath::kReplaceLink);
+        case Writer::kBytes:
+            return replaceFileContents(target, bytes);
+        case Writer::kBytesReplacingLink:
+            return replaceFileContents(target, bytes, LinkAtPath::kReplaceLink);
         case Writer::kInSteps: {
             FileReplacement replacement(target);
             if (auto error = replacement.open()) return error;
@@ -223,9 +225,8 @@ const ReplaceCase kCases[] = {
          ExpectReplaced(target, kNewFileMode);
          ExpectOld(f / "real");
      }},
-    {"LongNameLeavesRoomForTheTemporaryName",
-     [](auto& f) { return OldFile(f, std::string(250, 'n'), 0644); }, Writer::kBytes, 0,
-     [](auto&, auto& target) { ExpectReplaced(target, 0644); }},
+    {"LongNameLeavesRoomForTheTemporaryName", [](auto& f) { return OldFile(f, std::string(250, 'n'), 0644); },
+     Writer::kBytes, 0, [](auto&, auto& target) { ExpectReplaced(target, 0644); }},
     {"FolderIsRefused",
      [](auto& f) {
          fs::create_directories(f / "a folder.icns" / "inside");
@@ -246,8 +247,8 @@ const ReplaceCase kCases[] = {
      Writer::kAbandoned, 0, [](auto&, auto& target) { ExpectOld(target); }},
     {"AbandonedReplacementMakesNoNewFile", [](auto& f) { return f / "never.tif"; }, Writer::kAbandoned, 0,
      [](auto&, auto& target) { EXPECT_FALSE(fs::exists(target)); }},
-    {"WriteCutShortLeavesTheOldFileWhole", [](auto& f) { return OldFile(f, "keep.icns", 0644); },
-     Writer::kCutShort, EFBIG, [](auto&, auto& target) { ExpectOld(target); }},
+    {"WriteCutShortLeavesTheOldFileWhole", [](auto& f) { return OldFile(f, "keep.icns", 0644); }, Writer::kCutShort,
+     EFBIG, [](auto&, auto& target) { ExpectOld(target); }},
     {"WriteCutShortMakesNoNewFile", [](auto& f) { return f / "new.icns"; }, Writer::kCutShort, EFBIG,
      [](auto&, auto& target) { EXPECT_FALSE(fs::exists(target)); }},
     {"ReadOnlyFileIsRefused", [](auto& f) { return OldFile(f, "read-only.icns", 0444); }, Writer::kBytes, EACCES,

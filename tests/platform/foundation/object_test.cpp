@@ -75,8 +75,8 @@ TEST(KeyValueObserving, WillAndDidNoticesInOrderWithNewValue) {
     node->addObserver("number", {.deliverNewValue = true, .deliverPrior = true}, recorder.handler());
     node->setNumber(3);
     node->setValueForKey(4, "number");
-    EXPECT_EQ(recorder.notices, (std::vector<std::string>{"will number", "did number=3", "will number",
-                                                          "did number=4"}));
+    EXPECT_EQ(recorder.notices,
+              (std::vector<std::string>{"will number", "did number=3", "will number", "did number=4"}));
 }
 
 TEST(KeyValueObserving, NestedChangePairsEachNotify) {

@@ -41,15 +41,15 @@ TEST(PropertyList, ReadsTheValueKindsAndSkipsNestedContainers) {
 TEST(PropertyList, RefusesMalformedDocuments) {
     const char* documents[] = {
         "",
-        "<plist><dict><key>a</key><string>b</string></dict>",            // unclosed plist
+        "<plist><dict><key>a</key><string>b</string></dict>",             // unclosed plist
         "<plist><dict><key>a</key></dict></plist>",                       // key without value
         "<plist><dict><key>a</key><integer>1x</integer></dict></plist>",  // bad number
         "<plist><dict><key>a</key><integer>99999999999999999999</integer></dict></plist>",
         "<plist><dict><key>a</key><string>&bogus;</string></dict></plist>",
         "<plist><dict><key>a</key><string>&#0;</string></dict></plist>",
         "<plist><dict><key>a</key><string>&#xD800;</string></dict></plist>",
-        "<plist><array></array></plist>",                                 // not a dictionary
-        "<plist><dict><key>a</key><blob/></dict></plist>",                // unknown element
+        "<plist><array></array></plist>",                   // not a dictionary
+        "<plist><dict><key>a</key><blob/></dict></plist>",  // unknown element
         "<plist><dict></dict></plist> trailing",
     };
     for (const char* document : documents) EXPECT_FALSE(parsePropertyList(document)) << document;
@@ -62,8 +62,11 @@ TEST(PropertyList, DeepNestingIsRefusedWithoutExhaustingTheStack) {
 }
 
 TEST(PropertyList, WritesWhatItReads) {
-    const Dictionary original{{"B", Value(true)}, {"I", Value(std::int64_t{-7})}, {"R", Value(0.1)},
-                              {"S", Value("x < y & z")}, {"C", Value(Color{1, 0.5, 0, 1})}};
+    const Dictionary original{{"B", Value(true)},
+                              {"I", Value(std::int64_t{-7})},
+                              {"R", Value(0.1)},
+                              {"S", Value("x < y & z")},
+                              {"C", Value(Color{1, 0.5, 0, 1})}};
     const auto back = parsePropertyList(writePropertyList(original));
     ASSERT_TRUE(back);
     EXPECT_EQ(back->at("B"), Value(true));

@@ -25,16 +25,24 @@ TEST(ShippedStrings, ParseCleanlyAndHoldEveryAlertWithItsDescription) {
     std::vector<int> bad;
     const auto table = StringsTable::parse(text, &bad);
     EXPECT_TRUE(bad.empty());
-    for (const char* key : {"PresetNotSaved", "PresetTooLarge", "SupportFolderMissing", "PresetMissing", "PresetSaveCount",
-                            "PresetSaveFailed", "PresetName", "PresetExists", "SaveNoContent", "SaveContainsDuplicates",
-                            "OutputFolderAFile", "OutputFolderMissing", "SaveFailed", "OpenFailed", "SaveBmpError",
-                            "SaveAspectError", "OpenUnsupported", "OpenInvalidDepth", "OpenUpdateClone",
-                            "OpenNewResource", "OpenNewGroup", "InvalidDepthPNG", "DefaultsReset", "GlyphwrightWelcome"}) {
+    for (const char* key : {"PresetNotSaved",       "PresetTooLarge",
+                            "SupportFolderMissing", "PresetMissing",
+                            "PresetSaveCount",      "PresetSaveFailed",
+                            "PresetName",           "PresetExists",
+                            "SaveNoContent",        "SaveContainsDuplicates",
+                            "OutputFolderAFile",    "OutputFolderMissing",
+                            "SaveFailed",           "OpenFailed",
+                            "SaveBmpError",         "SaveAspectError",
+                            "OpenUnsupported",      "OpenInvalidDepth",
+                            "OpenUpdateClone",      "OpenNewResource",
+                            "OpenNewGroup",         "InvalidDepthPNG",
+                            "DefaultsReset",        "GlyphwrightWelcome"}) {
         EXPECT_TRUE(table.lookup(key)) << key;
         EXPECT_TRUE(table.lookup(std::string(key) + "Description")) << key;
     }
     // Texts added without formatting must not hold placeholders.
-    for (const char* key : {"WarningMacMissingSmaller", "WarningIcoMissingLargeFavorite", "ErrorIcoMissingSmallFavorite"})
+    for (const char* key :
+         {"WarningMacMissingSmaller", "WarningIcoMissingLargeFavorite", "ErrorIcoMissingSmallFavorite"})
         EXPECT_EQ(table.lookup(key).value_or("%").find('%'), std::string::npos) << key;
     EXPECT_EQ(table.lookup("AboutCount").value_or("").find("%u"), table.lookup("AboutCount")->find('%'));
 }
@@ -55,7 +63,8 @@ TEST(ShippedStrings, AlertDescriptionsTakeTheirArgumentsInTheCallersOrder) {
         // bit count, width, height
         {"OpenNewGroupDescription", fill("OpenNewGroupDescription", 4, 48, 32), {"4-bit 48x32"}},
         {"OpenInvalidDepthDescription", fill("OpenInvalidDepthDescription", 2, 48, 32), {"2-bit 48x32"}},
-        {"OpenUnsupportedDescription", fill("OpenUnsupportedDescription", 32, 512, 256, "Mac OS X 10.4 (Tiger)"),
+        {"OpenUnsupportedDescription",
+         fill("OpenUnsupportedDescription", 32, 512, 256, "Mac OS X 10.4 (Tiger)"),
          {"32-bit 512x256", "Mac OS X 10.4 (Tiger)"}},
         // depth name, width, height
         {"OpenUpdateCloneDescription", fill("OpenUpdateCloneDescription", "8-bit", 48, 32), {"8-bit", "48x32"}},
@@ -64,13 +73,16 @@ TEST(ShippedStrings, AlertDescriptionsTakeTheirArgumentsInTheCallersOrder) {
         {"InvalidDepthPNGDescription", fill("InvalidDepthPNGDescription", 256, 128, 24), {"256x128", "24 bits"}},
         {"SaveBmpErrorDescription", fill("SaveBmpErrorDescription", 48, 32), {"48x32"}},
         {"SaveAspectErrorDescription", fill("SaveAspectErrorDescription", 32, 16, 48, 64), {"32x16", "48x64"}},
-        {"SaveContainsDuplicatesDescription", fill("SaveContainsDuplicatesDescription", 48, 32, "Open/Drop", "8-bit"),
+        {"SaveContainsDuplicatesDescription",
+         fill("SaveContainsDuplicatesDescription", 48, 32, "Open/Drop", "8-bit"),
          {"48x32 Open/Drop", "8-bit"}},
         {"SaveFailedDescription", fill("SaveFailedDescription", "icns file", -1001), {"icns file", "-1001"}},
-        {"OpenFailedDescription", fill("OpenFailedDescription", "Windows icon file", -2020),
+        {"OpenFailedDescription",
+         fill("OpenFailedDescription", "Windows icon file", -2020),
          {"Windows icon file", "-2020"}},
         {"PresetTooLargeDescription", fill("PresetTooLargeDescription", "Mine", 700.0, 600.0), {"Mine", "700", "600"}},
-        {"PresetSaveFailedDescription", fill("PresetSaveFailedDescription", "/p/x.gwp", -10100),
+        {"PresetSaveFailedDescription",
+         fill("PresetSaveFailedDescription", "/p/x.gwp", -10100),
          {"/p/x.gwp", "-10100"}},
         {"PresetSaveCountDescription", fill("PresetSaveCountDescription", 128), {"128"}},
         // Report lines.
@@ -86,7 +98,8 @@ TEST(ShippedStrings, AlertDescriptionsTakeTheirArgumentsInTheCallersOrder) {
     };
     for (const auto& c : cases) {
         EXPECT_EQ(c.text.find('%'), std::string::npos) << c.key << ": " << c.text;
-        for (const auto& fragment : c.fragments) EXPECT_NE(c.text.find(fragment), std::string::npos) << c.key << ": " << c.text;
+        for (const auto& fragment : c.fragments)
+            EXPECT_NE(c.text.find(fragment), std::string::npos) << c.key << ": " << c.text;
     }
 }
 
@@ -100,7 +113,8 @@ TEST(ShippedDefaults, HoldAllFiftyKeysWithValuesOfTheirKind) {
         if (colour) {
             EXPECT_TRUE(colorFromText(value.toString())) << key;
         }
-        const bool text = colour || key == "FilesDefaultFolder" || key == "InterfacePresetPath" || key == "SaveBaseName";
+        const bool text =
+            colour || key == "FilesDefaultFolder" || key == "InterfacePresetPath" || key == "SaveBaseName";
         EXPECT_EQ(value.isString(), text) << key;
     }
     const double threshold = defaults->at("WindowsAlphaThreshold").toDouble(-1);

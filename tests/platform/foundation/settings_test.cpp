@@ -18,9 +18,8 @@ protected:
     ::gw::testing::TemporaryFolder folder;
     std::filesystem::path file = folder.path() / "host.plist";
     const Dictionary registered{
-        {"Flag", Value(true)},       {"Count", Value(3)},
-        {"Fraction", Value(0.5)},    {"Name", Value("Icon")},
-        {"Tint", Value("1 0 0 1")},  {"Folder", Value("~")},
+        {"Flag", Value(true)},   {"Count", Value(3)},        {"Fraction", Value(0.5)},
+        {"Name", Value("Icon")}, {"Tint", Value("1 0 0 1")}, {"Folder", Value("~")},
     };
     std::shared_ptr<Settings> make() {
         auto settings = std::make_shared<Settings>("host", file);
@@ -155,12 +154,15 @@ TEST_F(SettingsTest, BindingsFollowTheValueThroughChangesSaveAndRevert) {
     auto settings = make();
     std::vector<std::string> seen;
     {
-        auto binding = settings->bind("Tint", [&](const Value& v) {
-            auto color = v.toColor();
-            seen.push_back(color ? std::to_string(color->green) : "none");
-        }, "NSUnarchiveFromData");
-        auto negated = settings->bind("Flag", [&](const Value& v) { seen.push_back(v.toBool() ? "shown" : "hidden"); },
-                                      "NSNegateBoolean");
+        auto binding = settings->bind(
+            "Tint",
+            [&](const Value& v) {
+                auto color = v.toColor();
+                seen.push_back(color ? std::to_string(color->green) : "none");
+            },
+            "NSUnarchiveFromData");
+        auto negated = settings->bind(
+            "Flag", [&](const Value& v) { seen.push_back(v.toBool() ? "shown" : "hidden"); }, "NSNegateBoolean");
         settings->setValue("Tint", "0 1 0 1");
         settings->revert();
         binding.push(Value(Color{0, 0.25, 0, 1}));

@@ -40,13 +40,13 @@ TEST(StringsTable, ParsesKeysTextsEscapesAndComments) {
 class LocalizedStrings : public ::testing::Test {
 protected:
     void SetUp() override {
-        setLocalizedStringsTable(std::make_shared<const StringsTable>(StringsTable::parse(
-            "OK = \"Okay\"\n"
-            "Cancel = \"Stop\"\n"
-            "Gone = \"Gone away\"\n"
-            "GoneDescription = \"Writing %@ failed (error %d).\"\n"
-            "Broken = \"Broken\"\n"
-            "BrokenDescription = \"%d of %d, %n\"\n")));
+        setLocalizedStringsTable(std::make_shared<const StringsTable>(
+            StringsTable::parse("OK = \"Okay\"\n"
+                                "Cancel = \"Stop\"\n"
+                                "Gone = \"Gone away\"\n"
+                                "GoneDescription = \"Writing %@ failed (error %d).\"\n"
+                                "Broken = \"Broken\"\n"
+                                "BrokenDescription = \"%d of %d, %n\"\n")));
     }
     void TearDown() override { setLocalizedStringsTable(nullptr); }
 };
@@ -76,10 +76,10 @@ TEST_F(LocalizedStrings, AlertLocalizesKeysAndFillsTheInformativeText) {
 TEST_F(LocalizedStrings, AlertAnswers) {
     auto presenter = std::make_shared<ScriptedAlertPresenter>(std::deque<std::int32_t>{0, 1, 0, 7});
     ScopedAlertPresenter scope(presenter);
-    EXPECT_EQ(ShowAlert("Gone", "OK", "Cancel", nullptr), 0);   // alternate chosen
-    EXPECT_EQ(ShowAlert("Gone", "OK", "Cancel", nullptr), 1);   // default chosen
-    EXPECT_EQ(ShowAlert("Gone", "OK", nullptr, nullptr), 1);    // no alternate button: only 1
-    EXPECT_EQ(ShowAlert("Gone", "OK", "Cancel", nullptr), 1);   // anything but 0 is the default
+    EXPECT_EQ(ShowAlert("Gone", "OK", "Cancel", nullptr), 0);  // alternate chosen
+    EXPECT_EQ(ShowAlert("Gone", "OK", "Cancel", nullptr), 1);  // default chosen
+    EXPECT_EQ(ShowAlert("Gone", "OK", nullptr, nullptr), 1);   // no alternate button: only 1
+    EXPECT_EQ(ShowAlert("Gone", "OK", "Cancel", nullptr), 1);  // anything but 0 is the default
     EXPECT_EQ(presenter->alerts()[0].alternateButtonTitle, "Stop");
     EXPECT_FALSE(presenter->alerts()[0].informativeText);
 }

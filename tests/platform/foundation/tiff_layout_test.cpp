@@ -62,8 +62,7 @@ std::vector<Field> strips(std::uint32_t width, std::uint32_t height, std::uint32
     return fields;
 }
 
-std::vector<Field> tiles(std::uint32_t width, std::uint32_t height, std::uint32_t tileWidth,
-                         std::uint32_t tileLength) {
+std::vector<Field> tiles(std::uint32_t width, std::uint32_t height, std::uint32_t tileWidth, std::uint32_t tileLength) {
     auto fields = strips(width, height);
     fields.push_back({322, tileWidth});
     fields.push_back({323, tileLength});

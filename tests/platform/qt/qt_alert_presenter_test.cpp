@@ -77,12 +77,8 @@ TEST_F(QtAlertPresenterTest, BuildsPlainTextBoxWithTheGivenButtons) {
 // A bundle folder whose Resources hold the product icon the build made.
 class FakeBundle {
 public:
-    FakeBundle() {
-        std::filesystem::create_directories(folder.path() / "Fake.bundle" / "Contents" / "Resources");
-    }
-    void addProductIcon() const {
-        std::filesystem::copy_file(GW_PRODUCT_ICON, resources() / "Glyphwright.icns");
-    }
+    FakeBundle() { std::filesystem::create_directories(folder.path() / "Fake.bundle" / "Contents" / "Resources"); }
+    void addProductIcon() const { std::filesystem::copy_file(GW_PRODUCT_ICON, resources() / "Glyphwright.icns"); }
     std::filesystem::path resources() const { return folder.path() / "Fake.bundle" / "Contents" / "Resources"; }
     Bundle bundle() const { return Bundle(folder.path() / "Fake.bundle"); }
 

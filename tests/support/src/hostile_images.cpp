@@ -14,9 +14,9 @@ void putLittle(std::vector<std::uint8_t>& out, std::uint32_t value, int bytes) {
 
 std::vector<std::uint8_t> TiffWithOneHugeTile() {
     constexpr std::uint16_t kTileOffsets = 324;
-    const std::pair<std::uint16_t, std::uint32_t> fields[] = {
-        {256, 1},      {257, 1},      {258, 8},          {259, 1},  {262, 2},  {277, 4},
-        {284, 1},      {322, 65536},  {323, 65536},      {kTileOffsets, 0},    {325, 4}, {338, 2}};
+    const std::pair<std::uint16_t, std::uint32_t> fields[] = {{256, 1},     {257, 1},          {258, 8}, {259, 1},
+                                                              {262, 2},     {277, 4},          {284, 1}, {322, 65536},
+                                                              {323, 65536}, {kTileOffsets, 0}, {325, 4}, {338, 2}};
     std::vector<std::uint8_t> out = {'I', 'I', 42, 0};
     putLittle(out, 8, 4);
     putLittle(out, static_cast<std::uint32_t>(std::size(fields)), 2);

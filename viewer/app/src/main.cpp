@@ -12,26 +12,26 @@
 #include "glyphwright/viewer/app/viewer_settings.hpp"
 
 int main(int argc, char* argv[]) {
-  using namespace gw::viewer;
-  ImageRepRegistry registry;
-  registerViewerImageReps(registry);
+    using namespace gw::viewer;
+    ImageRepRegistry registry;
+    registerViewerImageReps(registry);
 
-  QApplication application(argc, argv);
-  QApplication::setApplicationName(QStringLiteral("Glyphscope"));
-  auto iconProvider = std::make_shared<gw::platform::qt::QtIconProvider>();
-  gw::mac::SetIconProvider(iconProvider);
-  ViewerSettings settings;
-  RecentDocuments recentDocuments(&settings);
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Glyphscope"));
+    auto iconProvider = std::make_shared<gw::platform::qt::QtIconProvider>();
+    gw::mac::SetIconProvider(iconProvider);
+    ViewerSettings settings;
+    RecentDocuments recentDocuments(&settings);
 
-  const MainWindow main = buildMainWindow();
-  const auto& window = main.window;
-  MainController controller(main.outlets, {&registry, iconProvider.get(), &settings, &recentDocuments,
-                                      [] { QCoreApplication::quit(); }});
-  controller.awakeFromNib();
-  window->show();
-  controller.applicationDidFinishLaunching();
-  // Files named on the command line open in turn, as files handed over by the desktop.
-  const QStringList paths = QApplication::arguments().mid(1);
-  for (const QString& path : paths) controller.applicationOpenFile(path);
-  return QApplication::exec();
+    const MainWindow main = buildMainWindow();
+    const auto& window = main.window;
+    MainController controller(
+        main.outlets, {&registry, iconProvider.get(), &settings, &recentDocuments, [] { QCoreApplication::quit(); }});
+    controller.awakeFromNib();
+    window->show();
+    controller.applicationDidFinishLaunching();
+    // Files named on the command line open in turn, as files handed over by the desktop.
+    const QStringList paths = QApplication::arguments().mid(1);
+    for (const QString& path : paths) controller.applicationOpenFile(path);
+    return QApplication::exec();
 }

@@ -3,14 +3,14 @@
 namespace gw::viewer {
 
 std::optional<Image> fileIconImage(const std::string& path, gw::mac::IconProvider& provider) {
-  Image image;
-  for (const gw::mac::RgbaPixels& icon : provider.IconForPath(path)) {
-    if (auto rep = BitmapRep::fromStraightRgba(icon.width, icon.height, icon.rgba)) {
-      image.representations.push_back(std::move(*rep));
+    Image image;
+    for (const gw::mac::RgbaPixels& icon : provider.IconForPath(path)) {
+        if (auto rep = BitmapRep::fromStraightRgba(icon.width, icon.height, icon.rgba)) {
+            image.representations.push_back(std::move(*rep));
+        }
     }
-  }
-  if (image.representations.empty()) return std::nullopt;
-  return image;
+    if (image.representations.empty()) return std::nullopt;
+    return image;
 }
 
 }  // namespace gw::viewer

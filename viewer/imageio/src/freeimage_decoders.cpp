@@ -26,23 +26,23 @@ namespace icofile = gw::platform::ico;
 
 // Locks one page of a multi-page bitmap for the lifetime of the object.
 class LockedPage {
- public:
-  LockedPage(FIMULTIBITMAP* multi, int page) : multi_(multi), bitmap_(FreeImage_LockPage(multi, page)) {}
-  ~LockedPage() {
-    if (bitmap_) FreeImage_UnlockPage(multi_, bitmap_, FALSE);
-  }
-  LockedPage(const LockedPage&) = delete;
-  LockedPage& operator=(const LockedPage&) = delete;
-  FIBITMAP* get() const { return bitmap_; }
+public:
+    LockedPage(FIMULTIBITMAP* multi, int page) : multi_(multi), bitmap_(FreeImage_LockPage(multi, page)) {}
+    ~LockedPage() {
+        if (bitmap_) FreeImage_UnlockPage(multi_, bitmap_, FALSE);
+    }
+    LockedPage(const LockedPage&) = delete;
+    LockedPage& operator=(const LockedPage&) = delete;
+    FIBITMAP* get() const { return bitmap_; }
 
- private:
-  FIMULTIBITMAP* multi_;
-  FIBITMAP* bitmap_;
+private:
+    FIMULTIBITMAP* multi_;
+    FIBITMAP* bitmap_;
 };
 
 MemoryHandle openMemory(std::span<const std::uint8_t> data) {
-  if (data.empty()) return nullptr;
-  return gw::codecs::OpenMemoryReading(data);
+    if (data.empty()) return nullptr;
+    return gw::codecs::OpenMemoryReading(data);
 }
 
 // FreeImage's icon reader trusts each entry's DIB header: it allocates a bit
@@ -52,27 +52,27 @@ MemoryHandle openMemory(std::span<const std::uint8_t> data) {
 // a whole DIB header with a positive size and a bit count it allocates as such.
 // Nothing when the directory itself does not lie inside the data.
 std::optional<std::vector<bool>> iconPagesSafeToRead(std::span<const std::uint8_t> data) {
-  // FreeImage has already told the file by its header; the count is all that is read of it.
-  const std::optional<std::uint16_t> count = gw::platform::ReadU16LE(data, 4);
-  if (!count || (*count > 0 && !icofile::ReadDirectoryEntry(data, *count - 1u))) return std::nullopt;
-  std::vector<bool> safe(*count, false);
-  for (std::uint64_t i = 0; i < *count; ++i) {
-    const std::uint64_t offset = icofile::ReadDirectoryEntry(data, i)->dataOffset;
-    if (offset > data.size()) continue;
-    const std::span<const std::uint8_t> image = data.subspan(static_cast<std::size_t>(offset));
-    if (gw::codecs::HasPngSignature(image)) {
-      safe[i] = true;
-      continue;
+    // FreeImage has already told the file by its header; the count is all that is read of it.
+    const std::optional<std::uint16_t> count = gw::platform::ReadU16LE(data, 4);
+    if (!count || (*count > 0 && !icofile::ReadDirectoryEntry(data, *count - 1u))) return std::nullopt;
+    std::vector<bool> safe(*count, false);
+    for (std::uint64_t i = 0; i < *count; ++i) {
+        const std::uint64_t offset = icofile::ReadDirectoryEntry(data, i)->dataOffset;
+        if (offset > data.size()) continue;
+        const std::span<const std::uint8_t> image = data.subspan(static_cast<std::size_t>(offset));
+        if (gw::codecs::HasPngSignature(image)) {
+            safe[i] = true;
+            continue;
+        }
+        // The library allocates by the bit count alone, whatever the planes.
+        const std::optional<icofile::DibHeader> header = icofile::ReadDibHeader(image);
+        if (!header) continue;
+        const std::uint16_t bitCount = *gw::platform::ReadU16LE(image, 14);
+        const bool allocatedAsDeclared =
+            bitCount == 1 || bitCount == 4 || bitCount == 8 || bitCount == 16 || bitCount == 24 || bitCount == 32;
+        safe[i] = header->width > 0 && header->height > 0 && allocatedAsDeclared;
     }
-    // The library allocates by the bit count alone, whatever the planes.
-    const std::optional<icofile::DibHeader> header = icofile::ReadDibHeader(image);
-    if (!header) continue;
-    const std::uint16_t bitCount = *gw::platform::ReadU16LE(image, 14);
-    const bool allocatedAsDeclared = bitCount == 1 || bitCount == 4 || bitCount == 8 || bitCount == 16 ||
-                                     bitCount == 24 || bitCount == 32;
-    safe[i] = header->width > 0 && header->height > 0 && allocatedAsDeclared;
-  }
-  return safe;
+    return safe;
 }
 
 // FreeImage reads the Exif, ICC, IPTC and comment segments of a JPEG file
@@ -83,175 +83,178 @@ std::optional<std::vector<bool>> iconPagesSafeToRead(std::span<const std::uint8_
 // all other bytes stay. The markers are found as libjpeg finds them: bytes
 // before an 0xFF, fill 0xFFs and stuffed 0xFF 0x00 pairs are skipped.
 std::vector<std::uint8_t> jpegWithoutParsedMetadata(std::span<const std::uint8_t> data) {
-  constexpr std::uint8_t kApp0 = 0xE0, kApp14 = 0xEE, kApp15 = 0xEF, kComment = 0xFE;
-  constexpr std::uint8_t kEndOfImage = 0xD9;
-  std::vector<std::uint8_t> out(data.begin(), data.end());
-  std::size_t at = 2;  // after the start-of-image marker
-  while (at < out.size()) {
-    while (at < out.size() && out[at] != 0xFF) ++at;
-    while (at < out.size() && out[at] == 0xFF) ++at;
-    if (at >= out.size()) break;
-    const std::uint8_t marker = out[at];
-    if (marker == kEndOfImage) break;
-    if (marker == 0x00 || marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) {
-      ++at;  // stuffed byte or a marker without a length
-      continue;
+    constexpr std::uint8_t kApp0 = 0xE0, kApp14 = 0xEE, kApp15 = 0xEF, kComment = 0xFE;
+    constexpr std::uint8_t kEndOfImage = 0xD9;
+    std::vector<std::uint8_t> out(data.begin(), data.end());
+    std::size_t at = 2;  // after the start-of-image marker
+    while (at < out.size()) {
+        while (at < out.size() && out[at] != 0xFF) ++at;
+        while (at < out.size() && out[at] == 0xFF) ++at;
+        if (at >= out.size()) break;
+        const std::uint8_t marker = out[at];
+        if (marker == kEndOfImage) break;
+        if (marker == 0x00 || marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) {
+            ++at;  // stuffed byte or a marker without a length
+            continue;
+        }
+        if ((marker > kApp0 && marker <= kApp15 && marker != kApp14) || marker == kComment) out[at] = kApp15;
+        if (at + 2 >= out.size()) break;
+        at += 1 + ((std::size_t{out[at + 1]} << 8) | out[at + 2]);
     }
-    if ((marker > kApp0 && marker <= kApp15 && marker != kApp14) || marker == kComment) out[at] = kApp15;
-    if (at + 2 >= out.size()) break;
-    at += 1 + ((std::size_t{out[at + 1]} << 8) | out[at + 2]);
-  }
-  return out;
+    return out;
 }
 
-bool isMultiPage(FREE_IMAGE_FORMAT format) {
-  return format == FIF_TIFF || format == FIF_ICO || format == FIF_GIF;
-}
+bool isMultiPage(FREE_IMAGE_FORMAT format) { return format == FIF_TIFF || format == FIF_ICO || format == FIF_GIF; }
 
 bool sizeAccepted(FIBITMAP* header) {
-  if (!header) return false;
-  const std::int64_t width = FreeImage_GetWidth(header);
-  const std::int64_t height = FreeImage_GetHeight(header);
-  return width >= 1 && height >= 1 && width <= kMaxBitmapSide && height <= kMaxBitmapSide;
+    if (!header) return false;
+    const std::int64_t width = FreeImage_GetWidth(header);
+    const std::int64_t height = FreeImage_GetHeight(header);
+    return width >= 1 && height >= 1 && width <= kMaxBitmapSide && height <= kMaxBitmapSide;
 }
 
 // Straight-alpha 32-bit conversion of any FreeImage bitmap, then premultiplied.
 std::optional<BitmapRep> toBitmapRep(FIBITMAP* source) {
-  if (!source || !FreeImage_HasPixels(source) || !sizeAccepted(source)) return std::nullopt;
-  BitmapHandle standard;
-  FIBITMAP* bitmap = source;
-  const FREE_IMAGE_TYPE type = FreeImage_GetImageType(source);
-  if (type != FIT_BITMAP && type != FIT_RGB16 && type != FIT_RGBA16) {
-    standard.reset(FreeImage_ConvertToStandardType(source, TRUE));
-    if (!standard) return std::nullopt;
-    bitmap = standard.get();
-  }
-  const BitmapHandle converted(FreeImage_ConvertTo32Bits(bitmap));
-  if (!converted) return std::nullopt;
-  const unsigned width = FreeImage_GetWidth(converted.get());
-  const unsigned height = FreeImage_GetHeight(converted.get());
-  return BitmapRep::fromStraightRgba(width, height, gw::codecs::RgbaFromBitmap(converted.get()));
+    if (!source || !FreeImage_HasPixels(source) || !sizeAccepted(source)) return std::nullopt;
+    BitmapHandle standard;
+    FIBITMAP* bitmap = source;
+    const FREE_IMAGE_TYPE type = FreeImage_GetImageType(source);
+    if (type != FIT_BITMAP && type != FIT_RGB16 && type != FIT_RGBA16) {
+        standard.reset(FreeImage_ConvertToStandardType(source, TRUE));
+        if (!standard) return std::nullopt;
+        bitmap = standard.get();
+    }
+    const BitmapHandle converted(FreeImage_ConvertTo32Bits(bitmap));
+    if (!converted) return std::nullopt;
+    const unsigned width = FreeImage_GetWidth(converted.get());
+    const unsigned height = FreeImage_GetHeight(converted.get());
+    return BitmapRep::fromStraightRgba(width, height, gw::codecs::RgbaFromBitmap(converted.get()));
 }
 
 // The formats the viewer opens. FreeImage recognises many more by content
 // (PSD, PFM, RAW, JPEG-XR...), whose readers a file named .png must not reach.
 bool isViewerFormat(FREE_IMAGE_FORMAT format) {
-  switch (format) {
-    case FIF_PNG: case FIF_BMP: case FIF_TIFF: case FIF_ICO: case FIF_GIF: case FIF_JPEG:
-      return true;
-    default:
-      return false;
-  }
+    switch (format) {
+        case FIF_PNG:
+        case FIF_BMP:
+        case FIF_TIFF:
+        case FIF_ICO:
+        case FIF_GIF:
+        case FIF_JPEG:
+            return true;
+        default:
+            return false;
+    }
 }
 
 FREE_IMAGE_FORMAT readableFormat(FIMEMORY* memory) {
-  const FREE_IMAGE_FORMAT format = FreeImage_GetFileTypeFromMemory(memory, 0);
-  if (!isViewerFormat(format) || !FreeImage_FIFSupportsReading(format)) return FIF_UNKNOWN;
-  // Without a header-only load a hostile header could demand any size.
-  if (!FreeImage_FIFSupportsNoPixels(format)) return FIF_UNKNOWN;
-  return format;
+    const FREE_IMAGE_FORMAT format = FreeImage_GetFileTypeFromMemory(memory, 0);
+    if (!isViewerFormat(format) || !FreeImage_FIFSupportsReading(format)) return FIF_UNKNOWN;
+    // Without a header-only load a hostile header could demand any size.
+    if (!FreeImage_FIFSupportsNoPixels(format)) return FIF_UNKNOWN;
+    return format;
 }
 
 // The header's size charged to the budget before anything is decoded.
 bool chargeHeader(FIBITMAP* header, DecodeBudget& budget) {
-  return sizeAccepted(header) && budget.chargePixels(FreeImage_GetWidth(header), FreeImage_GetHeight(header));
+    return sizeAccepted(header) && budget.chargePixels(FreeImage_GetWidth(header), FreeImage_GetHeight(header));
 }
 
 std::optional<BitmapRep> decodeSingle(FIMEMORY* memory, FREE_IMAGE_FORMAT format, DecodeBudget& budget) {
-  FreeImage_SeekMemory(memory, 0, SEEK_SET);
-  const BitmapHandle header(FreeImage_LoadFromMemory(format, memory, FIF_LOAD_NOPIXELS));
-  if (!chargeHeader(header.get(), budget)) return std::nullopt;
-  FreeImage_SeekMemory(memory, 0, SEEK_SET);
-  const BitmapHandle bitmap(FreeImage_LoadFromMemory(format, memory, 0));
-  return toBitmapRep(bitmap.get());
+    FreeImage_SeekMemory(memory, 0, SEEK_SET);
+    const BitmapHandle header(FreeImage_LoadFromMemory(format, memory, FIF_LOAD_NOPIXELS));
+    if (!chargeHeader(header.get(), budget)) return std::nullopt;
+    FreeImage_SeekMemory(memory, 0, SEEK_SET);
+    const BitmapHandle bitmap(FreeImage_LoadFromMemory(format, memory, 0));
+    return toBitmapRep(bitmap.get());
 }
 
 std::vector<BitmapRep> decodePages(std::span<const std::uint8_t> data, FIMEMORY* memory, FREE_IMAGE_FORMAT format,
                                    int maxPages, DecodeBudget& budget) {
-  // Pages that may be handed to FreeImage at all, by what their bytes declare.
-  std::optional<std::vector<bool>> safePages;
-  if (format == FIF_ICO) safePages = iconPagesSafeToRead(data);
-  if (format == FIF_TIFF) safePages = gw::platform::tiffDirectoryBlocksAccepted(data);
-  if ((format == FIF_ICO || format == FIF_TIFF) && !safePages) return {};
-  // First pass: headers only, to learn which pages are of an acceptable size
-  // and to charge them to the budget before any is decoded.
-  std::vector<int> pages;
-  {
-    FreeImage_SeekMemory(memory, 0, SEEK_SET);
-    const MultiBitmapHandle headers(FreeImage_LoadMultiBitmapFromMemory(format, memory, FIF_LOAD_NOPIXELS));
-    if (!headers) return {};
-    const int count = std::min(FreeImage_GetPageCount(headers.get()), maxPages);
-    for (int page = 0; page < count && !budget.exhausted(); ++page) {
-      if (safePages && (static_cast<std::size_t>(page) >= safePages->size() || !(*safePages)[page])) continue;
-      const LockedPage header(headers.get(), page);
-      if (chargeHeader(header.get(), budget)) pages.push_back(page);
+    // Pages that may be handed to FreeImage at all, by what their bytes declare.
+    std::optional<std::vector<bool>> safePages;
+    if (format == FIF_ICO) safePages = iconPagesSafeToRead(data);
+    if (format == FIF_TIFF) safePages = gw::platform::tiffDirectoryBlocksAccepted(data);
+    if ((format == FIF_ICO || format == FIF_TIFF) && !safePages) return {};
+    // First pass: headers only, to learn which pages are of an acceptable size
+    // and to charge them to the budget before any is decoded.
+    std::vector<int> pages;
+    {
+        FreeImage_SeekMemory(memory, 0, SEEK_SET);
+        const MultiBitmapHandle headers(FreeImage_LoadMultiBitmapFromMemory(format, memory, FIF_LOAD_NOPIXELS));
+        if (!headers) return {};
+        const int count = std::min(FreeImage_GetPageCount(headers.get()), maxPages);
+        for (int page = 0; page < count && !budget.exhausted(); ++page) {
+            if (safePages && (static_cast<std::size_t>(page) >= safePages->size() || !(*safePages)[page])) continue;
+            const LockedPage header(headers.get(), page);
+            if (chargeHeader(header.get(), budget)) pages.push_back(page);
+        }
     }
-  }
-  std::vector<BitmapRep> reps;
-  if (pages.empty()) return reps;
-  FreeImage_SeekMemory(memory, 0, SEEK_SET);
-  const MultiBitmapHandle multi(FreeImage_LoadMultiBitmapFromMemory(format, memory, 0));
-  if (!multi) return reps;
-  for (int page : pages) {
-    const LockedPage locked(multi.get(), page);
-    if (auto rep = toBitmapRep(locked.get())) reps.push_back(std::move(*rep));
-  }
-  return reps;
+    std::vector<BitmapRep> reps;
+    if (pages.empty()) return reps;
+    FreeImage_SeekMemory(memory, 0, SEEK_SET);
+    const MultiBitmapHandle multi(FreeImage_LoadMultiBitmapFromMemory(format, memory, 0));
+    if (!multi) return reps;
+    for (int page : pages) {
+        const LockedPage locked(multi.get(), page);
+        if (auto rep = toBitmapRep(locked.get())) reps.push_back(std::move(*rep));
+    }
+    return reps;
 }
 
 // The bytes FreeImage is given, in the format it is to read them as.
 struct DecoderInput {
-  std::vector<std::uint8_t> rewritten;  // what memory reads, when the data had to be rewritten
-  MemoryHandle memory;
-  FREE_IMAGE_FORMAT format = FIF_UNKNOWN;
+    std::vector<std::uint8_t> rewritten;  // what memory reads, when the data had to be rewritten
+    MemoryHandle memory;
+    FREE_IMAGE_FORMAT format = FIF_UNKNOWN;
 };
 
 DecoderInput openForDecoding(std::span<const std::uint8_t> data) {
-  DecoderInput input;
-  input.memory = openMemory(data);
-  if (!input.memory) return input;
-  input.format = readableFormat(input.memory.get());
-  if (input.format == FIF_JPEG) {
-    input.rewritten = jpegWithoutParsedMetadata(data);
-    input.memory = openMemory(input.rewritten);
-    if (!input.memory) input.format = FIF_UNKNOWN;
-  }
-  return input;
+    DecoderInput input;
+    input.memory = openMemory(data);
+    if (!input.memory) return input;
+    input.format = readableFormat(input.memory.get());
+    if (input.format == FIF_JPEG) {
+        input.rewritten = jpegWithoutParsedMetadata(data);
+        input.memory = openMemory(input.rewritten);
+        if (!input.memory) input.format = FIF_UNKNOWN;
+    }
+    return input;
 }
 
 }  // namespace
 
 std::optional<BitmapRep> FreeImageDecoders::decodeFirst(std::span<const std::uint8_t> data,
-                                                       DecodeBudget& budget) const {
-  const gw::codecs::QuietLibtiff quiet;  // the viewer's terminal stays clear of libtiff's notes
-  const DecoderInput input = openForDecoding(data);
-  if (input.format == FIF_UNKNOWN) return std::nullopt;
-  if (isMultiPage(input.format)) {
-    auto reps = decodePages(data, input.memory.get(), input.format, 1, budget);
-    if (reps.empty()) return std::nullopt;
-    return std::move(reps.front());
-  }
-  return decodeSingle(input.memory.get(), input.format, budget);
+                                                        DecodeBudget& budget) const {
+    const gw::codecs::QuietLibtiff quiet;  // the viewer's terminal stays clear of libtiff's notes
+    const DecoderInput input = openForDecoding(data);
+    if (input.format == FIF_UNKNOWN) return std::nullopt;
+    if (isMultiPage(input.format)) {
+        auto reps = decodePages(data, input.memory.get(), input.format, 1, budget);
+        if (reps.empty()) return std::nullopt;
+        return std::move(reps.front());
+    }
+    return decodeSingle(input.memory.get(), input.format, budget);
 }
 
 std::vector<BitmapRep> FreeImageDecoders::decodeAll(std::span<const std::uint8_t> data, DecodeBudget& budget) const {
-  const gw::codecs::QuietLibtiff quiet;
-  const DecoderInput input = openForDecoding(data);
-  if (input.format == FIF_UNKNOWN) return {};
-  if (isMultiPage(input.format)) return decodePages(data, input.memory.get(), input.format, kMaxDecodedPages, budget);
-  std::vector<BitmapRep> reps;
-  if (auto rep = decodeSingle(input.memory.get(), input.format, budget)) reps.push_back(std::move(*rep));
-  return reps;
+    const gw::codecs::QuietLibtiff quiet;
+    const DecoderInput input = openForDecoding(data);
+    if (input.format == FIF_UNKNOWN) return {};
+    if (isMultiPage(input.format)) return decodePages(data, input.memory.get(), input.format, kMaxDecodedPages, budget);
+    std::vector<BitmapRep> reps;
+    if (auto rep = decodeSingle(input.memory.get(), input.format, budget)) reps.push_back(std::move(*rep));
+    return reps;
 }
 
 std::optional<BitmapRep> FreeImageDecoders::decodeFirst(std::span<const std::uint8_t> data) const {
-  DecodeBudget budget(kMaxDecodedBytesPerCall);
-  return decodeFirst(data, budget);
+    DecodeBudget budget(kMaxDecodedBytesPerCall);
+    return decodeFirst(data, budget);
 }
 
 std::vector<BitmapRep> FreeImageDecoders::decodeAll(std::span<const std::uint8_t> data) const {
-  DecodeBudget budget(kMaxDecodedBytesPerCall);
-  return decodeAll(data, budget);
+    DecodeBudget budget(kMaxDecodedBytesPerCall);
+    return decodeAll(data, budget);
 }
 
 }  // namespace gw::viewer

@@ -4,8 +4,7 @@
 #include "glyphwright/engine/IMTypes.h"
 
 // Groups.
-int32_t IMAddResourceGroup(int32_t width, int32_t height, int32_t state, const char* name,
-                           IMResourceGroup** group);
+int32_t IMAddResourceGroup(int32_t width, int32_t height, int32_t state, const char* name, IMResourceGroup** group);
 int32_t IMRemoveResourceGroup(IMResourceGroup* group);
 int32_t IMResourceGroupIsValid(const IMResourceGroup* group);
 int32_t IMResourceGroupWidth(const IMResourceGroup* group);
@@ -32,17 +31,16 @@ int32_t IMResourceNumColors(const IMResourceGroup* group, int32_t depth);
 uint8_t* IMResourceColors(const IMResourceGroup* group, int32_t depth);
 
 // Slot changes.
-int32_t IMAddResource(IMResourceGroup* group, int32_t depth, int32_t isClone, int32_t offsetX,
-                      int32_t offsetY, int32_t colorType);
+int32_t IMAddResource(IMResourceGroup* group, int32_t depth, int32_t isClone, int32_t offsetX, int32_t offsetY,
+                      int32_t colorType);
 int32_t IMRemoveResource(IMResourceGroup* group, int32_t depth);
 int32_t IMClearResource(IMResourceGroup* group, int32_t depth);
 int32_t IMSetResourceOffset(IMResourceGroup* group, int32_t depth, int32_t x, int32_t y);
 int32_t IMSetResourceIsClone(IMResourceGroup* group, int32_t depth, int32_t flag);
 int32_t IMSetResourceColorType(IMResourceGroup* group, int32_t depth, int32_t colorType);
 int32_t IMSetResourceColors(IMResourceGroup* group, int32_t depth, const uint8_t* table);
-int32_t IMSetResourcePixels(IMResourceGroup* group, int32_t depth, const uint8_t* source, int32_t x,
-                            int32_t y, int32_t sourceWidth, int32_t sourceHeight,
-                            int32_t sourceRowBytes);
+int32_t IMSetResourcePixels(IMResourceGroup* group, int32_t depth, const uint8_t* source, int32_t x, int32_t y,
+                            int32_t sourceWidth, int32_t sourceHeight, int32_t sourceRowBytes);
 int32_t IMAllocateResourceColorsAndPixels(IMResourceGroup* group, int32_t depth);
 int32_t IMDuplicatePixels(IMResourceGroup* source, IMResourceGroup* destination, int32_t depth);
 

@@ -11,14 +11,14 @@
 namespace gw::host {
 
 struct HostCommand {
-  std::filesystem::path plugin;
-  std::filesystem::path image;
-  std::optional<std::filesystem::path> output;
-  std::optional<std::filesystem::path> selection;
-  HostVersion version{12, 0, 0};
-  DialogRequest dialog = DialogRequest::kShow;
-  bool about = false;
-  bool help = false;
+    std::filesystem::path plugin;
+    std::filesystem::path image;
+    std::optional<std::filesystem::path> output;
+    std::optional<std::filesystem::path> selection;
+    HostVersion version{12, 0, 0};
+    DialogRequest dialog = DialogRequest::kShow;
+    bool about = false;
+    bool help = false;
 };
 
 inline constexpr const char* kUsage =

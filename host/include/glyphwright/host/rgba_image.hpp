@@ -14,18 +14,18 @@ inline constexpr int32_t kMaxImageSide = 32768;
 inline constexpr int64_t kMaxImagePixels = int64_t{1} << 28;
 
 struct RgbaImage {
-  int32_t width = 0;
-  int32_t height = 0;
-  std::vector<uint8_t> pixels;  // width * height * 4
+    int32_t width = 0;
+    int32_t height = 0;
+    std::vector<uint8_t> pixels;  // width * height * 4
 
-  uint8_t* pixel(int32_t x, int32_t y) { return pixels.data() + (int64_t{y} * width + x) * 4; }
-  const uint8_t* pixel(int32_t x, int32_t y) const { return pixels.data() + (int64_t{y} * width + x) * 4; }
+    uint8_t* pixel(int32_t x, int32_t y) { return pixels.data() + (int64_t{y} * width + x) * 4; }
+    const uint8_t* pixel(int32_t x, int32_t y) const { return pixels.data() + (int64_t{y} * width + x) * 4; }
 };
 
 struct GreyImage {
-  int32_t width = 0;
-  int32_t height = 0;
-  std::vector<uint8_t> values;  // width * height, 255 fully selected
+    int32_t width = 0;
+    int32_t height = 0;
+    std::vector<uint8_t> values;  // width * height, 255 fully selected
 };
 
 // What went wrong reading or writing, as a sentence for the user; empty on success.

@@ -36,8 +36,7 @@ ErrorAllPreset = "%dx%d: the %@ image is not built"
 WarningMacMissingSmaller = "100% sure %d"
 )";
 
-std::shared_ptr<platform::ScriptedAlertPresenter> isolatedPresenter()
-{
+std::shared_ptr<platform::ScriptedAlertPresenter> isolatedPresenter() {
     // Before the settings are first read, so nothing of the user's leaks in.
     static testing::TemporaryFolder configuration("gw-editor-core");
     setenv("XDG_CONFIG_HOME", configuration.path().c_str(), 1);
@@ -47,8 +46,7 @@ std::shared_ptr<platform::ScriptedAlertPresenter> isolatedPresenter()
 }  // namespace
 
 std::shared_ptr<BQResourceContent> makeGroup(std::int32_t width, std::int32_t height, std::int32_t state,
-                                             std::vector<SlotSpec> slots)
-{
+                                             std::vector<SlotSpec> slots) {
     auto group = BQResourceContent::create();
     group->setResourceWidth(width);
     group->setResourceHeight(height);
@@ -80,8 +78,7 @@ std::shared_ptr<BQResourceContent> makeGroup(std::int32_t width, std::int32_t he
 }
 
 std::shared_ptr<BQResourceContent> builtGroup(std::int32_t width, std::int32_t height,
-                                              std::initializer_list<std::int32_t> depths, std::int32_t state)
-{
+                                              std::initializer_list<std::int32_t> depths, std::int32_t state) {
     std::vector<SlotSpec> slots;
     for (const std::int32_t depth : depths) {
         SlotSpec wanted{depth};
@@ -91,24 +88,21 @@ std::shared_ptr<BQResourceContent> builtGroup(std::int32_t width, std::int32_t h
     return makeGroup(width, height, state, slots);
 }
 
-EditorCoreEnvironment::EditorCoreEnvironment() : presenter_(isolatedPresenter()), scope_(presenter_)
-{
-    platform::setLocalizedStringsTable(std::make_shared<platform::StringsTable>(platform::StringsTable::parse(kStrings)));
+EditorCoreEnvironment::EditorCoreEnvironment() : presenter_(isolatedPresenter()), scope_(presenter_) {
+    platform::setLocalizedStringsTable(
+        std::make_shared<platform::StringsTable>(platform::StringsTable::parse(kStrings)));
 }
 
-EditorCoreEnvironment::~EditorCoreEnvironment()
-{
+EditorCoreEnvironment::~EditorCoreEnvironment() {
     platform::Settings::shared().revert();
     platform::setLocalizedStringsTable(nullptr);
 }
 
-void EditorCoreEnvironment::set(std::string_view key, platform::Value value)
-{
+void EditorCoreEnvironment::set(std::string_view key, platform::Value value) {
     platform::Settings::shared().setValue(key, std::move(value));
 }
 
-std::vector<std::string> EditorCoreEnvironment::alerts() const
-{
+std::vector<std::string> EditorCoreEnvironment::alerts() const {
     std::vector<std::string> described;
     for (const platform::Alert& alert : presenter_->alerts()) {
         std::string text = alert.messageKey.value_or("");

@@ -10,13 +10,13 @@
 #include "glyphwright/platform/mac/icon_family.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  auto family = gw::mac::IconFamily::Parse(std::span<const std::uint8_t>(data, size));
-  if (!family) return 0;
-  gw::platform::LogCapture quiet;
-  // The element path and the image-source path, by the parity of the size.
-  ::setenv("GW_SYSTEM_VERSION", size % 2 ? "10.5" : "10.6", 1);
-  BQResourceContentArray document;
-  bool changed = false;
-  ExtractIconFamily(document, &changed, *family);
-  return 0;
+    auto family = gw::mac::IconFamily::Parse(std::span<const std::uint8_t>(data, size));
+    if (!family) return 0;
+    gw::platform::LogCapture quiet;
+    // The element path and the image-source path, by the parity of the size.
+    ::setenv("GW_SYSTEM_VERSION", size % 2 ? "10.5" : "10.6", 1);
+    BQResourceContentArray document;
+    bool changed = false;
+    ExtractIconFamily(document, &changed, *family);
+    return 0;
 }

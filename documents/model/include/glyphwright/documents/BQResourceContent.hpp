@@ -70,8 +70,7 @@ public:
 
 private:
     void makeDepthContents();
-    void replaceDepth(std::shared_ptr<BQDepthContent>& slot, std::shared_ptr<BQDepthContent> content,
-                      const char* key);
+    void replaceDepth(std::shared_ptr<BQDepthContent>& slot, std::shared_ptr<BQDepthContent> content, const char* key);
 
     IMResourceGroup* _groupId = nullptr;
     std::shared_ptr<BQDepthContent> _depth32bit;

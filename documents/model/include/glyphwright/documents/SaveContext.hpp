@@ -30,7 +30,7 @@ struct SlotState {
     bool valid = false;
     const std::uint8_t* pixels = nullptr;  // the effective pixels (a clone's are the deeper slot's)
     std::int32_t colorType = 0;
-    std::vector<std::uint8_t> table;       // the colour table's bytes
+    std::vector<std::uint8_t> table;  // the colour table's bytes
     auto operator<=>(const SlotState&) const = default;
 };
 

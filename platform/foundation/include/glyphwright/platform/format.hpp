@@ -28,11 +28,11 @@ public:
     using Data = std::variant<std::int64_t, std::uint64_t, double, std::string, const void*>;
 
     template <typename T>
-        requires(std::is_integral_v<T> && std::is_signed_v<T> && !std::is_same_v<T, char>)
-    FormatArg(T v) : data_(static_cast<std::int64_t>(v)) {}
+    requires(std::is_integral_v<T>&& std::is_signed_v<T> && !std::is_same_v<T, char>) FormatArg(T v)
+        : data_(static_cast<std::int64_t>(v)) {}
     template <typename T>
-        requires(std::is_integral_v<T> && std::is_unsigned_v<T> && !std::is_same_v<T, bool>)
-    FormatArg(T v) : data_(static_cast<std::uint64_t>(v)) {}
+    requires(std::is_integral_v<T>&& std::is_unsigned_v<T> && !std::is_same_v<T, bool>) FormatArg(T v)
+        : data_(static_cast<std::uint64_t>(v)) {}
     FormatArg(bool v) : data_(static_cast<std::int64_t>(v ? 1 : 0)) {}
     FormatArg(char v) : data_(static_cast<std::int64_t>(static_cast<unsigned char>(v))) {}
     FormatArg(double v) : data_(v) {}
@@ -41,8 +41,7 @@ public:
     FormatArg(std::string_view v) : data_(std::string(v)) {}
     FormatArg(const std::string& v) : data_(v) {}
     template <typename T>
-        requires(!std::is_same_v<std::remove_cv_t<T>, char>)
-    FormatArg(T* v) : data_(static_cast<const void*>(v)) {}
+    requires(!std::is_same_v<std::remove_cv_t<T>, char>) FormatArg(T* v) : data_(static_cast<const void*>(v)) {}
     FormatArg(std::nullptr_t) : data_(static_cast<const void*>(nullptr)) {}
 
     const Data& data() const { return data_; }

@@ -17,14 +17,14 @@ inline constexpr std::size_t kDirectoryEntrySize = 16;
 inline constexpr std::size_t kDibHeaderSize = 40;
 
 struct DirectoryEntry {
-  std::uint8_t width = 0;
-  std::uint8_t height = 0;
-  std::uint8_t colorCount = 0;
-  std::uint8_t reserved = 0;
-  std::uint16_t planes = 0;
-  std::uint16_t bitCount = 0;
-  std::uint32_t dataSize = 0;
-  std::uint32_t dataOffset = 0;
+    std::uint8_t width = 0;
+    std::uint8_t height = 0;
+    std::uint8_t colorCount = 0;
+    std::uint8_t reserved = 0;
+    std::uint16_t planes = 0;
+    std::uint16_t bitCount = 0;
+    std::uint32_t dataSize = 0;
+    std::uint32_t dataOffset = 0;
 };
 
 // The header's image count; none unless the file starts with a reserved 0
@@ -37,8 +37,7 @@ std::optional<DirectoryEntry> DecodeDirectoryEntry(std::span<const std::uint8_t>
 std::optional<DirectoryEntry> ReadDirectoryEntry(std::span<const std::uint8_t> file, std::uint64_t index);
 
 // The entry's data when offset + size lies within the file.
-std::optional<std::span<const std::uint8_t>> EntryData(std::span<const std::uint8_t> file,
-                                                       const DirectoryEntry& entry);
+std::optional<std::span<const std::uint8_t>> EntryData(std::span<const std::uint8_t> file, const DirectoryEntry& entry);
 
 void AppendFileHeader(std::vector<std::uint8_t>& out, std::uint16_t imageCount);
 void AppendDirectoryEntry(std::vector<std::uint8_t>& out, const DirectoryEntry& entry);
@@ -51,9 +50,9 @@ std::uint64_t MaskStride(std::uint64_t width);
 std::uint64_t PaletteEntries(std::uint64_t bitCount);
 
 struct DibHeader {
-  std::int32_t width = 0;
-  std::int32_t height = 0;    // half the header's height: colour rows only
-  std::int64_t bitCount = 0;  // planes x bit count
+    std::int32_t width = 0;
+    std::int32_t height = 0;    // half the header's height: colour rows only
+    std::int64_t bitCount = 0;  // planes x bit count
 };
 // The header fields the readers use; none when the data are shorter than the header.
 std::optional<DibHeader> ReadDibHeader(std::span<const std::uint8_t> data);
@@ -62,12 +61,12 @@ std::optional<DibHeader> ReadDibHeader(std::span<const std::uint8_t> data);
 // palette right after the header, then the bottom-up colour rows, then the
 // bottom-up mask rows (1 = transparent).
 struct DibRows {
-  std::uint64_t paletteEntries = 0;
-  std::uint64_t colorStart = 0;
-  std::uint64_t colorStride = 0;
-  std::uint64_t maskStart = 0;
-  std::uint64_t maskStride = 0;
-  std::uint64_t maskEnd = 0;
+    std::uint64_t paletteEntries = 0;
+    std::uint64_t colorStart = 0;
+    std::uint64_t colorStride = 0;
+    std::uint64_t maskStart = 0;
+    std::uint64_t maskStride = 0;
+    std::uint64_t maskEnd = 0;
 };
 // None when a side is below 1 or an offset does not fit 64 bits.
 std::optional<DibRows> LayoutDibRows(const DibHeader& header);

@@ -59,8 +59,7 @@ public:
     // Observes keyPath starting at this object. Intermediate keys that hold
     // an object or a list of objects are followed, and re-followed when they
     // change. The observation ends with removeObserver or with this object.
-    ObservationId addObserver(std::string_view keyPath, KeyValueObservingOptions options,
-                              KeyValueHandler handler);
+    ObservationId addObserver(std::string_view keyPath, KeyValueObservingOptions options, KeyValueHandler handler);
     void removeObserver(ObservationId id);
     // Suspension nests: notices resume after as many resumes as suspends.
     void suspendObserver(ObservationId id);

@@ -59,7 +59,9 @@ public:
 
     // Typed reads; a value of another type gives the fallback.
     bool boolValue(std::string_view key, bool fallback = false) const { return value(key).toBool(fallback); }
-    std::int32_t intValue(std::string_view key, std::int32_t fallback = 0) const { return value(key).toInt32(fallback); }
+    std::int32_t intValue(std::string_view key, std::int32_t fallback = 0) const {
+        return value(key).toInt32(fallback);
+    }
     double doubleValue(std::string_view key, double fallback = 0.0) const { return value(key).toDouble(fallback); }
     std::string stringValue(std::string_view key) const { return value(key).toString(); }
 

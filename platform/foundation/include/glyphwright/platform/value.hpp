@@ -31,8 +31,7 @@ public:
     Value() = default;
     Value(bool v) : data_(v) {}
     template <typename T>
-        requires(std::is_integral_v<T> && !std::is_same_v<T, bool>)
-    Value(T v) : data_(toStoredInteger(v)) {}
+    requires(std::is_integral_v<T> && !std::is_same_v<T, bool>) Value(T v) : data_(toStoredInteger(v)) {}
     Value(double v) : data_(v) {}
     Value(float v) : data_(static_cast<double>(v)) {}
     Value(const char* v) : data_(std::string(v ? v : "")) {}
@@ -75,8 +74,7 @@ private:
         return static_cast<std::int64_t>(v);
     }
 
-    std::variant<std::monostate, bool, std::int64_t, double, std::string, Color, ObjectRef, ObjectList>
-        data_;
+    std::variant<std::monostate, bool, std::int64_t, double, std::string, Color, ObjectRef, ObjectList> data_;
 };
 
 using Dictionary = std::map<std::string, Value, std::less<>>;

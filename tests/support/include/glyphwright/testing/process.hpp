@@ -8,9 +8,9 @@
 namespace gw::testing {
 
 struct ProcessResult {
-  int exitCode = -1;  // -1 when it did not exit normally
-  std::string out;
-  std::string err;
+    int exitCode = -1;  // -1 when it did not exit normally
+    std::string out;
+    std::string err;
 };
 
 // argv[0] is the program's path. extraEnvironment holds "NAME=value" entries added to (or replacing) ours.

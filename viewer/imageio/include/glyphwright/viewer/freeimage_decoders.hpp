@@ -13,12 +13,12 @@ inline constexpr int kMaxDecodedPages = 1024;
 // GIF, JPEG, ICO. Sizes are checked from the header, and charged to the
 // budget, before pixels are made; so are a TIFF file's strips and tiles.
 class FreeImageDecoders final : public BitmapDecoders {
- public:
-  std::optional<BitmapRep> decodeFirst(std::span<const std::uint8_t> data, DecodeBudget& budget) const override;
-  std::vector<BitmapRep> decodeAll(std::span<const std::uint8_t> data, DecodeBudget& budget) const override;
-  // With a budget of kMaxDecodedBytesPerCall for the data alone.
-  std::optional<BitmapRep> decodeFirst(std::span<const std::uint8_t> data) const;
-  std::vector<BitmapRep> decodeAll(std::span<const std::uint8_t> data) const;
+public:
+    std::optional<BitmapRep> decodeFirst(std::span<const std::uint8_t> data, DecodeBudget& budget) const override;
+    std::vector<BitmapRep> decodeAll(std::span<const std::uint8_t> data, DecodeBudget& budget) const override;
+    // With a budget of kMaxDecodedBytesPerCall for the data alone.
+    std::optional<BitmapRep> decodeFirst(std::span<const std::uint8_t> data) const;
+    std::vector<BitmapRep> decodeAll(std::span<const std::uint8_t> data) const;
 };
 
 }  // namespace gw::viewer

@@ -22,32 +22,30 @@ inline constexpr std::int64_t kMaxBitmapSide = 4096;
 // One decoded image: 8 bits per sample, red, green, blue, alpha, rows top
 // first, width * 4 bytes a row, colour premultiplied by alpha.
 struct BitmapRep {
-  int pixelsWide = 0;
-  int pixelsHigh = 0;
-  std::vector<std::uint8_t> rgba;
-  std::map<std::string, std::int64_t, std::less<>> properties;
+    int pixelsWide = 0;
+    int pixelsHigh = 0;
+    std::vector<std::uint8_t> rgba;
+    std::map<std::string, std::int64_t, std::less<>> properties;
 
-  // A cleared bitmap of the given size, or nothing when a side is not
-  // between 1 and kMaxBitmapSide.
-  static std::optional<BitmapRep> make(std::int64_t width, std::int64_t height);
-  // A bitmap from straight-alpha RGBA (rows top first, width * 4 bytes a
-  // row), premultiplied; nothing when the size is refused or the bytes do not
-  // match it.
-  static std::optional<BitmapRep> fromStraightRgba(std::int64_t width, std::int64_t height,
-                                                   std::span<const std::uint8_t> straight);
+    // A cleared bitmap of the given size, or nothing when a side is not
+    // between 1 and kMaxBitmapSide.
+    static std::optional<BitmapRep> make(std::int64_t width, std::int64_t height);
+    // A bitmap from straight-alpha RGBA (rows top first, width * 4 bytes a
+    // row), premultiplied; nothing when the size is refused or the bytes do not
+    // match it.
+    static std::optional<BitmapRep> fromStraightRgba(std::int64_t width, std::int64_t height,
+                                                     std::span<const std::uint8_t> straight);
 
-  std::size_t bytesPerRow() const { return static_cast<std::size_t>(pixelsWide) * 4; }
-  std::size_t byteCount() const { return rgba.size(); }
-  std::optional<std::int64_t> property(std::string_view key) const;
-  std::uint8_t* pixel(int x, int y) { return rgba.data() + y * bytesPerRow() + std::size_t(x) * 4; }
-  const std::uint8_t* pixel(int x, int y) const {
-    return rgba.data() + y * bytesPerRow() + std::size_t(x) * 4;
-  }
+    std::size_t bytesPerRow() const { return static_cast<std::size_t>(pixelsWide) * 4; }
+    std::size_t byteCount() const { return rgba.size(); }
+    std::optional<std::int64_t> property(std::string_view key) const;
+    std::uint8_t* pixel(int x, int y) { return rgba.data() + y * bytesPerRow() + std::size_t(x) * 4; }
+    const std::uint8_t* pixel(int x, int y) const { return rgba.data() + y * bytesPerRow() + std::size_t(x) * 4; }
 };
 
 // An opened file's image: its representations are the decoded images.
 struct Image {
-  std::vector<BitmapRep> representations;
+    std::vector<BitmapRep> representations;
 };
 
 }  // namespace gw::viewer

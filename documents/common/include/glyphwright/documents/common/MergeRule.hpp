@@ -8,18 +8,18 @@
 // An image read from a file: its size, group state, target depth slot and
 // the bit count it was stored with.
 struct BQMergeImage {
-  std::int32_t width = 0;
-  std::int32_t height = 0;
-  std::int32_t state = 0;
-  std::int32_t depth = 0;
-  std::int32_t bitCount = 0;
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+    std::int32_t state = 0;
+    std::int32_t depth = 0;
+    std::int32_t bitCount = 0;
 };
 
 // FilesUnknownType values.
 enum BQFilesUnknownType : std::int32_t {
-  kBQFilesUnknownAsk = 0,
-  kBQFilesUnknownAccept = 1,
-  // any other value: ignore
+    kBQFilesUnknownAsk = 0,
+    kBQFilesUnknownAccept = 1,
+    // any other value: ignore
 };
 
 // The depth content to fill with the image, or null when the image is

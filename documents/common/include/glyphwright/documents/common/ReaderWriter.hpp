@@ -13,5 +13,4 @@
 #include "glyphwright/documents/BQResourceContent.hpp"
 
 using BQWriterFunction = std::int32_t (*)(const std::string& destination, const BQResourceContentArray& contents);
-using BQReaderFunction = std::int32_t (*)(const std::string& source, BQResourceContentArray& contents,
-                                          bool* changed);
+using BQReaderFunction = std::int32_t (*)(const std::string& source, BQResourceContentArray& contents, bool* changed);

@@ -8,12 +8,12 @@
 namespace gw::images {
 
 struct WriterSettings {
-  bool filesIgnoreResources = false;
-  bool filesOptimizeResources = false;
-  bool windowsCompressPNG = false;
-  bool windowsSaveBoth = false;
-  float windowsAlphaThreshold = 0.0f;
-  std::array<uint8_t, 3> bmpBackground{};  // black when the setting holds no colour
+    bool filesIgnoreResources = false;
+    bool filesOptimizeResources = false;
+    bool windowsCompressPNG = false;
+    bool windowsSaveBoth = false;
+    float windowsAlphaThreshold = 0.0f;
+    std::array<uint8_t, 3> bmpBackground{};  // black when the setting holds no colour
 };
 
 WriterSettings ReadWriterSettings();

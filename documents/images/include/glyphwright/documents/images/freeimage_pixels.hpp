@@ -24,10 +24,10 @@ BitmapPtr BitmapFromIndices(const uint8_t* indices, int width, int height, std::
 using codecs::RgbaFromBitmap;
 
 struct DecodedImage {
-  int width = 0;  // 0, 0, 0 when the stream could not be decoded
-  int height = 0;
-  int bitsPerPixel = 0;
-  std::vector<uint8_t> rgba;  // top-down RGBA, only for 32-bit images
+    int width = 0;  // 0, 0, 0 when the stream could not be decoded
+    int height = 0;
+    int bitsPerPixel = 0;
+    std::vector<uint8_t> rgba;  // top-down RGBA, only for 32-bit images
 };
 DecodedImage DecodeImage(FREE_IMAGE_FORMAT format, std::span<const uint8_t> bytes);
 

@@ -20,10 +20,10 @@ namespace gw::images {
 using PathForSize = std::function<std::filesystem::path(int32_t width, int32_t height)>;
 
 struct IndexedWriteOptions {
-  uint8_t threshold = 0;
-  std::array<uint8_t, 3> background{};  // BMP only
-  // Called when a BMP's bottom-left pixel is opaque: width, height.
-  std::function<void(int32_t, int32_t)> opaqueCornerAlert;
+    uint8_t threshold = 0;
+    std::array<uint8_t, 3> background{};  // BMP only
+    // Called when a BMP's bottom-left pixel is opaque: width, height.
+    std::function<void(int32_t, int32_t)> opaqueCornerAlert;
 };
 
 enum class IndexedFormat { kBmp, kGif };
@@ -39,10 +39,10 @@ int32_t WriteIndexedFiles(IndexedFormat format, std::span<IMResourceGroup* const
 int32_t WriteRgbaFiles(RgbaFormat format, std::span<IMResourceGroup* const> groups, const PathForSize& pathFor);
 
 struct TiffPagesOptions {
-  bool optimize = false;
-  // Called for a group whose proportions differ from the base: width, height,
-  // base width, base height.
-  std::function<void(int32_t, int32_t, int32_t, int32_t)> aspectAlert;
+    bool optimize = false;
+    // Called for a group whose proportions differ from the base: width, height,
+    // base width, base height.
+    std::function<void(int32_t, int32_t, int32_t, int32_t)> aspectAlert;
 };
 
 // One multi-page TIFF; 0, kImageErrNoContent or kImageErrSave.

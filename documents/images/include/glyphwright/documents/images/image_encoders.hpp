@@ -12,11 +12,11 @@ namespace gw::images {
 
 // The 8-bit slot reduced to one palette index per pixel, top row first.
 struct IndexedImage {
-  int32_t width = 0;
-  int32_t height = 0;
-  std::vector<uint8_t> indices;  // width bytes per row
-  std::array<uint8_t, 256 * 3> palette{};  // the slot's table, red, green, blue
-  int32_t transparentIndex = -1;  // -1 when the reduction gave none inside the palette
+    int32_t width = 0;
+    int32_t height = 0;
+    std::vector<uint8_t> indices;            // width bytes per row
+    std::array<uint8_t, 256 * 3> palette{};  // the slot's table, red, green, blue
+    int32_t transparentIndex = -1;           // -1 when the reduction gave none inside the palette
 };
 
 // IMReducePixels of the group's 8-bit slot with a reserved transparent index:

@@ -9,10 +9,10 @@
 namespace gw::images {
 
 struct TiffPage {
-  const uint8_t* rgba = nullptr;  // straight alpha, top row first, width x 4 bytes a row
-  int32_t width = 0;
-  int32_t height = 0;
-  uint32_t dotsPerMeter = 0;
+    const uint8_t* rgba = nullptr;  // straight alpha, top row first, width x 4 bytes a row
+    int32_t width = 0;
+    int32_t height = 0;
+    uint32_t dotsPerMeter = 0;
 };
 
 // One page per entry, in order: RGBA 8 bits a sample with unassociated alpha,

@@ -4,7 +4,7 @@
 #include <string>
 
 class BQOSTypeString {
- public:
-  // The four bytes of the code, most significant first, as characters.
-  static std::string stringForOSType(std::uint32_t code);
+public:
+    // The four bytes of the code, most significant first, as characters.
+    static std::string stringForOSType(std::uint32_t code);
 };

@@ -9,8 +9,8 @@
 
 // The HFS type and creator a new file gets (NSFileHFSTypeCode, NSFileHFSCreatorCode).
 struct BQFileAttributes {
-  std::optional<std::uint32_t> hfsTypeCode;
-  std::optional<std::uint32_t> hfsCreatorCode;
+    std::optional<std::uint32_t> hfsTypeCode;
+    std::optional<std::uint32_t> hfsCreatorCode;
 };
 
 // 0, kMacErrNoFile (nothing there and no create flag), kMacErrCreateFile (the

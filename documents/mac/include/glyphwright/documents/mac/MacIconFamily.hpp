@@ -12,13 +12,13 @@
 // One row of the element table: the element types of one depth slot of one
 // size and state.
 struct ResourceTypeEntry {
-  std::uint32_t dataType;  // element type of the image data
-  std::uint32_t maskType;  // element type of the mask, 0 when the image carries its own alpha
-  std::uint32_t variant;   // 0 or 'odrp'
-  std::uint32_t size;      // width = height in pixels
-  std::uint32_t bitCount;
-  std::uint32_t depth;     // IMResourceDepth
-  std::uint32_t state;     // IMResourceState
+    std::uint32_t dataType;  // element type of the image data
+    std::uint32_t maskType;  // element type of the mask, 0 when the image carries its own alpha
+    std::uint32_t variant;   // 0 or 'odrp'
+    std::uint32_t size;      // width = height in pixels
+    std::uint32_t bitCount;
+    std::uint32_t depth;  // IMResourceDepth
+    std::uint32_t state;  // IMResourceState
 };
 
 // The rows in reading order: normal state from 512 down to 16 pixels, then the
@@ -43,8 +43,7 @@ std::int32_t UpdateIconFamily(gw::mac::IconFamily& family, std::uint32_t variant
                               std::span<const std::uint8_t> data);
 // A copy of the variant's family; none when the family has no such variant.
 std::optional<gw::mac::IconFamily> GetIconFamilyVariant(const gw::mac::IconFamily& family, std::uint32_t variant);
-bool SetIconFamilyVariant(gw::mac::IconFamily& family, std::uint32_t variant,
-                          const gw::mac::IconFamily& variantFamily);
+bool SetIconFamilyVariant(gw::mac::IconFamily& family, std::uint32_t variant, const gw::mac::IconFamily& variantFamily);
 
 // The element(s) of one depth slot: 0 or the error of reducing the pixels.
 std::int32_t BuildMacResourceData(gw::mac::IconFamily& family, IMResourceGroup* group, std::int32_t depth,

@@ -30,8 +30,8 @@ std::int32_t ReadMacFolder(const std::string& folder, BQResourceContentArray& co
 // into the file's resource fork, then sets its custom-icon flag.
 // 0, kMacErrCreateRes, kMacErrOpenRes, kMacErrCopyFamily, kMacErrAddRes,
 // kMacErrCloseRes, kMacErrGetInfo or kMacErrSetInfo.
-std::int32_t WriteResourceFile(const gw::mac::FSSpec& fileSpec, const gw::mac::IconFamily& family, std::uint32_t fileType,
-                               std::uint32_t creator, bool appearance, bool older);
+std::int32_t WriteResourceFile(const gw::mac::FSSpec& fileSpec, const gw::mac::IconFamily& family,
+                               std::uint32_t fileType, std::uint32_t creator, bool appearance, bool older);
 // One classic icon as a resource of the open file: replaced in place or
 // added with no name; 0 and nothing written when there is no data.
 std::int32_t WriteIcon(gw::mac::ResourceFile& file, std::uint32_t type, const std::vector<std::uint8_t>* icon,

@@ -15,13 +15,13 @@
 
 // One image the writer will store.
 struct ResourceMapEntry {
-  IMResourceGroup* group = nullptr;
-  int32_t depth = -1;
-  int32_t width = 0;
-  int32_t height = 0;
-  int32_t numColors = 0;
-  int32_t bitCount = 0;
-  gw::images::MemoryPtr png;  // the encoded PNG image until its bytes are in the file
+    IMResourceGroup* group = nullptr;
+    int32_t depth = -1;
+    int32_t width = 0;
+    int32_t height = 0;
+    int32_t numColors = 0;
+    int32_t bitCount = 0;
+    gw::images::MemoryPtr png;  // the encoded PNG image until its bytes are in the file
 };
 
 // Grows as needed; the file format's 16-bit image count is the only limit.
@@ -43,8 +43,8 @@ ResourceMapEntry MakeResourceMapEntry(IMResourceGroup* group, int32_t depth);
 // writer call (plain after compressed), copies them from there instead of
 // reducing every slot again. Lives for that call only.
 struct DibImageIndex {
-  std::map<std::pair<const IMResourceGroup*, int32_t>, std::pair<std::size_t, std::size_t>> images;  // offset, size
-  std::span<const uint8_t> file;  // the first file once built; empty while it is being built
+    std::map<std::pair<const IMResourceGroup*, int32_t>, std::pair<std::size_t, std::size_t>> images;  // offset, size
+    std::span<const uint8_t> file;  // the first file once built; empty while it is being built
 };
 
 // The whole file, or none when the map is empty, holds more images than the

@@ -14,22 +14,22 @@ namespace gw::ico {
 
 // One entry of the file, checked and decoded as far as merging needs.
 struct IcoImage {
-  int32_t width = 0;
-  int32_t height = 0;
-  int32_t bitCount = 0;  // the DIB's, or the directory's for a PNG image
-  int32_t depth = -1;    // DepthForBitCount(bitCount)
-  bool isPng = false;
-  DibLayout dib;              // DIB images: rows inside the file buffer
-  std::vector<uint8_t> rgba;  // PNG images: decoded RGBA, top row first
+    int32_t width = 0;
+    int32_t height = 0;
+    int32_t bitCount = 0;  // the DIB's, or the directory's for a PNG image
+    int32_t depth = -1;    // DepthForBitCount(bitCount)
+    bool isPng = false;
+    DibLayout dib;              // DIB images: rows inside the file buffer
+    std::vector<uint8_t> rgba;  // PNG images: decoded RGBA, top row first
 };
 
 struct IcoReadHandlers {
-  // A PNG image that is not 32-bit RGBA (0, 0, 0 when undecodable): width, height, bits.
-  std::function<void(int32_t, int32_t, int32_t)> invalidPngDepth;
-  // A DIB image whose bit count names no slot: bit count, width, height.
-  std::function<void(int32_t, int32_t, int32_t)> invalidDepth;
-  // The merge rule: the group whose slot image.depth is to be filled, or null to skip.
-  std::function<IMResourceGroup*(const IcoImage&)> merge;
+    // A PNG image that is not 32-bit RGBA (0, 0, 0 when undecodable): width, height, bits.
+    std::function<void(int32_t, int32_t, int32_t)> invalidPngDepth;
+    // A DIB image whose bit count names no slot: bit count, width, height.
+    std::function<void(int32_t, int32_t, int32_t)> invalidDepth;
+    // The merge rule: the group whose slot image.depth is to be filled, or null to skip.
+    std::function<IMResourceGroup*(const IcoImage&)> merge;
 };
 
 // Walks every directory entry: checks the limits, decodes, asks handlers.merge

@@ -50,15 +50,15 @@ DirectoryEntry DecodeDirectoryEntry(const uint8_t* bytes);
 // at 1, 4 and 8 bits packed palette indices with a 1-bit mask (1 = opaque),
 // at 32 bits 0, red, green, blue per pixel with an 8-bit alpha mask.
 struct ReducedImage {
-  int32_t width = 0;
-  int32_t height = 0;
-  int32_t bitCount = 0;    // 1, 4, 8 or 32
-  int32_t numColors = 0;   // 2, 16, 256 or 0
-  std::span<const uint8_t> colors;  // numColors x (red, green, blue)
-  std::span<const uint8_t> data;
-  std::size_t dataRowBytes = 0;
-  std::span<const uint8_t> mask;
-  std::size_t maskRowBytes = 0;
+    int32_t width = 0;
+    int32_t height = 0;
+    int32_t bitCount = 0;             // 1, 4, 8 or 32
+    int32_t numColors = 0;            // 2, 16, 256 or 0
+    std::span<const uint8_t> colors;  // numColors x (red, green, blue)
+    std::span<const uint8_t> data;
+    std::size_t dataRowBytes = 0;
+    std::span<const uint8_t> mask;
+    std::size_t maskRowBytes = 0;
 };
 
 // True when the spans hold every row the image's sizes name.

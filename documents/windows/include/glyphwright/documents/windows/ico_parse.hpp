@@ -33,8 +33,8 @@ using platform::ico::EntryData;
 bool IsPngEntry(const DirectoryEntry& entry, std::span<const uint8_t> data);
 
 struct PngSize {
-  uint32_t width = 0;
-  uint32_t height = 0;
+    uint32_t width = 0;
+    uint32_t height = 0;
 };
 // The size a PNG stream declares in its leading IHDR chunk, read without
 // decoding; none when the stream does not start with one.
@@ -45,22 +45,22 @@ using platform::ico::DibHeader;
 using platform::ico::ReadDibHeader;
 
 struct DibLayout {
-  int32_t width = 0;
-  int32_t height = 0;
-  int32_t bitCount = 0;
-  std::size_t paletteEntries = 0;
-  std::span<const uint8_t> palette;  // 4 bytes per entry: blue, green, red, unused
-  std::span<const uint8_t> colorRows;
-  std::size_t colorStride = 0;
-  std::span<const uint8_t> maskRows;  // empty for 32-bit images
-  std::size_t maskStride = 0;
+    int32_t width = 0;
+    int32_t height = 0;
+    int32_t bitCount = 0;
+    std::size_t paletteEntries = 0;
+    std::span<const uint8_t> palette;  // 4 bytes per entry: blue, green, red, unused
+    std::span<const uint8_t> colorRows;
+    std::size_t colorStride = 0;
+    std::span<const uint8_t> maskRows;  // empty for 32-bit images
+    std::size_t maskStride = 0;
 };
 
 enum class DibStatus {
-  kOk,
-  kInvalidDepth,   // bit count other than 1, 4, 8, 24, 32
-  kOutsideLimits,  // sizes below 1 or rows past the entry's data
-  kTooLarge,       // a side above kMaxImageSide
+    kOk,
+    kInvalidDepth,   // bit count other than 1, 4, 8, 24, 32
+    kOutsideLimits,  // sizes below 1 or rows past the entry's data
+    kTooLarge,       // a side above kMaxImageSide
 };
 
 // Checks the header's sides, then the bit count, and only then computes the

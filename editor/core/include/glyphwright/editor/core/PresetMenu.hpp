@@ -11,8 +11,8 @@ namespace gw::editor {
 
 struct PresetMenuItem {
     std::string title;
-    std::string keyEquivalent;             // "1", "2", ... for bundle presets; empty otherwise
-    std::filesystem::path path;            // the item's represented object; empty for a separator
+    std::string keyEquivalent;   // "1", "2", ... for bundle presets; empty otherwise
+    std::filesystem::path path;  // the item's represented object; empty for a separator
     bool isSeparator = false;
     friend bool operator==(const PresetMenuItem&, const PresetMenuItem&) = default;
 };

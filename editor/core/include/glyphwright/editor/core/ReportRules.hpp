@@ -37,10 +37,10 @@ struct ReportSection {
 };
 
 struct ReportOptions {
-    std::int32_t verifyType = 0;          // InterfaceVerifyType
-    bool ignoreResources = false;         // FilesIgnoreResources
-    bool compressPNG = false;             // WindowsCompressPNG
-    bool optimizeResources = false;       // FilesOptimizeResources
+    std::int32_t verifyType = 0;     // InterfaceVerifyType
+    bool ignoreResources = false;    // FilesIgnoreResources
+    bool compressPNG = false;        // WindowsCompressPNG
+    bool optimizeResources = false;  // FilesOptimizeResources
 
     static ReportOptions read(const platform::Settings& settings);
 };

@@ -39,9 +39,9 @@ std::optional<DuplicatedContent> duplicatedResourceContent(const BQResourceConte
 
 // What the save panel starts with.
 struct SaveProposal {
-    std::string name;          // proposed file or folder name
+    std::string name;  // proposed file or folder name
     std::int32_t fileCount = 0;
-    std::string folder;        // the default folder ("~" expanded), or empty: the panel chooses
+    std::string folder;  // the default folder ("~" expanded), or empty: the panel chooses
     SaveSummary summary;
 };
 
@@ -49,7 +49,7 @@ struct SaveProposal {
 // (alerted here) give none; otherwise the proposal from the settings, with the
 // layer's name as base name when there is one and FilesUseLayerName is on.
 std::optional<SaveProposal> prepareSave(const BQResourceContentArray& document, const char* layerName,
-                                       const platform::Settings& settings);
+                                        const platform::Settings& settings);
 
 // The engine and file functions a save calls. Tests and benchmarks may
 // replace any of them.

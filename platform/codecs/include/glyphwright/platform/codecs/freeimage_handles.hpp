@@ -10,22 +10,22 @@
 namespace gw::codecs {
 
 struct BitmapDeleter {
-  void operator()(FIBITMAP* bitmap) const noexcept { FreeImage_Unload(bitmap); }
+    void operator()(FIBITMAP* bitmap) const noexcept { FreeImage_Unload(bitmap); }
 };
 using BitmapPtr = std::unique_ptr<FIBITMAP, BitmapDeleter>;
 
 struct MemoryDeleter {
-  void operator()(FIMEMORY* stream) const noexcept { FreeImage_CloseMemory(stream); }
+    void operator()(FIMEMORY* stream) const noexcept { FreeImage_CloseMemory(stream); }
 };
 using MemoryPtr = std::unique_ptr<FIMEMORY, MemoryDeleter>;
 
 struct TagDeleter {
-  void operator()(FITAG* tag) const noexcept { FreeImage_DeleteTag(tag); }
+    void operator()(FITAG* tag) const noexcept { FreeImage_DeleteTag(tag); }
 };
 using TagPtr = std::unique_ptr<FITAG, TagDeleter>;
 
 struct MultiBitmapDeleter {
-  void operator()(FIMULTIBITMAP* multi) const noexcept { FreeImage_CloseMultiBitmap(multi, 0); }
+    void operator()(FIMULTIBITMAP* multi) const noexcept { FreeImage_CloseMultiBitmap(multi, 0); }
 };
 using MultiBitmapPtr = std::unique_ptr<FIMULTIBITMAP, MultiBitmapDeleter>;
 

@@ -13,16 +13,16 @@
 namespace gw::codecs {
 
 enum class PngColour {
-  kRgbWhenOpaque,  // the library's choice: RGB when no pixel is transparent, else RGBA
-  kAlwaysRgba,     // 8-bit RGBA even when every pixel is opaque
+    kRgbWhenOpaque,  // the library's choice: RGB when no pixel is transparent, else RGBA
+    kAlwaysRgba,     // 8-bit RGBA even when every pixel is opaque
 };
 
 enum class PngCompression { kFastest, kDefault };
 
 struct PngOptions {
-  PngColour colour = PngColour::kRgbWhenOpaque;
-  bool resolution = false;  // a resolution chunk with the library's 72 pixels per inch
-  PngCompression compression = PngCompression::kDefault;
+    PngColour colour = PngColour::kRgbWhenOpaque;
+    bool resolution = false;  // a resolution chunk with the library's 72 pixels per inch
+    PngCompression compression = PngCompression::kDefault;
 };
 
 // 4 * width bytes per row, at least height rows; any further bytes are

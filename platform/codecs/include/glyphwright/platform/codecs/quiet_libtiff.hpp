@@ -11,18 +11,18 @@ namespace gw::codecs {
 // Silences libtiff's process-wide error and warning handlers for one scope
 // and puts the previous ones back, so a host that installed its own keeps them.
 class QuietLibtiff {
- public:
-  QuietLibtiff() : previousError_(TIFFSetErrorHandler(nullptr)), previousWarning_(TIFFSetWarningHandler(nullptr)) {}
-  ~QuietLibtiff() {
-    TIFFSetWarningHandler(previousWarning_);
-    TIFFSetErrorHandler(previousError_);
-  }
-  QuietLibtiff(const QuietLibtiff&) = delete;
-  QuietLibtiff& operator=(const QuietLibtiff&) = delete;
+public:
+    QuietLibtiff() : previousError_(TIFFSetErrorHandler(nullptr)), previousWarning_(TIFFSetWarningHandler(nullptr)) {}
+    ~QuietLibtiff() {
+        TIFFSetWarningHandler(previousWarning_);
+        TIFFSetErrorHandler(previousError_);
+    }
+    QuietLibtiff(const QuietLibtiff&) = delete;
+    QuietLibtiff& operator=(const QuietLibtiff&) = delete;
 
- private:
-  TIFFErrorHandler previousError_;
-  TIFFErrorHandler previousWarning_;
+private:
+    TIFFErrorHandler previousError_;
+    TIFFErrorHandler previousWarning_;
 };
 
 }  // namespace gw::codecs

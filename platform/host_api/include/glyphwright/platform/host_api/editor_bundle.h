@@ -13,9 +13,9 @@ extern "C" {
 #endif
 
 typedef struct HostVersion {
-  int32_t major;
-  int32_t minor;
-  int32_t fix;
+    int32_t major;
+    int32_t minor;
+    int32_t fix;
 } HostVersion;
 
 enum { kLayerNameCapacity = 256 }; /* 255 bytes of text and a NUL */
@@ -24,17 +24,17 @@ enum { kLayerNameCapacity = 256 }; /* 255 bytes of text and a NUL */
  * base + y * rowBytes + x * columnBytes: red, green, blue, alpha, 8 bits
  * each, straight alpha; bytes after the fourth are left alone. */
 typedef struct LayerRecord {
-  char name[kLayerNameCapacity];
-  int32_t layerIndex;
-  int32_t imageWidth;
-  int32_t imageHeight;
-  int32_t bitsPerSample;
-  int32_t columnBytes;
-  int32_t rowBytes;
-  int32_t left;
-  int32_t top;
-  int32_t width;
-  int32_t height;
+    char name[kLayerNameCapacity];
+    int32_t layerIndex;
+    int32_t imageWidth;
+    int32_t imageHeight;
+    int32_t bitsPerSample;
+    int32_t columnBytes;
+    int32_t rowBytes;
+    int32_t left;
+    int32_t top;
+    int32_t width;
+    int32_t height;
 } LayerRecord;
 
 /* Returns 1 when the editing run ended with an apply, else 0. outPixels is not used. */

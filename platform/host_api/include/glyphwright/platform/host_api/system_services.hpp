@@ -18,25 +18,25 @@ void SysBeep(int16_t duration);
 void WriteConsoleLine(std::string_view text);
 
 struct RecordedAlert {
-  std::string title;
-  std::string text;
-  bool operator==(const RecordedAlert&) const = default;
+    std::string title;
+    std::string text;
+    bool operator==(const RecordedAlert&) const = default;
 };
 
 // Captures alerts, beeps and console lines while alive; nests.
 class SystemEventRecorder {
- public:
-  SystemEventRecorder();
-  ~SystemEventRecorder();
-  SystemEventRecorder(const SystemEventRecorder&) = delete;
-  SystemEventRecorder& operator=(const SystemEventRecorder&) = delete;
+public:
+    SystemEventRecorder();
+    ~SystemEventRecorder();
+    SystemEventRecorder(const SystemEventRecorder&) = delete;
+    SystemEventRecorder& operator=(const SystemEventRecorder&) = delete;
 
-  std::vector<RecordedAlert> alerts;
-  std::vector<int16_t> beeps;
-  std::vector<std::string> consoleLines;
+    std::vector<RecordedAlert> alerts;
+    std::vector<int16_t> beeps;
+    std::vector<std::string> consoleLines;
 
- private:
-  SystemEventRecorder* previous_;
+private:
+    SystemEventRecorder* previous_;
 };
 
 }  // namespace gw::host_api

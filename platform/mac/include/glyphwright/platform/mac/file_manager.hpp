@@ -25,9 +25,9 @@ inline constexpr std::int16_t kLocalVolume = -1;
 // A file or folder named within its parent folder. Folder ids are handed out
 // per process: the same folder always gets the same id.
 struct FSSpec {
-  std::int16_t vRefNum = kLocalVolume;
-  std::int32_t parID = 0;
-  std::string name;
+    std::int16_t vRefNum = kLocalVolume;
+    std::int32_t parID = 0;
+    std::string name;
 };
 
 std::int32_t DirectoryIdForPath(const std::filesystem::path& folder);
@@ -43,14 +43,14 @@ std::filesystem::path SidecarPath(const std::filesystem::path& item);
 // location, folder, extended bytes; for a folder: window rectangle, flags,
 // location, view, extended bytes. The flags sit at bytes 8-9 in both.
 struct FinderInfo {
-  std::array<std::uint8_t, kFinderInfoBytes> bytes{};
+    std::array<std::uint8_t, kFinderInfoBytes> bytes{};
 
-  OSType fileType() const;
-  OSType fileCreator() const;
-  std::uint16_t flags() const;
-  void setFileType(OSType type);
-  void setFileCreator(OSType creator);
-  void setFlags(std::uint16_t flags);
+    OSType fileType() const;
+    OSType fileCreator() const;
+    std::uint16_t flags() const;
+    void setFileType(OSType type);
+    void setFileCreator(OSType creator);
+    void setFlags(std::uint16_t flags);
 };
 
 // A missing or damaged sidecar, or a missing entry: zeros. fnfErr when the
@@ -67,20 +67,20 @@ OSErr WriteResourceFork(const std::filesystem::path& item, std::span<const std::
 
 // File type, creator and flags of a file (FSpGetFInfo / FSpSetFInfo).
 struct FInfo {
-  OSType fdType = 0;
-  OSType fdCreator = 0;
-  std::uint16_t fdFlags = 0;
+    OSType fdType = 0;
+    OSType fdCreator = 0;
+    std::uint16_t fdFlags = 0;
 };
 OSErr FSpGetFInfo(const FSSpec& fileSpec, FInfo* info);
 OSErr FSpSetFInfo(const FSSpec& fileSpec, const FInfo& info);
 
 // Catalog information by folder id and name (an empty name: the folder itself).
 struct CatInfo {
-  bool isFolder = false;
-  std::int32_t dirID = 0;   // request: the folder searched; after a folder's own lookup, its parent
-  std::int32_t ownID = 0;   // a folder's own id
-  std::string name;         // the item's own name, filled in by a lookup
-  FinderInfo finderInfo;
+    bool isFolder = false;
+    std::int32_t dirID = 0;  // request: the folder searched; after a folder's own lookup, its parent
+    std::int32_t ownID = 0;  // a folder's own id
+    std::string name;        // the item's own name, filled in by a lookup
+    FinderInfo finderInfo;
 };
 OSErr PBGetCatInfoSync(std::int16_t vRefNum, std::int32_t dirID, const std::string& name, CatInfo* info);
 OSErr PBSetCatInfoSync(std::int16_t vRefNum, std::int32_t dirID, const std::string& name, const CatInfo& info);

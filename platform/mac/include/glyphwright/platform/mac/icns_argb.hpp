@@ -15,8 +15,7 @@ bool HasPackedArgbTag(std::span<const std::uint8_t> data);
 // Unpacks a tagged element into `pixelCount` pixels of alpha, red, green,
 // blue. Fails without the tag, when the data ends early or when a run would
 // write past a channel's end; bytes after the last channel are ignored.
-std::optional<std::vector<std::uint8_t>> UnpackPackedArgb(std::span<const std::uint8_t> data,
-                                                          std::size_t pixelCount);
+std::optional<std::vector<std::uint8_t>> UnpackPackedArgb(std::span<const std::uint8_t> data, std::size_t pixelCount);
 
 // Alpha, red, green, blue per pixel to red, green, blue, alpha; a partial
 // pixel at the end is dropped.

@@ -14,7 +14,6 @@ std::vector<std::uint8_t> PackIcns24(std::span<const std::uint8_t> pixels);
 
 // Unpacks `packed` into `pixelCount` pixels of 0, R, G, B. Fails when the
 // data ends early or a run would write past a channel's end.
-std::optional<std::vector<std::uint8_t>> UnpackIcns24(std::span<const std::uint8_t> packed,
-                                                      std::size_t pixelCount);
+std::optional<std::vector<std::uint8_t>> UnpackIcns24(std::span<const std::uint8_t> packed, std::size_t pixelCount);
 
 }  // namespace gw::mac

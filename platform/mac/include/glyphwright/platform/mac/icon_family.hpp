@@ -22,48 +22,48 @@ inline constexpr OSType kOpenDropVariant = FourCC("odrp");
 inline constexpr std::size_t kMaxIconFamilyBytes = 64u << 20;
 
 struct IconElement {
-  OSType type = 0;
-  std::vector<std::uint8_t> data;  // on-disk form, without the 8-byte element header
+    OSType type = 0;
+    std::vector<std::uint8_t> data;  // on-disk form, without the 8-byte element header
 };
 
 class IconFamily {
- public:
-  IconFamily() = default;
+public:
+    IconFamily() = default;
 
-  // Reads a family whose header carries `magic` ('icns', or the variant type
-  // for a nested family). Elements whose length is below 8 or reaches past
-  // their parent end the walk; what came before is kept. None when the
-  // header itself is damaged.
-  static std::optional<IconFamily> Parse(std::span<const std::uint8_t> bytes, OSType magic = kIconFamilyType);
+    // Reads a family whose header carries `magic` ('icns', or the variant type
+    // for a nested family). Elements whose length is below 8 or reaches past
+    // their parent end the walk; what came before is kept. None when the
+    // header itself is damaged.
+    static std::optional<IconFamily> Parse(std::span<const std::uint8_t> bytes, OSType magic = kIconFamilyType);
 
-  // True while no element was set: the family's block has size 0.
-  bool Empty() const { return elements_.empty(); }
-  // The family in icns form (empty when it holds no element).
-  std::vector<std::uint8_t> Bytes(OSType magic = kIconFamilyType) const;
-  std::size_t ByteSize() const;
+    // True while no element was set: the family's block has size 0.
+    bool Empty() const { return elements_.empty(); }
+    // The family in icns form (empty when it holds no element).
+    std::vector<std::uint8_t> Bytes(OSType magic = kIconFamilyType) const;
+    std::size_t ByteSize() const;
 
-  const std::vector<IconElement>& Elements() const { return elements_; }
-  const IconElement* Find(OSType type) const;
+    const std::vector<IconElement>& Elements() const { return elements_; }
+    const IconElement* Find(OSType type) const;
 
-  // Stores element data given in its raw form, converted to the on-disk form;
-  // replaces an element of the same type. paramErr when the raw data does not
-  // fit the element type.
-  OSErr SetData(OSType type, std::span<const std::uint8_t> raw);
-  // The element's data in its raw form. noSuchIconErr when the family has no
-  // such element; paramErr when its data cannot be decoded.
-  OSErr GetData(OSType type, std::vector<std::uint8_t>& raw) const;
+    // Stores element data given in its raw form, converted to the on-disk form;
+    // replaces an element of the same type. paramErr when the raw data does not
+    // fit the element type.
+    OSErr SetData(OSType type, std::span<const std::uint8_t> raw);
+    // The element's data in its raw form. noSuchIconErr when the family has no
+    // such element; paramErr when its data cannot be decoded.
+    OSErr GetData(OSType type, std::vector<std::uint8_t>& raw) const;
 
-  // Stores on-disk data as it is.
-  void SetElement(OSType type, std::vector<std::uint8_t> data);
-  bool RemoveElement(OSType type);
+    // Stores on-disk data as it is.
+    void SetElement(OSType type, std::vector<std::uint8_t> data);
+    bool RemoveElement(OSType type);
 
-  // The nested family of a variant; none when the family has no such element
-  // or it does not hold a readable family.
-  std::optional<IconFamily> Variant(OSType variant) const;
-  void SetVariant(OSType variant, const IconFamily& family);
+    // The nested family of a variant; none when the family has no such element
+    // or it does not hold a readable family.
+    std::optional<IconFamily> Variant(OSType variant) const;
+    void SetVariant(OSType variant, const IconFamily& family);
 
- private:
-  std::vector<IconElement> elements_;
+private:
+    std::vector<IconElement> elements_;
 };
 
 // Width of the square image an element type holds; 0 for types that hold none.

@@ -23,55 +23,55 @@ inline constexpr std::uint64_t kMaxIconFamilyDecodeBytes = 64ull << 20;
 
 // Which elements a source lists.
 enum class IconImageListing {
-  // What the document readers take: 'is32', 'il32', 'ih32', 'it32' with
-  // their masks, and 'ic04', 'ic05', 'ic07' to 'ic14' holding a PNG stream or
-  // unpacked ARGB of exactly their size.
-  kReaderElements,
-  // Every image a viewer shows: the above, every other element holding a PNG
-  // stream ('icp4', 'icp5', 'icp6', ...) and 'ic04'/'ic05' in their tagged
-  // packed ARGB form. JPEG 2000 streams are not decoded and not listed.
-  kEveryImage,
+    // What the document readers take: 'is32', 'il32', 'ih32', 'it32' with
+    // their masks, and 'ic04', 'ic05', 'ic07' to 'ic14' holding a PNG stream or
+    // unpacked ARGB of exactly their size.
+    kReaderElements,
+    // Every image a viewer shows: the above, every other element holding a PNG
+    // stream ('icp4', 'icp5', 'icp6', ...) and 'ic04'/'ic05' in their tagged
+    // packed ARGB form. JPEG 2000 streams are not decoded and not listed.
+    kEveryImage,
 };
 
 struct IconSourceImage {
-  std::uint32_t width = 0;
-  std::uint32_t height = 0;
-  std::uint32_t bitsPerPixel = 32;
-  OSType elementType = 0;
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+    std::uint32_t bitsPerPixel = 32;
+    OSType elementType = 0;
 };
 
 class IconImageSource {
- public:
-  // An unreadable block gives a source without images. These list the
-  // readers' elements.
-  explicit IconImageSource(std::span<const std::uint8_t> familyBytes);
-  explicit IconImageSource(IconFamily family);
-  IconImageSource(std::span<const std::uint8_t> familyBytes, IconImageListing listing);
-  IconImageSource(IconFamily family, IconImageListing listing);
+public:
+    // An unreadable block gives a source without images. These list the
+    // readers' elements.
+    explicit IconImageSource(std::span<const std::uint8_t> familyBytes);
+    explicit IconImageSource(IconFamily family);
+    IconImageSource(std::span<const std::uint8_t> familyBytes, IconImageListing listing);
+    IconImageSource(IconFamily family, IconImageListing listing);
 
-  std::size_t Count() const { return images_.size(); }
-  const IconSourceImage& ImageAt(std::size_t index) const { return images_.at(index); }
+    std::size_t Count() const { return images_.size(); }
+    const IconSourceImage& ImageAt(std::size_t index) const { return images_.at(index); }
 
-  // Premultiplied RGBA of the image at `index`, rows top-down, 4 * width bytes
-  // per row; empty when its data cannot be decoded.
-  std::vector<std::uint8_t> DrawPremultipliedRGBA(std::size_t index) const;
-  // The same pixels with straight alpha.
-  std::vector<std::uint8_t> StraightRGBA(std::size_t index) const;
+    // Premultiplied RGBA of the image at `index`, rows top-down, 4 * width bytes
+    // per row; empty when its data cannot be decoded.
+    std::vector<std::uint8_t> DrawPremultipliedRGBA(std::size_t index) const;
+    // The same pixels with straight alpha.
+    std::vector<std::uint8_t> StraightRGBA(std::size_t index) const;
 
- private:
-  // How an image's element holds its pixels.
-  enum class Encoding { kPacked24WithMask, kPng, kPackedArgb, kUnpackedArgb };
-  struct Origin {
-    std::size_t element;  // index into the family's elements
-    Encoding encoding;
-  };
+private:
+    // How an image's element holds its pixels.
+    enum class Encoding { kPacked24WithMask, kPng, kPackedArgb, kUnpackedArgb };
+    struct Origin {
+        std::size_t element;  // index into the family's elements
+        Encoding encoding;
+    };
 
-  void Scan(IconImageListing listing);
-  void Add(std::uint32_t width, std::uint32_t height, std::size_t element, Encoding encoding);
-  std::uint64_t budgetLeft_ = kMaxIconFamilyDecodeBytes;
-  IconFamily family_;
-  std::vector<IconSourceImage> images_;
-  std::vector<Origin> origins_;  // one per image
+    void Scan(IconImageListing listing);
+    void Add(std::uint32_t width, std::uint32_t height, std::size_t element, Encoding encoding);
+    std::uint64_t budgetLeft_ = kMaxIconFamilyDecodeBytes;
+    IconFamily family_;
+    std::vector<IconSourceImage> images_;
+    std::vector<Origin> origins_;  // one per image
 };
 
 }  // namespace gw::mac

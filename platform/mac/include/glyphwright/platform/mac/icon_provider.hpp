@@ -13,16 +13,16 @@
 namespace gw::mac {
 
 class IconProvider {
- public:
-  virtual ~IconProvider() = default;
-  // Square straight-alpha RGBA images; empty when the path has no icon
-  // (for instance because nothing exists there).
-  virtual std::vector<RgbaPixels> IconForPath(const std::string& path) = 0;
+public:
+    virtual ~IconProvider() = default;
+    // Square straight-alpha RGBA images; empty when the path has no icon
+    // (for instance because nothing exists there).
+    virtual std::vector<RgbaPixels> IconForPath(const std::string& path) = 0;
 };
 
 class GenericIconProvider final : public IconProvider {
- public:
-  std::vector<RgbaPixels> IconForPath(const std::string& path) override;
+public:
+    std::vector<RgbaPixels> IconForPath(const std::string& path) override;
 };
 
 // The provider in use; the generic one until another is installed.

@@ -14,9 +14,9 @@ inline constexpr IconSelectorValue kSelectorAllOldIcons = 0x0707;      // 1-, 4-
 inline constexpr IconSelectorValue kSelectorAppearanceIcons = 0x1F1F;  // the same plus 32-bit and 8-bit masks
 
 struct IconSuite {
-  // The icons the family provides, in selector bit order, in their stored form.
-  std::vector<IconElement> icons;
-  const std::vector<std::uint8_t>* DataFor(OSType type) const;
+    // The icons the family provides, in selector bit order, in their stored form.
+    std::vector<IconElement> icons;
+    const std::vector<std::uint8_t>* DataFor(OSType type) const;
 };
 
 // The element types a selector names, in bit order.

@@ -11,9 +11,9 @@ namespace gw::mac {
 
 // Straight-alpha RGBA, rows top-down, 4 * width bytes per row.
 struct RgbaPixels {
-  std::uint32_t width = 0;
-  std::uint32_t height = 0;
-  std::vector<std::uint8_t> rgba;
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+    std::vector<std::uint8_t> rgba;
 };
 
 using codecs::HasPngSignature;

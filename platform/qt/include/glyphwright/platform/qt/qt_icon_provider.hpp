@@ -10,12 +10,12 @@
 namespace gw::platform::qt {
 
 class QtIconProvider final : public gw::mac::IconProvider {
- public:
-  // One square image per size the icon offers (16 to 512), straight alpha.
-  std::vector<gw::mac::RgbaPixels> IconForPath(const std::string& path) override;
+public:
+    // One square image per size the icon offers (16 to 512), straight alpha.
+    std::vector<gw::mac::RgbaPixels> IconForPath(const std::string& path) override;
 
- private:
-  gw::mac::GenericIconProvider generic_;
+private:
+    gw::mac::GenericIconProvider generic_;
 };
 
 }  // namespace gw::platform::qt

@@ -9,22 +9,22 @@ namespace gw::viewer {
 // tried in the picker is previewed; an accepted colour is the well's action,
 // and Cancel puts back the colour the well had when the picker opened.
 class ColorWell : public QPushButton {
-  Q_OBJECT
+    Q_OBJECT
 
- public:
-  explicit ColorWell(QWidget* parent = nullptr);
-  const QColor& color() const { return color_; }
-  void setColor(const QColor& color);
+public:
+    explicit ColorWell(QWidget* parent = nullptr);
+    const QColor& color() const { return color_; }
+    void setColor(const QColor& color);
 
- signals:
-  // The user picked a colour (the well's action); setColor does not send it.
-  void colorPicked(gw::viewer::ColorWell* sender);
-  // The well shows a colour only tried in the picker, or the one put back on Cancel.
-  void colorPreviewed(gw::viewer::ColorWell* sender);
+signals:
+    // The user picked a colour (the well's action); setColor does not send it.
+    void colorPicked(gw::viewer::ColorWell* sender);
+    // The well shows a colour only tried in the picker, or the one put back on Cancel.
+    void colorPreviewed(gw::viewer::ColorWell* sender);
 
- private:
-  void openPicker();
-  QColor color_{Qt::white};
+private:
+    void openPicker();
+    QColor color_{Qt::white};
 };
 
 }  // namespace gw::viewer

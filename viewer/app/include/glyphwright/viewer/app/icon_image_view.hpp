@@ -15,29 +15,29 @@ inline constexpr const char* kIconImageViewUpdateFilename = "IconImageViewUpdate
 // rectangle in the background colour. A dropped file is announced through
 // the notification "IconImageViewUpdate".
 class IconImageView : public QWidget {
-  Q_OBJECT
+    Q_OBJECT
 
- public:
-  explicit IconImageView(QWidget* parent = nullptr);
+public:
+    explicit IconImageView(QWidget* parent = nullptr);
 
-  void setImage(const QImage& image);
-  const QImage& image() const { return image_; }
-  void setBackgroundColor(const QColor& color);
-  const QColor& backgroundColor() const { return bgColor_; }
+    void setImage(const QImage& image);
+    const QImage& image() const { return image_; }
+    void setBackgroundColor(const QColor& color);
+    const QColor& backgroundColor() const { return bgColor_; }
 
-  // Copy when the drag carries file names, else no operation.
-  Qt::DropAction draggingEntered(const QMimeData* data) const;
-  // Posts the first file name; false when the drop carries none.
-  bool performDragOperation(const QMimeData* data);
+    // Copy when the drag carries file names, else no operation.
+    Qt::DropAction draggingEntered(const QMimeData* data) const;
+    // Posts the first file name; false when the drop carries none.
+    bool performDragOperation(const QMimeData* data);
 
- protected:
-  void paintEvent(QPaintEvent* event) override;
-  void dragEnterEvent(QDragEnterEvent* event) override;
-  void dropEvent(QDropEvent* event) override;
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
- private:
-  QImage image_;
-  QColor bgColor_{Qt::white};
+private:
+    QImage image_;
+    QColor bgColor_{Qt::white};
 };
 
 }  // namespace gw::viewer

@@ -16,18 +16,18 @@ inline constexpr std::string_view kViewerDomain = "Glyphscope";
 // "Glyphscope", by default $XDG_CONFIG_HOME/Glyphscope.plist (~/.config when
 // unset). Every change is stored at once.
 class ViewerSettings {
- public:
-  explicit ViewerSettings(std::filesystem::path file = defaultFile());
-  static std::filesystem::path defaultFile();
+public:
+    explicit ViewerSettings(std::filesystem::path file = defaultFile());
+    static std::filesystem::path defaultFile();
 
-  // The stored string; nothing when the key holds none.
-  std::optional<std::string> stringForKey(std::string_view key) const;
-  // Stores the string and writes the file; false when it cannot be written.
-  bool setString(std::string_view key, std::string_view value);
-  const std::filesystem::path& file() const { return settings_.file(); }
+    // The stored string; nothing when the key holds none.
+    std::optional<std::string> stringForKey(std::string_view key) const;
+    // Stores the string and writes the file; false when it cannot be written.
+    bool setString(std::string_view key, std::string_view value);
+    const std::filesystem::path& file() const { return settings_.file(); }
 
- private:
-  gw::platform::Settings settings_;
+private:
+    gw::platform::Settings settings_;
 };
 
 }  // namespace gw::viewer
