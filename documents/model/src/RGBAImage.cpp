@@ -34,6 +34,49 @@ std::size_t byteCount(std::int32_t rowBytes, std::int32_t height) {
     return static_cast<std::size_t>(rowBytes) * static_cast<std::size_t>(height);
 }
 
+// Whether premultiplying by full alpha keeps every value, so that opaque pixels can be copied.
+bool opaqueKeepsValues(const PremultipliedSamples& samples) {
+    for (std::size_t value = 0; value < 256; ++value)
+        if (samples[255][value] != value) return false;
+    return true;
+}
+
+// One row of RGBAImage::make. Most pixels of an icon are opaque or clear:
+// those take the short way, with the bytes the look-up would give.
+template <RGBAImage::Mode mode>
+void premultiplyRow(const PremultipliedSamples& premultiplied, const std::uint8_t* source, std::size_t step,
+                    std::uint8_t* destination, std::int64_t width) {
+    static const bool copyOpaque = opaqueKeepsValues(premultiplied);
+    for (std::int64_t x = 0; x < width; ++x, source += step, destination += 4) {
+        const std::uint8_t a = source[3];
+        if constexpr (mode != RGBAImage::Mode::XXXA) {
+            if (a == 255 && copyOpaque) {
+                std::memcpy(destination, source, 3);
+                destination[3] = 255;
+                continue;
+            }
+            if (a == 0) {  // value * 0 is 0 whatever the value
+                std::memset(destination, 0, 3);
+                destination[3] = mode == RGBAImage::Mode::RGBA ? 0 : 255;
+                continue;
+            }
+        }
+        const std::array<std::uint8_t, 256>& byAlpha = premultiplied[a];
+        if constexpr (mode == RGBAImage::Mode::XXXA) {
+            const std::uint8_t grey = byAlpha[a];
+            destination[0] = grey;
+            destination[1] = grey;
+            destination[2] = grey;
+            destination[3] = 255;
+        } else {
+            destination[0] = byAlpha[source[0]];
+            destination[1] = byAlpha[source[1]];
+            destination[2] = byAlpha[source[2]];
+            destination[3] = mode == RGBAImage::Mode::RGBA ? a : 255;
+        }
+    }
+}
+
 }  // namespace
 
 RGBAImage::RGBAImage(gw::platform::Size size, std::int32_t width, std::int32_t height, std::int32_t rowBytes)
@@ -77,26 +120,16 @@ RGBAImageRef RGBAImage::make(const std::uint8_t* pixels, gw::platform::Size size
         const std::uint8_t* source = pixels + static_cast<std::size_t>(y) * stride;
         std::uint8_t* destination = image->pixels_.get() + static_cast<std::size_t>(y) * stride;
         std::memset(destination + rowPixelBytes, 0, stride - rowPixelBytes);
-        for (std::int64_t x = 0; x < width; ++x, source += step, destination += 4) {
-            const std::uint8_t a = source[3];
-            const std::array<std::uint8_t, 256>& byAlpha = premultiplied[a];
-            switch (mode) {
-                case Mode::RGBA:
-                case Mode::RGBX:
-                    destination[0] = byAlpha[source[0]];
-                    destination[1] = byAlpha[source[1]];
-                    destination[2] = byAlpha[source[2]];
-                    destination[3] = mode == Mode::RGBA ? a : 255;
-                    break;
-                case Mode::XXXA: {
-                    const std::uint8_t grey = byAlpha[a];
-                    destination[0] = grey;
-                    destination[1] = grey;
-                    destination[2] = grey;
-                    destination[3] = 255;
-                    break;
-                }
-            }
+        switch (mode) {
+            case Mode::RGBA:
+                premultiplyRow<Mode::RGBA>(premultiplied, source, step, destination, width);
+                break;
+            case Mode::RGBX:
+                premultiplyRow<Mode::RGBX>(premultiplied, source, step, destination, width);
+                break;
+            case Mode::XXXA:
+                premultiplyRow<Mode::XXXA>(premultiplied, source, step, destination, width);
+                break;
         }
     }
     return image;
