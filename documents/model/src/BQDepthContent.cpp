@@ -282,32 +282,52 @@ bool BQDepthContent::mappedPixels(float threshold, const char* operation, std::u
         pixels = IMResourcePixels(group(), _depth);
         return pixels != nullptr;
     }
-    const std::int32_t width = IMResourceGroupWidth(group());
-    const std::int32_t height = IMResourceGroupHeight(group());
     // IMMapPixels writes every byte of the buffer.
     const std::int32_t size = IMResourceGroupPixelsSize(group());
     if (size > 0) buffer = std::make_unique_for_overwrite<std::uint8_t[]>(static_cast<std::size_t>(size));
+    if (!mapPixelsInto(threshold, operation, buffer.get())) return false;
+    pixels = buffer.get();
+    return true;
+}
+
+bool BQDepthContent::mapPixelsInto(float threshold, const char* operation, std::uint8_t* buffer) {
+    const std::int32_t size = IMResourceGroupPixelsSize(group());
     const std::int32_t error =
-        size > 0 ? IMMapPixels(group(), _depth, buffer.get(), thresholdByte(threshold)) : kIMErrInvalidGroup;
+        size > 0 && buffer ? IMMapPixels(group(), _depth, buffer, thresholdByte(threshold)) : kIMErrInvalidGroup;
     if (error != 0) {
         logFormat(
             "BQDepthContent: %@: IMMapPixels error = %d for groupId = 0x%08x, width = %d, height = %d, depth = %d",
-            operation, error, static_cast<const void*>(group()), width, height, _depth);
+            operation, error, static_cast<const void*>(group()), IMResourceGroupWidth(group()),
+            IMResourceGroupHeight(group()), _depth);
         IMClearResource(group(), _depth);
         return false;
     }
-    pixels = buffer.get();
     return true;
 }
 
 void BQDepthContent::buildImagesWithThreshold(float threshold, std::int32_t previewMode) {
     if (!hasEffectivePixels()) return;
-    std::unique_ptr<std::uint8_t[]> buffer;
-    const std::uint8_t* pixels = nullptr;
-    if (!mappedPixels(threshold, "buildImagesWithThreshold", buffer, pixels)) return;
     const gw::platform::Size size{static_cast<float>(IMResourceGroupWidth(group())),
                                   static_cast<float>(IMResourceGroupHeight(group()))};
     const std::int32_t rowBytes = IMResourceGroupPixelsRowBytes(group());
+    if (_depth != kIMDepth32Bit && previewMode == kBQPreviewModeImage) {
+        // The one image is mapped into straight: no buffer of the group's size besides it.
+        bool filled = false;
+        bool mapped = false;
+        RGBAImageRef image = RGBAImage::initWithRGBAWrittenBy(size, rowBytes, [&](std::uint8_t* pixels) {
+            filled = true;
+            return mapped = mapPixelsInto(threshold, "buildImagesWithThreshold", pixels);
+        });
+        if (filled) {
+            if (!mapped) return;
+            setResourceImage(image);
+            setPreviewImage(std::move(image));
+            return;
+        }
+    }
+    std::unique_ptr<std::uint8_t[]> buffer;
+    const std::uint8_t* pixels = nullptr;
+    if (!mappedPixels(threshold, "buildImagesWithThreshold", buffer, pixels)) return;
     RGBAImageRef resource = RGBAImage::initWithRGBA(pixels, size, rowBytes);
     RGBAImageRef preview = previewFor(previewMode, pixels, size, rowBytes, resource);
     setResourceImage(std::move(resource));

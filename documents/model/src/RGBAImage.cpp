@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <optional>
 
 #include "glyphwright/platform/premultiply.hpp"
 
@@ -34,6 +35,27 @@ std::size_t byteCount(std::int32_t rowBytes, std::int32_t height) {
     return static_cast<std::size_t>(rowBytes) * static_cast<std::size_t>(height);
 }
 
+struct Dimensions {
+    std::int64_t width;
+    std::int64_t height;
+};
+
+// The pixel size of an image of `size` whose rows of `rowBytes` hold pixels of
+// `bytesPerPixel` bytes, or nothing for a size no image is made of.
+std::optional<Dimensions> checkedDimensions(gw::platform::Size size, std::int32_t rowBytes,
+                                            std::int32_t bytesPerPixel) {
+    if (bytesPerPixel < 4) return std::nullopt;
+    if (!std::isfinite(size.width) || !std::isfinite(size.height)) return std::nullopt;
+    if (size.width < 1.0f || size.height < 1.0f) return std::nullopt;
+    if (size.width >= 2147483648.0f || size.height >= 2147483648.0f) return std::nullopt;
+    const std::int64_t width = static_cast<std::int64_t>(size.width);
+    const std::int64_t height = static_cast<std::int64_t>(size.height);
+    // Every source pixel (and every destination row) must lie inside a row.
+    if (rowBytes < width * 4 || rowBytes < (width - 1) * bytesPerPixel + 4) return std::nullopt;
+    if (static_cast<std::int64_t>(rowBytes) * height > kMaxBitmapBytes) return std::nullopt;
+    return Dimensions{width, height};
+}
+
 // Whether premultiplying by full alpha keeps every value, so that opaque pixels can be copied.
 bool opaqueKeepsValues(const PremultipliedSamples& samples) {
     for (std::size_t value = 0; value < 256; ++value)
@@ -41,7 +63,7 @@ bool opaqueKeepsValues(const PremultipliedSamples& samples) {
     return true;
 }
 
-// One row of RGBAImage::make. Most pixels of an icon are opaque or clear:
+// One row of RGBAImage::make, also in place. Most pixels of an icon are opaque or clear:
 // those take the short way, with the bytes the look-up would give.
 template <RGBAImage::Mode mode>
 void premultiplyRow(const PremultipliedSamples& premultiplied, const std::uint8_t* source, std::size_t step,
@@ -51,7 +73,10 @@ void premultiplyRow(const PremultipliedSamples& premultiplied, const std::uint8_
         const std::uint8_t a = source[3];
         if constexpr (mode != RGBAImage::Mode::XXXA) {
             if (a == 255 && copyOpaque) {
-                std::memcpy(destination, source, 3);
+                // Byte by byte: the source may be the destination itself.
+                destination[0] = source[0];
+                destination[1] = source[1];
+                destination[2] = source[2];
                 destination[3] = 255;
                 continue;
             }
@@ -99,15 +124,10 @@ std::uint8_t RGBAImage::premultiply(std::uint8_t value, std::uint8_t alpha) {
 
 RGBAImageRef RGBAImage::make(const std::uint8_t* pixels, gw::platform::Size size, std::int32_t rowBytes,
                              std::int32_t bytesPerPixel, Mode mode) {
-    if (!pixels || bytesPerPixel < 4) return nullptr;
-    if (!std::isfinite(size.width) || !std::isfinite(size.height)) return nullptr;
-    if (size.width < 1.0f || size.height < 1.0f) return nullptr;
-    if (size.width >= 2147483648.0f || size.height >= 2147483648.0f) return nullptr;
-    const std::int64_t width = static_cast<std::int64_t>(size.width);
-    const std::int64_t height = static_cast<std::int64_t>(size.height);
-    // Every source pixel (and every destination row) must lie inside a row.
-    if (rowBytes < width * 4 || rowBytes < (width - 1) * bytesPerPixel + 4) return nullptr;
-    if (static_cast<std::int64_t>(rowBytes) * height > kMaxBitmapBytes) return nullptr;
+    if (!pixels) return nullptr;
+    const auto dimensions = checkedDimensions(size, rowBytes, bytesPerPixel);
+    if (!dimensions) return nullptr;
+    const auto [width, height] = *dimensions;
 
     // Every sample is written below, the bytes past each row's pixels included.
     const RGBAImageRef image(
@@ -131,6 +151,25 @@ RGBAImageRef RGBAImage::make(const std::uint8_t* pixels, gw::platform::Size size
                 premultiplyRow<Mode::XXXA>(premultiplied, source, step, destination, width);
                 break;
         }
+    }
+    return image;
+}
+
+RGBAImageRef RGBAImage::initWithRGBAWrittenBy(gw::platform::Size size, std::int32_t rowBytes,
+                                              const std::function<bool(std::uint8_t* pixels)>& fill) {
+    const auto dimensions = checkedDimensions(size, rowBytes, 4);
+    if (!dimensions) return nullptr;
+    const auto [width, height] = *dimensions;
+    const RGBAImageRef image(
+        new RGBAImage(Unfilled{}, size, static_cast<std::int32_t>(width), static_cast<std::int32_t>(height), rowBytes));
+    if (!fill(image->pixels_.get())) return nullptr;
+    const PremultipliedSamples& premultiplied = premultipliedSamples();
+    const std::size_t stride = static_cast<std::size_t>(rowBytes);
+    const std::size_t rowPixelBytes = static_cast<std::size_t>(width) * 4;
+    for (std::int64_t y = 0; y < height; ++y) {
+        std::uint8_t* row = image->pixels_.get() + static_cast<std::size_t>(y) * stride;
+        premultiplyRow<Mode::RGBA>(premultiplied, row, 4, row, width);
+        std::memset(row + rowPixelBytes, 0, stride - rowPixelBytes);
     }
     return image;
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -221,6 +222,24 @@ TEST_F(DepthContentTest, ReducedSlotsBuildFromMappedPixels) {
     d8.buildImagesWithThreshold(0.5f, 0);
     ASSERT_TRUE(d8.resourceImage());
     EXPECT_EQ(d8.resourceImage()->pixelAt(0, 0)[3], 255);
+}
+
+TEST_F(DepthContentTest, ImageModeMapsIntoTheImageWithTheSameSamplesAsTheOtherModes) {
+    layer.capture(d32);
+    d8.setResourceIsValid(true);
+    d8.setRenderMode(1, 0);  // adaptive table
+    d8.buildImagesWithThreshold(0.5f, 1);
+    const auto separate = d8.resourceImage();
+    d8.buildImagesWithThreshold(0.5f, 0);
+    const auto inPlace = d8.resourceImage();
+    ASSERT_TRUE(separate);
+    ASSERT_TRUE(inPlace);
+    EXPECT_NE(inPlace, separate);
+    EXPECT_EQ(d8.previewImage(), inPlace);
+    ASSERT_EQ(inPlace->bytesPerRow(), separate->bytesPerRow());
+    ASSERT_EQ(inPlace->pixelsHigh(), separate->pixelsHigh());
+    const std::size_t bytes = static_cast<std::size_t>(inPlace->bytesPerRow()) * inPlace->pixelsHigh();
+    EXPECT_TRUE(std::equal(inPlace->bitmapData(), inPlace->bitmapData() + bytes, separate->bitmapData()));
 }
 
 TEST_F(DepthContentTest, MappingFailureIsLoggedAndKeepsTheImages) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -110,6 +111,45 @@ TEST(RGBAImage, RefusesSizesAndStridesThatWouldLeaveTheBuffer) {
     EXPECT_FALSE(RGBAImage::initWithRGBA(pixels.data(), {1e9f, 1e9f}, 2000000000));  // far too large
     EXPECT_FALSE(RGBAImage::initWithRGBA(nullptr, two, 8));
     EXPECT_TRUE(RGBAImage::initWithRGBAX(pixels.data(), two, 16, 8));
+}
+
+TEST(RGBAImage, WrittenBySamplesArePremultipliedWhereTheyLie) {
+    // Opaque, half, clear and truncated pixels side by side in a row, with
+    // four bytes past the pixels that the image zeroes.
+    const std::vector<std::uint8_t> straight = {
+        10,  20,  30, 255, 200, 100, 50,  128, 9, 8, 7, 0, 200, 254, 1, 191, 77, 77, 77, 77,  //
+        255, 254, 1,  255, 255, 255, 255, 1,   0, 0, 0, 0, 1,   2,   3, 4,   77, 77, 77, 77};
+    std::uint8_t* written = nullptr;
+    const auto image = RGBAImage::initWithRGBAWrittenBy({4, 2}, 20, [&](std::uint8_t* pixels) {
+        written = pixels;
+        std::copy(straight.begin(), straight.end(), pixels);
+        return true;
+    });
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->bitmapData(), written);
+    EXPECT_EQ(image->bytesPerRow(), 20);
+    EXPECT_EQ(pixelOf(*image, 0, 0), (Pixel{10, 20, 30, 255}));
+    EXPECT_EQ(pixelOf(*image, 1, 0), (Pixel{100, 50, 25, 128}));
+    EXPECT_EQ(pixelOf(*image, 2, 0), (Pixel{0, 0, 0, 0}));
+    EXPECT_EQ(pixelOf(*image, 3, 0), (Pixel{149, 190, 0, 191}));
+    EXPECT_EQ(pixelOf(*image, 0, 1), (Pixel{255, 254, 1, 255}));
+    EXPECT_EQ(pixelOf(*image, 1, 1), (Pixel{1, 1, 1, 1}));  // 255/255*1
+    EXPECT_EQ(pixelOf(*image, 2, 1), (Pixel{0, 0, 0, 0}));
+    EXPECT_EQ(pixelOf(*image, 3, 1), (Pixel{0, 0, 0, 4}));  // 3/255*4 = 0.05
+    for (int y = 0; y < 2; ++y)
+        for (int i = 16; i < 20; ++i) EXPECT_EQ(image->bitmapData()[y * 20 + i], 0) << y << " " << i;
+}
+
+TEST(RGBAImage, WrittenByRefusedSizeOrFailedFillGivesNoImage) {
+    int calls = 0;
+    const auto count = [&](std::uint8_t*) { return ++calls > 0; };
+    EXPECT_FALSE(RGBAImage::initWithRGBAWrittenBy({2, 2}, 7, count));
+    EXPECT_FALSE(RGBAImage::initWithRGBAWrittenBy({0, 2}, 8, count));
+    EXPECT_FALSE(RGBAImage::initWithRGBAWrittenBy({1e9f, 1e9f}, 2000000000, count));
+    EXPECT_EQ(calls, 0);
+    EXPECT_FALSE(RGBAImage::initWithRGBAWrittenBy({2, 2}, 8, [](std::uint8_t*) { return false; }));
+    EXPECT_TRUE(RGBAImage::initWithRGBAWrittenBy({2, 2}, 8, count));
+    EXPECT_EQ(calls, 1);
 }
 
 }  // namespace

@@ -88,6 +88,9 @@ private:
     // Mapped or plain effective pixels, or empty after a logged failure.
     bool mappedPixels(float threshold, const char* operation, std::unique_ptr<std::uint8_t[]>& buffer,
                       const std::uint8_t*& pixels);
+    // Maps the slot's pixels into `buffer` (IMResourceGroupPixelsSize bytes);
+    // false after a logged failure, which clears the slot.
+    bool mapPixelsInto(float threshold, const char* operation, std::uint8_t* buffer);
 
     BQResourceContent* _parent = nullptr;
     std::int32_t _depth = 0;

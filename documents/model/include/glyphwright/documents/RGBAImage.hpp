@@ -3,6 +3,7 @@
 // device-RGB bitmap with premultiplied samples, owning its own memory.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -49,6 +50,13 @@ public:
         return pixels_.get() + static_cast<std::size_t>(y) * static_cast<std::size_t>(rowBytes_) +
                static_cast<std::size_t>(x) * 4;
     }
+
+    // The image initWithRGBA makes of the straight samples `fill` writes into
+    // the image's own bytesPerRow * pixelsHigh buffer, every byte of it; they
+    // are premultiplied where they lie, with no second buffer. Null, without
+    // calling `fill`, for a size initWithRGBA refuses; null when `fill` fails.
+    static RGBAImageRef initWithRGBAWrittenBy(gw::platform::Size size, std::int32_t rowBytes,
+                                              const std::function<bool(std::uint8_t* pixels)>& fill);
 
     enum class Mode { RGBA, RGBX, XXXA };
     // An image of that size whose samples are all 0.
