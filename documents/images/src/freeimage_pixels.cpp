@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "glyphwright/platform/codecs/freeimage_saving.hpp"
 #include "glyphwright/platform/codecs/rgba_pixels.hpp"
 
 namespace gw::images {
@@ -57,18 +58,16 @@ DecodedImage DecodeImage(FREE_IMAGE_FORMAT format, std::span<const uint8_t> byte
 }
 
 MemoryPtr SaveToMemoryStream(FREE_IMAGE_FORMAT format, FIBITMAP* bitmap, int flags) {
-    EnsureFreeImageStarted();
-    if (bitmap == nullptr) return nullptr;
+    const std::optional<std::vector<uint8_t>> bytes = codecs::SaveToBytes(format, bitmap, flags);
+    if (!bytes) return nullptr;
     MemoryPtr stream(FreeImage_OpenMemory(nullptr, 0));
-    if (!stream || !FreeImage_SaveToMemory(format, bitmap, stream.get(), flags)) return nullptr;
+    const auto size = static_cast<unsigned>(bytes->size());
+    if (!stream || FreeImage_WriteMemory(bytes->data(), 1, size, stream.get()) != size) return nullptr;
     return stream;
 }
 
 std::optional<std::vector<uint8_t>> EncodeImage(FREE_IMAGE_FORMAT format, FIBITMAP* bitmap, int flags) {
-    MemoryPtr stream = SaveToMemoryStream(format, bitmap, flags);
-    const std::span<const uint8_t> bytes = StreamBytes(stream.get());
-    if (bytes.empty()) return std::nullopt;
-    return std::vector<uint8_t>(bytes.begin(), bytes.end());
+    return codecs::SaveToBytes(format, bitmap, flags);
 }
 
 }  // namespace gw::images

@@ -9,54 +9,35 @@
 #include <memory>
 #include <string>
 
+#include "glyphwright/platform/codecs/memory_file.hpp"
 #include "glyphwright/platform/codecs/quiet_libtiff.hpp"
 
 namespace gw::images {
 
 namespace {
 
-// A growing file in memory that libtiff writes through its client functions;
-// it seeks back to patch directory offsets, so reads and seeks are served too.
-class MemoryTiffFile {
-public:
-    std::vector<uint8_t> bytes;
-
+// libtiff's client functions over a file in memory; it seeks back to patch
+// directory offsets, so reads and seeks are served too.
+struct TiffClient {
+    static codecs::MemoryFile& FileOf(thandle_t handle) { return *static_cast<codecs::MemoryFile*>(handle); }
     static tmsize_t Read(thandle_t handle, void* buffer, tmsize_t size) {
-        auto* file = static_cast<MemoryTiffFile*>(handle);
-        if (size < 0 || file->position_ >= file->bytes.size()) return 0;
-        const std::size_t count = std::min(static_cast<std::size_t>(size), file->bytes.size() - file->position_);
-        std::memcpy(buffer, file->bytes.data() + file->position_, count);
-        file->position_ += count;
-        return static_cast<tmsize_t>(count);
+        if (size < 0) return 0;
+        return static_cast<tmsize_t>(FileOf(handle).read(buffer, static_cast<std::size_t>(size)));
     }
     static tmsize_t Write(thandle_t handle, void* buffer, tmsize_t size) {
-        auto* file = static_cast<MemoryTiffFile*>(handle);
-        if (size < 0) return -1;
-        const std::size_t count = static_cast<std::size_t>(size);
-        if (count > kMaxBytes || file->position_ > kMaxBytes - count) return -1;
-        if (file->position_ + count > file->bytes.size()) file->bytes.resize(file->position_ + count);
-        if (count > 0) std::memcpy(file->bytes.data() + file->position_, buffer, count);
-        file->position_ += count;
+        if (size < 0 || !FileOf(handle).write(buffer, static_cast<std::size_t>(size))) return -1;
         return size;
     }
     static toff_t Seek(thandle_t handle, toff_t offset, int whence) {
-        auto* file = static_cast<MemoryTiffFile*>(handle);
-        uint64_t base = 0;
-        if (whence == SEEK_CUR) base = file->position_;
-        if (whence == SEEK_END) base = file->bytes.size();
-        if (offset > kMaxBytes || base > kMaxBytes - offset) return static_cast<toff_t>(-1);
-        file->position_ = static_cast<std::size_t>(base + offset);
-        return file->position_;
+        if (offset > codecs::MemoryFile::kMaxBytes) return static_cast<toff_t>(-1);
+        codecs::MemoryFile& file = FileOf(handle);
+        if (!file.seek(static_cast<int64_t>(offset), whence)) return static_cast<toff_t>(-1);
+        return file.position();
     }
     static int Close(thandle_t) { return 0; }
-    static toff_t Size(thandle_t handle) { return static_cast<MemoryTiffFile*>(handle)->bytes.size(); }
+    static toff_t Size(thandle_t handle) { return FileOf(handle).bytes().size(); }
     static int Map(thandle_t, void**, toff_t*) { return 0; }
     static void Unmap(thandle_t, void*, toff_t) {}
-
-private:
-    // Classic TIFF offsets are 32 bits.
-    static constexpr uint64_t kMaxBytes = std::numeric_limits<uint32_t>::max();
-    std::size_t position_ = 0;
 };
 
 struct TiffCloser {
@@ -101,18 +82,18 @@ bool WritePage(TIFF* tiff, const TiffPage& page, uint16_t number) {
 std::optional<std::vector<uint8_t>> EncodeTiffPages(std::span<const TiffPage> pages) {
     if (pages.empty() || pages.size() > std::numeric_limits<uint16_t>::max()) return std::nullopt;
     const gw::codecs::QuietLibtiff quiet;
-    MemoryTiffFile file;
-    std::unique_ptr<TIFF, TiffCloser> tiff(
-        TIFFClientOpen("memory", "w", &file, &MemoryTiffFile::Read, &MemoryTiffFile::Write, &MemoryTiffFile::Seek,
-                       &MemoryTiffFile::Close, &MemoryTiffFile::Size, &MemoryTiffFile::Map, &MemoryTiffFile::Unmap));
+    codecs::MemoryFile file;
+    std::unique_ptr<TIFF, TiffCloser> tiff(TIFFClientOpen("memory", "w", &file, &TiffClient::Read, &TiffClient::Write,
+                                                          &TiffClient::Seek, &TiffClient::Close, &TiffClient::Size,
+                                                          &TiffClient::Map, &TiffClient::Unmap));
     if (!tiff) return std::nullopt;
     for (std::size_t index = 0; index < pages.size(); ++index) {
         if (!WritePage(tiff.get(), pages[index], static_cast<uint16_t>(index))) return std::nullopt;
     }
     const bool flushed = TIFFFlush(tiff.get()) != 0;
     tiff.reset();
-    if (!flushed || file.bytes.empty()) return std::nullopt;
-    return std::move(file.bytes);
+    if (!flushed || file.bytes().empty()) return std::nullopt;
+    return file.take();
 }
 
 }  // namespace gw::images

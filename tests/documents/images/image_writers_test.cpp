@@ -256,6 +256,38 @@ TEST_F(ImageWriters, EmptyDocumentsFailedSavesAndPercentInNames) {
     EXPECT_TRUE(std::filesystem::exists(percentFolder / "a%d_16x16.gif"));
 }
 
+// libtiff puts the directory on an even offset; the byte it skips after an
+// odd-length strip must be zero, not stale heap memory, or one image would
+// encode to different files from run to run.
+TEST(TiffEncoding, TheAlignmentGapBeforeTheDirectoryIsZero) {
+    const auto u16 = [](const std::vector<uint8_t>& b, size_t at) {
+        return uint32_t(b.at(at)) | uint32_t(b.at(at + 1)) << 8;
+    };
+    const auto u32 = [&](const std::vector<uint8_t>& b, size_t at) { return u16(b, at) | u16(b, at + 2) << 16; };
+    int gaps = 0;
+    for (int32_t size = 1; size <= 12; ++size) {
+        SCOPED_TRACE(size);
+        const std::vector<uint8_t> art = gw::testing::Artwork(size, size);
+        const gw::images::MemoryPtr stream = gw::images::EncodeTiff(art.data(), size, size, 2834);
+        const std::span<const uint8_t> view = gw::codecs::StreamBytes(stream.get());
+        const std::vector<uint8_t> bytes(view.begin(), view.end());
+        ASSERT_GT(bytes.size(), 8u);
+        ASSERT_EQ(bytes[0], 'I');
+        const uint32_t directory = u32(bytes, 4);
+        const uint32_t entries = u16(bytes, directory);
+        uint32_t stripOffset = 0, stripBytes = 0;
+        for (uint32_t i = 0; i < entries; ++i) {
+            const size_t entry = directory + 2 + 12 * i;
+            if (u16(bytes, entry) == 273) stripOffset = u32(bytes, entry + 8);
+            if (u16(bytes, entry) == 279) stripBytes = u32(bytes, entry + 8);
+        }
+        ASSERT_EQ(stripOffset, 8u) << "one strip right after the header";
+        ASSERT_LE(stripOffset + stripBytes, directory);
+        for (uint32_t at = stripOffset + stripBytes; at < directory; ++at, ++gaps) EXPECT_EQ(bytes[at], 0) << at;
+    }
+    EXPECT_GT(gaps, 0) << "no size had an odd strip; the check saw no gap";
+}
+
 TEST(SettingBytes, FractionsAreClampedBeforeTheyBecomeBytes) {
     const std::pair<double, uint8_t> cases[] = {{0.0, 0},       {0.5, 127},   {1.0, 255}, {0.999, 254},
                                                 {-3.0, 0},      {7.0, 255},   {NAN, 0},   {INFINITY, 255},
