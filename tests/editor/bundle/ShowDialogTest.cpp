@@ -47,10 +47,23 @@ Layer makeLayer(std::int32_t width, std::int32_t height, std::int32_t columnByte
     return layer;
 }
 
+// The bundle's one controller lives until the process ends and keeps the
+// settings of its first run, as in the host; so every test of this process
+// shares one settings object and its folder, which outlive the controller's use.
+testing::TemporaryFolder& SharedFolder() {
+    static testing::TemporaryFolder folder{"gw-bundle"};
+    return folder;
+}
+
+platform::Settings& SharedSettings() {
+    static platform::Settings settings{"gw_editor_bundle_tests", SharedFolder() / "settings.plist"};
+    return settings;
+}
+
 class ShowDialogRun : public ::testing::Test {
 protected:
-    testing::TemporaryFolder folder{"gw-bundle"};
-    platform::Settings settings{"gw_editor_bundle_tests", folder / "settings.plist"};
+    testing::TemporaryFolder& folder = SharedFolder();
+    platform::Settings& settings = SharedSettings();
     std::shared_ptr<platform::ScriptedAlertPresenter> alerts = std::make_shared<platform::ScriptedAlertPresenter>();
     HostVersion version{9, 1, 0};
 
@@ -190,6 +203,9 @@ TEST_F(ShowDialogRun, GetImageWritesFourBytesOfEachWiderPixelAndKeepsTheRest) {
 }
 
 TEST_F(ShowDialogRun, AMissingInterfaceFileGivesTheConsoleLineAndZero) {
+    // The window, once loaded, stays for the process (ctest runs each test in its own).
+    if (mainController() != nullptr && mainController()->window != nullptr)
+        GTEST_SKIP() << "an earlier test of this process loaded the window";
     testing::TemporaryFolder empty("gw-no-resources");
     script({}, empty.path());
     Layer layer = makeLayer(2, 2, 4, 8);
@@ -202,6 +218,7 @@ TEST_F(ShowDialogRun, AMissingInterfaceFileGivesTheConsoleLineAndZero) {
 }
 
 TEST_F(ShowDialogRun, WithoutADisplayItSaysSoAndQtNeverStarts) {
+    if (applicationLoaded()) GTEST_SKIP() << "an earlier test of this process started Qt";
     setenv("QT_QPA_PLATFORM", "xcb", 1);
     unsetenv("DISPLAY");
     unsetenv("WAYLAND_DISPLAY");
