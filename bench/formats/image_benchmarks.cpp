@@ -1,5 +1,6 @@
 // The TIFF writers of a save: one file per group, and the multi-page file of
-// every group, each page encoded once in memory and written in one go.
+// every group, each page encoded once in memory and written in one go; and
+// both in one save, where they share each group's encoded image.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -7,6 +8,7 @@
 #include <string>
 
 #include "format_writers.hpp"
+#include "glyphwright/documents/SaveContext.hpp"
 #include "glyphwright/documents/images/ImageWriters.hpp"
 #include "glyphwright/platform/alert.hpp"
 #include "glyphwright/platform/console_log.hpp"
@@ -54,6 +56,18 @@ void BM_WriteTIFFMultiPage(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_WriteTIFFMultiPage)->Unit(benchmark::kMillisecond);
+
+void BM_WriteBothTIFFsInOneSave(benchmark::State& state) {
+    auto& fixture = Shared();
+    gw::platform::LogCapture quiet;
+    for (auto _ : state) {
+        const gw::documents::SaveContext save;
+        benchmark::DoNotOptimize(WriteTIFFMultiple((fixture.folder / "sample_%dx%d.tif").string(), fixture.document));
+        benchmark::DoNotOptimize(WriteTIFF((fixture.folder / "sample.tiff").string(), fixture.document));
+        quiet.clear();
+    }
+}
+BENCHMARK(BM_WriteBothTIFFsInOneSave)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -24,13 +24,6 @@ BitmapPtr AllocateWithoutResolution(const uint8_t* pixels, int width, int height
 
 }  // namespace
 
-BitmapPtr BitmapFromRgba(const uint8_t* rgba, int width, int height, std::size_t rowBytes) {
-    BitmapPtr bitmap = AllocateWithoutResolution(rgba, width, height, 32);
-    if (!bitmap) return nullptr;
-    codecs::CopyRgbaToBitmap(rgba, rowBytes, bitmap.get());
-    return bitmap;
-}
-
 BitmapPtr BitmapFromIndices(const uint8_t* indices, int width, int height, std::size_t rowBytes) {
     BitmapPtr bitmap = AllocateWithoutResolution(indices, width, height, 8);
     if (!bitmap) return nullptr;

@@ -10,8 +10,8 @@
 #include "glyphwright/documents/images/freeimage_pixels.hpp"
 #include "glyphwright/documents/images/image_encoders.hpp"
 #include "glyphwright/engine/IMResourceGroup.h"
-#include "glyphwright/platform/console_log.hpp"
 #include "glyphwright/documents/images/tiff_pages.hpp"
+#include "glyphwright/platform/console_log.hpp"
 #include "glyphwright/platform/file_replace.hpp"
 
 namespace gw::images {
@@ -30,9 +30,18 @@ const uint8_t* RgbaPixels(const IMResourceGroup* group) {
     return IMResourcePixels(group, kIMDepth32Bit);
 }
 
-bool SaveBytes(const MemoryPtr& encoded, const std::filesystem::path& path) {
-    const std::span<const uint8_t> bytes = StreamBytes(encoded.get());
+bool SaveBytes(std::span<const uint8_t> bytes, const std::filesystem::path& path) {
     return !bytes.empty() && !path.empty() && !gw::platform::replaceFileContents(path, bytes);
+}
+
+// The 32-bit slot LZW-encoded once per save: a group's own TIFF file and its
+// page in the multi-page file share it. Null without pixels of the group's size.
+std::shared_ptr<const TiffImage> EncodedTiff(const IMResourceGroup* group) {
+    const uint8_t* pixels = RgbaPixels(group);
+    if (pixels == nullptr) return nullptr;
+    const gw::documents::SaveKey key{"tiff", {}, {gw::documents::CurrentSlotState(group, kIMDepth32Bit)}};
+    return gw::documents::KeptForSave<TiffImage>(
+        key, [&] { return EncodeTiffImage(pixels, IMResourceGroupWidth(group), IMResourceGroupHeight(group)); });
 }
 
 }  // namespace
@@ -68,7 +77,7 @@ int32_t WriteIndexedFiles(IndexedFormat format, std::span<IMResourceGroup* const
         } else {
             bytes = EncodeGif(image);
         }
-        if (!SaveBytes(bytes, pathFor(image.width, image.height))) result = kImageErrSave;
+        if (!SaveBytes(StreamBytes(bytes.get()), pathFor(image.width, image.height))) result = kImageErrSave;
     }
     return result;
 }
@@ -80,13 +89,15 @@ int32_t WriteRgbaFiles(RgbaFormat format, std::span<IMResourceGroup* const> grou
         if (IMResourceGroupState(group) != kIMStateNormal || !HasPixels(group, kIMDepth32Bit)) continue;
         const int32_t width = IMResourceGroupWidth(group);
         const int32_t height = IMResourceGroupHeight(group);
-        const uint8_t* pixels = RgbaPixels(group);
-        MemoryPtr bytes;
-        if (pixels != nullptr) {
-            bytes = format == RgbaFormat::kPng ? EncodePng(pixels, width, height)
-                                               : EncodeTiff(pixels, width, height, kScreenDotsPerMeter);
+        bool saved = false;
+        if (format == RgbaFormat::kPng) {
+            const uint8_t* pixels = RgbaPixels(group);
+            const MemoryPtr png = pixels != nullptr ? EncodePng(pixels, width, height) : nullptr;
+            saved = SaveBytes(StreamBytes(png.get()), pathFor(width, height));
+        } else if (const std::shared_ptr<const TiffImage> tiff = EncodedTiff(group)) {
+            saved = SaveBytes(tiff->file, pathFor(width, height));
         }
-        if (!SaveBytes(bytes, pathFor(width, height))) result = kImageErrSave;
+        if (!saved) result = kImageErrSave;
     }
     return result;
 }
@@ -116,6 +127,7 @@ int32_t WriteTiffPages(std::span<IMResourceGroup* const> groups, const std::file
     gw::platform::FileReplacement file(path);
     if (path.empty() || file.open()) return kImageErrSave;
 
+    std::vector<std::shared_ptr<const TiffImage>> images;  // alive until the file is made
     std::vector<TiffPage> pages;
     for (IMResourceGroup* group : groups) {
         if (!HasPixels(group, kIMDepth32Bit)) continue;
@@ -128,9 +140,13 @@ int32_t WriteTiffPages(std::span<IMResourceGroup* const> groups, const std::file
             continue;
         }
         if (options.optimize && (std::floor(fx) != fx || fx > 4.0f)) continue;
-        const uint8_t* pixels = RgbaPixels(group);
-        if (pixels == nullptr) continue;
-        pages.push_back({pixels, w, h, DotsPerMeterForScale(fx)});
+        std::shared_ptr<const TiffImage> image = EncodedTiff(group);
+        if (!image) {
+            if (RgbaPixels(group) != nullptr) return kImageErrSave;
+            continue;
+        }
+        pages.push_back({image.get(), DotsPerMeterForScale(fx)});
+        images.push_back(std::move(image));
     }
     if (pages.empty()) return 0;
 

@@ -107,14 +107,6 @@ MemoryPtr EncodePng(const uint8_t* rgba, int32_t width, int32_t height) {
                                    codecs::PngOptions{});
 }
 
-MemoryPtr EncodeTiff(const uint8_t* rgba, int32_t width, int32_t height, uint32_t dotsPerMeter) {
-    BitmapPtr bitmap = BitmapFromRgba(rgba, width, height, static_cast<std::size_t>(width) * 4);
-    if (!bitmap) return nullptr;
-    FreeImage_SetDotsPerMeterX(bitmap.get(), dotsPerMeter);
-    FreeImage_SetDotsPerMeterY(bitmap.get(), dotsPerMeter);
-    return SaveToMemoryStream(FIF_TIFF, bitmap.get(), TIFF_LZW);
-}
-
 uint32_t DotsPerMeterForScale(float factor) {
     const double dots = std::trunc(static_cast<double>(factor) * 72.0 / 0.0254 - 0.5);
     if (!(dots >= 0.0)) return 0;  // also NaN

@@ -8,6 +8,7 @@
 #include "glyphwright/documents/images/ImageWriters.hpp"
 #include "glyphwright/documents/images/image_encoders.hpp"
 #include "glyphwright/documents/images/setting_bytes.hpp"
+#include "glyphwright/documents/images/tiff_pages.hpp"
 #include "glyphwright/engine/IconEngine.h"
 #include "glyphwright/platform/console_log.hpp"
 #include "independent_decoder.hpp"
@@ -268,9 +269,9 @@ TEST(TiffEncoding, TheAlignmentGapBeforeTheDirectoryIsZero) {
     for (int32_t size = 1; size <= 12; ++size) {
         SCOPED_TRACE(size);
         const std::vector<uint8_t> art = gw::testing::Artwork(size, size);
-        const gw::images::MemoryPtr stream = gw::images::EncodeTiff(art.data(), size, size, 2834);
-        const std::span<const uint8_t> view = gw::codecs::StreamBytes(stream.get());
-        const std::vector<uint8_t> bytes(view.begin(), view.end());
+        const std::shared_ptr<const gw::images::TiffImage> image = gw::images::EncodeTiffImage(art.data(), size, size);
+        ASSERT_NE(image, nullptr);
+        const std::vector<uint8_t>& bytes = image->file;
         ASSERT_GT(bytes.size(), 8u);
         ASSERT_EQ(bytes[0], 'I');
         const uint32_t directory = u32(bytes, 4);

@@ -64,6 +64,8 @@ void SaveEveryFormat(const fs::path& folder, const BQResourceContentArray& docum
         EXPECT_EQ(WriteWinICOMultiple(name + "_%dx%d.ico", document), 0);
     }
     EXPECT_EQ(WriteBMP(stem + "_%dx%d.bmp", document), 0);
+    EXPECT_EQ(WriteTIFFMultiple(stem + "_%dx%d.tif", document), 0);
+    EXPECT_EQ(WriteTIFF(stem + ".tiff", document), 0);
     SetTables(document, 1, 0);
     EXPECT_EQ(WriteGIF(stem + "_%dx%d.gif", document), 0);
     EXPECT_EQ(WriteWinICO(stem + "_adaptive.ico", document), 0);

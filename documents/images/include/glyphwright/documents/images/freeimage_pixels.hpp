@@ -14,9 +14,6 @@
 
 namespace gw::images {
 
-// A 32-bit bitmap showing the RGBA rows (top row first, straight alpha).
-BitmapPtr BitmapFromRgba(const uint8_t* rgba, int width, int height, std::size_t rowBytes);
-
 // An 8-bit bitmap of palette indices (top row first); the palette is zeroed.
 BitmapPtr BitmapFromIndices(const uint8_t* indices, int width, int height, std::size_t rowBytes);
 

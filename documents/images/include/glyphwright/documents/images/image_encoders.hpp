@@ -1,4 +1,5 @@
-// Encoding one group's slot as a BMP, GIF, PNG or TIFF file in memory.
+// Encoding one group's slot as a BMP, GIF or PNG file in memory (TIFF files
+// are in tiff_pages.hpp).
 #pragma once
 
 #include <array>
@@ -38,9 +39,6 @@ MemoryPtr EncodeGif(const IndexedImage& image);
 
 // RGBA PNG (RGB when every pixel is opaque) of top-down RGBA rows.
 MemoryPtr EncodePng(const uint8_t* rgba, int32_t width, int32_t height);
-
-// One-page RGBA TIFF with LZW compression at the resolution in dots per metre.
-MemoryPtr EncodeTiff(const uint8_t* rgba, int32_t width, int32_t height, uint32_t dotsPerMeter);
 
 // trunc(factor x 72 / 0.0254 - 0.5) in double, held to 0 .. 4294967295.
 uint32_t DotsPerMeterForScale(float factor);
