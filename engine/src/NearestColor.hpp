@@ -6,8 +6,10 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace gw::engine {
@@ -141,10 +143,29 @@ public:
         return found;
     }
 
+    // The nearest entry to a pixel's colour (its alpha left out). Artwork is mostly runs of one
+    // colour (flat areas, clear surroundings whose colour bytes repeat): a pixel of the colour
+    // looked up last takes that index without a search.
+    [[gnu::always_inline]] uint8_t FindPixel(const uint8_t* pixel) {
+        const uint32_t color = ColorBits(pixel);
+        if (color != lastColor_) {
+            lastColor_ = color;
+            lastIndex_ = Find(pixel[0], pixel[1], pixel[2]);
+        }
+        return lastIndex_;
+    }
+
     // The entry of an index (black with that index past the table's end).
     const Entry& ColorOf(uint8_t index) const { return byIndex_[index]; }
 
 private:
+    // A pixel's three colour bytes in one number, from one load of its four bytes.
+    static uint32_t ColorBits(const uint8_t* pixel) {
+        uint32_t bytes;
+        std::memcpy(&bytes, pixel, 4);
+        return bytes & (std::endian::native == std::endian::little ? 0x00ffffffu : 0xffffff00u);
+    }
+
     void Refresh() {
         blocks_ = finder_.blocks_.data();
         fineCells_ = finder_.fineCells_.data();
@@ -156,6 +177,8 @@ private:
     const int32_t* blocks_;
     const FineCell* fineCells_;
     const LongCell* longCells_;
+    uint32_t lastColor_ = UINT32_MAX;  // the colour of no pixel: the first pixel is searched
+    uint8_t lastIndex_ = 0;
 };
 
 // The finder for this table and excluded entry, kept for later calls with the same table bytes.
