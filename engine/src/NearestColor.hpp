@@ -76,14 +76,22 @@ private:
     // twice), and per colour of the cell (the kColorBits of its place) whether the second is nearer.
     // A first index above the second marks a cell not built yet (number 0) or one with more
     // candidates, whose nearest index per colour is in longCells_[number - 1]; the number is in
-    // secondNearer[0].
+    // the bits. The bits are one 64-bit number, so one shift finds a colour's; kept as bytes, so
+    // that a cell takes 10 bytes, not 16.
     struct FineCell {
-        std::array<uint32_t, 2> secondNearer{0, 0};
+        std::array<uint8_t, 8> bitBytes{};
         std::array<uint8_t, 2> indices{1, 0};
+        uint64_t Bits() const {
+            uint64_t bits;
+            std::memcpy(&bits, bitBytes.data(), sizeof bits);
+            return bits;
+        }
+        void SetBits(uint64_t bits) { std::memcpy(bitBytes.data(), &bits, sizeof bits); }
         bool IsMarker() const { return indices[0] > indices[1]; }
-        uint32_t MarkerNumber() const { return secondNearer[0]; }
-        uint8_t Nearest(uint32_t color) const { return indices[(secondNearer[color >> 5] >> (color & 31)) & 1]; }
+        uint32_t MarkerNumber() const { return uint32_t(Bits()); }
+        uint8_t Nearest(uint32_t color) const { return indices[(Bits() >> color) & 1]; }
     };
+    static_assert(kColorMask == 63, "a fine cell's colours have one bit each in 64");
 
     struct Range {
         int32_t begin = 0;
