@@ -241,7 +241,7 @@ NearestColorFinder::FineCell NearestColorFinder::BuildFineCell(size_t fineCell, 
         }
     });
     fine.indices = {1, 0};
-    fine.SetBits(longCells_.size());
+    fine.SetMarkerNumber(uint32_t(longCells_.size()));
     return fine;
 }
 

@@ -88,7 +88,14 @@ private:
         }
         void SetBits(uint64_t bits) { std::memcpy(bitBytes.data(), &bits, sizeof bits); }
         bool IsMarker() const { return indices[0] > indices[1]; }
-        uint32_t MarkerNumber() const { return uint32_t(Bits()); }
+        // The number in the first four bytes, read apart from the bits: the loop keeps no 64 bits
+        // in a register across the test for a marker.
+        uint32_t MarkerNumber() const {
+            uint32_t number;
+            std::memcpy(&number, bitBytes.data(), sizeof number);
+            return number;
+        }
+        void SetMarkerNumber(uint32_t number) { std::memcpy(bitBytes.data(), &number, sizeof number); }
         uint8_t Nearest(uint32_t color) const { return indices[(Bits() >> color) & 1]; }
     };
     static_assert(kColorMask == 63, "a fine cell's colours have one bit each in 64");
