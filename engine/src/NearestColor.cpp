@@ -183,7 +183,7 @@ int32_t NearestColorFinder::UniformBlock(const Entry& owner) {
     int32_t& block = uniformBlocks_[owner.index];
     if (block < 0) {
         block = int32_t(fineCells_.size());
-        fineCells_.resize(fineCells_.size() + kFineMask + 1, FineCell{{}, {owner.index, owner.index}});
+        fineCells_.resize(fineCells_.size() + kFineMask + 1, FineCell{{0, 0}, {owner.index, owner.index}});
         blockLists_.push_back(Range{});
     }
     return block;
@@ -241,7 +241,7 @@ NearestColorFinder::FineCell NearestColorFinder::BuildFineCell(size_t fineCell, 
         }
     });
     fine.indices = {1, 0};
-    fine.SetMarkerNumber(uint32_t(longCells_.size()));
+    fine.words = {uint32_t(longCells_.size()), 0};
     return fine;
 }
 

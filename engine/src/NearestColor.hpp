@@ -76,26 +76,19 @@ private:
     // twice), and per colour of the cell (the kColorBits of its place) whether the second is nearer.
     // A first index above the second marks a cell not built yet (number 0) or one with more
     // candidates, whose nearest index per colour is in longCells_[number - 1]; the number is in
-    // the bits. The bits are one 64-bit number, so one shift finds a colour's; kept as bytes, so
-    // that a cell takes 10 bytes, not 16.
+    // words[0]. The bits are read and written as one 64-bit number, so one shift finds a colour's;
+    // they are kept as two words so that a cell takes 12 bytes, not 16.
     struct FineCell {
-        std::array<uint8_t, 8> bitBytes{};
+        std::array<uint32_t, 2> words{0, 0};
         std::array<uint8_t, 2> indices{1, 0};
         uint64_t Bits() const {
             uint64_t bits;
-            std::memcpy(&bits, bitBytes.data(), sizeof bits);
+            std::memcpy(&bits, words.data(), sizeof bits);
             return bits;
         }
-        void SetBits(uint64_t bits) { std::memcpy(bitBytes.data(), &bits, sizeof bits); }
+        void SetBits(uint64_t bits) { std::memcpy(words.data(), &bits, sizeof bits); }
         bool IsMarker() const { return indices[0] > indices[1]; }
-        // The number in the first four bytes, read apart from the bits: the loop keeps no 64 bits
-        // in a register across the test for a marker.
-        uint32_t MarkerNumber() const {
-            uint32_t number;
-            std::memcpy(&number, bitBytes.data(), sizeof number);
-            return number;
-        }
-        void SetMarkerNumber(uint32_t number) { std::memcpy(bitBytes.data(), &number, sizeof number); }
+        uint32_t MarkerNumber() const { return words[0]; }
         uint8_t Nearest(uint32_t color) const { return indices[(Bits() >> color) & 1]; }
     };
     static_assert(kColorMask == 63, "a fine cell's colours have one bit each in 64");
