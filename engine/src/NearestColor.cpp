@@ -225,9 +225,11 @@ NearestColorFinder::FineCell NearestColorFinder::BuildFineCell(size_t fineCell, 
         if (first.index > second.index) std::swap(first, second);
         fine.indices = {first.index, second.index};
         // Set where the second entry is strictly nearer: a tie goes to the first, lower index.
+        uint64_t secondNearer = 0;
         forEachColor([&](uint32_t color, int32_t r, int32_t g, int32_t b) {
-            if (Key(second, r, g, b) < Key(first, r, g, b)) fine.secondNearer[color >> 5] |= 1u << (color & 31);
+            if (Key(second, r, g, b) < Key(first, r, g, b)) secondNearer |= uint64_t{1} << color;
         });
+        fine.SetBits(secondNearer);
         return fine;
     }
     LongCell& nearest = longCells_.emplace_back();
@@ -239,7 +241,7 @@ NearestColorFinder::FineCell NearestColorFinder::BuildFineCell(size_t fineCell, 
         }
     });
     fine.indices = {1, 0};
-    fine.secondNearer = {uint32_t(longCells_.size()), 0};
+    fine.words = {uint32_t(longCells_.size()), 0};
     return fine;
 }
 

@@ -6,8 +6,10 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace gw::engine {
@@ -74,14 +76,22 @@ private:
     // twice), and per colour of the cell (the kColorBits of its place) whether the second is nearer.
     // A first index above the second marks a cell not built yet (number 0) or one with more
     // candidates, whose nearest index per colour is in longCells_[number - 1]; the number is in
-    // secondNearer[0].
+    // words[0]. The bits are read and written as one 64-bit number, so one shift finds a colour's;
+    // they are kept as two words so that a cell takes 12 bytes, not 16.
     struct FineCell {
-        std::array<uint32_t, 2> secondNearer{0, 0};
+        std::array<uint32_t, 2> words{0, 0};
         std::array<uint8_t, 2> indices{1, 0};
+        uint64_t Bits() const {
+            uint64_t bits;
+            std::memcpy(&bits, words.data(), sizeof bits);
+            return bits;
+        }
+        void SetBits(uint64_t bits) { std::memcpy(words.data(), &bits, sizeof bits); }
         bool IsMarker() const { return indices[0] > indices[1]; }
-        uint32_t MarkerNumber() const { return secondNearer[0]; }
-        uint8_t Nearest(uint32_t color) const { return indices[(secondNearer[color >> 5] >> (color & 31)) & 1]; }
+        uint32_t MarkerNumber() const { return words[0]; }
+        uint8_t Nearest(uint32_t color) const { return indices[(Bits() >> color) & 1]; }
     };
+    static_assert(kColorMask == 63, "a fine cell's colours have one bit each in 64");
 
     struct Range {
         int32_t begin = 0;
@@ -141,10 +151,29 @@ public:
         return found;
     }
 
+    // The nearest entry to a pixel's colour (its alpha left out). Artwork is mostly runs of one
+    // colour (flat areas, clear surroundings whose colour bytes repeat): a pixel of the colour
+    // looked up last takes that index without a search.
+    [[gnu::always_inline]] uint8_t FindPixel(const uint8_t* pixel) {
+        const uint32_t color = ColorBits(pixel);
+        if (color != lastColor_) {
+            lastColor_ = color;
+            lastIndex_ = Find(pixel[0], pixel[1], pixel[2]);
+        }
+        return lastIndex_;
+    }
+
     // The entry of an index (black with that index past the table's end).
     const Entry& ColorOf(uint8_t index) const { return byIndex_[index]; }
 
 private:
+    // A pixel's three colour bytes in one number, from one load of its four bytes.
+    static uint32_t ColorBits(const uint8_t* pixel) {
+        uint32_t bytes;
+        std::memcpy(&bytes, pixel, 4);
+        return bytes & (std::endian::native == std::endian::little ? 0x00ffffffu : 0xffffff00u);
+    }
+
     void Refresh() {
         blocks_ = finder_.blocks_.data();
         fineCells_ = finder_.fineCells_.data();
@@ -156,6 +185,8 @@ private:
     const int32_t* blocks_;
     const FineCell* fineCells_;
     const LongCell* longCells_;
+    uint32_t lastColor_ = UINT32_MAX;  // the colour of no pixel: the first pixel is searched
+    uint8_t lastIndex_ = 0;
 };
 
 // The finder for this table and excluded entry, kept for later calls with the same table bytes.

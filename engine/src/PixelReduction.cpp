@@ -69,7 +69,7 @@ void PackIndices(const RowPacking& p, NearestColorFinder& finder) {
         for (int32_t x = 0; x < p.width; ++x, pixel += 4) {
             int32_t index = p.transparentIndex;
             if (pixel[3] >= p.opaqueThreshold) {
-                index = lookup.Find(pixel[0], pixel[1], pixel[2]);
+                index = lookup.FindPixel(pixel);
                 maskRow[x >> 3] |= static_cast<uint8_t>(0x80 >> (x & 7));
             }
             const int32_t shift = (kPixelsPerByte - 1 - x % kPixelsPerByte) * kBits;
@@ -96,7 +96,7 @@ int32_t IMMapPixels(IMResourceGroup* group, int32_t depth, uint8_t* destination,
     for (size_t i = 0; i < count; ++i) {
         const uint8_t* pixel = pixels + i * 4;
         const uint8_t alpha = pixel[3] >= opaque ? 255 : 0;  // read before the write, which may overlap it
-        const uint8_t index = lookup.Find(pixel[0], pixel[1], pixel[2]);
+        const uint8_t index = lookup.FindPixel(pixel);
         uint8_t* out = destination + i * 4;
         // The entry's colour bytes in one copy; its index byte is then replaced by the alpha.
         std::memcpy(out, &lookup.ColorOf(index), 4);

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <random>
 #include <vector>
 
@@ -317,6 +318,58 @@ TEST(EngineReducePixels, EveryColourOfABoxAgreesWithAPlainSearch) {
         std::memcpy(&table[50 * 3], &table[20 * 3], 3);  // a repeated entry: the lower index wins
         GroupPtr group = EightBitSlotWith(image);
         EXPECT_EQ(MismatchesWithAPlainSearch(group.get(), image, table.data()), 0);
+    }
+}
+
+// A pixel of the colour looked up last takes its index without a search; a run broken by one
+// channel alone or by the alpha alone, and a colour first met in a clear pixel, each get their own.
+TEST(EngineReducePixels, RunsOfOneColourKeepEachPixelsOwnResult) {
+    std::vector<uint8_t> table(768, 0xff);
+    auto setEntry = [&table](int32_t index, Rgba c) {
+        table[index * 3] = c.r, table[index * 3 + 1] = c.g, table[index * 3 + 2] = c.b;
+    };
+    setEntry(0, {10, 200, 10, 0});
+    setEntry(2, {100, 100, 100, 0});
+    setEntry(3, {100, 100, 112, 0});
+    setEntry(4, {112, 100, 100, 0});
+    setEntry(5, {100, 112, 100, 0});
+    setEntry(254, {0, 0, 0, 0});  // black: not entry 0; the reserved transparent index is 255
+    struct Step {
+        Rgba pixel;
+        int32_t nearest;
+        bool opaque;  // threshold 128
+    };
+    const Step steps[] = {
+        {{0, 0, 0, 255}, 254, true},  // colour bytes 0 first: no index before it to take
+        {{100, 100, 100, 255}, 2, true},  {{100, 100, 100, 255}, 2, true},
+        {{100, 100, 107, 255}, 3, true},                                    // blue alone
+        {{100, 100, 100, 255}, 2, true},  {{107, 100, 100, 255}, 4, true},  // red alone
+        {{100, 100, 100, 255}, 2, true},  {{100, 107, 100, 255}, 5, true},  // green alone
+        {{100, 107, 100, 100}, 5, false}, {{100, 107, 100, 255}, 5, true},  // alpha alone
+        {{10, 200, 10, 0}, 0, false},     {{10, 200, 10, 255}, 0, true},    // first met clear
+    };
+    constexpr int32_t kWidth = std::size(steps);
+    Image image(kWidth, 1);
+    for (int32_t x = 0; x < kWidth; ++x) image.Set(x, 0, steps[x].pixel);
+    GroupPtr group = EightBitSlotWith(image);
+    ASSERT_EQ(IMSetResourceColors(group.get(), kIMDepth8Bit, table.data()), 0);
+
+    for (const bool reserved : {false, true}) {
+        SCOPED_TRACE(reserved ? "reserved transparent index" : "black for clear pixels");
+        const Reduced out = Reduce(group.get(), kIMDepth8Bit, 128, reserved);
+        ASSERT_EQ(out.error, 0);
+        EXPECT_EQ(out.mask, (std::vector<uint8_t>{0xff, 0x50}));
+        const int32_t transparent = reserved ? 255 : 254;
+        for (int32_t x = 0; x < kWidth; ++x) {
+            EXPECT_EQ(out.data[x], steps[x].opaque ? steps[x].nearest : transparent) << "pixel " << x;
+        }
+    }
+    std::vector<uint8_t> preview(image.bytes.size());
+    ASSERT_EQ(IMMapPixels(group.get(), kIMDepth8Bit, preview.data(), 128), 0);
+    for (int32_t x = 0; x < kWidth; ++x) {
+        EXPECT_EQ(PixelAt(preview.data(), kWidth, x, 0),
+                  EntryColor(table.data(), steps[x].nearest, steps[x].opaque ? 255 : 0))
+            << "pixel " << x;
     }
 }
 
