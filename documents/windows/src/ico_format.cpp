@@ -1,5 +1,6 @@
 #include "glyphwright/documents/windows/ico_format.hpp"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 
@@ -69,7 +70,15 @@ bool IsPaletted(int32_t bitCount) { return bitCount == 1 || bitCount == 4 || bit
 
 uint64_t ReducedRowBytes(uint64_t width, uint64_t bits) { return (width * bits + 7) / 8; }
 
-void SetMaskBit(uint8_t* row, int32_t x) { row[x / 8] |= static_cast<uint8_t>(0x80 >> (x % 8)); }
+// A reduced 32-bit pixel (0, red, green, blue) with its alpha as the DIB stores it (blue, green,
+// red, alpha), as the four bytes in memory order: the colour bytes reversed in one swap.
+uint32_t BgraPixel(const uint8_t* pixel, uint8_t alpha) {
+    uint32_t value;
+    std::memcpy(&value, pixel, 4);
+    constexpr bool kLittle = std::endian::native == std::endian::little;
+    const uint32_t colour = __builtin_bswap32(value) & (kLittle ? 0x00ffffffu : 0xffffff00u);
+    return colour | (kLittle ? uint32_t{alpha} << 24 : uint32_t{alpha});
+}
 
 }  // namespace
 
@@ -117,40 +126,47 @@ void AppendDibImage(std::vector<uint8_t>& out, const ReducedImage& image) {
         out.push_back(0);
     }
 
-    const std::size_t colorStart = out.size();
-    out.resize(colorStart + static_cast<std::size_t>(h) * colorStride + static_cast<std::size_t>(h) * maskStride, 0);
-    uint8_t* colorRows = out.data() + colorStart;
-    uint8_t* maskRows = colorRows + static_cast<std::size_t>(h) * colorStride;
-
-    for (int32_t r = 0; r < h; ++r) {
-        const std::size_t sourceRow = static_cast<std::size_t>(h - 1 - r);
-        const uint8_t* data = image.data.data() + sourceRow * image.dataRowBytes;
-        const uint8_t* mask = image.mask.data() + sourceRow * image.maskRowBytes;
-        uint8_t* colorRow = colorRows + static_cast<std::size_t>(r) * colorStride;
-        uint8_t* maskRow = maskRows + static_cast<std::size_t>(r) * maskStride;
+    // Rows and their padding are appended in file order, so every byte is written once.
+    const std::size_t dataBytes =
+        static_cast<std::size_t>(ReducedRowBytes(static_cast<uint64_t>(w), static_cast<uint64_t>(b)));
+    const std::size_t maskBytes = static_cast<std::size_t>(ReducedRowBytes(static_cast<uint64_t>(w), 1));
+    std::vector<uint8_t> row(paletted ? 0 : colorStride);
+    for (int32_t r = h - 1; r >= 0; --r) {
+        const uint8_t* data = image.data.data() + static_cast<std::size_t>(r) * image.dataRowBytes;
         if (paletted) {
-            const std::size_t used =
-                static_cast<std::size_t>(ReducedRowBytes(static_cast<uint64_t>(w), static_cast<uint64_t>(b)));
-            std::memcpy(colorRow, data, used);
+            out.insert(out.end(), data, data + dataBytes);
+            out.insert(out.end(), colorStride - dataBytes, 0);
+            continue;
+        }
+        const uint8_t* mask = image.mask.data() + static_cast<std::size_t>(r) * image.maskRowBytes;
+        for (int32_t x = 0; x < w; ++x) {
+            const uint32_t pixel = BgraPixel(data + 4 * static_cast<std::size_t>(x), mask[x]);
+            std::memcpy(row.data() + 4 * static_cast<std::size_t>(x), &pixel, 4);
+        }
+        out.insert(out.end(), row.begin(), row.end());
+    }
+    for (int32_t r = h - 1; r >= 0; --r) {
+        const uint8_t* mask = image.mask.data() + static_cast<std::size_t>(r) * image.maskRowBytes;
+        const std::size_t maskStart = out.size();
+        if (paletted) {
             // The reduced mask says 1 = opaque; the file wants 1 = transparent, and
             // nothing past the width.
-            const std::size_t maskBytes = static_cast<std::size_t>(ReducedRowBytes(static_cast<uint64_t>(w), 1));
-            std::memcpy(maskRow, mask, maskBytes);
-            Invert(maskBytes, maskRow);
+            out.insert(out.end(), mask, mask + maskBytes);
+            Invert(maskBytes, out.data() + maskStart);
             if (const int32_t usedBits = w % 8; usedBits != 0) {
-                maskRow[maskBytes - 1] &= static_cast<uint8_t>(0xff << (8 - usedBits));
+                out.back() &= static_cast<uint8_t>(0xff << (8 - usedBits));
             }
         } else {
-            for (int32_t x = 0; x < w; ++x) {
-                const uint8_t* pixel = data + 4 * static_cast<std::size_t>(x);
-                uint8_t* target = colorRow + 4 * static_cast<std::size_t>(x);
-                target[0] = pixel[3];
-                target[1] = pixel[2];
-                target[2] = pixel[1];
-                target[3] = mask[x];
-                if (mask[x] == 0) SetMaskBit(maskRow, x);
+            // One bit per pixel, set where the alpha is 0.
+            for (int32_t x = 0; x < w; x += 8) {
+                uint8_t bits = 0;
+                for (int32_t bit = 0; bit < 8 && x + bit < w; ++bit) {
+                    if (mask[x + bit] == 0) bits |= static_cast<uint8_t>(0x80 >> bit);
+                }
+                out.push_back(bits);
             }
         }
+        out.insert(out.end(), maskStride - maskBytes, 0);
     }
 }
 
