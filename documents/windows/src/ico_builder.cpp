@@ -112,6 +112,7 @@ struct ReductionBuffers {
     ScratchBytes mask;
 };
 
+// The DIB image of a palette slot, reduced now.
 bool AppendDibReducedNow(std::vector<uint8_t>& out, const ResourceMapEntry& entry, uint8_t threshold,
                          ReductionBuffers& buffers) {
     const int32_t dataSize = IMReducedDataSize(entry.group, entry.depth);
@@ -145,13 +146,27 @@ bool AppendDibReducedNow(std::vector<uint8_t>& out, const ResourceMapEntry& entr
     return true;
 }
 
+// A 32-bit image is laid out from the slot's own pixels: reducing them would only copy them.
+bool AppendDibOfPixels(std::vector<uint8_t>& out, const ResourceMapEntry& entry) {
+    const uint8_t* pixels = IMResourcePixels(entry.group, kIMDepth32Bit);
+    const int32_t size = IMResourceGroupPixelsSize(entry.group);
+    const RgbaImage image{
+        entry.width, entry.height, {pixels, pixels == nullptr ? 0 : static_cast<std::size_t>(std::max(size, 0))}};
+    if (!RgbaImageIsComplete(image)) {
+        gw::platform::logFormat("BuildIconData: IMReducePixels error = %d for groupId = %d, depth = %d",
+                                int32_t{kIMErrNoPixels}, GroupNumber(entry.group), entry.depth);
+        return false;
+    }
+    AppendDibImage(out, image);
+    return true;
+}
+
 // The reduced DIB image of a palette slot is made once per save for every icon file that holds it;
 // the 32-bit ones, as cheap to make as to copy, are made for each file.
 bool AppendReducedDib(std::vector<uint8_t>& out, const ResourceMapEntry& entry, uint8_t threshold,
                       ReductionBuffers& buffers) {
-    if (entry.depth == kIMDepth32Bit || gw::documents::SaveContext::Current() == nullptr) {
-        return AppendDibReducedNow(out, entry, threshold, buffers);
-    }
+    if (entry.depth == kIMDepth32Bit) return AppendDibOfPixels(out, entry);
+    if (gw::documents::SaveContext::Current() == nullptr) return AppendDibReducedNow(out, entry, threshold, buffers);
     const auto dib = gw::documents::KeptForSave<std::vector<uint8_t>>(ImageKey("ico dib", entry, threshold), [&] {
         auto made = std::make_shared<std::vector<uint8_t>>();
         return AppendDibReducedNow(*made, entry, threshold, buffers) ? made : nullptr;
