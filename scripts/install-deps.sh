@@ -11,7 +11,7 @@ packages=(
   xvfb xdotool imagemagick x11-utils
   clang libclang-rt-14-dev clang-format
   python3 python3-pil
-  zlib1g-dev libtiff-dev
+  zlib1g-dev libtiff-dev libpng-dev
   icnsutils icoutils
 )
 as_root=()

@@ -12,6 +12,7 @@
 #include "glyphwright/engine/IMResourceGroup.h"
 #include "glyphwright/platform/console_log.hpp"
 #include "glyphwright/platform/mac/gestalt.hpp"
+#include "glyphwright/platform/mac/png_codec.hpp"
 
 using gw::mac::FourCC;
 using gw::mac::IconFamily;
@@ -214,15 +215,26 @@ std::shared_ptr<const SlotElements> MakeSlotElements(IMResourceGroup* group, std
             elements->changes.push_back({variant, dataType, shared->data});
             return elements;
         }
-        std::vector<std::uint8_t> argb(static_cast<std::size_t>(IMResourceGroupPixelsSize(group)));
-        if (argb.empty()) {
+        // Encoded straight from the slot's pixels, which are the straight RGBA the encoder takes.
+        const std::uint8_t* rgba = IMResourcePixels(group, kIMDepth32Bit);
+        const std::int32_t size = IMResourceGroupPixelsSize(group);
+        const std::uint32_t side = gw::mac::IconElementSize(dataType);
+        if (rgba == nullptr || size <= 0) {
             elements->error = kIMErrNoPixels;
-        } else if (const std::int32_t error = IMSavePixels(group, kIMDepth32Bit, argb.data(), kIMPixelLayoutARGB)) {
-            logFormat("IMSavePixels error = %d for groupId = %@, depth = %d", error, pointerText(group), depth);
-            elements->error = error;
-        } else if (AddElement(*elements, variant, dataType, argb)) {
-            KeepPixelsElement(group, dataType, elements->changes.back().data);
+            return elements;
         }
+        if (static_cast<std::size_t>(size) != std::size_t{side} * side * 4) {
+            elements->error = gw::mac::paramErr;  // the element holds another size than the group's
+            return elements;
+        }
+        std::optional<std::vector<std::uint8_t>> png =
+            gw::mac::EncodePng(std::span(rgba, static_cast<std::size_t>(size)), side, side);
+        if (!png) {
+            elements->error = gw::mac::memFullErr;
+            return elements;
+        }
+        elements->changes.push_back({variant, dataType, std::move(*png)});
+        KeepPixelsElement(group, dataType, elements->changes.back().data);
         return elements;
     }
     std::vector<std::uint8_t> data(static_cast<std::size_t>(IMReducedDataSize(group, depth)));

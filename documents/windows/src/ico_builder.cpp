@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "glyphwright/documents/SaveContext.hpp"
-#include "glyphwright/documents/images/freeimage_pixels.hpp"
 #include "glyphwright/documents/windows/ico_format.hpp"
 #include "glyphwright/engine/IMPixels.h"
 #include "glyphwright/engine/IMResourceGroup.h"
@@ -33,29 +32,46 @@ constexpr uint64_t kMaxFileSize = 0xffffffffu;
 
 uintptr_t GroupNumber(const IMResourceGroup* group) { return reinterpret_cast<uintptr_t>(group); }
 
+// A buffer that grows to the largest size asked of it. Its bytes are left as they are: the
+// engine's mapping and reduction write every byte they are given.
+class ScratchBytes {
+public:
+    uint8_t* take(std::size_t size) {
+        if (size > _size) {
+            _bytes = std::make_unique_for_overwrite<uint8_t[]>(size);
+            _size = size;
+        }
+        return _bytes.get();
+    }
+
+private:
+    std::unique_ptr<uint8_t[]> _bytes;
+    std::size_t _size = 0;
+};
+
 // The slot as RGBA for a PNG entry: the 32-bit pixels as they are, the other
 // depths mapped through their palette into mapped. Null when mapping fails.
-const uint8_t* PngPixels(const ResourceMapEntry& entry, uint8_t threshold, std::vector<uint8_t>& mapped) {
+const uint8_t* PngPixels(const ResourceMapEntry& entry, uint8_t threshold, ScratchBytes& mapped) {
     const std::size_t size = static_cast<std::size_t>(kPngSide) * kPngSide * 4;
     if (entry.depth == kIMDepth32Bit) {
         const uint8_t* pixels = IMResourcePixels(entry.group, kIMDepth32Bit);
         if (pixels == nullptr || IMResourceGroupPixelsSize(entry.group) != static_cast<int32_t>(size)) return nullptr;
         return pixels;
     }
-    mapped.resize(size);
-    const int32_t error = IMMapPixels(entry.group, entry.depth, mapped.data(), threshold);
+    uint8_t* rgba = mapped.take(size);
+    const int32_t error = IMMapPixels(entry.group, entry.depth, rgba, threshold);
     if (error != 0) {
         gw::platform::logFormat(
             "BuildIconData: IMMapPixels error = %d for groupId = 0x%08x, width = %d, height = %d, depth = %d", error,
             GroupNumber(entry.group), entry.width, kPngSide, entry.depth);
         return nullptr;
     }
-    return mapped.data();
+    return rgba;
 }
 
 // The PNG of a 256 x 256 entry; null after logging why it cannot be made.
 std::shared_ptr<const std::vector<uint8_t>> MakePngEntry(const ResourceMapEntry& entry, uint8_t threshold) {
-    std::vector<uint8_t> mapped;
+    ScratchBytes mapped;
     const uint8_t* rgba = PngPixels(entry, threshold, mapped);
     if (rgba == nullptr) {
         gw::platform::logLine("BuildIconData: Reducing pixels failed - saving as normal icon");
@@ -84,37 +100,30 @@ gw::documents::SaveKey ImageKey(const char* purpose, const ResourceMapEntry& ent
 
 // Encodes a 256 x 256 entry as PNG into entry.png, once per save; false falls back to DIB.
 bool EncodePngEntry(ResourceMapEntry& entry, uint8_t threshold) {
-    const auto png = gw::documents::KeptForSave<std::vector<uint8_t>>(ImageKey("ico png", entry, threshold),
-                                                                      [&] { return MakePngEntry(entry, threshold); });
-    if (!png) return false;
-    entry.png.reset(FreeImage_OpenMemory(nullptr, 0));
-    if (!entry.png ||
-        FreeImage_WriteMemory(png->data(), 1, static_cast<unsigned>(png->size()), entry.png.get()) != png->size()) {
-        entry.png.reset();
-        gw::platform::logLine("BuildIconData: FreeImage_SaveToMemory failed - saving as normal icon");
-        return false;
-    }
-    return true;
+    entry.png = gw::documents::KeptForSave<std::vector<uint8_t>>(ImageKey("ico png", entry, threshold),
+                                                                 [&] { return MakePngEntry(entry, threshold); });
+    return entry.png != nullptr;
 }
 
 // Reduction buffers shared by the DIB images of one file, so each image does
 // not take (and fault in) fresh memory of its own.
 struct ReductionBuffers {
-    std::vector<uint8_t> data;
-    std::vector<uint8_t> mask;
+    ScratchBytes data;
+    ScratchBytes mask;
 };
 
+// The DIB image of a palette slot, reduced now.
 bool AppendDibReducedNow(std::vector<uint8_t>& out, const ResourceMapEntry& entry, uint8_t threshold,
                          ReductionBuffers& buffers) {
     const int32_t dataSize = IMReducedDataSize(entry.group, entry.depth);
     const int32_t maskSize = IMReducedMaskSize(entry.group, entry.depth);
     int32_t error = kIMErrNoPixels;
+    uint8_t* data = nullptr;
+    uint8_t* mask = nullptr;
     if (dataSize > 0 && maskSize > 0) {
-        if (buffers.data.size() < static_cast<std::size_t>(dataSize))
-            buffers.data.resize(static_cast<std::size_t>(dataSize));
-        if (buffers.mask.size() < static_cast<std::size_t>(maskSize))
-            buffers.mask.resize(static_cast<std::size_t>(maskSize));
-        error = IMReducePixels(entry.group, entry.depth, buffers.data.data(), buffers.mask.data(), threshold, nullptr);
+        data = buffers.data.take(static_cast<std::size_t>(dataSize));
+        mask = buffers.mask.take(static_cast<std::size_t>(maskSize));
+        error = IMReducePixels(entry.group, entry.depth, data, mask, threshold, nullptr);
     }
     if (error != 0) {
         gw::platform::logFormat("BuildIconData: IMReducePixels error = %d for groupId = %d, depth = %d", error,
@@ -128,11 +137,26 @@ bool AppendDibReducedNow(std::vector<uint8_t>& out, const ResourceMapEntry& entr
     image.bitCount = entry.bitCount;
     image.numColors = entry.numColors;
     if (colors != nullptr) image.colors = {colors, static_cast<std::size_t>(entry.numColors) * 3};
-    image.data = {buffers.data.data(), static_cast<std::size_t>(dataSize)};
+    image.data = {data, static_cast<std::size_t>(dataSize)};
     image.dataRowBytes = static_cast<std::size_t>(std::max(IMReducedDataRowBytes(entry.group, entry.depth), 0));
-    image.mask = {buffers.mask.data(), static_cast<std::size_t>(maskSize)};
+    image.mask = {mask, static_cast<std::size_t>(maskSize)};
     image.maskRowBytes = static_cast<std::size_t>(std::max(IMReducedMaskRowBytes(entry.group, entry.depth), 0));
     if (image.dataRowBytes == 0 || image.maskRowBytes == 0 || !ReducedImageIsComplete(image)) return false;
+    AppendDibImage(out, image);
+    return true;
+}
+
+// A 32-bit image is laid out from the slot's own pixels: reducing them would only copy them.
+bool AppendDibOfPixels(std::vector<uint8_t>& out, const ResourceMapEntry& entry) {
+    const uint8_t* pixels = IMResourcePixels(entry.group, kIMDepth32Bit);
+    const int32_t size = IMResourceGroupPixelsSize(entry.group);
+    const RgbaImage image{
+        entry.width, entry.height, {pixels, pixels == nullptr ? 0 : static_cast<std::size_t>(std::max(size, 0))}};
+    if (!RgbaImageIsComplete(image)) {
+        gw::platform::logFormat("BuildIconData: IMReducePixels error = %d for groupId = %d, depth = %d",
+                                int32_t{kIMErrNoPixels}, GroupNumber(entry.group), entry.depth);
+        return false;
+    }
     AppendDibImage(out, image);
     return true;
 }
@@ -141,9 +165,8 @@ bool AppendDibReducedNow(std::vector<uint8_t>& out, const ResourceMapEntry& entr
 // the 32-bit ones, as cheap to make as to copy, are made for each file.
 bool AppendReducedDib(std::vector<uint8_t>& out, const ResourceMapEntry& entry, uint8_t threshold,
                       ReductionBuffers& buffers) {
-    if (entry.depth == kIMDepth32Bit || gw::documents::SaveContext::Current() == nullptr) {
-        return AppendDibReducedNow(out, entry, threshold, buffers);
-    }
+    if (entry.depth == kIMDepth32Bit) return AppendDibOfPixels(out, entry);
+    if (gw::documents::SaveContext::Current() == nullptr) return AppendDibReducedNow(out, entry, threshold, buffers);
     const auto dib = gw::documents::KeptForSave<std::vector<uint8_t>>(ImageKey("ico dib", entry, threshold), [&] {
         auto made = std::make_shared<std::vector<uint8_t>>();
         return AppendDibReducedNow(*made, entry, threshold, buffers) ? made : nullptr;
@@ -206,7 +229,7 @@ std::optional<std::vector<uint8_t>> BuildIconFile(ResourceMap& map, uint8_t thre
     for (ResourceMapEntry& entry : map) {
         const bool png =
             compress && entry.width == kPngSide && entry.height == kPngSide && EncodePngEntry(entry, threshold);
-        const int64_t dataSize = png ? static_cast<int64_t>(gw::images::StreamBytes(entry.png.get()).size())
+        const int64_t dataSize = png ? static_cast<int64_t>(entry.png->size())
                                      : BytesInImage(entry.width, entry.height, entry.numColors, entry.bitCount);
         if (dataSize <= 0 || offset + static_cast<uint64_t>(dataSize) > kMaxFileSize) {
             gw::platform::logFormat("BuildIconData: image of %d x %d does not fit an icon file", entry.width,
@@ -233,8 +256,7 @@ std::optional<std::vector<uint8_t>> BuildIconFile(ResourceMap& map, uint8_t thre
         ResourceMapEntry& entry = map[i];
         const std::size_t start = file.size();
         if (entry.png) {
-            const std::span<const uint8_t> bytes = gw::images::StreamBytes(entry.png.get());
-            file.insert(file.end(), bytes.begin(), bytes.end());
+            file.insert(file.end(), entry.png->begin(), entry.png->end());
             entry.png.reset();
         } else if (!AppendDib(file, entry, threshold, buffers, index)) {
             return std::nullopt;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <fstream>
-#include <iterator>
 #include <map>
 #include <system_error>
 
@@ -62,7 +61,10 @@ OSErr LoadSidecar(const fs::path& item, AppleDouble* sidecar) {
     if (size > kMaxAppleDoubleBytes) return ioErr;
     std::ifstream in(path, std::ios::binary);
     if (!in) return ioErr;
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // Read in one piece: the sidecar holds the resource fork and is read for every Finder flag.
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
+    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    bytes.resize(static_cast<std::size_t>(in.gcount()));
     if (auto parsed = AppleDouble::Parse(bytes)) *sidecar = std::move(*parsed);
     return noErr;
 }

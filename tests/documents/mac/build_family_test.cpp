@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <set>
 
 #include "glyphwright/documents/mac/MacErrors.hpp"
 #include "glyphwright/documents/mac/MacIconFamily.hpp"
 #include "glyphwright/platform/console_log.hpp"
+#include "glyphwright/platform/mac/png_codec.hpp"
 #include "mac_test_document.hpp"
 
 namespace {
@@ -217,6 +219,39 @@ TEST(BuildIconFamily, BuiltCloneGivesTheElementOfTheSlotItClones) {
     ASSERT_EQ(family.GetData(FourCC("icl8"), raw), 0);
     EXPECT_EQ(raw.size(), 1024u);
     EXPECT_GT(std::set<std::uint8_t>(raw.begin(), raw.end()).size(), 2u) << "the cloned artwork, not a blank";
+}
+
+// The largest elements are PNG streams of the slot's pixels, also when the pixels' first bytes (as
+// alpha, red, green, blue) spell a PNG signature and could be taken for a stream already.
+TEST(BuildIconFamily, LargestElementIsThePngOfTheSlotPixels) {
+    gw::mactest::MacFilesEnvironment environment;
+    std::vector<std::uint8_t> art = gw::mactest::Artwork(256, 256);
+    const std::uint8_t signature[8] = {0x89, 'P', 'N', 'G', 0x0d, 0x0a, 0x1a, 0x0a};
+    for (int pixel = 0; pixel < 2; ++pixel) {
+        const std::uint8_t* argb = signature + 4 * pixel;
+        art[4 * pixel] = argb[1];
+        art[4 * pixel + 1] = argb[2];
+        art[4 * pixel + 2] = argb[3];
+        art[4 * pixel + 3] = argb[0];
+    }
+    auto content = Group(256, 256, 0, {3}, &art);
+    const std::uint8_t* pixels = IMResourcePixels(content->groupId(), 3);
+    ASSERT_NE(pixels, nullptr);
+    ASSERT_EQ(std::vector<std::uint8_t>(pixels, pixels + 8), std::vector<std::uint8_t>(art.begin(), art.begin() + 8));
+
+    IconFamily family;
+    ASSERT_EQ(BuildIconFamily({content}, family), 0);
+    const gw::mac::IconElement* element = family.Find(FourCC("ic08"));
+    ASSERT_NE(element, nullptr);
+    EXPECT_TRUE(gw::mac::HasPngSignature(element->data));
+    EXPECT_LT(element->data.size(), 256u * 256 * 4);
+    std::vector<std::uint8_t> raw;
+    ASSERT_EQ(family.GetData(FourCC("ic08"), raw), 0);
+    ASSERT_EQ(raw.size(), 256u * 256 * 4);
+    for (std::size_t i = 0; i < raw.size(); i += 4) {
+        const std::uint8_t expected[4] = {pixels[i + 3], pixels[i], pixels[i + 1], pixels[i + 2]};
+        ASSERT_TRUE(std::equal(expected, expected + 4, raw.begin() + static_cast<std::ptrdiff_t>(i))) << i / 4;
+    }
 }
 
 TEST(BuildMacResourceData, ReductionErrorIsLoggedWithTheFullGroupId) {

@@ -141,29 +141,40 @@ TEST(IcoDibImage, FourAndEightBitRowsKeepTheirIndices) {
 }
 
 TEST(IcoDibImage, ThirtyTwoBitPixelsAreBgraWithAlphaAndMaskForClearPixels) {
-    // 33 x 1: a width past a 32-bit mask word, the last pixel transparent.
-    const int width = 33;
-    std::vector<uint8_t> data(static_cast<size_t>(width) * 4), mask(static_cast<size_t>(width));
-    for (int x = 0; x < width; ++x) {
-        data[static_cast<size_t>(4 * x + 1)] = static_cast<uint8_t>(x);
-        data[static_cast<size_t>(4 * x + 2)] = 0x80;
-        data[static_cast<size_t>(4 * x + 3)] = 0xc0;
-        mask[static_cast<size_t>(x)] = static_cast<uint8_t>(x == 32 ? 0 : 7 + x);
+    // 33 x 2: a width past a 32-bit mask word; the clear pixel (bottom row, x 32) keeps a colour
+    // in the slot that the file must not show. File rows are bottom-up.
+    const int width = 33, height = 2;
+    std::vector<uint8_t> rgba(static_cast<size_t>(width) * height * 4);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            uint8_t* p = rgba.data() + 4 * (y * width + x);
+            p[0] = static_cast<uint8_t>(x);
+            p[1] = static_cast<uint8_t>(0x80 + y);
+            p[2] = 0xc0;
+            p[3] = static_cast<uint8_t>(y == 1 && x == 32 ? 0 : 7 + x);
+        }
     }
-    data[4 * 32 + 1] = data[4 * 32 + 2] = data[4 * 32 + 3] = 0;
-    std::vector<uint8_t> out;
-    gw::ico::AppendDibImage(out, ReducedImage{width, 1, 32, 0, {}, data, data.size(), mask, mask.size()});
-    ASSERT_EQ(out.size(), 40u + 33 * 4 + 8);  // header, one row of 33 pixels, a mask row of two words
-    const uint8_t* row = out.data() + 40;
-    for (int x = 0; x < width; ++x) {
-        const uint8_t* p = row + 4 * x;
-        EXPECT_EQ(p[0], x == 32 ? 0 : 0xc0);
-        EXPECT_EQ(p[1], x == 32 ? 0 : 0x80);
-        EXPECT_EQ(p[2], x == 32 ? 0 : x);
-        EXPECT_EQ(p[3], mask[static_cast<size_t>(x)]);
+    std::vector<uint8_t> out = {0xee};  // appended after what is already there
+    gw::ico::AppendDibImage(out, RgbaImage{width, height, rgba});
+    ASSERT_EQ(out.size(), 1u + 40 + 2 * 33 * 4 + 2 * 8);  // header, two rows of 33 pixels, two mask rows of 2 words
+    EXPECT_EQ(out[0], 0xee);
+    const std::vector<uint8_t> header = {40, 0, 0, 0, 33, 0, 0, 0, 4, 0, 0, 0, 1, 0, 32, 0, 0, 0, 0, 0,
+                                         0,  0, 0, 0, 0,  0, 0, 0, 0, 0, 0, 0, 0, 0, 0,  0, 0, 0, 0, 0};
+    EXPECT_EQ(std::vector<uint8_t>(out.begin() + 1, out.begin() + 41), header);
+    for (int fileRow = 0; fileRow < height; ++fileRow) {
+        const bool bottom = fileRow == 0;
+        const uint8_t* row = out.data() + 41 + fileRow * 33 * 4;
+        for (int x = 0; x < width; ++x) {
+            const uint8_t* p = row + 4 * x;
+            const bool clear = bottom && x == 32;
+            EXPECT_EQ(p[0], clear ? 0 : 0xc0) << x;
+            EXPECT_EQ(p[1], clear ? 0 : (bottom ? 0x81 : 0x80)) << x;
+            EXPECT_EQ(p[2], clear ? 0 : x) << x;
+            EXPECT_EQ(p[3], clear ? 0 : 7 + x) << x;
+        }
+        const uint8_t* maskRow = out.data() + 41 + 2 * 33 * 4 + fileRow * 8;
+        for (int x = 0; x < 64; ++x) EXPECT_EQ(TransparentBit(maskRow, x), bottom && x == 32) << x;
     }
-    const uint8_t* maskRow = row + 4 * width;
-    for (int x = 0; x < 64; ++x) EXPECT_EQ(TransparentBit(maskRow, x), x == 32) << x;
 }
 
 TEST(IcoDibImage, IncompleteInputIsRecognised) {
@@ -178,9 +189,19 @@ TEST(IcoDibImage, IncompleteInputIsRecognised) {
     wrongColors.numColors = 16;
     ReducedImage badBits = good;
     badBits.bitCount = 24;
-    for (const ReducedImage& bad : {shortData, narrowRows, wrongColors, badBits}) {
+    ReducedImage thirtyTwoBits = good;  // 32-bit images are laid out from their pixels
+    thirtyTwoBits.bitCount = 32;
+    thirtyTwoBits.numColors = 0;
+    for (const ReducedImage& bad : {shortData, narrowRows, wrongColors, badBits, thirtyTwoBits}) {
         EXPECT_FALSE(gw::ico::ReducedImageIsComplete(bad));
     }
+
+    const std::vector<uint8_t> pixels(3 * 2 * 4);
+    EXPECT_TRUE(gw::ico::RgbaImageIsComplete(RgbaImage{3, 2, pixels}));
+    EXPECT_FALSE(gw::ico::RgbaImageIsComplete(RgbaImage{3, 2, std::span(pixels).first(pixels.size() - 1)}));
+    EXPECT_FALSE(gw::ico::RgbaImageIsComplete(RgbaImage{3, 3, pixels}));
+    EXPECT_FALSE(gw::ico::RgbaImageIsComplete(RgbaImage{0, 2, pixels}));
+    EXPECT_FALSE(gw::ico::RgbaImageIsComplete(RgbaImage{3, 0, pixels}));
 }
 
 }  // namespace

@@ -5,12 +5,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <span>
 #include <utility>
 #include <vector>
 
-#include "glyphwright/documents/images/freeimage_handles.hpp"
 #include "glyphwright/engine/IMTypes.h"
 
 // One image the writer will store.
@@ -21,7 +21,7 @@ struct ResourceMapEntry {
     int32_t height = 0;
     int32_t numColors = 0;
     int32_t bitCount = 0;
-    gw::images::MemoryPtr png;  // the encoded PNG image until its bytes are in the file
+    std::shared_ptr<const std::vector<uint8_t>> png;  // the encoded PNG image until its bytes are in the file
 };
 
 // Grows as needed; the file format's 16-bit image count is the only limit.

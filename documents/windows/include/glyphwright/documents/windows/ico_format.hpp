@@ -46,14 +46,13 @@ inline constexpr std::size_t kBitmapHeaderSize = platform::ico::kDibHeaderSize;
 // The entry of 16 bytes at `bytes`.
 DirectoryEntry DecodeDirectoryEntry(const uint8_t* bytes);
 
-// One slot's reduced image as the engine's reduction gives it, top row first:
-// at 1, 4 and 8 bits packed palette indices with a 1-bit mask (1 = opaque),
-// at 32 bits 0, red, green, blue per pixel with an 8-bit alpha mask.
+// One palette slot's reduced image as the engine's reduction gives it, top row
+// first: packed palette indices with a 1-bit mask (1 = opaque).
 struct ReducedImage {
     int32_t width = 0;
     int32_t height = 0;
-    int32_t bitCount = 0;             // 1, 4, 8 or 32
-    int32_t numColors = 0;            // 2, 16, 256 or 0
+    int32_t bitCount = 0;             // 1, 4 or 8
+    int32_t numColors = 0;            // 2, 16 or 256
     std::span<const uint8_t> colors;  // numColors x (red, green, blue)
     std::span<const uint8_t> data;
     std::size_t dataRowBytes = 0;
@@ -61,11 +60,22 @@ struct ReducedImage {
     std::size_t maskRowBytes = 0;
 };
 
+// A 32-bit slot's image: its straight red, green, blue, alpha pixels, top row
+// first, 4 * width bytes a row.
+struct RgbaImage {
+    int32_t width = 0;
+    int32_t height = 0;
+    std::span<const uint8_t> rgba;
+};
+
 // True when the spans hold every row the image's sizes name.
 bool ReducedImageIsComplete(const ReducedImage& image);
+bool RgbaImageIsComplete(const RgbaImage& image);
 
 // Appends the DIB image (header, palette, bottom-up colour rows, bottom-up
-// mask rows with 1 = transparent). The image must be complete.
+// mask rows with 1 = transparent). The image must be complete. A 32-bit one
+// holds blue, green, red, alpha, with no colour where the alpha is 0.
 void AppendDibImage(std::vector<uint8_t>& out, const ReducedImage& image);
+void AppendDibImage(std::vector<uint8_t>& out, const RgbaImage& image);
 
 }  // namespace gw::ico
