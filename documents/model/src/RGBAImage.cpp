@@ -63,7 +63,7 @@ bool opaqueKeepsValues(const PremultipliedSamples& samples) {
     return true;
 }
 
-// One row of RGBAImage::make, also in place. Most pixels of an icon are opaque or clear:
+// One row of RGBAImage::make. Most pixels of an icon are opaque or clear:
 // those take the short way, with the bytes the look-up would give.
 template <RGBAImage::Mode mode>
 void premultiplyRow(const PremultipliedSamples& premultiplied, const std::uint8_t* source, std::size_t step,
@@ -73,7 +73,6 @@ void premultiplyRow(const PremultipliedSamples& premultiplied, const std::uint8_
         const std::uint8_t a = source[3];
         if constexpr (mode != RGBAImage::Mode::XXXA) {
             if (a == 255 && copyOpaque) {
-                // Byte by byte: the source may be the destination itself.
                 destination[0] = source[0];
                 destination[1] = source[1];
                 destination[2] = source[2];
@@ -99,6 +98,24 @@ void premultiplyRow(const PremultipliedSamples& premultiplied, const std::uint8_
             destination[2] = byAlpha[source[2]];
             destination[3] = mode == RGBAImage::Mode::RGBA ? a : 255;
         }
+    }
+}
+
+// A row premultiplied where it lies. Opaque pixels are left untouched (not even
+// rewritten) when full alpha keeps every value, clear ones become zero.
+void premultiplyRowInPlace(const PremultipliedSamples& premultiplied, std::uint8_t* row, std::int64_t width) {
+    static const bool copyOpaque = opaqueKeepsValues(premultiplied);
+    for (std::int64_t x = 0; x < width; ++x, row += 4) {
+        const std::uint8_t a = row[3];
+        if (a == 255 && copyOpaque) continue;
+        if (a == 0) {
+            std::memset(row, 0, 4);
+            continue;
+        }
+        const std::array<std::uint8_t, 256>& byAlpha = premultiplied[a];
+        row[0] = byAlpha[row[0]];
+        row[1] = byAlpha[row[1]];
+        row[2] = byAlpha[row[2]];
     }
 }
 
@@ -168,7 +185,7 @@ RGBAImageRef RGBAImage::initWithRGBAWrittenBy(gw::platform::Size size, std::int3
     const std::size_t rowPixelBytes = static_cast<std::size_t>(width) * 4;
     for (std::int64_t y = 0; y < height; ++y) {
         std::uint8_t* row = image->pixels_.get() + static_cast<std::size_t>(y) * stride;
-        premultiplyRow<Mode::RGBA>(premultiplied, row, 4, row, width);
+        premultiplyRowInPlace(premultiplied, row, width);
         std::memset(row + rowPixelBytes, 0, stride - rowPixelBytes);
     }
     return image;

@@ -95,7 +95,8 @@ std::error_code FileReplacement::open() {
     // the folder is followed or overwritten; the umask applies to its mode.
     const auto folder = target_.has_parent_path() ? target_.parent_path() : std::filesystem::path(".");
     const std::string stem = "." + target_.filename().string().substr(0, kNameBytesInTemporaryName) + ".gw-";
-    std::random_device random;
+    // One device per thread: opening it costs more than the names it draws.
+    thread_local std::random_device random;
     for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
         std::string candidate = (folder / (stem + randomSuffix(random))).string();
         descriptor_ = ::open(candidate.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
