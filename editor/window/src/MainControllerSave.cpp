@@ -3,6 +3,7 @@
 #include <QGridLayout>
 #include <QMainWindow>
 #include <QProgressBar>
+#include <QSize>
 #include <optional>
 
 #include "FilePanel.hpp"
@@ -71,6 +72,8 @@ void MainController::saveIcon() {
         if (auto* grid = qobject_cast<QGridLayout*>(panel->layout()))
             grid->addWidget(saveAccessoryView, grid->rowCount(), 0, 1, grid->columnCount());
         saveAccessoryView->show();
+        // The accessory view takes its height from the file list: give the list back room for a dozen rows.
+        panel->resize(panel->sizeHint().expandedTo(QSize(720, 640)));
     }
     showSaveSummary(proposal->fileCount);
     panel->selectFile(QString::fromStdString(proposal->name));
