@@ -1,10 +1,10 @@
-#include <filesystem>
-#include <fstream>
+#include <vector>
 
 #include "glyphwright/documents/common/MergeRule.hpp"
 #include "glyphwright/documents/common/ReaderAlerts.hpp"
 #include "glyphwright/documents/windows/WinICO.hpp"
 #include "glyphwright/documents/windows/ico_entries.hpp"
+#include "glyphwright/platform/file_contents.hpp"
 
 namespace {
 
@@ -14,15 +14,7 @@ constexpr std::uintmax_t kLargestFileRead = std::uintmax_t{512} << 20;
 
 // The whole file; empty when missing, unreadable or larger than the cap.
 std::vector<std::uint8_t> ReadWholeFile(const std::string& path) {
-    std::error_code error;
-    const std::uintmax_t size = std::filesystem::file_size(path, error);
-    if (error || size > kLargestFileRead) return {};
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return {};
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
-    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    if (static_cast<std::uintmax_t>(in.gcount()) != size) return {};
-    return bytes;
+    return gw::platform::readFileBytes(path, kLargestFileRead).value_or(std::vector<std::uint8_t>{});
 }
 
 }  // namespace

@@ -1,11 +1,11 @@
 #include "glyphwright/platform/mac/file_manager.hpp"
 
 #include <algorithm>
-#include <fstream>
 #include <map>
 #include <system_error>
 
 #include "glyphwright/platform/byte_order.hpp"
+#include "glyphwright/platform/file_contents.hpp"
 #include "glyphwright/platform/mac/file_replace.hpp"
 
 namespace gw::mac {
@@ -59,13 +59,10 @@ OSErr LoadSidecar(const fs::path& item, AppleDouble* sidecar) {
     if (error) return ioErr;
     // Too large to read whole: left alone, since a write would drop its entries.
     if (size > kMaxAppleDoubleBytes) return ioErr;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return ioErr;
     // Read in one piece: the sidecar holds the resource fork and is read for every Finder flag.
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
-    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    bytes.resize(static_cast<std::size_t>(in.gcount()));
-    if (auto parsed = AppleDouble::Parse(bytes)) *sidecar = std::move(*parsed);
+    const std::optional<std::vector<std::uint8_t>> bytes = gw::platform::readFileBytes(path, kMaxAppleDoubleBytes);
+    if (!bytes) return ioErr;
+    if (auto parsed = AppleDouble::Parse(*bytes)) *sidecar = std::move(*parsed);
     return noErr;
 }
 

@@ -1,9 +1,9 @@
 #include "glyphwright/viewer/image_rep_registry.hpp"
 
 #include <algorithm>
-#include <fstream>
 #include <system_error>
 
+#include "glyphwright/platform/file_contents.hpp"
 #include "glyphwright/viewer/bitmap_image_rep.hpp"
 #include "glyphwright/viewer/freeimage_decoders.hpp"
 #include "glyphwright/viewer/icns_image_rep.hpp"
@@ -17,14 +17,7 @@ char lowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 
 std::optional<std::vector<std::uint8_t>> readWholeFile(const std::filesystem::path& path) {
     std::error_code error;
     if (!std::filesystem::is_regular_file(path, error)) return std::nullopt;
-    const std::uintmax_t size = std::filesystem::file_size(path, error);
-    if (error || size > kMaxImageFileBytes) return std::nullopt;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
-    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    if (in.gcount() != static_cast<std::streamsize>(bytes.size())) return std::nullopt;
-    return bytes;
+    return platform::readFileBytes(path, kMaxImageFileBytes);
 }
 
 }  // namespace
