@@ -22,6 +22,7 @@
 #include <array>
 
 #include "CommandWiring.hpp"
+#include "GroupInspector.hpp"
 #include "InterfaceLoader.hpp"
 #include "SettingsControls.hpp"
 #include "glyphwright/editor/core/EditingKeys.hpp"
@@ -135,6 +136,7 @@ MainController::MainController(platform::Settings& settings, std::filesystem::pa
 
 MainController::~MainController() {
     platform::NotificationCenter::defaultCenter().removeObserver(this);
+    groupInspector_.reset();
     for (const auto id : contentObservations_) resourceArrayController->removeObserver(id);
     bindings_.clear();
     if (resourceTableView) {
@@ -261,6 +263,8 @@ void MainController::awakeFromNib() {
     awakeTable();
     awakeCapture();
     connectCommands();
+    groupInspector_ = std::make_unique<GroupInspector>(*propertiesBox, *resourceArrayController, *resourceTableView,
+                                                       standardSizePopUpButton);
     awakeZoom();
     for (auto& binding : bindSettingsControls(*window, settings_)) bindings_.push_back(std::move(binding));
     connect(this, &MainController::layerNameIsAvailableChanged, this, &MainController::enableByLayerName);

@@ -10,6 +10,8 @@
 #include <QSpinBox>
 #include <cmath>
 
+#include "glyphwright/documents/images/setting_bytes.hpp"
+
 namespace gw::editor {
 namespace {
 
@@ -26,7 +28,8 @@ void showColorSwatch(QAbstractButton& button, const QColor& color) {
 platform::Settings::Binding bindControl(QWidget& widget, platform::Settings& settings, const std::string& key) {
     const double scale =
         widget.property(kSettingScaleProperty).isValid() ? widget.property(kSettingScaleProperty).toDouble() : 1.0;
-    const bool isColor = widget.property(kSettingKindProperty).toString() == QLatin1String("color");
+    const QString kind = widget.property(kSettingKindProperty).toString();
+    const bool isColor = kind == QLatin1String("color");
     // Edits become pending changes, colours as the settings store them.
     auto push = [&settings, key, isColor](platform::Value value) {
         if (isColor)
@@ -62,6 +65,14 @@ platform::Settings::Binding bindControl(QWidget& widget, platform::Settings& set
         });
         QObject::connect(popUp, &QComboBox::currentIndexChanged, popUp,
                          [push](int index) { push(platform::Value(static_cast<std::int32_t>(index))); });
+    } else if (auto* byte = qobject_cast<QSpinBox*>(&widget); byte && kind == QLatin1String("byte")) {
+        // The writers' byte, trunc(value x 255); byte / 255 gives that byte back to them.
+        binding = settings.bind(key, [byte](const platform::Value& value) {
+            const QSignalBlocker quiet(byte);
+            byte->setValue(images::FractionToByte(value.toDouble()));
+        });
+        QObject::connect(byte, &QSpinBox::valueChanged, byte,
+                         [push](int shown) { push(platform::Value(shown / 255.0)); });
     } else if (auto* spin = qobject_cast<QSpinBox*>(&widget)) {
         binding = settings.bind(key, [spin, scale](const platform::Value& value) {
             const QSignalBlocker quiet(spin);

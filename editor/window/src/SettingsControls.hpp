@@ -4,8 +4,9 @@
 // included) and writes its edits back as pending changes. Check boxes and
 // checkable buttons hold booleans, pop-ups the index, spin boxes and sliders
 // numbers (times "gwScale" when set, e.g. 100 for a fraction shown in
-// percent), line edits text, and buttons with "gwSettingKind" = "color" a
-// colour chosen in the colour dialog.
+// percent; with "gwSettingKind" = "byte" a fraction as the byte the writers
+// make of it, trunc(value x 255)), line edits text, and buttons with
+// "gwSettingKind" = "color" a colour chosen in the colour dialog.
 
 #include <QColor>
 #include <vector>

@@ -290,5 +290,85 @@ TEST_F(EditorInXServer, BuildSaveAndApplyWithTheKeyboardAlone) {
     EXPECT_EQ(strayPixels, 0) << "pixels outside the icons are not transparent";
 }
 
+// A size of the user's own, made with the keyboard in the inspector: Alt+Z
+// goes to the selected group's size, Shift+Tab back to Add, the space bar
+// adds a 32 by 32 group, Tab walks the inspector. The ICO file then holds the
+// new size at 32 and, from the slot turned on, at 8 bits.
+TEST_F(EditorInXServer, AnAddedGroupGetsItsSizeAndDepthFromTheKeyboardAndIsSaved) {
+    const auto icotool = FindProgram("icotool");
+    ASSERT_TRUE(icotool) << "needs icoutils (scripts/install-deps.sh)";
+    // The changed preset is closed without the question about keeping it.
+    std::string settings = settingsFile(defaultFolder, kEarlierFiles);
+    settings.insert(settings.rfind("</dict>"), "\t<key>BehaviorShowPresetWarnings</key>\n\t<false/>\n");
+    folder.write("config/gwhost.plist", settings);
+
+    display.emplace(*xvfb, folder.path());
+    ASSERT_FALSE(display->display().empty()) << display->failure();
+    BackgroundProcess host(
+        {{GW_GWHOST, "--plugin", GW_PLUGIN_BUNDLE, "--output", result.string(), GW_SAMPLE_ARTWORK},
+         {"DISPLAY=" + display->display(), "QT_QPA_PLATFORM=xcb", "XDG_CONFIG_HOME=" + (folder / "config").string(),
+          "XDG_DATA_HOME=" + (folder / "data").string(), "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1"}},
+        folder / "gwhost");
+    ASSERT_TRUE(host.started());
+    const auto hostSays = [&host] { return "gwhost said:\n" + host.errors(); };
+    struct AtEnd {
+        std::function<void()> run;
+        ~AtEnd() { run(); }
+    } screenOnFailure{[this] {
+        if (HasFailure()) screenshot("root");
+    }};
+    std::string editor;
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            const auto found = windows("^Glyphwright$");
+            if (!found.empty()) editor = found.front();
+            return !editor.empty() || !host.running();
+        },
+        45s))
+        << hostSays();
+    ASSERT_FALSE(editor.empty()) << hostSays();
+    xdo({"windowfocus", "--sync", editor});
+
+    const auto keys = [this](std::initializer_list<const char*> sequence) {
+        for (const char* each : sequence) key(each);
+    };
+    key("alt+z");
+    keys({"shift+Tab", "shift+Tab", "shift+Tab", "space"});            // Remove, the inspector button, Add
+    keys({"Tab", "Tab", "Tab", "9", "6", "Tab", "9", "6", "Return"});  // width, then height
+    keys({"Tab", "Tab", "Tab", "Tab", "Tab", "space"});                // standard size, state, name, 32-bit, 8-bit
+    key("ctrl+b");
+    key("ctrl+s");
+    std::string panel;
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            for (const auto& id : windows("."))
+                if (id != editor && xdo({"getwindowname", id}).find("Glyphwright") == std::string::npos) panel = id;
+            return !panel.empty() || !host.running();
+        },
+        30s))
+        << hostSays();
+    ASSERT_FALSE(panel.empty()) << hostSays();
+    if (!WaitUntil([&] { return xdo({"getwindowfocus"}) == panel + "\n"; }, 10s)) xdo({"windowfocus", "--sync", panel});
+    key("Return");
+    ASSERT_TRUE(WaitUntil([&] { return xdo({"getwindowname", panel}).empty(); }, 90s)) << hostSays();
+
+    std::vector<fs::path> icons;
+    for (const auto& entry : fs::recursive_directory_iterator(defaultFolder))
+        if (entry.path().extension() == ".ico") icons.push_back(entry.path());
+    ASSERT_EQ(icons.size(), 1u) << hostSays();
+    const TimedRun listing = RunWithin({{icotool->string(), "--list", icons.front().string()}, {}}, 30s);
+    ASSERT_EQ(listing.exitStatus, 0) << listing.errors;
+    for (const char* entry : {"--width=96 --height=96 --bit-depth=32 ", "--width=96 --height=96 --bit-depth=8 "})
+        EXPECT_NE(listing.output.find(entry), std::string::npos) << entry << " not in\n" << listing.output;
+    // Only the slot turned on: no 4- or 1-bit image of the new size.
+    EXPECT_EQ(listing.output.find("--width=96 --height=96 --bit-depth=4 "), std::string::npos) << listing.output;
+
+    xdo({"windowfocus", "--sync", editor});
+    key("ctrl+Return");
+    const std::optional<int> hostStatus = host.waitForExit(45s);
+    ASSERT_TRUE(hostStatus.has_value()) << hostSays();
+    EXPECT_EQ(*hostStatus, 0) << hostSays();
+}
+
 }  // namespace
 }  // namespace gw::editor::testing

@@ -8,10 +8,13 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
+#include <set>
 
 #include "glyphwright/documents/BQResourceContent.hpp"
 #include "glyphwright/documents/RGBAImage.hpp"
+#include "glyphwright/documents/images/WriterSettings.hpp"
 #include "glyphwright/editor/core/SettingsRegistration.hpp"
 #include "glyphwright/platform/value_transformer.hpp"
 #include "support/WindowTestSupport.hpp"
@@ -47,14 +50,51 @@ TEST_F(SettingsPanels, RegistrationGivesTheDefaultsAndTheTwentyOneInitialValues)
 TEST_F(SettingsPanels, ControlsShowPendingValuesAndWriteThemBack) {
     auto* threshold = controller.optionsPanel->findChild<QSpinBox*>("alphaThresholdField");
     ASSERT_NE(threshold, nullptr);
-    EXPECT_EQ(threshold->value(), 50);  // 0.5 in percent
+    EXPECT_EQ(threshold->value(), 127);  // 0.5 as the writers use it: trunc(127.5)
     settings.setValue("WindowsAlphaThreshold", 0.25);
-    EXPECT_EQ(threshold->value(), 25);
-    threshold->setValue(80);
+    EXPECT_EQ(threshold->value(), 63);
+    threshold->setValue(204);
     EXPECT_DOUBLE_EQ(settings.doubleValue("WindowsAlphaThreshold"), 0.8);
     EXPECT_TRUE(settings.hasUnappliedChanges());
     settings.revert();
-    EXPECT_EQ(threshold->value(), 50);
+    EXPECT_EQ(threshold->value(), 127);
+}
+
+// Every byte the field shows is the byte the writers and the image builders
+// make of the stored fraction, also after the settings file is read back.
+TEST_F(SettingsPanels, TheAlphaThresholdIsSetToTheByteAndShowsTheByteTheWritersUse) {
+    auto* threshold = controller.optionsPanel->findChild<QSpinBox*>("alphaThresholdField");
+    ASSERT_NE(threshold, nullptr);
+    EXPECT_EQ(threshold->minimum(), 0);
+    EXPECT_EQ(threshold->maximum(), 255);
+    for (int byte = 0; byte <= 255; ++byte) {
+        threshold->setValue(byte);
+        const double stored = settings.doubleValue("WindowsAlphaThreshold");
+        EXPECT_EQ(images::ThresholdByte(static_cast<float>(stored)), byte);
+        EXPECT_EQ(static_cast<int>(std::trunc(static_cast<double>(static_cast<float>(stored)) * 255.0)), byte);
+    }
+    ASSERT_TRUE(settings.save());
+    platform::Settings reread("gw_editor_window_tests", fixture.settingsFile());
+    EXPECT_EQ(images::ThresholdByte(static_cast<float>(reread.doubleValue("WindowsAlphaThreshold"))), 255);
+    const std::vector<std::pair<double, int>> shown{{0.999, 254}, {1.0, 255}, {2.0, 255}, {-0.5, 0}, {0.0039, 0}};
+    for (const auto& [fraction, byte] : shown) {
+        settings.setValue("WindowsAlphaThreshold", fraction);
+        EXPECT_EQ(threshold->value(), byte) << fraction;
+    }
+}
+
+TEST_F(SettingsPanels, EverySettingTheWritersReadHasAControl) {
+    std::set<std::string> bound;
+    for (QWidget* control : controller.optionsPanel->findChildren<QWidget*>())
+        bound.insert(control->property("gwSetting").toString().toStdString());
+    for (const char* key : {"BehaviorRenderMode", "FilesIgnoreResources", "FilesOptimizeResources",
+                            "MacIncludeAppearanceManager", "MacIncludeOlderResources", "SaveFormatBmpBackground",
+                            "WindowsAlphaThreshold", "WindowsColorTable", "WindowsCompressPNG", "WindowsSaveBoth"})
+        EXPECT_TRUE(bound.count(key)) << key;
+    auto* background = controller.optionsPanel->findChild<QToolButton*>("bmpBackgroundColorButton");
+    ASSERT_NE(background, nullptr);
+    settings.setValue("SaveFormatBmpBackground", "1 0 0 1");
+    EXPECT_EQ(background->property("gwColor").value<QColor>(), QColor(255, 0, 0));
 }
 
 TEST_F(SettingsPanels, CancelRestoresTheThresholdAndAcceptKeepsIt) {
@@ -63,7 +103,7 @@ TEST_F(SettingsPanels, CancelRestoresTheThresholdAndAcceptKeepsIt) {
     // Cancel: the edit made while the panel runs is discarded.
     QTimer::singleShot(0, &controller, [&] {
         EXPECT_TRUE(controller.optionsPanel->isVisible());
-        threshold->setValue(10);
+        threshold->setValue(26);
         controller.cancelOptions();
     });
     settings.setValue("WindowsColorTable", 0);  // pending before: saved when the panel opens
@@ -75,13 +115,13 @@ TEST_F(SettingsPanels, CancelRestoresTheThresholdAndAcceptKeepsIt) {
 
     // Accept: the edit is stored.
     QTimer::singleShot(0, &controller, [&] {
-        threshold->setValue(30);
+        threshold->setValue(51);
         controller.acceptOptions();
     });
     controller.showOptions();
     EXPECT_FALSE(controller.optionsPanel->isVisible());
     EXPECT_FALSE(settings.hasUnappliedChanges());
-    EXPECT_DOUBLE_EQ(settings.doubleValue("WindowsAlphaThreshold"), 0.3);
+    EXPECT_DOUBLE_EQ(settings.doubleValue("WindowsAlphaThreshold"), 0.2);
 }
 
 // The options panel over a run with one built group: a 32 by 32 layer of red
@@ -126,7 +166,7 @@ protected:
         for (const auto& [key, control] : controls()) current[key] = settings.value(key);
         return current;
     }
-    // What a user does to each control: another value, the threshold to 25 %.
+    // What a user does to each control: another value, the threshold to 64 of 255.
     void editEveryControl() {
         for (const auto& [key, control] : controls()) {
             if (auto* check = qobject_cast<QCheckBox*>(control)) {
@@ -134,7 +174,7 @@ protected:
             } else if (auto* popUp = qobject_cast<QComboBox*>(control)) {
                 popUp->setCurrentIndex((popUp->currentIndex() + 1) % popUp->count());
             } else if (auto* spin = qobject_cast<QSpinBox*>(control)) {
-                spin->setValue(key == "WindowsAlphaThreshold"    ? 25
+                spin->setValue(key == "WindowsAlphaThreshold"    ? 64
                                : spin->value() < spin->maximum() ? spin->value() + 1
                                                                  : spin->minimum());
             } else if (auto* line = qobject_cast<QLineEdit*>(control)) {
@@ -164,7 +204,7 @@ TEST_F(OptionsPanelRun, CancelRestoresEverySettingOfThePanelAndBuildsTheSlotsAga
         EXPECT_EQ(settings.value(key), value) << key;
     }
     EXPECT_FALSE(settings.hasUnappliedChanges());
-    EXPECT_EQ(qobject_cast<QSpinBox*>(controls().at("WindowsAlphaThreshold"))->value(), 50);
+    EXPECT_EQ(qobject_cast<QSpinBox*>(controls().at("WindowsAlphaThreshold"))->value(), 127);
     // Built again, with the threshold kept: still transparent.
     ASSERT_TRUE(eightBitImage());
     EXPECT_NE(eightBitImage(), built);
@@ -187,7 +227,7 @@ TEST_F(OptionsPanelRun, AcceptKeepsEverySettingOfThePanelAndOnlyRefreshesTheRepo
         EXPECT_EQ(settings.value(key), value) << key;
     }
     EXPECT_FALSE(settings.hasUnappliedChanges());
-    EXPECT_DOUBLE_EQ(settings.doubleValue("WindowsAlphaThreshold"), 0.25);
+    EXPECT_EQ(images::ThresholdByte(static_cast<float>(settings.doubleValue("WindowsAlphaThreshold"))), 64);
     // The slots keep their images until they are built again.
     EXPECT_EQ(eightBitImage(), built);
     EXPECT_NE(controller.reportScrollView->toPlainText(), "stale report");

@@ -56,6 +56,7 @@ class BQLayerImageView;
 class BQLayerResourceView;
 class BQMarqueeView;
 class BQResourceImageView;
+class GroupInspector;
 class SoundPlayer;
 class TableImageCache;
 
@@ -242,6 +243,12 @@ private:
     void awakeTable();
     // The cell images, made once per slot image.
     std::shared_ptr<TableImageCache> tableImages_;
+
+    // Group inspector
+
+private:
+    // The selected group's size, state, name and slots, editable (GroupInspector.cpp).
+    std::unique_ptr<GroupInspector> groupInspector_;
 
     // Scale and zoom
 
