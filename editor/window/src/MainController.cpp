@@ -408,7 +408,10 @@ void MainController::closeFilter() {
 }
 
 bool MainController::windowShouldClose() {
-    if (!checkDiscardPreset()) return false;
+    // An apply command has set its code before it asks the window to close.
+    const auto purpose = _filterType != kFilterTypeNone ? PresetStore::DiscardPurpose::kApply
+                                                        : PresetStore::DiscardPurpose::kCloseWindow;
+    if (!checkDiscardPreset(purpose)) return false;
     setIsModifiedPreset(false);
     return true;
 }
