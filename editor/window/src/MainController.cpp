@@ -22,6 +22,7 @@
 #include <array>
 
 #include "CommandWiring.hpp"
+#include "EscapeKey.hpp"
 #include "InterfaceLoader.hpp"
 #include "SettingsControls.hpp"
 #include "glyphwright/editor/core/EditingKeys.hpp"
@@ -267,6 +268,7 @@ void MainController::awakeFromNib() {
     enableByLayerName();
     windowEvents_ = std::make_unique<WindowDelegate>(*this);
     window->installEventFilter(windowEvents_.get());
+    keepEscapeForWhatIsOnTop(*window, *this);
 }
 
 void MainController::createViews() {
