@@ -48,17 +48,47 @@ std::int32_t MergeFinderIcon(const fs::path& path, BQResourceContentArray& conte
     return ExtractIconFamily(contents, changed, IconFamilyFromImages(images));
 }
 
+bool ExistsAt(const fs::path& path) {
+    std::error_code error;
+    return fs::symlink_status(path, error).type() != fs::file_type::not_found && !error;
+}
+
+// The file a writer is about to write, with its sidecar: whichever of the two
+// did not exist before goes again unless kept, so a failed write leaves
+// nothing new behind (the writers replace existing files whole or not at all).
+class NewFileGuard {
+public:
+    explicit NewFileGuard(fs::path file)
+        : file_(std::move(file)),
+          sidecar_(SidecarPath(file_)),
+          fileIsNew_(!ExistsAt(file_)),
+          sidecarIsNew_(!ExistsAt(sidecar_)) {}
+    ~NewFileGuard() {
+        if (kept_) return;
+        std::error_code error;
+        if (sidecarIsNew_) fs::remove(sidecar_, error);
+        if (fileIsNew_) fs::remove(file_, error);
+    }
+    NewFileGuard(const NewFileGuard&) = delete;
+    NewFileGuard& operator=(const NewFileGuard&) = delete;
+    void Keep() { kept_ = true; }
+
+private:
+    fs::path file_;
+    fs::path sidecar_;
+    bool fileIsNew_;
+    bool sidecarIsNew_;
+    bool kept_ = false;
+};
+
 // A folder the folder-icon writer made itself; unless kept, it is removed
-// again with the icon file it was given, so a failed write leaves nothing.
+// again (after its icon file), so a failed write leaves nothing.
 class CreatedFolder {
 public:
     explicit CreatedFolder(fs::path folder) : folder_(std::move(folder)) {}
     ~CreatedFolder() {
         if (folder_.empty()) return;
         std::error_code error;
-        const fs::path icon = folder_ / kFolderIconFileName;
-        fs::remove(SidecarPath(icon), error);
-        fs::remove(icon, error);
         fs::remove(folder_, error);  // only when nothing else came into it meanwhile
     }
     CreatedFolder(const CreatedFolder&) = delete;
@@ -75,11 +105,14 @@ std::int32_t WriteMacResource(const std::string& path, const BQResourceContentAr
     const ResourceSettings settings = ReadResourceSettings();
     IconFamily family;
     if (const std::int32_t error = BuildIconFamily(contents, family)) return error;
+    NewFileGuard newFile(path);
     FSSpec fileSpec;
     const BQFileAttributes attributes{resourceFileType, resourceFileCreator};
     if (const std::int32_t error = ConvertPathToFSSpec(path, true, &attributes, &fileSpec)) return error;
-    return WriteResourceFile(fileSpec, family, resourceFileType, resourceFileCreator, settings.appearance,
-                             settings.older);
+    const std::int32_t result =
+        WriteResourceFile(fileSpec, family, resourceFileType, resourceFileCreator, settings.appearance, settings.older);
+    if (result == 0) newFile.Keep();
+    return result;
 }
 
 std::int32_t WriteMacFolder(const std::string& folder, const BQResourceContentArray& contents) {
@@ -99,11 +132,13 @@ std::int32_t WriteMacFolder(const std::string& folder, const BQResourceContentAr
     FSSpec iconSpec;
     const BQFileAttributes attributes{folderFileType, folderFileCreator};
     const std::string iconPath = folder + "/" + kFolderIconFileName;
+    NewFileGuard newIcon(iconPath);  // goes before the folder made for it
     if (const std::int32_t result = ConvertPathToFSSpec(iconPath, true, &attributes, &iconSpec)) return result;
     if (const std::int32_t result = WriteResourceFile(iconSpec, family, folderFileType, folderFileCreator,
                                                       settings.appearance, settings.older)) {
         return result;
     }
+    newIcon.Keep();
     if (created) created->Keep();
     FSpSetIsInvisible(iconSpec);
     FSSpec folderSpec;

@@ -15,20 +15,24 @@ namespace {
 
 uintptr_t GroupNumber(const IMResourceGroup* group) { return reinterpret_cast<uintptr_t>(group); }
 
-// Decodes a PNG entry; false when it is to be skipped (alert or limit given).
-bool DecodePngEntry(std::span<const uint8_t> data, const DirectoryEntry& entry, const IcoReadHandlers& handlers,
-                    IcoImage& image) {
+// What became of one entry: decoded, skipped after its alert, or damaged
+// (its code; the read goes on with the other entries and then reports it).
+constexpr int32_t kDecoded = 0;
+constexpr int32_t kSkippedWithAlert = 1;
+
+int32_t DecodePngEntry(std::span<const uint8_t> data, const DirectoryEntry& entry, const IcoReadHandlers& handlers,
+                       IcoImage& image) {
     const std::optional<PngSize> declared = ReadPngSize(data);
     if (declared && (declared->width > kMaxImageSide || declared->height > kMaxImageSide)) {
         gw::platform::logFormat("ReadWinICO: PNG image of %u x %u exceeds the %d pixel limit, skipped", declared->width,
                                 declared->height, kMaxImageSide);
-        return false;
+        return kIcoErrImageSize;
     }
     gw::images::DecodedImage decoded;
     if (declared) decoded = gw::images::DecodeImage(FIF_PNG, data);
     if (decoded.bitsPerPixel != 32 || decoded.rgba.empty()) {
         if (handlers.invalidPngDepth) handlers.invalidPngDepth(decoded.width, decoded.height, decoded.bitsPerPixel);
-        return false;
+        return kSkippedWithAlert;
     }
     image.isPng = true;
     image.width = decoded.width;
@@ -37,15 +41,15 @@ bool DecodePngEntry(std::span<const uint8_t> data, const DirectoryEntry& entry, 
     image.depth = DepthForBitCount(entry.bitCount);
     if (image.depth < 0) {
         if (handlers.invalidDepth) handlers.invalidDepth(image.bitCount, image.width, image.height);
-        return false;
+        return kSkippedWithAlert;
     }
     image.rgba = std::move(decoded.rgba);
-    return true;
+    return kDecoded;
 }
 
-bool DecodeDibEntry(std::span<const uint8_t> data, const IcoReadHandlers& handlers, IcoImage& image) {
+int32_t DecodeDibEntry(std::span<const uint8_t> data, const IcoReadHandlers& handlers, IcoImage& image) {
     const std::optional<DibHeader> header = ReadDibHeader(data);
-    if (!header) return false;
+    if (!header) return kIcoErrTooShort;
     switch (LayoutDib(data, *header, image.dib)) {
         case DibStatus::kOk:
             break;
@@ -54,19 +58,21 @@ bool DecodeDibEntry(std::span<const uint8_t> data, const IcoReadHandlers& handle
                 handlers.invalidDepth(static_cast<int32_t>(std::clamp<int64_t>(header->bitCount, INT32_MIN, INT32_MAX)),
                                       header->width, header->height);
             }
-            return false;
+            return kSkippedWithAlert;
         case DibStatus::kTooLarge:
             gw::platform::logFormat("ReadWinICO: image of %d x %d exceeds the %d pixel limit, skipped", header->width,
                                     header->height, kMaxImageSide);
-            return false;
+            return kIcoErrImageSize;
+        case DibStatus::kNoPixels:
+            return kIcoErrImageSize;
         case DibStatus::kOutsideLimits:
-            return false;
+            return kIcoErrTooShort;
     }
     image.width = image.dib.width;
     image.height = image.dib.height;
     image.bitCount = image.dib.bitCount;
     image.depth = DepthForBitCount(image.bitCount);
-    return true;
+    return kDecoded;
 }
 
 // Distinct opaque colours of the image, first seen first, into the table.
@@ -157,28 +163,40 @@ int32_t ReadIconEntries(std::span<const uint8_t> file, const IcoReadHandlers& ha
                                 kMaxDecodedBytesPerFile);
         return false;
     };
+    int32_t damage = 0;  // the first damaged entry's code
+    const auto noteDamage = [&damage](int32_t code) {
+        if (damage == 0) damage = code;
+    };
     for (const DirectoryEntry& entry : entries) {
         const std::optional<std::span<const uint8_t>> data = EntryData(file, entry);
-        if (!data) continue;
+        if (!data) {
+            noteDamage(kIcoErrTooShort);
+            continue;
+        }
         const bool png = IsPngEntry(entry, *data);
         if (png) {
             const std::optional<PngSize> declared = ReadPngSize(*data);
             if (declared && declared->width <= kMaxImageSide && declared->height <= kMaxImageSide &&
                 !withinBudget(declared->width, declared->height)) {
+                noteDamage(kIcoErrImageSize);
                 break;
             }
         }
         IcoImage image;
-        const bool decoded =
+        const int32_t outcome =
             png ? DecodePngEntry(*data, entry, handlers, image) : DecodeDibEntry(*data, handlers, image);
-        if (!decoded) continue;
-        if (!png && !withinBudget(image.width, image.height)) break;
+        if (outcome < 0) noteDamage(outcome);
+        if (outcome != kDecoded) continue;
+        if (!png && !withinBudget(image.width, image.height)) {
+            noteDamage(kIcoErrImageSize);
+            break;
+        }
         IMResourceGroup* group = handlers.merge ? handlers.merge(image) : nullptr;
         if (group == nullptr) continue;
         if (IMResourceGroupWidth(group) != image.width || IMResourceGroupHeight(group) != image.height) continue;
         FillSlotFromImage(group, image);
     }
-    return 0;
+    return damage;
 }
 
 }  // namespace gw::ico

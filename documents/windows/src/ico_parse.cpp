@@ -34,7 +34,8 @@ std::optional<PngSize> ReadPngSize(std::span<const uint8_t> data) {
 
 DibStatus LayoutDib(std::span<const uint8_t> data, const DibHeader& header, DibLayout& layout) {
     layout = DibLayout{};
-    if (data.size() < kBitmapHeaderSize || header.width < 1 || header.height < 1) return DibStatus::kOutsideLimits;
+    if (data.size() < kBitmapHeaderSize) return DibStatus::kOutsideLimits;
+    if (header.width < 1 || header.height < 1) return DibStatus::kNoPixels;
     if (header.width > kMaxImageSide || header.height > kMaxImageSide) return DibStatus::kTooLarge;
     // Before any size is computed from it.
     if (DepthForBitCount(header.bitCount) < 0) return DibStatus::kInvalidDepth;

@@ -76,7 +76,7 @@ void PresetStore::changePreset() {
 }
 
 void PresetStore::refreshPresets() {
-    if (!checkDiscardPreset()) return;
+    if (!checkDiscardPreset(DiscardPurpose::kReloadPresets)) return;
     setIsModifiedPreset(false);
     refreshPresetMenu();
     setPresetMenuSelectionDefault();
@@ -100,7 +100,7 @@ void PresetStore::saveAsPreset() {
 }
 
 void PresetStore::newPreset() {
-    if (!checkDiscardPreset()) return;
+    if (!checkDiscardPreset(DiscardPurpose::kNewPreset)) return;
     erasePreset();
     showLoadedPreset();
     hooks_.setPresetSaveName("");

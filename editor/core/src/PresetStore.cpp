@@ -144,11 +144,29 @@ void PresetStore::erasePreset() {
     hooks_.resourceContentArrayDidChange();
 }
 
-bool PresetStore::checkDiscardPreset() {
+bool PresetStore::checkDiscardPreset(DiscardPurpose purpose) {
     if (!state_._resourceContentIsModified || !settings_.boolValue("BehaviorShowPresetWarnings")) return true;
+    struct Keys {
+        const char* message;
+        const char* informative;
+    };
+    const Keys keys = [purpose]() -> Keys {
+        switch (purpose) {
+            case DiscardPurpose::kReloadPresets:
+                return {"PresetNotSavedReload", "PresetNotSavedReloadDescription"};
+            case DiscardPurpose::kNewPreset:
+                return {"PresetNotSavedNew", "PresetNotSavedNewDescription"};
+            case DiscardPurpose::kCloseWindow:
+                return {"PresetNotSavedClose", "PresetNotSavedCloseDescription"};
+            case DiscardPurpose::kApply:
+                return {"PresetNotSavedApply", "PresetNotSavedApplyDescription"};
+            case DiscardPurpose::kSwitchPreset:
+                break;
+        }
+        return {"PresetNotSaved", "PresetNotSavedDescription"};
+    }();
     // The default button keeps the document; the alternate one discards it.
-    return ShowAlert("PresetNotSaved", "ContinueEditing", "DiscardChanges", "PresetNotSavedDescription",
-                     presetName()) == 0;
+    return ShowAlert(keys.message, "ContinueEditing", "DiscardChanges", keys.informative, presetName()) == 0;
 }
 
 bool PresetStore::checkOversizePreset() {

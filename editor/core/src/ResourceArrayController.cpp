@@ -92,10 +92,32 @@ BQResourceContentArray ResourceArrayController::selectedObjects() const {
     return {group};
 }
 
-void ResourceArrayController::contentWillChange() { willChangeValueForKey("content"); }
+namespace {
+
+// Counts one announcement for the life of the object (they may nest).
+class Announcing {
+public:
+    explicit Announcing(int& depth) : depth_(depth) { ++depth_; }
+    ~Announcing() { --depth_; }
+    Announcing(const Announcing&) = delete;
+    Announcing& operator=(const Announcing&) = delete;
+
+private:
+    int& depth_;
+};
+
+}  // namespace
+
+void ResourceArrayController::contentWillChange() {
+    const Announcing announcing(announcingMembership_);
+    willChangeValueForKey("content");
+}
 
 void ResourceArrayController::contentDidChange() {
-    didChangeValueForKey("content");
+    {
+        const Announcing announcing(announcingMembership_);
+        didChangeValueForKey("content");
+    }
     rearrangeObjects();
 }
 

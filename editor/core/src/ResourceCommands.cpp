@@ -62,8 +62,7 @@ void refreshAfterCommand(const EditingContext& context) {
 }
 
 // Back to marquee mode with the marquee shown; the reset sees the old mode.
-// Already in marquee mode, no pending change is left (a preset load comes
-// through here once for every observed key path).
+// Already in marquee mode, no pending change is left.
 void returnToMarqueeMode(const EditingContext& context) {
     if (context.settings.intValue(kInterfaceCaptureMode) != 0)
         context.settings.setValue(kInterfaceCaptureMode, std::int32_t{0});
@@ -274,7 +273,9 @@ void resourceContentDidChange(const EditingContext& context, std::string_view ke
         context.hooks.refreshMarqueeView();
     else context.hooks.refreshResourceViews();
     context.hooks.setIsModifiedPreset(true);
-    returnToMarqueeMode(context);
+    // A changed group or slot takes the capture back to marquee mode; a new
+    // list of groups (a preset loaded, a file opened) keeps the mode.
+    if (!context.resources.isAnnouncingMembershipChange()) returnToMarqueeMode(context);
     context.hooks.redisplayResourceTable();
 }
 

@@ -22,6 +22,7 @@
 #include <array>
 
 #include "CommandWiring.hpp"
+#include "EscapeKey.hpp"
 #include "GroupInspector.hpp"
 #include "InterfaceLoader.hpp"
 #include "SettingsControls.hpp"
@@ -271,6 +272,7 @@ void MainController::awakeFromNib() {
     enableByLayerName();
     windowEvents_ = std::make_unique<WindowDelegate>(*this);
     window->installEventFilter(windowEvents_.get());
+    keepEscapeForWhatIsOnTop(*window, *this);
 }
 
 void MainController::createViews() {
@@ -412,7 +414,10 @@ void MainController::closeFilter() {
 }
 
 bool MainController::windowShouldClose() {
-    if (!checkDiscardPreset()) return false;
+    // An apply command has set its code before it asks the window to close.
+    const auto purpose = _filterType != kFilterTypeNone ? PresetStore::DiscardPurpose::kApply
+                                                        : PresetStore::DiscardPurpose::kCloseWindow;
+    if (!checkDiscardPreset(purpose)) return false;
     setIsModifiedPreset(false);
     return true;
 }

@@ -193,7 +193,9 @@ void MainController::refreshPresetMenuSelection() { presets().refreshPresetMenuS
 std::string MainController::presetName() const { return presetStore_->presetName(); }
 std::string MainController::presetPath() const { return presetStore_->presetPath().string(); }
 platform::Rect MainController::presetRect() const { return presetStore_->presetRect(); }
-bool MainController::checkDiscardPreset() { return presets().checkDiscardPreset(); }
+bool MainController::checkDiscardPreset(PresetStore::DiscardPurpose purpose) {
+    return presets().checkDiscardPreset(purpose);
+}
 bool MainController::checkOversizePreset() { return presets().checkOversizePreset(); }
 void MainController::setIsModifiedPreset(bool modified) { presets().setIsModifiedPreset(modified); }
 void MainController::clearResourceSelection() { presets().clearResourceSelection(); }

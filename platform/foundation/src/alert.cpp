@@ -1,5 +1,8 @@
 #include "glyphwright/platform/alert.hpp"
 
+#include <algorithm>
+#include <string_view>
+
 #include "glyphwright/platform/bundle.hpp"
 #include "glyphwright/platform/console_log.hpp"
 #include "glyphwright/platform/strings_table.hpp"
@@ -24,6 +27,18 @@ std::optional<std::filesystem::path> productIcon() {
 }
 
 }  // namespace
+
+std::optional<std::int32_t> choiceThatChangesNothing(const std::optional<std::string>& defaultButtonKey,
+                                                     const std::optional<std::string>& alternateButtonKey) {
+    if (!alternateButtonKey) return 1;
+    static constexpr std::array<std::string_view, 3> kKeepingButtons{"Cancel", "ContinueEditing", "IgnoreResource"};
+    const auto keeps = [](const std::optional<std::string>& key) {
+        return key && std::find(kKeepingButtons.begin(), kKeepingButtons.end(), *key) != kKeepingButtons.end();
+    };
+    if (keeps(defaultButtonKey)) return 1;
+    if (keeps(alternateButtonKey)) return 0;
+    return std::nullopt;
+}
 
 std::int32_t ScriptedAlertPresenter::runModal(const Alert& alert) {
     alerts_.push_back(alert);
@@ -56,6 +71,7 @@ std::int32_t showAlertWithArgs(const char* messageKey, const char* defaultButton
     if (alternateButtonKey) alert.alternateButtonTitle = LocalizedString(alternateButtonKey);
     if (informativeKey) alert.informativeText = formatWithArgs(LocalizedString(informativeKey), arguments);
     alert.iconPath = productIcon();
+    alert.escapeChoice = choiceThatChangesNothing(alert.defaultButtonKey, alert.alternateButtonKey);
 
     std::int32_t choice = 1;
     if (auto presenter = alertPresenter()) {

@@ -77,11 +77,18 @@ QtAlertPresenter::MessageBox QtAlertPresenter::makeMessageBox(const Alert& alert
     const QPixmap icon = productIcon(alert, resources);
     if (!icon.isNull()) box.setIconPixmap(icon);
     else box.setIcon(QMessageBox::Warning);
+    // Return picks the default button; Escape and the close button pick only
+    // the button that changes nothing. An alternate button that does change
+    // something is no rejecting button, so the box never takes it for one.
+    const bool alternateKeeps = alert.escapeChoice == 0;
     result.defaultButton = box.addButton(toQString(alert.defaultButtonTitle), QMessageBox::AcceptRole);
-    if (alert.alternateButtonTitle)
-        result.alternateButton = box.addButton(toQString(*alert.alternateButtonTitle), QMessageBox::RejectRole);
+    if (alert.alternateButtonTitle) {
+        result.alternateButton = box.addButton(toQString(*alert.alternateButtonTitle),
+                                               alternateKeeps ? QMessageBox::RejectRole : QMessageBox::DestructiveRole);
+    }
     box.setDefaultButton(result.defaultButton);
-    box.setEscapeButton(result.alternateButton ? result.alternateButton : result.defaultButton);
+    if (alert.escapeChoice == 1) box.setEscapeButton(result.defaultButton);
+    else if (alternateKeeps) box.setEscapeButton(result.alternateButton);
     return result;
 }
 
@@ -97,7 +104,8 @@ std::int32_t QtAlertPresenter::runModal(const Alert& alert) {
     messageBox.box->exec();
     restoreKeyboardFocus(previous);
     const auto* clicked = messageBox.box->clickedButton();
-    return clicked && clicked == messageBox.alternateButton ? 0 : 1;
+    if (!clicked) return alert.escapeChoice.value_or(1);
+    return clicked == messageBox.alternateButton ? 0 : 1;
 }
 
 }  // namespace gw::platform::qt

@@ -132,6 +132,31 @@ TEST_P(WriteFaultTest, FailedWriteIsReportedAndTheOldFileStaysWhole) {
 INSTANTIATE_TEST_SUITE_P(Writers, WriteFaultTest, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The first save into a folder, on a disk too full for it: the folder keeps
+// exactly what it held (here an empty "Sample Folder"), so no file of the
+// failed write (no empty resource file, no sidecar) stays behind.
+TEST(WriteFaultFirstSave, FailedWriteWithoutEarlierFilesLeavesNothingNew) {
+    gw::testing::WriterEnvironment environment;
+    const BQResourceContentArray document = {gw::testing::MakeContent(32, 32, {2, 3}),
+                                             gw::testing::MakeContent(64, 64, {2, 3})};
+    for (const FaultCase& c : kCases) {
+        SCOPED_TRACE(c.name);
+        TemporaryFolder folder("gw-write-fault");
+        fs::create_directory(folder / "Sample Folder");
+        int32_t result = 0;
+        {
+            const gw::testing::ScopedFileSizeLimit limit(kLimitBytes);
+            if (!limit.active()) GTEST_SKIP() << "cannot limit file sizes here";
+            result = c.write(folder.path(), document);
+        }
+        EXPECT_NE(result, 0);
+        std::vector<std::string> entries;
+        for (const auto& entry : fs::recursive_directory_iterator(folder.path()))
+            entries.push_back(fs::relative(entry.path(), folder.path()).string());
+        EXPECT_EQ(entries, std::vector<std::string>{"Sample Folder"});
+    }
+}
+
 TEST(WriteFaultFolderIcon, FolderMadeForTheIconIsRemovedWhenTheIconCannotBeWritten) {
     TemporaryFolder folder("gw-write-fault");
     gw::testing::WriterEnvironment environment;

@@ -212,7 +212,8 @@ TEST(IcoEntries, HostileAndUnsupportedEntriesAreSkippedWhileTheOthersAreRead) {
     });
     Document document;
     gw::platform::LogCapture log;
-    EXPECT_EQ(gw::ico::ReadIconEntries(file, document.Handlers()), 0);
+    // The whole entries are read; the first damaged one (the huge PNG) names the result.
+    EXPECT_EQ(gw::ico::ReadIconEntries(file, document.Handlers()), kIcoErrImageSize);
     EXPECT_EQ(document.invalidDepth, (std::vector<std::tuple<int32_t, int32_t, int32_t>>{{16, 16, 16}, {16, 12, 13}}));
     EXPECT_EQ(document.invalidPng, (std::vector<std::tuple<int32_t, int32_t, int32_t>>{{256, 256, 24}, {0, 0, 0}}));
     EXPECT_EQ(document.merges, 4);
@@ -249,7 +250,7 @@ TEST(IcoEntries, SharedDataCannotDemandMoreThanTheDecodingBudget) {
         gw::platform::LogCapture log;
         const std::vector<uint8_t> dib = Dib(4096, 4096, 1, 40 + 8 + 4096 * 512 + 4096 * 512);
         const std::vector<uint8_t> file = SharedDataFile({0, 0, 2, 0, 1, 1, 0, 0}, dib, 40);
-        EXPECT_EQ(gw::ico::ReadIconEntries(file, document.Handlers()), 0);
+        EXPECT_EQ(gw::ico::ReadIconEntries(file, document.Handlers()), kIcoErrImageSize);
         EXPECT_EQ(document.merges, budgetImages);
     }
     {
@@ -258,7 +259,7 @@ TEST(IcoEntries, SharedDataCannotDemandMoreThanTheDecodingBudget) {
         Document document;
         gw::platform::LogCapture log;
         const std::vector<uint8_t> file = SharedDataFile(PngDirectory(32), Png(4096, 4096, 1), 40);
-        EXPECT_EQ(gw::ico::ReadIconEntries(file, document.Handlers()), 0);
+        EXPECT_EQ(gw::ico::ReadIconEntries(file, document.Handlers()), kIcoErrImageSize);
         EXPECT_EQ(document.invalidPng.size(), static_cast<size_t>(budgetImages));
         EXPECT_EQ(document.merges, 0);
     }

@@ -13,7 +13,6 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <map>
 #include <set>
 
@@ -93,6 +92,39 @@ protected:
         return shot.finished && shot.exitStatus == 0;
     }
 
+    // A failed run keeps the screen as it was, to show what stood in the way.
+    void TearDown() override {
+        if (HasFailure() && display && !display->display().empty()) screenshot("root");
+    }
+
+    // gwhost on the sample artwork in a display of the test's own, until
+    // its editor window is up and has the keys (editor).
+    void startEditor() {
+        display.emplace(*xvfb, folder.path());
+        ASSERT_FALSE(display->display().empty()) << display->failure();
+        host.emplace(
+            Command{{GW_GWHOST, "--plugin", GW_PLUGIN_BUNDLE, "--output", result.string(), GW_SAMPLE_ARTWORK},
+                    {"DISPLAY=" + display->display(), "QT_QPA_PLATFORM=xcb",
+                     "XDG_CONFIG_HOME=" + (folder / "config").string(), "XDG_DATA_HOME=" + (folder / "data").string(),
+                     // Qt lives until the host exits; the leak checker's
+                     // end-of-process scan trips over its threads.
+                     "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1"}},
+            folder / "gwhost");
+        ASSERT_TRUE(host->started());
+        ASSERT_TRUE(WaitUntil(
+            [&] {
+                const auto found = windows("^Glyphwright$");
+                if (!found.empty()) editor = found.front();
+                return !editor.empty() || !host->running();
+            },
+            45s))
+            << "no editor window within 45 s; " << hostSays();
+        ASSERT_FALSE(editor.empty()) << hostSays();
+        // Without a window manager nothing gives the new window the keyboard.
+        xdo({"windowfocus", "--sync", editor});
+    }
+    std::string hostSays() const { return "gwhost said:\n" + host->errors(); }
+
     // xdotool on the test's display; its output, or empty after a failure noted in the test.
     std::string xdo(std::vector<std::string> arguments) {
         arguments.insert(arguments.begin(), xdotool->string());
@@ -133,7 +165,101 @@ protected:
     std::optional<fs::path> xvfb;
     std::optional<fs::path> xdotool;
     std::optional<VirtualDisplay> display;
+    std::optional<BackgroundProcess> host;  // stopped before the display goes
+    std::string editor;                     // the editor window's id
 };
+
+// Escape closes only what is open on top: the Capture pop-up, the save sheet,
+// the unsaved-preset alert (keeping the changes); picking another preset
+// keeps stepping mode. Keys and clicks alone; the settings stored at the
+// close tell the mode.
+TEST_F(EditorInXServer, EscapeClosesOnlyWhatIsOnTopAndPresetsKeepSteppingMode) {
+    ASSERT_NO_FATAL_FAILURE(startEditor());
+
+    // What is open over the editor: pop-up lists, alerts and panels are
+    // windows of their own (of the editor's class; only the panels have names).
+    const auto onTop = [&] {
+        std::vector<std::string> ids;
+        std::stringstream lines(xdo({"search", "--onlyvisible", "--class", "^Glyphwright$"}));
+        for (std::string line; std::getline(lines, line);)
+            if (!line.empty() && line != editor) ids.push_back(line);
+        return ids;
+    };
+    // Waits until that many are open; false when gwhost ended meanwhile.
+    const auto openOnTop = [&](std::size_t count) {
+        WaitUntil([&] { return onTop().size() == count || !host->running(); }, 30s);
+        return onTop().size() == count && host->running();
+    };
+    // Keys go to what is on top; without a window manager an alert may need to be given them.
+    const auto focusOnTop = [&] {
+        const auto ids = onTop();
+        const std::string target = ids.empty() ? editor : ids.front();
+        if (!WaitUntil([&] { return xdo({"getwindowfocus"}) == target + "\n"; }, 5s))
+            xdo({"windowfocus", "--sync", target});
+    };
+    // The Capture pop-up, right of its label in the row above the layer.
+    const auto clickCapturePopUp = [&] { xdo({"mousemove", "--window", editor, "432", "35", "click", "1"}); };
+
+    key("ctrl+b");
+    clickCapturePopUp();
+    ASSERT_TRUE(openOnTop(1)) << "the Capture pop-up did not open; " << hostSays();
+    key("Escape");
+    ASSERT_TRUE(openOnTop(0)) << "Escape did not close the pop-up alone; " << hostSays();
+
+    // The built images are all there: Ctrl+S opens the save sheet (an empty
+    // document gets an alert instead), and Escape closes the sheet alone.
+    focusOnTop();
+    key("ctrl+s");
+    ASSERT_TRUE(openOnTop(1)) << "no save sheet; " << hostSays();
+    EXPECT_EQ(xdo({"getwindowname", onTop().front()}), "Save As\n") << "an alert instead of the save sheet";
+    focusOnTop();
+    key("Escape");
+    ASSERT_TRUE(openOnTop(0)) << "Escape did not close the save sheet alone; " << hostSays();
+
+    // A nudge modifies the preset; Escape in the window asks first, and
+    // Escape in that alert keeps editing with the changes.
+    focusOnTop();
+    key("alt+Right");
+    key("Escape");
+    ASSERT_TRUE(openOnTop(1)) << "no unsaved-preset alert; " << hostSays();
+    focusOnTop();
+    key("Escape");
+    ASSERT_TRUE(openOnTop(0)) << hostSays();
+    focusOnTop();
+    key("Escape");
+    ASSERT_TRUE(openOnTop(1)) << "the preset lost its changes; " << hostSays();
+    focusOnTop();
+    key("Escape");
+    ASSERT_TRUE(openOnTop(0)) << hostSays();
+
+    // Stepping mode, then the second preset: the alert's other button discards the nudge.
+    clickCapturePopUp();
+    ASSERT_TRUE(openOnTop(1)) << hostSays();
+    key("Down");
+    key("Return");
+    ASSERT_TRUE(openOnTop(0)) << hostSays();
+    focusOnTop();
+    key("ctrl+2");
+    ASSERT_TRUE(openOnTop(1)) << "no unsaved-preset alert; " << hostSays();
+    focusOnTop();
+    key("Tab");
+    key("space");
+    ASSERT_TRUE(openOnTop(0)) << hostSays();
+
+    // Nothing open and nothing modified: Escape closes the window, which stores the settings.
+    focusOnTop();
+    key("Escape");
+    const std::optional<int> hostStatus = host->waitForExit(45s);
+    ASSERT_TRUE(hostStatus.has_value()) << "gwhost still runs 45 s after Escape; " << hostSays();
+    EXPECT_EQ(*hostStatus, 0) << hostSays();
+    const auto settings = gw::platform::readPropertyListFile(folder / "config" / "gwhost.plist");
+    ASSERT_TRUE(settings.has_value());
+    ASSERT_TRUE(settings->count("InterfaceCaptureMode"));
+    EXPECT_EQ(settings->at("InterfaceCaptureMode").toInt64(), 1);
+    ASSERT_TRUE(settings->count("InterfacePresetPath"));
+    EXPECT_EQ(settings->at("InterfacePresetPath").toString().find("All Sizes"), std::string::npos)
+        << "the second preset was not loaded";
+}
 
 TEST_F(EditorInXServer, BuildSaveAndApplyWithTheKeyboardAlone) {
     const auto python = gw::interop::PythonWithPIL();
@@ -143,39 +269,7 @@ TEST_F(EditorInXServer, BuildSaveAndApplyWithTheKeyboardAlone) {
     ASSERT_TRUE(python && icotool && icns2png && importTool)
         << "needs Python's imaging library, icoutils, icnsutils and ImageMagick (scripts/install-deps.sh)";
 
-    display.emplace(*xvfb, folder.path());
-    ASSERT_FALSE(display->display().empty()) << display->failure();
-
-    BackgroundProcess host(
-        {{GW_GWHOST, "--plugin", GW_PLUGIN_BUNDLE, "--output", result.string(), GW_SAMPLE_ARTWORK},
-         {"DISPLAY=" + display->display(), "QT_QPA_PLATFORM=xcb", "XDG_CONFIG_HOME=" + (folder / "config").string(),
-          "XDG_DATA_HOME=" + (folder / "data").string(),
-          // Qt lives until the host exits; the leak checker's
-          // end-of-process scan trips over its threads.
-          "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1"}},
-        folder / "gwhost");
-    ASSERT_TRUE(host.started());
-    const auto hostSays = [&host] { return "gwhost said:\n" + host.errors(); };
-    // A failed run keeps the screen as it was, to show what stood in the way.
-    struct AtEnd {
-        std::function<void()> run;
-        ~AtEnd() { run(); }
-    } screenOnFailure{[this] {
-        if (HasFailure()) screenshot("root");
-    }};
-
-    std::string editor;
-    ASSERT_TRUE(WaitUntil(
-        [&] {
-            const auto found = windows("^Glyphwright$");
-            if (!found.empty()) editor = found.front();
-            return !editor.empty() || !host.running();
-        },
-        45s))
-        << "no editor window within 45 s; " << hostSays();
-    ASSERT_FALSE(editor.empty()) << hostSays();
-    // Without a window manager nothing gives the new window the keyboard.
-    xdo({"windowfocus", "--sync", editor});
+    ASSERT_NO_FATAL_FAILURE(startEditor());
 
     key("ctrl+b");
     key("ctrl+s");
@@ -184,7 +278,7 @@ TEST_F(EditorInXServer, BuildSaveAndApplyWithTheKeyboardAlone) {
         [&] {
             for (const auto& id : windows("."))
                 if (id != editor && xdo({"getwindowname", id}).find("Glyphwright") == std::string::npos) panel = id;
-            return !panel.empty() || !host.running();
+            return !panel.empty() || !host->running();
         },
         30s))
         << "no save panel within 30 s; " << hostSays();
@@ -212,7 +306,7 @@ TEST_F(EditorInXServer, BuildSaveAndApplyWithTheKeyboardAlone) {
     // give it back to the editor.
     xdo({"windowfocus", "--sync", editor});
     key("ctrl+Return");
-    const std::optional<int> hostStatus = host.waitForExit(45s);
+    const std::optional<int> hostStatus = host->waitForExit(45s);
     ASSERT_TRUE(hostStatus.has_value()) << "gwhost still runs 45 s after Ctrl+Return; " << hostSays();
     ASSERT_EQ(*hostStatus, 0) << hostSays();
 

@@ -310,6 +310,30 @@ TEST_F(ContentObserverTest, ASizeChangeEmptiesTheSelectedGroup) {
     EXPECT_EQ(hooks.count("refreshMarqueeView"), 0);
 }
 
+// A new list of groups (a preset load replaces them all) reaches every
+// observed key path, yet changes no group: the capture stays in stepping
+// mode. A change of a group's own property, or removing one, is an edit.
+TEST_F(ContentObserverTest, ANewListOfGroupsKeepsSteppingModeAndAnEditedGroupLeavesIt) {
+    const auto group = addGroup(16, 16, {{kIMDepth32Bit, 0, 0}});
+    select(group, 0);
+    settings.setValue("InterfaceCaptureMode", 1);
+    hooks.marqueeShown = false;
+    state._resourceOrigin = platform::Point{32, 16};
+
+    resources.contentWillChange();
+    state.resourceContentArray = {BQResourceContent::create(), BQResourceContent::create()};
+    resources.contentDidChange();
+    EXPECT_GE(hooks.count("refreshResourceViews"), 1) << "the notices did reach the handler";
+    EXPECT_EQ(settings.intValue("InterfaceCaptureMode", -1), 1);
+    EXPECT_FALSE(hooks.marqueeShown);
+    EXPECT_EQ(state._resourceOrigin, (platform::Point{32, 16}));
+
+    state.resourceContentArray.front()->setResourceName("Edited");
+    EXPECT_EQ(settings.intValue("InterfaceCaptureMode", -1), 0);
+    EXPECT_TRUE(hooks.marqueeShown);
+    EXPECT_EQ(state._resourceOrigin, (platform::Point{0, 0}));
+}
+
 TEST_F(ContentObserverTest, AnOffsetChangeRedrawsOnlyTheMarqueeAndOtherChangesClearNothing) {
     const auto group = addGroup(16, 16, {{kIMDepth32Bit, 0, 0}});
     buildResourceAll(context());

@@ -291,6 +291,65 @@ TEST_F(SaveCommandsTest, AFailedOrImpossibleOpenStillRefreshes) {
     EXPECT_EQ(environment.alerts().size(), 1u);
 }
 
+// An icon file of one image (data at offset 22), its directory entry given
+// as width, height, bit count, data size and data offset.
+std::vector<std::uint8_t> oneImageIcon(std::uint8_t side, std::uint16_t bits, std::uint32_t size, std::uint32_t offset,
+                                       const std::vector<std::uint8_t>& data) {
+    std::vector<std::uint8_t> file{0, 0, 1, 0, 1, 0, side, side, 0, 0, 1, 0};
+    const auto put32 = [&file](std::uint32_t value) {
+        for (int shift = 0; shift < 32; shift += 8) file.push_back(static_cast<std::uint8_t>(value >> shift));
+    };
+    file.push_back(static_cast<std::uint8_t>(bits));
+    file.push_back(static_cast<std::uint8_t>(bits >> 8));
+    put32(size);
+    put32(offset);
+    file.insert(file.end(), data.begin(), data.end());
+    return file;
+}
+
+TEST_F(SaveCommandsTest, ADamagedIcoGivesTheOpenFailedAlertWithTheReadersCode) {
+    // A 2 x 2 32-bit DIB: header (width 2, height 2 x 2, 1 plane, 32 bits), 16 bytes of rows.
+    std::vector<std::uint8_t> dib{40, 0, 0, 0, 2, 0, 0, 0, 4, 0, 0, 0, 1, 0, 32, 0};
+    dib.resize(40, 0);
+    dib.resize(56, 0xff);
+    // A PNG stream whose header claims 100000 x 1 pixels.
+    const std::vector<std::uint8_t> hugePng{0x89, 'P', 'N', 'G', 0x0d, 0x0a, 0x1a, 0x0a, 0,    0,    0,
+                                            13,   'I', 'H', 'D', 'R',  0,    1,    0x86, 0xa0, 0,    0,
+                                            0,    1,   8,   6,   0,    0,    0,    0xde, 0xad, 0xbe, 0xef};
+    std::vector<std::uint8_t> cutShort = oneImageIcon(2, 32, 56, 22, dib);
+    cutShort.resize(22 + 30);
+    struct Case {
+        const char* name;
+        std::vector<std::uint8_t> file;
+        const char* alert;
+    };
+    const Case cases[] = {
+        {"whole", oneImageIcon(2, 32, 56, 22, dib), nullptr},
+        {"cut short after the directory", cutShort, "OpenFailed[ICO file,-2020]"},
+        {"entry offset past the end", oneImageIcon(2, 32, 56, 0x10000, dib), "OpenFailed[ICO file,-2020]"},
+        {"PNG claiming 100000 pixels", oneImageIcon(0, 32, 33, 22, hugePng), "OpenFailed[ICO file,-2022]"},
+    };
+    environment.set("FilesUnknownType", 1);  // add what the document lacks without asking
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path file = folder.write(std::string(c.name) + ".ico", c.file);
+        const std::size_t alertsBefore = environment.alerts().size();
+        BQResourceContentArray document;
+        RecordingOpenHooks hooks;
+        openIconSheetEnded(document, 1, file.string(), hooks);
+        const std::vector<std::string> alerts = environment.alerts();
+        if (!c.alert) {
+            EXPECT_EQ(alerts.size(), alertsBefore);
+            EXPECT_EQ(document.size(), 1u);
+            continue;
+        }
+        ASSERT_EQ(alerts.size(), alertsBefore + 1);
+        EXPECT_EQ(alerts.back().rfind(c.alert, 0), 0u) << alerts.back();
+        EXPECT_TRUE(document.empty());
+        EXPECT_EQ(hooks.calls, (std::vector<std::string>{"start", "refresh", "stop"}));
+    }
+}
+
 TEST_F(SaveCommandsTest, AllAndNoneSetEveryFormat) {
     setAllSaveFormats(settings(), true);
     for (const char* key : {"SaveFormatMac", "SaveFormatIcns", "SaveFormatIco", "SaveFormatBmp", "SaveFormatGif",

@@ -3,6 +3,7 @@
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
+#include "glyphwright/editor/views/BQMarqueeView.hpp"
 #include "glyphwright/platform/property_list.hpp"
 #include "support/WindowTestSupport.hpp"
 
@@ -118,6 +119,26 @@ TEST_F(Lifecycle, EveryCloseStoresThePresetPathAndSavesPendingSettings) {
         EXPECT_EQ(stored->at("InterfaceViewMode").toInt64(), run + 1);
         ASSERT_TRUE(stored->count("InterfacePresetPath"));
         EXPECT_EQ(stored->at("InterfacePresetPath").toString(), controller.presetPath());
+    }
+}
+
+// A stored stepping mode is applied again at each showing (the preset load
+// of the showing leaves it alone), and the close stores it again.
+TEST_F(Lifecycle, AStoredSteppingModeSurvivesEveryShowing) {
+    storeSetting("SaveFileCount", 1);
+    storeSetting("InterfaceCaptureMode", 1);
+    auto* captureMode = controller.window->findChild<QComboBox*>("captureModeControl");
+    ASSERT_TRUE(captureMode);
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        controller.showWindow();
+        EXPECT_EQ(settings.intValue("InterfaceCaptureMode", -1), 1);
+        EXPECT_FALSE(controller.layerMarqueeView->showMarquee());
+        EXPECT_EQ(captureMode->currentIndex(), 1);
+        controller.closeFilter();
+        const auto stored = platform::readPropertyListFile(fixture.settingsFile());
+        ASSERT_TRUE(stored.has_value());
+        EXPECT_EQ(stored->at("InterfaceCaptureMode").toInt64(), 1);
     }
 }
 

@@ -11,9 +11,12 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <optional>
+#include <set>
 
 #include "CommandWiring.hpp"
+#include "glyphwright/editor/views/BQMarqueeView.hpp"
 #include "glyphwright/platform/alert.hpp"
 #include "glyphwright/testing/temporary_folder.hpp"
 #include "support/WindowTestSupport.hpp"
@@ -206,6 +209,71 @@ TEST_F(PresetsWindow, ADeclinedDiscardKeepsPresetFlagAndSelection) {
     EXPECT_TRUE(controller()._resourceContentIsModified);
     EXPECT_TRUE(marked(0));
     EXPECT_EQ(controller().resourceContentArray.size(), 2u);
+}
+
+// The unsaved-preset alert says what would lose the changes: each way of
+// replacing or leaving the document has its own keys and text, and only
+// switching presets speaks of switching.
+TEST_F(PresetsWindow, TheUnsavedPresetAlertNamesWhatTheUserIsDoing) {
+    struct Case {
+        const char* name;
+        std::function<void()> act;
+        const char* messageKey;
+    };
+    const Case cases[] = {
+        {"picking another preset", [this] { pick(3); }, "PresetNotSaved"},
+        {"reloading the presets", [this] { controller().refreshPresets(); }, "PresetNotSavedReload"},
+        {"starting a new preset", [this] { controller().newPreset(); }, "PresetNotSavedNew"},
+        {"closing the window", [this] { controller().closeFilter(); }, "PresetNotSavedClose"},
+        {"applying", [this] { controller().applyResourceAll(); }, "PresetNotSavedApply"},
+    };
+    std::set<std::string> texts;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        start();
+        controller().addResourceGroup();
+        c.act();  // the default button keeps the document
+        ASSERT_EQ(messageKeys(fixture->alerts()), std::vector<std::string>{c.messageKey});
+        const platform::Alert& alert = fixture->alerts().alerts().front();
+        EXPECT_EQ(alert.informativeKey, std::string(c.messageKey) + "Description");
+        EXPECT_EQ(alert.defaultButtonKey, "ContinueEditing");
+        EXPECT_EQ(alert.alternateButtonKey, "DiscardChanges");
+        EXPECT_EQ(alert.arguments, std::vector<std::string>{"a"});
+        const std::string text = alert.informativeText.value_or("");
+        EXPECT_NE(text.find("\"a\""), std::string::npos) << text;
+        EXPECT_EQ(text.find("switch") != std::string::npos, c.messageKey == std::string("PresetNotSaved")) << text;
+        texts.insert(text);
+        EXPECT_TRUE(controller().window->isVisible());
+        EXPECT_TRUE(controller()._resourceContentIsModified);
+        EXPECT_EQ(controller()._filterType, kFilterTypeNone);
+        fixture.reset();
+    }
+    EXPECT_EQ(texts.size(), std::size(cases));
+}
+
+// Choosing another preset leaves the capture mode as it is, by the pop-up or
+// by its key; the load only puts the preset origin back to (0, 0).
+TEST_F(PresetsWindow, PickingAPresetKeepsSteppingMode) {
+    start();
+    auto* captureMode = controller().window->findChild<QComboBox*>("captureModeControl");
+    ASSERT_TRUE(captureMode);
+    captureMode->setCurrentIndex(1);
+    emit captureMode->activated(1);  // as the user picks "Stepping"
+    ASSERT_EQ(fixture->settings().intValue("InterfaceCaptureMode", -1), 1);
+    controller().nudgeMarqueeRight();  // in stepping mode the origin moves
+    ASSERT_EQ(controller()._resourceOrigin, (platform::Point{1, 0}));
+
+    pick(1);
+    EXPECT_EQ(controller().presetName(), "sub/b");
+    controller().window->activateWindow();
+    QApplication::setActiveWindow(controller().window);
+    QTest::keyClick(controller().window, Qt::Key_1, Qt::ControlModifier);
+    EXPECT_EQ(controller().presetName(), "a");
+    EXPECT_TRUE(fixture->alerts().alerts().empty());
+    EXPECT_EQ(fixture->settings().intValue("InterfaceCaptureMode", -1), 1);
+    EXPECT_EQ(captureMode->currentIndex(), 1);
+    EXPECT_FALSE(controller().layerMarqueeView->showMarquee());
+    EXPECT_EQ(controller()._resourceOrigin, (platform::Point{0, 0}));
 }
 
 TEST_F(PresetsWindow, NamingSheetSavesAUserPresetThatTheNextRunLists) {

@@ -5,11 +5,14 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QKeyEvent>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "glyphwright/platform/bundle.hpp"
@@ -45,7 +48,7 @@ protected:
             ASSERT_TRUE(box);
             const auto buttons = box->buttons();
             for (auto* button : buttons) {
-                const bool isAlternate = box->buttonRole(button) == QMessageBox::RejectRole;
+                const bool isAlternate = button != box->defaultButton();
                 if (isAlternate == alternate) button->click();
             }
         });
@@ -125,6 +128,60 @@ TEST_F(QtAlertPresenterTest, ReportsTheChosenButton) {
     EXPECT_EQ(presenter.runModal(makeAlert(true)), 0);
     clickWhenShown(false);
     EXPECT_EQ(presenter.runModal(makeAlert(true)), 1);
+}
+
+// Escape, and the box's close button, choose the button that leaves
+// everything as it was, for every alert of the editor with two buttons; where
+// both buttons change something they choose nothing and the box stays.
+TEST_F(QtAlertPresenterTest, EscapeChoosesTheButtonThatChangesNothing) {
+    struct Case {
+        const char* message;
+        const char* defaultButton;
+        const char* alternateButton;
+        std::optional<std::int32_t> escapeAnswer;  // none: the box stays open
+    };
+    const Case cases[] = {
+        {"DefaultsReset", "Cancel", "OK", 1},
+        {"PresetNotSaved", "ContinueEditing", "DiscardChanges", 1},
+        {"PresetNotSavedReload", "ContinueEditing", "DiscardChanges", 1},
+        {"PresetNotSavedNew", "ContinueEditing", "DiscardChanges", 1},
+        {"PresetNotSavedClose", "ContinueEditing", "DiscardChanges", 1},
+        {"PresetNotSavedApply", "ContinueEditing", "DiscardChanges", 1},
+        {"OpenUpdateClone", "UpdatePreset", "IgnoreResource", 0},
+        {"OpenNewResource", "UpdatePreset", "IgnoreResource", 0},
+        {"OpenNewGroup", "UpdatePreset", "IgnoreResource", 0},
+        {"SaveFailed", "OK", nullptr, 1},
+        {"BothButtonsChangeSomething", "UpdatePreset", "DiscardChanges", std::nullopt},
+    };
+    ScopedAlertPresenter scoped(std::make_shared<QtAlertPresenter>());
+    for (const Case& c : cases) {
+        for (const bool escapeKey : {true, false}) {
+            SCOPED_TRACE(std::string(c.message) + (escapeKey ? ", Escape" : ", close button"));
+            bool stayedOpen = false;
+            QTimer::singleShot(0, [escapeKey, &stayedOpen] {
+                QPointer<QMessageBox> box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                ASSERT_TRUE(box);
+                if (escapeKey) {
+                    QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+                    QApplication::sendEvent(box->focusWidget() ? box->focusWidget() : box.data(), &press);
+                } else {
+                    box->close();
+                }
+                QCoreApplication::processEvents();
+                if (box && box->isVisible() && !box->clickedButton()) {
+                    stayedOpen = true;
+                    // The alternate button, so a box that stays open is told
+                    // apart from one that Escape answers with the default.
+                    for (auto* button : box->buttons())
+                        if (button != box->defaultButton()) button->click();
+                }
+            });
+            const std::int32_t answer = ShowAlert(c.message, c.defaultButton, c.alternateButton, nullptr);
+            EXPECT_EQ(stayedOpen, !c.escapeAnswer.has_value());
+            if (c.escapeAnswer) EXPECT_EQ(answer, *c.escapeAnswer);
+            else EXPECT_EQ(answer, 0);
+        }
+    }
 }
 
 // Where no window manager hands the keys back, the presenter does: to the

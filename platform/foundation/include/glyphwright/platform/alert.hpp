@@ -30,7 +30,17 @@ struct Alert {
     std::optional<std::string> alternateButtonTitle;
     std::optional<std::string> informativeText;
     std::optional<std::filesystem::path> iconPath;  // none: the platform's default icon
+    // What Escape (or closing the alert) chooses: the button that leaves
+    // everything as it was (1 default, 0 alternate); none when both buttons
+    // change something, and Escape then does nothing.
+    std::optional<std::int32_t> escapeChoice;
 };
+
+// The choice of the button that changes nothing, by the buttons' keys: an
+// alert's only button, or the one of "Cancel", "ContinueEditing" and
+// "IgnoreResource" that it has.
+std::optional<std::int32_t> choiceThatChangesNothing(const std::optional<std::string>& defaultButtonKey,
+                                                     const std::optional<std::string>& alternateButtonKey);
 
 class AlertPresenter {
 public:

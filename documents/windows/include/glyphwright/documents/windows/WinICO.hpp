@@ -41,5 +41,7 @@ void UpdateResourceMap(const BQResourceContent& content, bool ignore, ResourceMa
 // FOLDER/NAME_comp when it has no extension.
 std::string CompressedTwinPath(const std::string& path);
 
-// Merges every image of the file into the document: 0, kIcoErrTooShort or kIcoErrNotIcon.
+// Merges every whole image of the file into the document: 0, or
+// kIcoErrTooShort, kIcoErrNotIcon or kIcoErrImageSize for a damaged file
+// (ReadIconEntries says which; what was merged before stays).
 std::int32_t ReadWinICO(const std::string& path, BQResourceContentArray& contents, bool* changed);

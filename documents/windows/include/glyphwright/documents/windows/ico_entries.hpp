@@ -33,7 +33,11 @@ struct IcoReadHandlers {
 };
 
 // Walks every directory entry: checks the limits, decodes, asks handlers.merge
-// and fills the slot it names. 0, kIcoErrTooShort or kIcoErrNotIcon.
+// and fills the slot it names. 0, kIcoErrTooShort or kIcoErrNotIcon from the
+// header, before anything is merged; then every whole entry is merged, and an
+// entry whose data lie outside the file or are cut short (kIcoErrTooShort) or
+// whose image has a size the reader does not take (kIcoErrImageSize) makes
+// the result that code (the first such entry's).
 int32_t ReadIconEntries(std::span<const uint8_t> file, const IcoReadHandlers& handlers);
 
 // Fills slot image.depth of the group (already merged): a zeroed table and

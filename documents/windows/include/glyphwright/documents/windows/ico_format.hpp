@@ -14,6 +14,9 @@ inline constexpr int32_t kIcoErrNoData = -2000;
 inline constexpr int32_t kIcoErrWrite = -2010;
 inline constexpr int32_t kIcoErrTooShort = -2020;
 inline constexpr int32_t kIcoErrNotIcon = -2021;
+// Read, not written: an image of the file declares a size the reader does not
+// take (a side below 1 or above its limit, or beyond the file's decoding budget).
+inline constexpr int32_t kIcoErrImageSize = -2022;
 
 namespace gw::ico {
 

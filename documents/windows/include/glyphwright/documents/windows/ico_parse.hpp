@@ -59,7 +59,8 @@ struct DibLayout {
 enum class DibStatus {
     kOk,
     kInvalidDepth,   // bit count other than 1, 4, 8, 24, 32
-    kOutsideLimits,  // sizes below 1 or rows past the entry's data
+    kOutsideLimits,  // header or rows past the entry's data
+    kNoPixels,       // a side below 1
     kTooLarge,       // a side above kMaxImageSide
 };
 

@@ -45,7 +45,9 @@ public:
     void setResourceContentIsEditable(bool flag);
     void clearResourceSelection();
     void erasePreset();
-    bool checkDiscardPreset();
+    // What the user is doing when the changes would be lost; the alert names it.
+    enum class DiscardPurpose { kSwitchPreset, kReloadPresets, kNewPreset, kCloseWindow, kApply };
+    bool checkDiscardPreset(DiscardPurpose purpose = DiscardPurpose::kSwitchPreset);
     bool checkOversizePreset();
     bool supportFolderExists();
     bool loadPresetFromPath(const std::filesystem::path& path);

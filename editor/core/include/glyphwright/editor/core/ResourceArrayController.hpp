@@ -60,6 +60,9 @@ public:
     // "content" and "arrangedObjects", and the new list is sorted.
     void contentWillChange();
     void contentDidChange();
+    // True while those notices go out: observers of "content.KEY" then hear
+    // of other groups, not of a change of a group's own properties.
+    bool isAnnouncingMembershipChange() const { return announcingMembership_ > 0; }
 
     platform::Value valueForKey(std::string_view key) override;
 
@@ -68,6 +71,7 @@ private:
     BQResourceContentArray arranged_;
     std::vector<SortDescriptor> sortDescriptors_;
     std::weak_ptr<BQResourceContent> selected_;
+    int announcingMembership_ = 0;
 };
 
 }  // namespace gw::editor

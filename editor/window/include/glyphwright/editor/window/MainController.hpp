@@ -312,8 +312,9 @@ public:
     std::string presetName() const;
     std::string presetPath() const;
     platform::Rect presetRect() const;
-    // YES when the document may be discarded (asks when it is modified).
-    bool checkDiscardPreset();
+    // YES when the document may be discarded (asks when it is modified, with
+    // the text of what the user is doing).
+    bool checkDiscardPreset(PresetStore::DiscardPurpose purpose = PresetStore::DiscardPurpose::kSwitchPreset);
     bool checkOversizePreset();
     void setIsModifiedPreset(bool modified);
     void clearResourceSelection();
