@@ -3,9 +3,11 @@
 #include <FreeImage.h>
 #include <unistd.h>
 
+#include <array>
 #include <cstdio>
-
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "glyphwright/platform/mac/icon_family.hpp"
 #include "glyphwright/platform/codecs/quiet_libtiff.hpp"
@@ -105,6 +107,42 @@ TEST(FreeImageDecodersTest, PngIsPremultipliedAndTopRowFirst) {
     EXPECT_EQ((std::array<int, 4>{top[0], top[1], top[2], top[3]}), (std::array<int, 4>{100, 50, 25, 128}));
     const std::uint8_t* bottom = rep->pixel(0, 1);
     EXPECT_EQ((std::array<int, 4>{bottom[0], bottom[1], bottom[2], bottom[3]}), (std::array<int, 4>{10, 20, 30, 255}));
+}
+
+// Straight (1, 128, 254) at alpha 127 and (200, 254, 1) at alpha 191,
+// premultiplied: 0.498, 63.75, 126.5 and 149.8, 190.25, 0.75, each rounded.
+TEST_F(ImageLoadingTest, DecodedBitmapsPremultiplyRounded) {
+    const std::array<std::uint8_t, 4> halfDown{1, 128, 254, 127}, highFraction{200, 254, 1, 191};
+    const std::array<int, 4> expected[] = {{0, 64, 127, 127}, {150, 190, 1, 191}};
+    std::vector<std::uint8_t> straight(halfDown.begin(), halfDown.end());
+    straight.insert(straight.end(), highFraction.begin(), highFraction.end());
+    const ByteVector png = gw::mac::EncodePng(straight, 2, 1).value();
+
+    // An icns 32 by 32 image and its mask with the same two pixels first.
+    gw::mac::IconFamily family;
+    ByteVector xrgb(32 * 32 * 4, 0), mask(32 * 32, 0);
+    for (std::size_t i = 0; i < 2; ++i) {
+        for (std::size_t c = 0; c < 3; ++c) xrgb[i * 4 + 1 + c] = straight[i * 4 + c];
+        mask[i] = straight[i * 4 + 3];
+    }
+    ASSERT_EQ(family.SetData(gw::mac::FourCC("il32"), xrgb), gw::mac::noErr);
+    ASSERT_EQ(family.SetData(gw::mac::FourCC("l8mk"), mask), gw::mac::noErr);
+
+    const std::pair<const char*, ByteVector> files[] = {
+        {"Straight.png", png},
+        {"Entry.ico", testing::icoFile({{0, 0, png}})},
+        {"Family.icns", family.Bytes()},
+    };
+    for (const auto& [name, bytes] : files) {
+        SCOPED_TRACE(name);
+        const auto image = registry.imageWithContentsOfFile(folder.write(name, bytes));
+        ASSERT_TRUE(image.has_value());
+        ASSERT_FALSE(image->representations.empty());
+        for (int x = 0; x < 2; ++x) {
+            const std::uint8_t* p = image->representations[0].pixel(x, 0);
+            EXPECT_EQ((std::array<int, 4>{p[0], p[1], p[2], p[3]}), expected[x]) << "pixel " << x;
+        }
+    }
 }
 
 TEST(FreeImageDecodersTest, EveryPageOfAMultiPageTiff) {

@@ -177,6 +177,13 @@ std::vector<DibCase> dibCases() {
          1,
          32,
          {{0, 0, {49, 57, 0, 85}}}},
+        // Truncated, not rounded: 200, 254 and 1 at alpha 191 are 149.8, 190.25 and 0.75.
+        {"ThirtyTwoBitPremultipliesTruncating",
+         solidDib32(1, 1, {1, 254, 200}, 191),
+         1,
+         1,
+         32,
+         {{0, 0, {149, 190, 0, 191}}}},
         // Depth 16 reads 4-byte pixels from rows of the 16-bit stride (4 bytes for width 2).
         {"SixteenBitReadsFourBytesAtItsOwnStride",
          dib(2, 4, 1, 16, {}, rows({1, 2, 3, 255, 4, 5, 6, 255, 7, 8, 9, 255})),

@@ -13,8 +13,8 @@ using platform::makeRect;
 using platform::Point;
 using testing::EditingTest;
 
-// Table order: 32x32 first, then the two 16x16 groups in storage order. A
-// clone lies where the slot it shares lies.
+// Table order: 32x32 first, then the two 16x16 groups and the 32x8 one in
+// storage order. A clone lies where the slot it shares lies.
 class SlotPickingTest : public EditingTest {
 protected:
     SlotPickingTest() {
@@ -22,6 +22,7 @@ protected:
             16, 16, {{kIMDepth32Bit, 8, 8}, {kIMDepth8Bit, 40, 0}, {kIMDepth4Bit, 40, 0, true}, {kIMDepth1Bit, 40, 0}});
         large = addGroup(32, 32, {{kIMDepth32Bit, 0, 0}, {kIMDepth8Bit, 0, 0, true}});
         other = addGroup(16, 16, {{kIMDepth32Bit, 44, 4}});
+        addGroup(32, 8, {{kIMDepth32Bit, 0, 64}});
     }
     std::shared_ptr<BQResourceContent> small, large, other;
 };
@@ -37,11 +38,12 @@ TEST_F(SlotPickingTest, PicksTheSmallestSlotUnderThePoint) {
         {{0, 0}, {23, 23}, SlotPosition{1, 0}},  // its last pixel
         {{0, 0}, {24, 23}, SlotPosition{0, 0}},  // just right of it: the 32x32, not its 8-bit clone
         {{0, 0}, {23, 24}, SlotPosition{0, 0}},  // just below it
-        {{0, 0}, {31, 31}, SlotPosition{0, 0}},
-        {{0, 0}, {32, 0}, std::nullopt},        // just right of the 32x32
+        {{0, 0}, {31, 31}, SlotPosition{0, 0}},   {{0, 0}, {32, 0}, std::nullopt},  // just right of the 32x32
         {{0, 0}, {45, 5}, SlotPosition{1, 3}},  // equal areas: earlier row, and the 1-bit before the 8-bit
         {{0, 0}, {57, 5}, SlotPosition{2, 0}},  // only the later group
-        {{0, 0}, {-1, 0}, std::nullopt},
+        {{0, 0}, {-1, 0}, std::nullopt},          {{0, 0}, {31, 71}, SlotPosition{3, 0}},  // the wide slot's far corner
+        {{0, 0}, {32, 64}, std::nullopt},                                                  // right of it
+        {{0, 0}, {0, 72}, std::nullopt},                                                   // below it
         {{100, 0}, {8, 8}, std::nullopt},  // everything moved by the preset origin
         {{100, 0}, {108, 8}, SlotPosition{1, 0}},
     };
@@ -168,14 +170,19 @@ TEST(SteppedOrigin, StepsAndWrapsOnTheLayer) {
         float expected;
     };
     const Case cases[] = {
-        {0, +1, 64, 48, 256, 64},    {128, +1, 64, 48, 256, 192},
-        {192, +1, 64, 48, 256, 0},                                // past the bottom: back to the top
-        {0, -1, 64, 48, 256, 192},                                // above the top: the last whole step that fits
-        {128, -1, 64, 48, 256, 64},  {0, +1, 64, 256, 256, 0},    // a layout as tall as the layer never moves
-        {0, +1, 64, 300, 256, 0},                                 // taller than the layer
-        {0, -1, 64, 300, 256, 0},    {0, -1, 64, 320, 256, -64},  // unless a negative whole step makes it fit
-        {30, +1, 0, 48, 256, 30},                                 // a step of 0 leaves the origin where it is
-        {30, -1, 0, 48, 256, 30},    {-5, -1, 0, 48, 256, -5},
+        {0, +1, 64, 48, 256, 64},
+        {128, +1, 64, 48, 256, 192},
+        {192, +1, 64, 48, 256, 0},  // past the bottom: back to the top
+        {0, -1, 64, 48, 256, 192},  // above the top: the last whole step that fits
+        {128, -1, 64, 48, 256, 64},
+        {64, -1, 64, 48, 256, 0},  // back onto the top exactly: no wrap, which is for positions above it
+        {0, +1, 64, 256, 256, 0},  // a layout as tall as the layer never moves
+        {0, +1, 64, 300, 256, 0},  // taller than the layer
+        {0, -1, 64, 300, 256, 0},
+        {0, -1, 64, 320, 256, -64},  // unless a negative whole step makes it fit
+        {30, +1, 0, 48, 256, 30},    // a step of 0 leaves the origin where it is
+        {30, -1, 0, 48, 256, 30},
+        {-5, -1, 0, 48, 256, -5},
         {30, -1, 0.5f, 48, 256, 30},  // a step that truncates to 0 as well
     };
     for (const Case& c : cases) {
@@ -205,6 +212,29 @@ TEST_F(EditingTest, SteppingVisitsEveryWholeStepAndOnlyInSteppingMode) {
     EXPECT_EQ(state._resourceOrigin, (Point{192, 0}));
     EXPECT_EQ(hooks.viewOrigin, (Point{192, 0}));
     EXPECT_EQ(hooks.count("refreshResourceViews"), 5);
+}
+
+TEST_F(EditingTest, SteppingAcrossAndDownTakesTheSizesOfItsOwnAxis) {
+    addGroup(40, 10, {{kIMDepth32Bit, 0, 0}});
+    state._layerWidth = 200;
+    state._layerHeight = 100;
+    state._stepSize = platform::Size{60, 30};
+    hooks.marqueeShown = false;
+    struct Case {
+        std::int32_t delta;
+        bool vertical;
+        Point expected;
+    };
+    const Case cases[] = {
+        {+1, false, {60, 0}},  {+1, false, {120, 0}}, {+1, false, {0, 0}},  // 180 + 40 is past the right edge
+        {-1, false, {120, 0}},  // before the left edge: 160 of room holds two whole steps
+        {+1, true, {120, 30}}, {+1, true, {120, 60}}, {+1, true, {120, 90}},  // 90 + 10 ends on the bottom edge
+        {+1, true, {120, 0}},  {-1, true, {120, 90}},
+    };
+    for (const Case& c : cases) {
+        stepMarqueeWithDelta(context(), c.delta, c.vertical);
+        EXPECT_EQ(state._resourceOrigin, c.expected) << c.delta << (c.vertical ? " down" : " across");
+    }
 }
 
 TEST_F(EditingTest, CaptureModeChangesResetTheOriginOnlyWhenLeavingSteppingMode) {

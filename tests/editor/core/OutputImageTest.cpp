@@ -62,14 +62,56 @@ TEST(OutputImage, LaterGroupsLieOverEarlierOnesAndTheDeepestSlotOverItsGroup) {
     EXPECT_EQ(pixel(*image, 2, 30), kClear);
 }
 
-TEST(OutputImage, HalfTransparentPixelsBlendOverWhatLiesUnder) {
-    // Premultiplied blue at half alpha over opaque red: red keeps 127 of 255.
-    const BQResourceContentArray document{
-        makeGroup(4, 4, 0, {SlotSpec{3, kRed}}),
-        makeGroup(4, 4, 0, {SlotSpec{3, {0, 0, 255, 128}}}),
+TEST(OutputImage, HalfTransparentPixelsBlendOverWhatLiesUnderRounded) {
+    // Alpha 128 on top lets 127/255 of what lies under show through.
+    struct Case {
+        Colour under;  // straight colours, as the slots are captured
+        Colour over;
+        Colour expected;
     };
-    const auto image = compose(kFilterTypeAll, document);
-    EXPECT_EQ(pixel(*image, 1, 1), (Colour{127, 0, 128, 255}));
+    const Case cases[] = {
+        // Premultiplied blue over opaque red: red keeps 127 of 255.
+        {kRed, {0, 0, 255, 128}, {127, 0, 128, 255}},
+        // 1, 254 and 100 times 127/255: 0.498 rounds down, 126.502 and 49.8 round up.
+        {{1, 254, 100, 255}, {0, 0, 0, 128}, {0, 127, 50, 255}},
+        // Under at alpha 100, red 78 premultiplied: 38.85 and an alpha of 49.8 round up.
+        {{200, 0, 0, 100}, {0, 0, 0, 128}, {39, 0, 0, 178}},
+    };
+    for (const Case& c : cases) {
+        const BQResourceContentArray document{
+            makeGroup(4, 4, 0, {SlotSpec{3, c.under}}),
+            makeGroup(4, 4, 0, {SlotSpec{3, c.over}}),
+        };
+        const auto image = compose(kFilterTypeAll, document);
+        EXPECT_EQ(pixel(*image, 1, 1), c.expected)
+            << int(c.under[0]) << "," << int(c.under[1]) << "," << int(c.under[2]) << "," << int(c.under[3]);
+    }
+}
+
+TEST(OutputImage, SlotsAndTheTemplateAreCutAtTheEdgesOfAWideLayer) {
+    // 40 by 20: one slot hangs over the right and bottom edges, one over the
+    // left and top edges.
+    const BQResourceContentArray document{
+        makeGroup(16, 16, 0, {SlotSpec{3, kRed, 30, 10}}),
+        makeGroup(16, 16, 0, {SlotSpec{3, kRed, -4, -6}}),
+    };
+    const auto inSlot = [](int x, int y) { return (x >= 30 && y >= 10) || (x < 12 && y < 10); };
+    const auto all = composeOutputImage(kFilterTypeAll, document, 40, 20, {}, {});
+    ASSERT_TRUE(all);
+    ASSERT_EQ(all->pixelsWide(), 40);
+    ASSERT_EQ(all->pixelsHigh(), 20);
+    expectOnly(*all, inSlot, kRed);
+
+    // The step cell's right column and bottom row are the layer's last ones.
+    const auto outline =
+        composeOutputImage(kFilterTypeTemplate, document, 40, 20, {}, {platform::makeRect(-4, -6, 50, 32), {44, 26}});
+    ASSERT_TRUE(outline);
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 40; ++x)
+            ASSERT_EQ(pixel(*outline, x, y), inSlot(x, y)           ? kFill
+                                             : (x == 39 || y == 19) ? kFrame
+                                                                    : kClear)
+                << "at " << x << ", " << y;
 }
 
 TEST(OutputImage, AClonedSlotIsNotDrawnSoItsDeeperSlotShowsOnce) {
@@ -125,6 +167,14 @@ TEST(OutputImage, TemplateFillsReplaceTheFrameTheyCover) {
     EXPECT_EQ(pixel(*image, 9, 0), kFrame);
 }
 
+TEST(OutputImage, AStepCellWithoutWidthOrHeightHasNoFrame) {
+    const BQResourceContentArray empty;
+    for (const platform::Size step : {platform::Size{0, 10}, platform::Size{10, 0}}) {
+        expectOnly(*compose(kFilterTypeTemplate, empty, {}, {platform::makeRect(5, 5, 0, 0), step}),
+                   [](int, int) { return false; }, {});
+    }
+}
+
 TEST(OutputImage, AnEmptyDocumentGivesAClearImageOrOnlyTheStepCellAtTheOrigin) {
     const BQResourceContentArray empty;
     expectOnly(*compose(kFilterTypeAll, empty), [](int, int) { return false; }, {});
@@ -138,6 +188,7 @@ TEST(OutputImage, NoImageForCodeZeroOrCodesAboveFour) {
     for (const std::int32_t code : {0, 5, -1})
         EXPECT_FALSE(composeOutputImage(code, document, 100, 100, {}, {})) << code;
     EXPECT_FALSE(composeOutputImage(kFilterTypeAll, document, 0, 100, {}, {}));
+    EXPECT_FALSE(composeOutputImage(kFilterTypeAll, document, 100, 0, {}, {}));
 }
 
 }  // namespace

@@ -15,6 +15,8 @@ TEST(Premultiply, TruncatingAndRoundingDifferWhereTheFractionIsAHalfOrMore) {
         {200, 100, 78, 78},                                                                                // 78.43
         {254, 254, 253, 253},                                                                              // 253.0039
         {128, 127, 63, 64},                                                                                // 63.75
+        {1, 127, 0, 0},                                                                                    // 0.498
+        {128, 254, 127, 127},                                                                              // 127.498
     };
     for (const Case& c : cases) {
         EXPECT_EQ(premultiplyTruncating(c.value, c.alpha), c.truncated) << int(c.value) << " " << int(c.alpha);
