@@ -151,6 +151,18 @@ TEST_F(GwhostTest, SelectionBlendsTheChangeOnce) {
     }
 }
 
+// libtiff reports every tag it does not know, and the codec library asks it
+// about dozens: none of that reaches the host's standard error.
+TEST_F(GwhostTest, TiffLayersAddNothingToStandardError) {
+    const auto layer = folder_.path() / "layer.tif";
+    const auto written = folder_.path() / "result.tif";
+    ASSERT_TRUE(WriteWithIndependentCodec("tiff", layer, kWidth, kHeight));
+    const ProcessResult result = run({"--plugin", bundle("complete"), "--output", written.string(), layer.string()});
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(ReadWithIndependentCodec(written).pixels, Inverted(original_).pixels);
+}
+
 TEST_F(GwhostTest, AboutShowsTheAboutAlert) {
     const ProcessResult result = run({"--plugin", bundle("complete"), "--about"});
     EXPECT_EQ(result.exitCode, 0);
@@ -212,11 +224,16 @@ TEST_P(GwhostRefusalTest, RefusesWithAClearMessage) {
         arguments[1] = bundle("no-get-image") + "/Contents/Resources/GlyphwrightBundle.bundle";
     }
     // Output refusals come before the run: the plug-in would show its alert first.
-    if (name == "UnwritableOutput" || name == "OutputFolderMissing" || name == "OutputIsAFolder") {
+    if (name == "UnwritableOutput" || name == "OutputFolderMissing" || name == "OutputIsAFolder" ||
+        name == "OutputFolderIsAFile") {
         arguments[1] = bundle("missing-editor");
     }
     if (name == "UnwritableOutput") arguments[3] = (folder_.path() / "result.jpg").string();
     if (name == "OutputFolderMissing") arguments[3] = (folder_.path() / "absent" / "result.png").string();
+    if (name == "OutputFolderIsAFile") {
+        folder_.write("plain", std::vector<uint8_t>{1});
+        arguments[3] = (folder_.path() / "plain" / "result.png").string();
+    }
     if (name == "OutputIsAFolder") {
         std::filesystem::create_directory(folder_.path() / "folder.png");
         arguments[3] = (folder_.path() / "folder.png").string();
@@ -244,6 +261,7 @@ INSTANTIATE_TEST_SUITE_P(Refusals, GwhostRefusalTest,
                                            RefusalCase{"UnwritableOutput", 1, "PNG, TIFF or BMP"},
                                            RefusalCase{"OutputFolderMissing", 1, "its folder does not exist"},
                                            RefusalCase{"OutputIsAFolder", 1, "it is a folder"},
+                                           RefusalCase{"OutputFolderIsAFile", 1, "/plain' is not a folder"},
                                            RefusalCase{"EmptySelection", 1, "selects no pixel"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
