@@ -29,48 +29,52 @@ void* bindFunction(host_api::Bundle& bundle, const char* name) {
 }
 
 // Binds NAME in the editor bundle, asks the host for the layer and checks
-// it, then calls the editor; false after the matching alert when any step fails.
+// it, then calls the editor; kNotCalled after the matching alert when any
+// step fails.
 template <typename Function, typename Call>
-bool callEditor(const char* name, Function* bound, bool needInput, Call call) {
+EditorAnswer callEditor(const char* name, Function* bound, bool needInput, Call call) {
     *bound = nullptr;
-    if (gFilterRecord == nullptr) return false;
+    if (gFilterRecord == nullptr) return EditorAnswer::kNotCalled;
     // Start has already said so ("Cannot run filter"); an old host's continue
     // must not add a second alert for the same host.
-    if (!HostAdvanceStateAvailable()) return false;
+    if (!HostAdvanceStateAvailable()) return EditorAnswer::kNotCalled;
     BundleRef bundle;
     if (GetCocoaBundleRef(&bundle) != noErr || !bundle) {
         host_api::ShowNoteAlert(texts::kCannotFindTitle, texts::kCannotFindText);
-        return false;
+        return EditorAnswer::kNotCalled;
     }
     *bound = reinterpret_cast<Function>(bindFunction(*bundle, name));
     if (*bound == nullptr) {
         host_api::ShowNoteAlert(texts::kCannotLoadTitle, texts::kCannotLoadText);
-        return false;
+        return EditorAnswer::kNotCalled;
     }
     LoadLayerImage();
     if (!LayerBuffersUsable(*gFilterRecord, needInput)) {
         host_api::ShowNoteAlert(texts::kCannotReadLayerTitle, texts::kCannotReadLayerText);
-        return false;
+        return EditorAnswer::kNotCalled;
     }
     HostVersion version = CurrentHostVersion();
-    return (call(*bound, &version) & 0xFF) != 0;
+    return (call(*bound, &version) & 0xFF) != 0 ? EditorAnswer::kYes : EditorAnswer::kNo;
 }
 
 }  // namespace
-}  // namespace gw::filter
 
-using namespace gw::filter;
-
-extern "C" bool DoUI(void) {
+EditorAnswer ShowEditor() {
     return callEditor(kShowDialogName, &gShowDialog, true, [](ShowDialogProc showDialog, HostVersion* version) {
         LayerRecord layer = DialogLayerRecord();
         return showDialog(version, &layer, gFilterRecord->inData, gFilterRecord->outData);
     });
 }
 
+}  // namespace gw::filter
+
+using namespace gw::filter;
+
+extern "C" bool DoUI(void) { return ShowEditor() == EditorAnswer::kYes; }
+
 extern "C" bool DoImage(void) {
     return callEditor(kGetImageName, &gGetImage, false, [](GetImageProc getImage, HostVersion* version) {
-        LayerRecord layer = ImageLayerRecord();
-        return getImage(version, &layer, gFilterRecord->outData);
-    });
+               LayerRecord layer = ImageLayerRecord();
+               return getImage(version, &layer, gFilterRecord->outData);
+           }) == EditorAnswer::kYes;
 }

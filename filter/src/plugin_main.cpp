@@ -35,11 +35,11 @@ bool HostAdvanceStateAvailable() { return gFilterRecord != nullptr && gFilterRec
 
 HostVersion CurrentHostVersion() { return HostVersion{gVersionMajor, gVersionMinor, gVersionFix}; }
 
-namespace {
-
-void setResult(int16_t value) {
+void SetResult(int16_t value) {
     if (gResult != nullptr) *gResult = value;
 }
+
+namespace {
 
 void dispatch(uint16_t selector) {
     switch (selector) {
@@ -61,7 +61,7 @@ void dispatch(uint16_t selector) {
             DoFinish();
             break;
         default:
-            setResult(filterBadParameters);
+            SetResult(filterBadParameters);
             break;
     }
 }
@@ -86,14 +86,15 @@ extern "C" void PluginMain(int16_t selector, void* filterRecord, intptr_t* /*dat
         sPSHandle = gFilterRecord != nullptr ? gFilterRecord->handleProcs : nullptr;
         ReadHostVersion();
     }
-    setResult(noErr);
+    SetResult(noErr);
     // Without a record there is nothing to work on; answer as for a bad selector.
     if (unsignedSelector != filterSelectorAbout && gFilterRecord == nullptr) {
-        setResult(filterBadParameters);
+        SetResult(filterBadParameters);
     } else {
         dispatch(unsignedSelector);
     }
-    if (gResult != nullptr && *gResult != noErr) {
+    // A run closed without applying is the user's choice, not a fault.
+    if (gResult != nullptr && *gResult != noErr && *gResult != userCanceledErr) {
         gw::host_api::SysBeep(30);
         gw::host_api::WriteConsoleLine("Glyphwright: PluginMain: gResult = " + std::to_string(*gResult));
     }

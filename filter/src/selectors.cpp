@@ -33,14 +33,15 @@ extern "C" void DoStart(void) {
         ShowNoteAlert(texts::kCannotRunTitle, texts::kCannotRunText);
         return;
     }
-    if (gVersionMajor >= kNewHostMajorVersion) {
-        if (DoUI()) DoImage();
-        return;
-    }
     // Old hosts fetch the image in continue. Without descriptor parameters the
     // host cannot say whether to show the dialog, so it is shown.
+    const bool newHost = gVersionMajor >= kNewHostMajorVersion;
     const PIDescriptorParameters* descriptor = gFilterRecord->descriptorParameters;
-    if (descriptor == nullptr || descriptor->playInfo == plugInDialogDisplay) DoUI();
+    if (!newHost && descriptor != nullptr && descriptor->playInfo != plugInDialogDisplay) return;
+    const EditorAnswer answer = ShowEditor();
+    // Closed without applying: the host keeps its layer and ends the run.
+    if (answer == EditorAnswer::kNo) SetResult(userCanceledErr);
+    if (newHost && answer == EditorAnswer::kYes) DoImage();
 }
 
 extern "C" void DoContinue(void) {

@@ -49,11 +49,7 @@ VRect SelectionBounds(const GreyImage& selection) {
 }
 
 FilterHost::FilterHost(RgbaImage layer, std::optional<GreyImage> selection, HostSettings settings)
-    : input_(std::move(layer)),
-      filtered_(input_),
-      output_(input_),
-      selection_(std::move(selection)),
-      settings_(std::move(settings)) {
+    : input_(std::move(layer)), filtered_(input_), selection_(std::move(selection)), settings_(std::move(settings)) {
     propertyProcs_ = PropertyProcs{1, 2, getPropertyProc, nullptr};
 }
 
@@ -76,7 +72,6 @@ void FilterHost::resetRecord() {
     }
     in_ = Buffer{};
     out_ = Buffer{};
-    mask_.clear();
 }
 
 int16_t FilterHost::call(PluginMainProc pluginMain, int16_t selector) {
@@ -102,7 +97,11 @@ RunOutcome FilterHost::Run(PluginMainProc pluginMain) {
     auto failed = [&outcome](int16_t selector, int16_t result, const char* what) {
         outcome.selector = selector;
         outcome.result = result;
-        outcome.problem = std::string(what) + " failed with result " + std::to_string(result);
+        if (result == userCanceledErr) {
+            outcome.cancelled = true;
+        } else {
+            outcome.problem = std::string(what) + " failed with result " + std::to_string(result);
+        }
         return outcome;
     };
     for (int16_t selector :
@@ -132,6 +131,7 @@ RunOutcome FilterHost::Run(PluginMainProc pluginMain) {
     if (const int16_t result = call(pluginMain, filterSelectorFinish); result != noErr) {
         return failed(filterSelectorFinish, result, "finish");
     }
+    blendSelection();
     return outcome;
 }
 
@@ -152,22 +152,29 @@ bool FilterHost::requestUsable(const VRect& rect, int16_t loPlane, int16_t hiPla
            loPlane >= 0 && loPlane <= hiPlane && hiPlane < kPlanes;
 }
 
-void FilterHost::fillPlanes(Buffer* buffer, const RgbaImage& from, const VRect& rect, int16_t lo, int16_t hi) {
+void FilterHost::handOut(Buffer* buffer, RgbaImage& image, const VRect& rect, int16_t lo, int16_t hi) {
+    *buffer = Buffer{};
     buffer->rect = rect;
     buffer->loPlane = lo;
     buffer->hiPlane = hi;
-    buffer->bytes.clear();
     if (isEmpty(rect)) return;
+    if (lo == 0 && hi == kPlanes - 1) {
+        buffer->data = image.pixel(rect.left, rect.top);
+        buffer->columnBytes = kPlanes;
+        buffer->rowBytes = image.width * kPlanes;
+        return;
+    }
     buffer->columnBytes = hi - lo + 1;
     buffer->rowBytes = static_cast<int32_t>(rectWidth(rect) * buffer->columnBytes);
-    buffer->bytes.resize(static_cast<std::size_t>(rectHeight(rect) * buffer->rowBytes));
-    uint8_t* target = buffer->bytes.data();
+    buffer->copy.resize(static_cast<std::size_t>(rectHeight(rect) * buffer->rowBytes));
+    uint8_t* target = buffer->copy.data();
     for (int32_t y = rect.top; y < rect.bottom; ++y) {
         for (int32_t x = rect.left; x < rect.right; ++x) {
-            const uint8_t* source = from.pixel(x, y);
+            const uint8_t* source = image.pixel(x, y);
             for (int16_t plane = lo; plane <= hi; ++plane) *target++ = source[plane];
         }
     }
+    buffer->data = buffer->copy.data();
 }
 
 OSErr FilterHost::AdvanceState() {
@@ -183,52 +190,61 @@ OSErr FilterHost::AdvanceState() {
     if ((!isEmpty(r.inRect) && r.inputRate != kUnitRate) || (maskWanted && r.maskRate != kUnitRate)) {
         return filterBadParameters;
     }
-    fillPlanes(&in_, input_, r.inRect, r.inLoPlane, r.inHiPlane);
-    if (!in_.bytes.empty()) {
-        r.inData = in_.bytes.data();
+    handOut(&in_, input_, r.inRect, r.inLoPlane, r.inHiPlane);
+    r.inData = in_.data;
+    if (in_.data != nullptr) {
         r.inRowBytes = in_.rowBytes;
         r.inColumnBytes = in_.columnBytes;
     }
-    fillPlanes(&out_, filtered_, r.outRect, r.outLoPlane, r.outHiPlane);
-    if (!out_.bytes.empty()) {
-        r.outData = out_.bytes.data();
+    handOut(&out_, filtered_, r.outRect, r.outLoPlane, r.outHiPlane);
+    r.outData = out_.data;
+    if (out_.data != nullptr) {
         r.outRowBytes = out_.rowBytes;
         r.outColumnBytes = out_.columnBytes;
     }
-    mask_.clear();
     if (maskWanted) {
-        const int64_t width = rectWidth(r.maskRect);
-        mask_.reserve(static_cast<std::size_t>(width * rectHeight(r.maskRect)));
-        for (int32_t y = r.maskRect.top; y < r.maskRect.bottom; ++y) {
-            const uint8_t* row = selection_->values.data() + static_cast<std::size_t>(y) * selection_->width;
-            mask_.insert(mask_.end(), row + r.maskRect.left, row + r.maskRect.right);
-        }
-        r.maskData = mask_.data();
-        r.maskRowBytes = static_cast<int32_t>(width);
+        // The selection's own rows: one plane, nothing to gather.
+        const auto start = static_cast<std::size_t>(r.maskRect.top) * selection_->width + r.maskRect.left;
+        r.maskData = selection_->values.data() + start;
+        r.maskRowBytes = selection_->width;
     }
     return noErr;
 }
 
 void FilterHost::commitOutput() {
-    if (out_.bytes.empty()) return;
-    const uint8_t* source = out_.bytes.data();
-    for (int32_t y = out_.rect.top; y < out_.rect.bottom; ++y) {
-        for (int32_t x = out_.rect.left; x < out_.rect.right; ++x) {
-            uint8_t* filtered = filtered_.pixel(x, y);
-            for (int16_t plane = out_.loPlane; plane <= out_.hiPlane; ++plane) filtered[plane] = *source++;
-            // The selection blends the filtered pixels over the original ones.
-            const uint8_t* original = input_.pixel(x, y);
-            uint8_t* target = output_.pixel(x, y);
-            const int selected =
-                selection_ ? selection_->values[static_cast<std::size_t>(y) * selection_->width + x] : 255;
-            for (int plane = 0; plane < kPlanes; ++plane) {
-                const int blended = filtered[plane] * selected + original[plane] * (255 - selected);
-                target[plane] = static_cast<uint8_t>((blended + 127) / 255);
+    if (!out_.copy.empty()) {
+        const uint8_t* source = out_.copy.data();
+        for (int32_t y = out_.rect.top; y < out_.rect.bottom; ++y) {
+            for (int32_t x = out_.rect.left; x < out_.rect.right; ++x) {
+                uint8_t* filtered = filtered_.pixel(x, y);
+                for (int16_t plane = out_.loPlane; plane <= out_.hiPlane; ++plane) filtered[plane] = *source++;
             }
         }
     }
-    out_.bytes.clear();
+    out_ = Buffer{};
     record_.outData = nullptr;
+}
+
+void FilterHost::blendSelection() {
+    if (!selection_) return;
+    // In place, once: every pixel the run wrote is final by now.
+    const std::vector<uint8_t>& selected = selection_->values;
+    for (std::size_t i = 0; i < selected.size(); ++i) {
+        const int weight = selected[i];
+        if (weight == 255) continue;
+        uint8_t* target = filtered_.pixels.data() + i * kPlanes;
+        const uint8_t* original = input_.pixels.data() + i * kPlanes;
+        for (int plane = 0; plane < kPlanes; ++plane) {
+            const int blended = target[plane] * weight + original[plane] * (255 - weight);
+            target[plane] = static_cast<uint8_t>((blended + 127) / 255);
+        }
+    }
+}
+
+RgbaImage FilterHost::TakeOutput() {
+    input_ = RgbaImage{};
+    in_ = Buffer{};
+    return std::move(filtered_);
 }
 
 OSErr FilterHost::GetProperty(PIType signature, PIType key, int32_t index, intptr_t* simpleProperty,

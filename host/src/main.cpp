@@ -62,8 +62,14 @@ int main(int argc, char** argv) {
 
     const RunOutcome outcome = command->about ? host.About(plugin->entryPoint()) : host.Run(plugin->entryPoint());
     if (!outcome.ok()) return fail(kPluginFailed, "the plug-in's " + outcome.problem);
+    if (outcome.cancelled) {
+        // The user's choice, as in any host: the layer, and the output file, stay as they were.
+        const std::string kept = command->output ? "; '" + command->output->string() + "' is not written" : "";
+        std::fputs(("gwhost: the filter was cancelled" + kept + "\n").c_str(), stdout);
+        return kSuccess;
+    }
     if (command->output && !command->about) {
-        if (ImageError error = WriteRgbaImage(*command->output, host.output()); !error.empty()) {
+        if (ImageError error = WriteRgbaImage(*command->output, host.TakeOutput()); !error.empty()) {
             return fail(kBadInput, error);
         }
     }

@@ -2,16 +2,23 @@
 
 #include <FreeImage.h>
 
+#include <sys/mman.h>
+#include <sys/types.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
 #include <cctype>
-#include <fstream>
+#include <cstdio>
 #include <limits>
 #include <memory>
-#include <span>
+#include <optional>
 #include <system_error>
+#include <utility>
 
+#include "glyphwright/host/layer_budget.hpp"
 #include "glyphwright/platform/codecs/freeimage_handles.hpp"
+#include "glyphwright/platform/codecs/quiet_libtiff.hpp"
 #include "glyphwright/platform/codecs/rgba_pixels.hpp"
 #include "glyphwright/platform/file_replace.hpp"
 #include "glyphwright/platform/tiff_layout.hpp"
@@ -21,91 +28,163 @@ namespace {
 
 using Bitmap = gw::codecs::BitmapPtr;
 
+struct FileCloser {
+    void operator()(FILE* file) const noexcept { std::fclose(file); }
+};
+using FilePtr = std::unique_ptr<FILE, FileCloser>;
+
+// FreeImage reads the layer through the same stream the header checks read.
+unsigned readProc(void* buffer, unsigned size, unsigned count, fi_handle handle) {
+    return static_cast<unsigned>(std::fread(buffer, size, count, static_cast<FILE*>(handle)));
+}
+unsigned writeProc(void*, unsigned, unsigned, fi_handle) { return 0; }
+int seekProc(fi_handle handle, long offset, int origin) {
+    return std::fseek(static_cast<FILE*>(handle), offset, origin);
+}
+long tellProc(fi_handle handle) { return std::ftell(static_cast<FILE*>(handle)); }
+
+FreeImageIO streamIO{readProc, writeProc, seekProc, tellProc};
+
+bool readAt(FILE* file, uint64_t offset, std::span<uint8_t> out) {
+    if (offset > static_cast<uint64_t>(std::numeric_limits<off_t>::max())) return false;
+    if (fseeko(file, static_cast<off_t>(offset), SEEK_SET) != 0) return false;
+    return std::fread(out.data(), 1, out.size(), file) == out.size();
+}
+
 bool isReadableFormat(FREE_IMAGE_FORMAT format) {
     return format == FIF_PNG || format == FIF_TIFF || format == FIF_BMP || format == FIF_GIF;
 }
 
-bool sizeAccepted(FIBITMAP* bitmap) {
-    const int64_t width = FreeImage_GetWidth(bitmap);
-    const int64_t height = FreeImage_GetHeight(bitmap);
-    return width > 0 && height > 0 && width <= kMaxImageSide && height <= kMaxImageSide &&
-           width * height <= kMaxImagePixels;
+// What FreeImage allocates for a bitmap of that size and depth.
+int64_t bitmapBytes(int64_t width, int64_t height, int64_t bitsPerPixel) {
+    return height * ((width * bitsPerPixel + 31) / 32 * 4);
 }
 
-bool sideAndAreaAccepted(int64_t width, int64_t height) {
-    return width <= kMaxImageSide && height <= kMaxImageSide && width * height <= kMaxImagePixels;
+constexpr const char* kLayer = "a layer";
+
+ImageError sizeProblem(FIBITMAP* bitmap) {
+    const int64_t width = FreeImage_GetWidth(bitmap);
+    const int64_t height = FreeImage_GetHeight(bitmap);
+    return LayerSizeProblem(kLayer, width, height, bitmapBytes(width, height, FreeImage_GetBPP(bitmap)));
 }
+
+struct GifSizes {
+    int64_t screenWidth = 0;
+    int64_t screenHeight = 0;
+    std::optional<std::pair<int64_t, int64_t>> frame;
+};
 
 // FreeImage cannot read a GIF's header alone and allocates the first frame
 // (and the logical screen) before decoding, so both sizes are read here:
 // the screen descriptor, then blocks up to the first image descriptor.
-bool gifSizesAccepted(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    auto read = [&in](auto& bytes) {
-        return static_cast<bool>(in.read(reinterpret_cast<char*>(bytes.data()), std::ssize(bytes)));
-    };
+// Nothing when the screen descriptor is cut short; no frame when the file
+// ends before one. FreeImage refuses such files.
+std::optional<GifSizes> gifSizes(FILE* file) {
+    std::rewind(file);
+    auto read = [file](auto& bytes) { return std::fread(bytes.data(), 1, bytes.size(), file) == bytes.size(); };
+    auto skip = [file](long count) { return std::fseek(file, count, SEEK_CUR) == 0; };
     auto word = [](const uint8_t* p) { return int64_t{p[0]} | int64_t{p[1]} << 8; };
     std::array<uint8_t, 13> screen{};
-    if (!read(screen)) return true;  // truncated: FreeImage refuses the file
-    if (!sideAndAreaAccepted(word(&screen[6]), word(&screen[8]))) return false;
-    if ((screen[10] & 0x80) != 0) in.ignore(3 * (std::streamsize{2} << (screen[10] & 0x07)));
+    if (!read(screen)) return std::nullopt;
+    GifSizes sizes{word(&screen[6]), word(&screen[8]), std::nullopt};
+    if ((screen[10] & 0x80) != 0 && !skip(3 * (long{2} << (screen[10] & 0x07)))) return sizes;
     for (;;) {
-        const int introducer = in.get();
+        const int introducer = std::fgetc(file);
         if (introducer == 0x2C) {
             std::array<uint8_t, 8> descriptor{};
-            return read(descriptor) && sideAndAreaAccepted(word(&descriptor[4]), word(&descriptor[6]));
+            if (read(descriptor)) sizes.frame.emplace(word(&descriptor[4]), word(&descriptor[6]));
+            return sizes;
         }
-        if (introducer != 0x21 || in.get() == EOF) return true;  // no frame: FreeImage refuses the file
+        if (introducer != 0x21 || std::fgetc(file) == EOF) return sizes;
         // An extension: data sub-blocks up to an empty one.
-        for (int size = in.get(); size > 0; size = in.get()) in.ignore(size);
-        if (!in) return true;
+        int size = std::fgetc(file);
+        for (; size > 0; size = std::fgetc(file)) {
+            if (!skip(size)) return sizes;
+        }
+        if (size == EOF) return sizes;
     }
 }
 
-// FreeImage decodes the first page of a TIFF file one strip or tile at a
-// time, allocating the block its header declares; a 1 by 1 image may declare
-// a tile of gigabytes. The first directory's blocks are read and bounded here.
-bool tiffBlocksAccepted(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    const auto accepted = gw::platform::tiffDirectoryBlocksAccepted([&in](uint64_t offset, std::span<uint8_t> out) {
-        if (offset > static_cast<uint64_t>(std::numeric_limits<std::streamoff>::max())) return false;
-        in.clear();
-        in.seekg(static_cast<std::streamoff>(offset));
-        return static_cast<bool>(
-            in.read(reinterpret_cast<char*>(out.data()), static_cast<std::streamsize>(out.size())));
-    });
-    return accepted && !accepted->empty() && accepted->front();
-}
-
-ImageError loadBitmap(const std::filesystem::path& path, Bitmap* bitmap) {
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error)) return "cannot read image file '" + path.string() + "'";
-    const FREE_IMAGE_FORMAT format = FreeImage_GetFileType(path.c_str(), 0);
-    if (!isReadableFormat(format)) {
-        return "unsupported image '" + path.string() + "' (PNG, TIFF, BMP and GIF files are read)";
+// Refusals from the header, before FreeImage allocates a pixel. A GIF's
+// screen is bounded as a layer of its own: FreeImage allocates it too.
+ImageError headerProblem(FILE* file, FREE_IMAGE_FORMAT format) {
+    if (format == FIF_GIF) {
+        const auto sizes = gifSizes(file);
+        if (!sizes) return {};
+        if (sizes->frame) {
+            const auto [width, height] = *sizes->frame;
+            if (ImageError frame = LayerSizeProblem(kLayer, width, height, bitmapBytes(width, height, 8));
+                !frame.empty()) {
+                return frame;
+            }
+        }
+        // A screen of 0 by 0 is common and allocates nothing.
+        const int64_t width = sizes->screenWidth;
+        const int64_t height = sizes->screenHeight;
+        if (width == 0 || height == 0) return {};
+        return LayerSizeProblem("a logical screen", width, height, bitmapBytes(width, height, 8));
     }
-    const std::string tooLarge = "unsupported image size in '" + path.string() + "'";
-    // Check the size from the header first, so a hostile file cannot make us
-    // decode a huge image only to refuse it.
-    if (FreeImage_FIFSupportsNoPixels(format)) {
-        const Bitmap header(FreeImage_Load(format, path.c_str(), FIF_LOAD_NOPIXELS));
-        if (!header) return "cannot decode image file '" + path.string() + "'";
-        if (!sizeAccepted(header.get())) return tooLarge;
+    std::rewind(file);
+    const Bitmap header(FreeImage_LoadFromHandle(format, &streamIO, file, FIF_LOAD_NOPIXELS));
+    if (!header) return {};  // the full load says it cannot decode
+    if (ImageError problem = sizeProblem(header.get()); !problem.empty()) return problem;
+    // FreeImage decodes a TIFF file's first page one strip or tile at a time,
+    // allocating the block its header declares; a 1 by 1 image may declare a
+    // tile of gigabytes.
+    if (format == FIF_TIFF) {
+        const auto accepted = gw::platform::tiffDirectoryBlocksAccepted(
+            [file](uint64_t offset, std::span<uint8_t> out) { return readAt(file, offset, out); });
+        if (!accepted || accepted->empty() || !accepted->front()) {
+            return "its first page declares strips or tiles larger than it is";
+        }
     }
-    if (format == FIF_GIF && !gifSizesAccepted(path)) return tooLarge;
-    if (format == FIF_TIFF && !tiffBlocksAccepted(path)) return tooLarge;
-    bitmap->reset(FreeImage_Load(format, path.c_str(), 0));
-    if (!*bitmap) return "cannot decode image file '" + path.string() + "'";
-    if (!sizeAccepted(bitmap->get())) return tooLarge;
     return {};
 }
 
-// Any decoded bitmap as 8-bit BGRA (FreeImage's order on little-endian machines).
-Bitmap to32Bits(FIBITMAP* source) {
-    const FREE_IMAGE_TYPE type = FreeImage_GetImageType(source);
-    if (type == FIT_BITMAP || type == FIT_RGB16 || type == FIT_RGBA16) return Bitmap(FreeImage_ConvertTo32Bits(source));
-    const Bitmap standard(FreeImage_ConvertToStandardType(source, TRUE));
-    return standard ? Bitmap(FreeImage_ConvertTo32Bits(standard.get())) : nullptr;
+ImageError loadBitmap(FILE* file, const std::string& name, Bitmap* bitmap) {
+    std::rewind(file);
+    const FREE_IMAGE_FORMAT format = FreeImage_GetFileTypeFromHandle(&streamIO, file, 0);
+    if (!isReadableFormat(format)) {
+        return "unsupported image '" + name + "' (PNG, TIFF, BMP and GIF files are read)";
+    }
+    if (ImageError problem = headerProblem(file, format); !problem.empty()) {
+        return "unsupported image size in '" + name + "': " + problem;
+    }
+    std::rewind(file);
+    bitmap->reset(FreeImage_LoadFromHandle(format, &streamIO, file, 0));
+    if (!*bitmap || !FreeImage_HasPixels(bitmap->get())) return "cannot decode image file '" + name + "'";
+    if (ImageError problem = sizeProblem(bitmap->get()); !problem.empty()) {
+        return "unsupported image size in '" + name + "': " + problem;
+    }
+    return {};
+}
+
+// Any decoded bitmap as 8-bit BGRA (FreeImage's order on little-endian
+// machines). Each step releases the bitmap it converted, so that no more
+// than two are held at once.
+Bitmap to32Bits(Bitmap bitmap) {
+    const FREE_IMAGE_TYPE type = FreeImage_GetImageType(bitmap.get());
+    if (type != FIT_BITMAP && type != FIT_RGB16 && type != FIT_RGBA16) {
+        bitmap.reset(FreeImage_ConvertToStandardType(bitmap.get(), TRUE));
+        if (!bitmap) return nullptr;
+    }
+    if (FreeImage_GetImageType(bitmap.get()) == FIT_BITMAP && FreeImage_GetBPP(bitmap.get()) == 32) return bitmap;
+    return Bitmap(FreeImage_ConvertTo32Bits(bitmap.get()));
+}
+
+ImageError readLayer(FILE* file, const std::string& name, RgbaImage* image) {
+    // libtiff reports every tag it does not know on standard error; the
+    // host's own lines are what its user reads there.
+    const gw::codecs::QuietLibtiff quiet;
+    gw::codecs::EnsureFreeImageStarted();
+    Bitmap decoded;
+    if (ImageError error = loadBitmap(file, name, &decoded); !error.empty()) return error;
+    const Bitmap bgra = to32Bits(std::move(decoded));
+    if (!bgra) return "unsupported pixel format in '" + name + "'";
+    image->width = static_cast<int32_t>(FreeImage_GetWidth(bgra.get()));
+    image->height = static_cast<int32_t>(FreeImage_GetHeight(bgra.get()));
+    image->pixels = gw::codecs::RgbaFromBitmap(bgra.get());
+    return {};
 }
 
 std::string lowercaseExtension(const std::filesystem::path& path) {
@@ -118,14 +197,24 @@ std::string lowercaseExtension(const std::filesystem::path& path) {
 }  // namespace
 
 ImageError ReadRgbaImage(const std::filesystem::path& path, RgbaImage* image) {
-    Bitmap decoded;
-    if (ImageError error = loadBitmap(path, &decoded); !error.empty()) return error;
-    const Bitmap bgra = to32Bits(decoded.get());
-    if (!bgra) return "unsupported pixel format in '" + path.string() + "'";
-    image->width = static_cast<int32_t>(FreeImage_GetWidth(bgra.get()));
-    image->height = static_cast<int32_t>(FreeImage_GetHeight(bgra.get()));
-    image->pixels = gw::codecs::RgbaFromBitmap(bgra.get());
-    return {};
+    std::error_code error;
+    const FilePtr file(std::filesystem::is_regular_file(path, error) ? std::fopen(path.c_str(), "rb") : nullptr);
+    if (!file) return "cannot read image file '" + path.string() + "'";
+    return readLayer(file.get(), path.string(), image);
+}
+
+ImageError ReadRgbaImage(std::span<const uint8_t> bytes, const std::string& name, RgbaImage* image) {
+    // A file in memory, so that the decoders meet a file's rules (a seek past
+    // the end succeeds, a read there gives nothing) as they do for a path.
+    FilePtr file;
+    if (const int fd = memfd_create("layer", MFD_CLOEXEC); fd >= 0) {
+        file.reset(fdopen(fd, "w+b"));
+        if (!file) close(fd);
+    }
+    if (!file || std::fwrite(bytes.data(), 1, bytes.size(), file.get()) != bytes.size()) {
+        return "cannot read image file '" + name + "'";
+    }
+    return readLayer(file.get(), name, image);
 }
 
 ImageError ReadGreyImage(const std::filesystem::path& path, GreyImage* image) {
@@ -165,17 +254,28 @@ ImageError CheckOutputPath(const std::filesystem::path& path) {
     }
     std::error_code error;
     if (std::filesystem::is_directory(path, error)) return "cannot write '" + path.string() + "': it is a folder";
-    const std::filesystem::path folder = path.parent_path().empty() ? "." : path.parent_path();
-    if (!std::filesystem::is_directory(folder, error)) {
-        return "cannot write '" + path.string() + "': its folder does not exist";
+    // The nearest part of the folder's path that exists says what is wrong.
+    for (std::filesystem::path folder = path.parent_path().empty() ? "." : path.parent_path();;
+         folder = folder.parent_path()) {
+        const std::filesystem::file_status status = std::filesystem::status(folder, error);
+        if (std::filesystem::is_directory(status)) {
+            if (folder == path.parent_path() || path.parent_path().empty()) return {};
+            break;
+        }
+        if (std::filesystem::exists(status)) {
+            return "cannot write '" + path.string() + "': '" + folder.string() + "' is not a folder";
+        }
+        if (!folder.has_relative_path() || folder.parent_path().empty()) break;
     }
-    return {};
+    return "cannot write '" + path.string() + "': its folder does not exist";
 }
 
 ImageError WriteRgbaImage(const std::filesystem::path& path, const RgbaImage& image) {
     if (ImageError error = CheckOutputPath(path); !error.empty()) return error;
     const std::string extension = lowercaseExtension(path);
     const auto [format, flags] = outputFormatFor(extension);
+    gw::codecs::EnsureFreeImageStarted();
+    const gw::codecs::QuietLibtiff quiet;
     const Bitmap bitmap(
         FreeImage_Allocate(image.width, image.height, 32, FI_RGBA_RED_MASK, FI_RGBA_GREEN_MASK, FI_RGBA_BLUE_MASK));
     if (!bitmap) return "out of memory writing '" + path.string() + "'";

@@ -77,6 +77,7 @@ struct PathCase {
     std::optional<int32_t> version;
     std::optional<int16_t> playInfo;
     bool apply;
+    int16_t startResult;  // userCanceledErr: the editor closed without applying
     int dialogsAfterStart;
     int imagesAfterStart;
     int imagesAfterContinue;
@@ -94,13 +95,17 @@ TEST_P(StartPathTest, ShowsAndFetchesAtTheRightStep) {
     config.playInfo = c.playInfo;
     FakeHost host(config);
     SystemEventRecorder events;
-    EXPECT_EQ(host.Call(filterSelectorStart), 0);
+    EXPECT_EQ(host.Call(filterSelectorStart), c.startResult);
     EXPECT_EQ(log_->showDialogCalls, c.dialogsAfterStart);
     EXPECT_EQ(log_->getImageCalls, c.imagesAfterStart);
+    // A host ends a cancelled run here; continue is called regardless.
     EXPECT_EQ(host.Call(filterSelectorContinue), 0);
     EXPECT_EQ(log_->showDialogCalls, c.dialogsAfterStart);
     EXPECT_EQ(log_->getImageCalls, c.imagesAfterContinue);
     EXPECT_TRUE(events.alerts.empty());
+    // A cancel is the user's choice: no beep, no console line.
+    EXPECT_TRUE(events.beeps.empty());
+    EXPECT_TRUE(events.consoleLines.empty());
     // Continue always asks for no more data.
     for (const VRect& r : {host.record.inRect, host.record.outRect, host.record.maskRect}) {
         EXPECT_EQ(r.top | r.left | r.bottom | r.right, 0);
@@ -109,13 +114,15 @@ TEST_P(StartPathTest, ShowsAndFetchesAtTheRightStep) {
 
 INSTANTIATE_TEST_SUITE_P(
     Hosts, StartPathTest,
-    ::testing::Values(PathCase{"NewHostApplied", 0x00070000, plugInDialogDisplay, true, 1, 1, 1},
-                      PathCase{"NewHostIgnoresPlayInfo", 0x00070000, plugInDialogDontDisplay, true, 1, 1, 1},
-                      PathCase{"NewHostCancelled", 0x00070000, plugInDialogDisplay, false, 1, 0, 0},
-                      PathCase{"OldHostShowsThenContinueFetches", 0x00060000, plugInDialogDisplay, true, 1, 0, 1},
-                      PathCase{"FailingVersionQueryIsOldHost", std::nullopt, plugInDialogDisplay, true, 1, 0, 1},
-                      PathCase{"OldHostWithoutDialog", 0x00060000, plugInDialogDontDisplay, true, 0, 0, 1},
-                      PathCase{"OldHostWithoutDescriptorShowsEditor", 0x00060000, std::nullopt, true, 1, 0, 1}),
+    ::testing::Values(PathCase{"NewHostApplied", 0x00070000, plugInDialogDisplay, true, noErr, 1, 1, 1},
+                      PathCase{"NewHostIgnoresPlayInfo", 0x00070000, plugInDialogDontDisplay, true, noErr, 1, 1, 1},
+                      PathCase{"NewHostCancelled", 0x00070000, plugInDialogDisplay, false, userCanceledErr, 1, 0, 0},
+                      PathCase{"OldHostShowsThenContinueFetches", 0x00060000, plugInDialogDisplay, true, noErr, 1, 0,
+                               1},
+                      PathCase{"OldHostCancelled", 0x00060000, plugInDialogDisplay, false, userCanceledErr, 1, 0, 1},
+                      PathCase{"FailingVersionQueryIsOldHost", std::nullopt, plugInDialogDisplay, true, noErr, 1, 0, 1},
+                      PathCase{"OldHostWithoutDialog", 0x00060000, plugInDialogDontDisplay, true, noErr, 0, 0, 1},
+                      PathCase{"OldHostWithoutDescriptorShowsEditor", 0x00060000, std::nullopt, true, noErr, 1, 0, 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(StartTest, OldHostWithoutDialogWritesTheEditorsLastApplyAgain) {

@@ -85,6 +85,19 @@ TEST_F(FilterHostTest, AnErrorResultStopsTheRunWithoutFinish) {
     EXPECT_EQ(calls, (std::vector<int16_t>{1, 2, 3}));
 }
 
+TEST_F(FilterHostTest, ACancelEndsTheRunWithoutFinishAndIsNoFailure) {
+    script = [](int16_t selector, FilterRecord&, int16_t* result) {
+        if (selector == filterSelectorStart) *result = userCanceledErr;
+    };
+    FilterHost host(Layer(2, 2), std::nullopt, {});
+    const RunOutcome outcome = host.Run(ScriptedPluginMain);
+    EXPECT_TRUE(outcome.ok()) << outcome.problem;
+    EXPECT_TRUE(outcome.cancelled);
+    EXPECT_EQ(outcome.selector, filterSelectorStart);
+    EXPECT_EQ(outcome.result, -128);
+    EXPECT_EQ(calls, (std::vector<int16_t>{1, 2, 3}));
+}
+
 struct RequestCase {
     const char* name;
     std::function<void(FilterRecord&)> request;

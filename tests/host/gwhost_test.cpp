@@ -44,12 +44,18 @@ protected:
     std::filesystem::path output_;
 };
 
+enum class Written {
+    kApplied,  // the editor's image
+    kLayer,    // the layer as it was: the run ended without an image
+    kNothing,  // the output file is left as it was: the user cancelled
+};
+
 struct RunCase {
     const char* name;
     const char* bundle;
     std::vector<std::string> options;
     std::vector<std::string> environment;
-    bool applied;
+    Written written;
     const char* alertTitle;  // nullptr: no alert
 };
 
@@ -59,6 +65,9 @@ class GwhostRunTest : public GwhostTest, public ::testing::WithParamInterface<Ru
 
 TEST_P(GwhostRunTest, WritesTheAppliedImageOrLeavesTheLayer) {
     const RunCase& c = GetParam();
+    // An earlier run's result, which only a run that ends with an image replaces.
+    const std::vector<uint8_t> earlier{0x89, 'P', 'N', 'G', 1, 2, 3};
+    folder_.write(output_.filename().string(), earlier);
     std::vector<std::string> arguments{"--plugin", bundle(c.bundle), "--output", output_.string()};
     arguments.insert(arguments.end(), c.options.begin(), c.options.end());
     arguments.push_back(input_.string());
@@ -69,32 +78,49 @@ TEST_P(GwhostRunTest, WritesTheAppliedImageOrLeavesTheLayer) {
     } else {
         EXPECT_TRUE(result.err.starts_with(std::string(c.alertTitle) + "\n")) << result.err;
     }
+    if (c.written == Written::kNothing) {
+        EXPECT_EQ(result.out, "gwhost: the filter was cancelled; '" + output_.string() + "' is not written\n");
+        EXPECT_EQ(ReadFileBytes(output_), earlier);
+        return;
+    }
+    EXPECT_EQ(result.out, "");
     const RgbaImage written = output();
     ASSERT_EQ(written.width, kWidth);
-    EXPECT_EQ(written.pixels, (c.applied ? Inverted(original_) : original_).pixels);
+    EXPECT_EQ(written.pixels, (c.written == Written::kApplied ? Inverted(original_) : original_).pixels);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Runs, GwhostRunTest,
     ::testing::Values(
-        RunCase{"Applied", "complete", {}, {}, true, nullptr},
-        RunCase{"Cancelled", "complete", {}, {"GW_FIXTURE_EDITOR_APPLY=0"}, false, nullptr},
-        RunCase{"OldHostFetchesInContinue", "complete", {"--host-version", "6.0"}, {}, true, nullptr},
+        RunCase{"Applied", "complete", {}, {}, Written::kApplied, nullptr},
+        RunCase{"Cancelled", "complete", {}, {"GW_FIXTURE_EDITOR_APPLY=0"}, Written::kNothing, nullptr},
+        RunCase{"OldHostFetchesInContinue", "complete", {"--host-version", "6.0"}, {}, Written::kApplied, nullptr},
+        RunCase{"OldHostCancelled",
+                "complete",
+                {"--host-version", "6.0"},
+                {"GW_FIXTURE_EDITOR_APPLY=0"},
+                Written::kNothing,
+                nullptr},
         RunCase{"OldHostWithoutDialogHasNothingToFetch",
                 "complete",
                 {"--host-version", "5", "--dialog", "hide"},
                 {},
-                false,
+                Written::kLayer,
                 nullptr},
         RunCase{"OldHostWithoutDescriptorShowsEditor",
                 "complete",
                 {"--host-version", "6", "--dialog", "none"},
                 {},
-                true,
+                Written::kApplied,
                 nullptr},
-        RunCase{"MissingEditor", "missing-editor", {}, {}, false, "Cannot find Glyphwright bundle"},
-        RunCase{"EditorWithoutGetImage", "no-get-image", {}, {}, false, "Cannot load Glyphwright bundle"},
-        RunCase{"OldSystem", "complete", {}, {"GW_SYSTEM_VERSION=10.3.9"}, false, "Unsupported version of Mac OS X"}),
+        RunCase{"MissingEditor", "missing-editor", {}, {}, Written::kLayer, "Cannot find Glyphwright bundle"},
+        RunCase{"EditorWithoutGetImage", "no-get-image", {}, {}, Written::kLayer, "Cannot load Glyphwright bundle"},
+        RunCase{"OldSystem",
+                "complete",
+                {},
+                {"GW_SYSTEM_VERSION=10.3.9"},
+                Written::kLayer,
+                "Unsupported version of Mac OS X"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(GwhostTest, SelectionBlendsTheChangeOnce) {
@@ -123,6 +149,18 @@ TEST_F(GwhostTest, SelectionBlendsTheChangeOnce) {
         ASSERT_EQ(result.exitCode, 0) << result.err;
         EXPECT_EQ(output().pixels, expected.pixels);
     }
+}
+
+// libtiff reports every tag it does not know, and the codec library asks it
+// about dozens: none of that reaches the host's standard error.
+TEST_F(GwhostTest, TiffLayersAddNothingToStandardError) {
+    const auto layer = folder_.path() / "layer.tif";
+    const auto written = folder_.path() / "result.tif";
+    ASSERT_TRUE(WriteWithIndependentCodec("tiff", layer, kWidth, kHeight));
+    const ProcessResult result = run({"--plugin", bundle("complete"), "--output", written.string(), layer.string()});
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(ReadWithIndependentCodec(written).pixels, Inverted(original_).pixels);
 }
 
 TEST_F(GwhostTest, AboutShowsTheAboutAlert) {
@@ -186,11 +224,16 @@ TEST_P(GwhostRefusalTest, RefusesWithAClearMessage) {
         arguments[1] = bundle("no-get-image") + "/Contents/Resources/GlyphwrightBundle.bundle";
     }
     // Output refusals come before the run: the plug-in would show its alert first.
-    if (name == "UnwritableOutput" || name == "OutputFolderMissing" || name == "OutputIsAFolder") {
+    if (name == "UnwritableOutput" || name == "OutputFolderMissing" || name == "OutputIsAFolder" ||
+        name == "OutputFolderIsAFile") {
         arguments[1] = bundle("missing-editor");
     }
     if (name == "UnwritableOutput") arguments[3] = (folder_.path() / "result.jpg").string();
     if (name == "OutputFolderMissing") arguments[3] = (folder_.path() / "absent" / "result.png").string();
+    if (name == "OutputFolderIsAFile") {
+        folder_.write("plain", std::vector<uint8_t>{1});
+        arguments[3] = (folder_.path() / "plain" / "result.png").string();
+    }
     if (name == "OutputIsAFolder") {
         std::filesystem::create_directory(folder_.path() / "folder.png");
         arguments[3] = (folder_.path() / "folder.png").string();
@@ -218,6 +261,7 @@ INSTANTIATE_TEST_SUITE_P(Refusals, GwhostRefusalTest,
                                            RefusalCase{"UnwritableOutput", 1, "PNG, TIFF or BMP"},
                                            RefusalCase{"OutputFolderMissing", 1, "its folder does not exist"},
                                            RefusalCase{"OutputIsAFolder", 1, "it is a folder"},
+                                           RefusalCase{"OutputFolderIsAFile", 1, "/plain' is not a folder"},
                                            RefusalCase{"EmptySelection", 1, "selects no pixel"}),
                          [](const auto& info) { return std::string(info.param.name); });
 

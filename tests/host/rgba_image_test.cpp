@@ -152,7 +152,8 @@ TEST(LayerFileErrorsTest, NameTheFileAndTheReason) {
     EXPECT_NE(ReadRgbaImage(folder.path() / "whole.png", &image), "");
     ASSERT_TRUE(WriteWithIndependentCodec("png", folder.path() / "wide.png", kMaxImageSide + 1, 1));
     EXPECT_EQ(ReadRgbaImage(folder.path() / "wide.png", &image),
-              "unsupported image size in '" + (folder.path() / "wide.png").string() + "'");
+              "unsupported image size in '" + (folder.path() / "wide.png").string() +
+                  "': a layer of 32769 by 1 pixels is over the limit of 32768 pixels a side");
     EXPECT_NE(WriteRgbaImage(folder.path() / "out.jpg", PatternImage(1, 1, true)).find("PNG, TIFF or BMP"),
               std::string::npos);
     EXPECT_NE(WriteRgbaImage(folder.path() / "missing" / "out.png", PatternImage(1, 1, true)), "");
@@ -164,10 +165,17 @@ TEST(LayerFileErrorsTest, GifSizesAreCheckedBeforeDecoding) {
     struct GifCase {
         const char* name;
         uint16_t screenWidth, screenHeight, frameWidth, frameHeight;
+        const char* problem;
     };
-    const GifCase cases[] = {{"HugeFrame", 16, 16, 65535, 65535},
-                             {"HugeScreen", 65535, 65535, 1, 1},
-                             {"TooWideFrame", 16, 16, kMaxImageSide + 1, 1}};
+    const GifCase cases[] = {
+        {"HugeFrame", 16, 16, 65535, 65535,
+         "a layer of 65535 by 65535 pixels is over the limit of 32768 pixels a side"},
+        {"HugeScreen", 65535, 65535, 1, 1,
+         "a logical screen of 65535 by 65535 pixels is over the limit of 32768 pixels a side"},
+        {"ScreenOverTheBudget", 16384, 16384, 1, 1,
+         "a logical screen of 16384 by 16384 pixels needs 5120 MB while the filter runs, over the limit of 1024 MB"},
+        {"TooWideFrame", 16, 16, kMaxImageSide + 1, 1,
+         "a layer of 32769 by 1 pixels is over the limit of 32768 pixels a side"}};
     TemporaryFolder folder;
     for (const GifCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -179,7 +187,7 @@ TEST(LayerFileErrorsTest, GifSizesAreCheckedBeforeDecoding) {
         const auto path = folder.path() / (std::string(c.name) + ".gif");
         std::ofstream(path, std::ios::binary) << gif;
         RgbaImage image;
-        EXPECT_EQ(ReadRgbaImage(path, &image), "unsupported image size in '" + path.string() + "'");
+        EXPECT_EQ(ReadRgbaImage(path, &image), "unsupported image size in '" + path.string() + "': " + c.problem);
     }
 }
 
@@ -189,7 +197,8 @@ TEST(LayerFileErrorsTest, TiffTilesAreCheckedBeforeDecoding) {
     TemporaryFolder folder;
     const auto path = folder.write("tile.tif", gw::testing::TiffWithOneHugeTile());
     RgbaImage image;
-    EXPECT_EQ(ReadRgbaImage(path, &image), "unsupported image size in '" + path.string() + "'");
+    EXPECT_EQ(ReadRgbaImage(path, &image), "unsupported image size in '" + path.string() +
+                                               "': its first page declares strips or tiles larger than it is");
     // A TIFF as other programs write it still reads.
     ASSERT_TRUE(WriteWithIndependentCodec("tiff", folder.path() / "plain.tif", 3, 2));
     EXPECT_EQ(ReadRgbaImage(folder.path() / "plain.tif", &image), "");

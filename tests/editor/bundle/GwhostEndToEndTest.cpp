@@ -31,11 +31,14 @@ protected:
     static constexpr std::int32_t kHeight = 5;
 };
 
-TEST_F(GwhostEditor, ClosingWithoutApplyingLeavesTheLayer) {
+TEST_F(GwhostEditor, ClosingWithoutApplyingLeavesTheOutputFileAsItWas) {
+    // The result of an earlier apply, which a close without applying keeps.
+    const std::vector<std::uint8_t> earlier = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A, 7};
+    folder.write(output.filename().string(), earlier);
     const ProcessResult result = run({"QT_QPA_PLATFORM=offscreen", "GW_EDITOR_SCRIPT=closeFilter"});
     ASSERT_EQ(result.exitCode, 0) << result.err;
-    const RgbaImage written = ReadWithIndependentCodec(output);
-    EXPECT_EQ(written.pixels, PatternImage(kWidth, kHeight, true).pixels);
+    EXPECT_EQ(ReadFileBytes(output), earlier);
+    EXPECT_EQ(result.out, "gwhost: the filter was cancelled; '" + output.string() + "' is not written\n");
     // The first run greets the user; the script answers the alert.
     EXPECT_NE(result.err.find("GlyphwrightBundle: alert: Welcome to Glyphwright"), std::string::npos) << result.err;
     // The settings were saved when the window closed.
@@ -58,7 +61,8 @@ TEST_F(GwhostEditor, WithoutADisplayTheHostLivesOnAndSaysWhy) {
     EXPECT_NE(result.err.find("GlyphwrightBundle: ShowDialog: no display for the editor window (DISPLAY is not set)"),
               std::string::npos)
         << result.err;
-    EXPECT_EQ(ReadWithIndependentCodec(output).pixels, PatternImage(kWidth, kHeight, true).pixels);
+    // Nothing was applied, so nothing is written.
+    EXPECT_FALSE(std::filesystem::exists(output));
 }
 
 }  // namespace

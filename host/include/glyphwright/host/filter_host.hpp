@@ -28,9 +28,10 @@ struct HostSettings {
 };
 
 struct RunOutcome {
-    int16_t selector = 0;  // the last selector called
-    int16_t result = 0;    // the plug-in's result word, or the host's own error
-    std::string problem;   // what went wrong, empty on success
+    int16_t selector = 0;    // the last selector called
+    int16_t result = 0;      // the plug-in's result word, or the host's own error
+    std::string problem;     // what went wrong, empty on success
+    bool cancelled = false;  // the plug-in answered userCanceledErr: the layer is kept
     bool ok() const { return problem.empty(); }
 };
 
@@ -48,8 +49,12 @@ public:
     RunOutcome Run(PluginMainProc pluginMain);
     RunOutcome About(PluginMainProc pluginMain);
 
-    // The layer as the run left it: the input where the plug-in wrote nothing.
-    const RgbaImage& output() const { return output_; }
+    // The layer as a completed run left it: the input where the plug-in wrote
+    // nothing, blended over the input by the selection where there is one.
+    const RgbaImage& output() const { return filtered_; }
+    // The output, handed over with the input let go: what is left to do
+    // after a run, writing it, has the memory of both.
+    RgbaImage TakeOutput();
     const FilterRecord& record() const { return record_; }
     const HostHandles& handles() const { return handles_; }
 
@@ -58,11 +63,16 @@ public:
     OSErr GetProperty(PIType signature, PIType key, int32_t index, intptr_t* simpleProperty, Handle* complexProperty);
 
 private:
+    // A rectangle of an image handed to the plug-in. All four planes are the
+    // image's own rows (rowBytes the image's), so the layer is not copied
+    // again; fewer planes are gathered into `copy`, and an output copy is
+    // written back at the plug-in's next call.
     struct Buffer {
         VRect rect{};
         int16_t loPlane = 0;
         int16_t hiPlane = -1;
-        std::vector<uint8_t> bytes;
+        std::vector<uint8_t> copy;
+        uint8_t* data = nullptr;
         int32_t columnBytes = 0;
         int32_t rowBytes = 0;
     };
@@ -71,14 +81,15 @@ private:
     int16_t call(PluginMainProc pluginMain, int16_t selector);
     bool wantsData() const;
     bool requestUsable(const VRect& rect, int16_t loPlane, int16_t hiPlane) const;
-    void fillPlanes(Buffer* buffer, const RgbaImage& from, const VRect& rect, int16_t lo, int16_t hi);
+    static void handOut(Buffer* buffer, RgbaImage& image, const VRect& rect, int16_t lo, int16_t hi);
     void commitOutput();
+    void blendSelection();
 
     RgbaImage input_;
-    // What the plug-in wrote; output_ is it blended over input_ by the selection.
-    // Plug-ins are handed filtered_, so a pixel is never blended twice.
+    // What the plug-in wrote, over a copy of the input; once the run is
+    // complete, blended over input_ by the selection. Pixels outside the
+    // selection come back from input_ then, whatever a plug-in wrote there.
     RgbaImage filtered_;
-    RgbaImage output_;
     std::optional<GreyImage> selection_;
     HostSettings settings_;
     HostHandles handles_;
@@ -88,7 +99,6 @@ private:
     FilterRecord record_{};
     Buffer in_;
     Buffer out_;
-    std::vector<uint8_t> mask_;
 };
 
 // The bounding rectangle of the selected (non-zero) values; empty when none.

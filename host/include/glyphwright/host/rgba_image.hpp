@@ -4,14 +4,15 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <span>
 #include <string>
 #include <vector>
 
 namespace gw::host {
 
-// Larger layers are refused; keeps every row and buffer size within int32.
+// Wider or higher layers are refused; keeps every row size within int32.
+// Their area is bounded by the run's memory (layer_budget.hpp).
 inline constexpr int32_t kMaxImageSide = 32768;
-inline constexpr int64_t kMaxImagePixels = int64_t{1} << 28;
 
 struct RgbaImage {
     int32_t width = 0;
@@ -31,8 +32,11 @@ struct GreyImage {
 // What went wrong reading or writing, as a sentence for the user; empty on success.
 using ImageError = std::string;
 
-// PNG, TIFF, BMP and GIF files, recognised by content.
+// PNG, TIFF, BMP and GIF files, recognised by content. A layer whose run
+// would pass the memory budget is refused from its header, before decoding.
 ImageError ReadRgbaImage(const std::filesystem::path& path, RgbaImage* image);
+// The same from a file's bytes; NAME stands for the file in messages.
+ImageError ReadRgbaImage(std::span<const uint8_t> bytes, const std::string& name, RgbaImage* image);
 // The image's grey levels; alpha, if any, is ignored.
 ImageError ReadGreyImage(const std::filesystem::path& path, GreyImage* image);
 // Why PATH cannot be written (its extension names no format written), or empty;

@@ -24,6 +24,7 @@ typedef struct PIHandleRecord* Handle; /* opaque; owned by the host */
 enum {
     noErr = 0,
     fnfErr = -43,
+    userCanceledErr = -128, /* the user closed the filter without applying: the host keeps the layer */
     errAEParamMissed = -1715,
     filterBadParameters = -30100,
     errPlugInHostInsufficient = -30900,
