@@ -62,7 +62,10 @@ EditorAnswer callEditor(const char* name, Function* bound, bool needInput, Call 
 EditorAnswer ShowEditor() {
     return callEditor(kShowDialogName, &gShowDialog, true, [](ShowDialogProc showDialog, HostVersion* version) {
         LayerRecord layer = DialogLayerRecord();
-        return showDialog(version, &layer, gFilterRecord->inData, gFilterRecord->outData);
+        const int result = showDialog(version, &layer, gFilterRecord->inData, gFilterRecord->outData);
+        // An automated run whose script failed must not pass for a cancel.
+        if ((result & kShowDialogScriptFailed) != 0 && gResult != nullptr) *gResult = filterBadParameters;
+        return result;
     });
 }
 

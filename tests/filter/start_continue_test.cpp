@@ -125,6 +125,24 @@ INSTANTIATE_TEST_SUITE_P(
                       PathCase{"OldHostWithoutDescriptorShowsEditor", 0x00060000, std::nullopt, true, noErr, 1, 0, 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A scripted run that could not carry out its commands fails start with bad
+// parameters, so that the host sees a failure and not a cancel.
+TEST_F(StartTest, AFailedScriptedRunFailsStartOnNewAndOldHosts) {
+    setenv(kFixtureEditorApplyVariable, "failed", 1);
+    for (const int32_t version : {0x00070000, 0x00060000}) {
+        FakeHostConfig config;
+        config.version = version;
+        FakeHost host(config);
+        SystemEventRecorder events;
+        const int dialogsBefore = log_->showDialogCalls;
+        EXPECT_EQ(host.Call(filterSelectorStart), filterBadParameters) << std::hex << version;
+        EXPECT_EQ(log_->showDialogCalls, dialogsBefore + 1);
+        EXPECT_EQ(log_->getImageCalls, 0);
+        EXPECT_TRUE(events.alerts.empty());
+        EXPECT_EQ(host.output[0], FakeHost::kUntouchedOutput);
+    }
+}
+
 TEST_F(StartTest, OldHostWithoutDialogWritesTheEditorsLastApplyAgain) {
     {
         FakeHost first;  // a new host's applied run leaves the editor's apply in the process

@@ -151,13 +151,15 @@ int showDialog(HostVersion* version, LayerRecord* layer, void* inPixels, void* /
 
     std::shared_ptr<platform::AlertPresenter> presenter = runPresenter(controller);
     const std::shared_ptr<WindowDriver> driver = runDriver(presenter);
+    bool driven = true;
     {
         const platform::ScopedAlertPresenter alerts(presenter);
         controller.showWindow();
-        driver->run(controller);
+        driven = driver->run(controller);
     }
     // The layer and its name belong to this call.
     controller.setLayer(nullptr, 0, 0, 0, nullptr);
+    if (!driven) return kShowDialogScriptFailed;
     return controller.filterType() != kFilterTypeNone ? 1 : 0;
 }
 

@@ -1,8 +1,12 @@
 #include "InterfaceLoader.hpp"
 
 #include <QFile>
+#include <QLabel>
 #include <QMainWindow>
+#include <QMenu>
+#include <QSpinBox>
 #include <QUiLoader>
+#include <array>
 #include <functional>
 #include <map>
 
@@ -12,6 +16,18 @@
 
 namespace gw::editor {
 namespace {
+
+struct NamedChild {
+    const char* name;
+    const QMetaObject* type;
+};
+
+constexpr std::array<NamedChild, 4> kNamedChildren{{
+    {kStepWidthFieldName, &QSpinBox::staticMetaObject},
+    {kStepHeightFieldName, &QSpinBox::staticMetaObject},
+    {kRatioTextFieldName, &QLabel::staticMetaObject},
+    {kPresetsMenuName, &QMenu::staticMetaObject},
+}};
 
 class EditorUiLoader : public QUiLoader {
 public:
@@ -51,6 +67,16 @@ std::unique_ptr<QMainWindow> loadInterfaceFile(const std::filesystem::path& file
     }
     root.release();
     return std::unique_ptr<QMainWindow>(window);
+}
+
+QStringList missingNamedChildren(const QWidget& root) {
+    QStringList missing;
+    for (const NamedChild& child : kNamedChildren) {
+        const auto* found = root.findChild<QObject*>(QLatin1String(child.name));
+        if (!found || !found->metaObject()->inherits(child.type))
+            missing.append(QLatin1String(child.type->className()) + u' ' + QLatin1String(child.name));
+    }
+    return missing;
 }
 
 }  // namespace gw::editor

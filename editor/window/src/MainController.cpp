@@ -358,7 +358,18 @@ void MainController::setVersionText() {
     aboutVersionTextField->setText(QString::fromStdString(LocalizedString("Version") + bundle.version()));
 }
 
-void MainController::connectCommands() { connectCommandsByName(*window, *this); }
+void MainController::connectCommands() {
+    // A name of the file that nothing here answers leaves its control dead
+    // or unbound; the console says which at load.
+    for (const QString& selector : connectCommandsByName(*window, *this))
+        platform::logFormat("MainController: loadWindow: no slot %@ for a control of Glyphwright.ui",
+                            selector.toStdString());
+    for (const QString& key : unregisteredSettingKeys(*window, settings_))
+        platform::logFormat("MainController: loadWindow: no default for the setting %@ of a control of Glyphwright.ui",
+                            key.toStdString());
+    for (const QString& child : missingNamedChildren(*window))
+        platform::logFormat("MainController: loadWindow: no %@ in Glyphwright.ui", child.toStdString());
+}
 
 void MainController::setHostVersion(std::int32_t major, std::int32_t minor) {
     _hostMajorVersion = major;

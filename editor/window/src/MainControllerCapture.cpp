@@ -8,6 +8,7 @@
 #include <QSpinBox>
 
 #include "EditingWindowHooks.hpp"
+#include "InterfaceLoader.hpp"
 #include "glyphwright/editor/core/CaptureStepping.hpp"
 #include "glyphwright/editor/views/BQCoordinatesView.hpp"
 #include "glyphwright/editor/window/MainController.hpp"
@@ -29,9 +30,9 @@ void MainController::awakeCapture() {
         for (std::int32_t size : kStandardSizes)
             standardSizePopUpButton->addItem(QStringLiteral("%1 × %1").arg(size), size);
     }
-    stepWidthField_ = window->findChild<QSpinBox*>(QStringLiteral("stepWidthField"));
-    stepHeightField_ = window->findChild<QSpinBox*>(QStringLiteral("stepHeightField"));
-    ratioTextField_ = window->findChild<QLabel*>(QStringLiteral("ratioTextField"));
+    stepWidthField_ = window->findChild<QSpinBox*>(QLatin1String(kStepWidthFieldName));
+    stepHeightField_ = window->findChild<QSpinBox*>(QLatin1String(kStepHeightFieldName));
+    ratioTextField_ = window->findChild<QLabel*>(QLatin1String(kRatioTextFieldName));
     if (stepWidthField_)
         connect(stepWidthField_, &QSpinBox::valueChanged, this, [this](int value) { setStepWidth(value); });
     if (stepHeightField_)

@@ -14,6 +14,7 @@
 #include <QSignalBlocker>
 
 #include "CommandWiring.hpp"
+#include "InterfaceLoader.hpp"
 #include "glyphwright/editor/window/MainController.hpp"
 
 namespace gw::editor {
@@ -136,7 +137,7 @@ void MainController::showPresetMenu(const PresetMenu& menu) {
     // equivalents show and work; each stands for its item of the pop-up.
     for (const QPointer<QAction>& action : presetMenuActions_) delete action.data();
     presetMenuActions_.clear();
-    QMenu* barMenu = window ? window->findChild<QMenu*>(QStringLiteral("menuPresets")) : nullptr;
+    QMenu* barMenu = window ? window->findChild<QMenu*>(QLatin1String(kPresetsMenuName)) : nullptr;
     if (!barMenu || menu.items.empty()) return;
     QAction* leading = barMenu->addSeparator();
     for (std::size_t i = 0; i < menu.items.size(); ++i) {

@@ -129,4 +129,14 @@ std::vector<platform::Settings::Binding> bindSettingsControls(QWidget& root, pla
     return bindings;
 }
 
+QStringList unregisteredSettingKeys(const QWidget& root, const platform::Settings& settings) {
+    QStringList unregistered;
+    for (const QWidget* widget : root.findChildren<const QWidget*>()) {
+        const QVariant key = widget->property(kSettingProperty);
+        if (!key.isValid() || unregistered.contains(key.toString())) continue;
+        if (!settings.registeredValues().contains(key.toString().toStdString())) unregistered.append(key.toString());
+    }
+    return unregistered;
+}
+
 }  // namespace gw::editor

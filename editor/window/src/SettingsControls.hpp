@@ -9,6 +9,7 @@
 // "gwSettingKind" = "color" a colour chosen in the colour dialog.
 
 #include <QColor>
+#include <QStringList>
 #include <vector>
 
 #include "glyphwright/platform/settings.hpp"
@@ -23,6 +24,10 @@ inline constexpr const char* kSettingScaleProperty = "gwScale";
 inline constexpr const char* kSettingKindProperty = "gwSettingKind";
 
 std::vector<platform::Settings::Binding> bindSettingsControls(QWidget& root, platform::Settings& settings);
+
+// The "gwSetting" keys under root that the settings have no registered value
+// for (a key missing from defaults.plist, or misspelt), once each.
+QStringList unregisteredSettingKeys(const QWidget& root, const platform::Settings& settings);
 
 // Settings colours and Qt colours.
 QColor toQColor(const platform::Color& color);

@@ -3,6 +3,10 @@
 // window's commands, and the layer is written back or left as it was.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <utility>
+#include <vector>
+
 #include "glyphwright/testing/process.hpp"
 #include "glyphwright/testing/temporary_folder.hpp"
 #include "image_fixtures.hpp"
@@ -53,6 +57,22 @@ TEST_F(GwhostEditor, ApplyingAllWithNothingBuiltWritesATransparentLayer) {
     ASSERT_EQ(written.height, kHeight);
     // Every byte of every pixel: no colour left behind under alpha 0.
     EXPECT_EQ(written.pixels, std::vector<uint8_t>(std::size_t(kWidth) * kHeight * 4, 0)) << result.err;
+}
+
+// A script that cannot run as written fails gwhost through the plug-in's
+// result, and the layer is not written: a misspelt command, and a command
+// that would wait for a user.
+TEST_F(GwhostEditor, AFailingScriptFailsTheHostAndWritesNothing) {
+    for (const auto& [script, line] : std::vector<std::pair<std::string, std::string>>{
+             {"applyPresett", "GlyphwrightBundle: script: applyPresett: no such command"},
+             {"showOptions,applyResourceAll", "GlyphwrightBundle: script: showOptions: it opened a panel"}}) {
+        std::filesystem::remove(output);
+        const ProcessResult result = run({"QT_QPA_PLATFORM=offscreen", "GW_EDITOR_SCRIPT=" + script});
+        EXPECT_EQ(result.exitCode, 3) << script << "\n" << result.err;
+        EXPECT_NE(result.err.find(line), std::string::npos) << result.err;
+        EXPECT_NE(result.err.find("start failed with result -30100"), std::string::npos) << result.err;
+        EXPECT_FALSE(std::filesystem::exists(output)) << script;
+    }
 }
 
 TEST_F(GwhostEditor, WithoutADisplayTheHostLivesOnAndSaysWhy) {

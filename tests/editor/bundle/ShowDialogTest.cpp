@@ -202,6 +202,79 @@ TEST_F(ShowDialogRun, GetImageWritesFourBytesOfEachWiderPixelAndKeepsTheRest) {
     EXPECT_EQ(out, expected);
 }
 
+// Scripts by command name, as GW_EDITOR_SCRIPT gives them: one that cannot run
+// as written stops with a console line and fails the run, and the commands
+// after the failure never run (each case ends with an apply that must not
+// happen); a panel or sheet is cancelled, never left waiting for a user.
+struct ScriptCase {
+    const char* name;
+    std::vector<std::string> commands;
+    const char* consoleLine;  // null: the script runs through
+    int result;
+};
+
+void PrintTo(const ScriptCase& c, std::ostream* os) { *os << c.name; }
+
+class ScriptedCommands : public ShowDialogRun, public ::testing::WithParamInterface<ScriptCase> {};
+
+TEST_P(ScriptedCommands, FailLoudlyOrRunThrough) {
+    const ScriptCase& c = GetParam();
+    std::vector<ScriptedWindowDriver::Step> steps;
+    for (const std::string& command : c.commands) steps.push_back(ScriptedWindowDriver::trigger(command));
+    script(std::move(steps));
+    Layer layer = makeLayer(4, 4, 4, 16);
+    platform::LogCapture log;
+    EXPECT_EQ(showDialog(&version, &layer.record, layer.pixels.data(), nullptr), c.result);
+    std::vector<std::string> scriptLines;
+    for (const std::string& line : log.lines())
+        if (line.starts_with("GlyphwrightBundle: script: ")) scriptLines.push_back(line);
+    EXPECT_EQ(scriptLines, c.consoleLine ? std::vector<std::string>{c.consoleLine} : std::vector<std::string>{});
+    if (c.consoleLine) {
+        EXPECT_EQ(mainController()->filterType(), kFilterTypeNone);
+    }
+    for (const QWidget* window : QApplication::topLevelWidgets())
+        EXPECT_FALSE(window->isVisible())
+            << window->metaObject()->className() << " " << window->objectName().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Scripts, ScriptedCommands,
+    ::testing::Values(
+        ScriptCase{"Applied", {"buildResourceAll", "applyResourceAll"}, nullptr, 1},
+        ScriptCase{"UnknownCommandStopsTheScriptBeforeItStarts",
+                   {"applyResourceAll", "applyPresett"},
+                   "GlyphwrightBundle: script: applyPresett: no such command",
+                   kShowDialogScriptFailed},
+        ScriptCase{"DisabledCommand",
+                   {"savePreset", "applyResourceAll"},
+                   "GlyphwrightBundle: script: savePreset: the command is disabled",
+                   kShowDialogScriptFailed},
+        ScriptCase{"CommandAfterTheWindowClosed",
+                   {"closeFilter", "applyResourceAll"},
+                   "GlyphwrightBundle: script: applyResourceAll: the window has closed before it",
+                   kShowDialogScriptFailed},
+        ScriptCase{"ModalPanelIsCancelled",
+                   {"showOptions", "applyResourceAll"},
+                   "GlyphwrightBundle: script: showOptions: it opened a panel, which a script cannot answer; the "
+                   "panel was cancelled",
+                   kShowDialogScriptFailed},
+        ScriptCase{"SheetIsCancelled",
+                   {"openIcon", "applyResourceAll"},
+                   "GlyphwrightBundle: script: openIcon: it opened a panel, which a script cannot answer; the panel "
+                   "was cancelled",
+                   kShowDialogScriptFailed},
+        ScriptCase{"FolderPanelIsCancelled",
+                   {"chooseFolder", "applyResourceAll"},
+                   "GlyphwrightBundle: script: chooseFolder: it opened a panel, which a script cannot answer; the "
+                   "panel was cancelled",
+                   kShowDialogScriptFailed},
+        ScriptCase{"AboutSheetIsCancelled",
+                   {"showAbout", "applyResourceAll"},
+                   "GlyphwrightBundle: script: showAbout: it opened a panel, which a script cannot answer; the "
+                   "panel was cancelled",
+                   kShowDialogScriptFailed}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(ShowDialogRun, AMissingInterfaceFileGivesTheConsoleLineAndZero) {
     // The window, once loaded, stays for the process (ctest runs each test in its own).
     if (mainController() != nullptr && mainController()->window != nullptr)

@@ -11,6 +11,8 @@
 #include <set>
 
 #include "CommandWiring.hpp"
+#include "InterfaceLoader.hpp"
+#include "SettingsControls.hpp"
 #include "glyphwright/editor/views/BQBackgroundView.hpp"
 #include "glyphwright/editor/views/BQCoordinatesView.hpp"
 #include "glyphwright/editor/views/BQGridView.hpp"
@@ -128,22 +130,100 @@ TEST(InterfaceFile, MenusHoldEveryCommandWithItsShortcut) {
         EXPECT_FALSE(action->associatedObjects().isEmpty()) << command.toStdString();
 }
 
-TEST(InterfaceFile, EachControlIsWiredToItsSlotOrDisabled) {
+// Every name the shipped file gives is answered: each "gwSelector" by a slot
+// of the controller, each "gwSetting" by a default of defaults.plist, and each
+// child the controller looks up by object name by a child of that class.
+TEST(InterfaceFile, EveryNameInTheFileIsAnswered) {
     test::WindowFixture fixture;
     MainController& controller = fixture.controller();
     ASSERT_TRUE(controller.loadWindow());
+    EXPECT_TRUE(fixture.log().lines().empty()) << fixture.log().lines().front();
+    int commandControlCount = 0;
     for (QObject* control : controller.window->findChildren<QObject*>()) {
-        const QString selector = control->property(kSelectorProperty).toString();
-        if (selector.isEmpty()) continue;
-        const bool enabled = qobject_cast<QAction*>(control) ? qobject_cast<QAction*>(control)->isEnabled()
-                                                             : qobject_cast<QWidget*>(control)->isEnabled();
-        EXPECT_EQ(enabled, hasCommandSlot(controller, selector)) << selector.toStdString();
+        const QVariant selector = control->property(kSelectorProperty);
+        if (!selector.isValid()) continue;
+        ++commandControlCount;
+        EXPECT_TRUE(hasCommandSlot(controller, selector.toString()))
+            << control->objectName().toStdString() << " sends " << selector.toString().toStdString();
     }
+    EXPECT_GT(commandControlCount, 0);
+    EXPECT_EQ(unregisteredSettingKeys(*controller.window, fixture.settings()), QStringList());
+    EXPECT_EQ(missingNamedChildren(*controller.window), QStringList());
+
     // closeFilter is wired: its action closes the window.
     controller.window->show();
     actionsBySelector(*controller.window).at("closeFilter")->trigger();
     EXPECT_FALSE(controller.window->isVisible());
     EXPECT_TRUE(controller.isDone());
+}
+
+// Every command of the controller is sent by a control of the shipped file,
+// or reached another way, as listed here with the reason: a slot renamed on
+// one side alone fails here.
+TEST(InterfaceFile, EveryCommandIsSentByAControlOrListedAsReachedOtherwise) {
+    // Commands that no control of the file sends, and what reaches them
+    // (none today: every command has a control).
+    const std::map<QString, const char*> reachedOtherwise{};
+    test::WindowFixture fixture;
+    MainController& controller = fixture.controller();
+    ASSERT_TRUE(controller.loadWindow());
+    std::set<QString> sent;
+    for (QObject* control : controller.window->findChildren<QObject*>())
+        if (const QVariant selector = control->property(kSelectorProperty); selector.isValid())
+            sent.insert(selector.toString());
+
+    const QStringList commands = commandSlots(controller);
+    EXPECT_TRUE(commands.contains("closeFilter")) << commands.join(' ').toStdString();
+    for (const QString& command : commands)
+        EXPECT_TRUE(sent.count(command) || reachedOtherwise.count(command))
+            << command.toStdString() << " is sent by no control of Glyphwright.ui";
+    // The list stays true: only commands, and none that a control sends.
+    for (const auto& [command, reason] : reachedOtherwise) {
+        EXPECT_TRUE(commands.contains(command)) << command.toStdString();
+        EXPECT_FALSE(sent.count(command)) << command.toStdString() << " (" << reason << ")";
+    }
+}
+
+// A copy of the editor's resources whose interface file has each `from`
+// replaced by its `to`.
+std::filesystem::path resourcesWithEditedInterface(const std::filesystem::path& folder,
+                                                   const std::vector<std::pair<QString, QString>>& edits) {
+    const std::filesystem::path resources = folder / "Resources";
+    std::filesystem::copy(test::editorResources(), resources, std::filesystem::copy_options::recursive);
+    QFile file(QString::fromStdString((resources / "Glyphwright.ui").string()));
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+    QString text = QString::fromUtf8(file.readAll());
+    file.close();
+    for (const auto& [from, to] : edits) {
+        EXPECT_TRUE(text.contains(from)) << from.toStdString();
+        text.replace(from, to);
+    }
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(text.toUtf8());
+    return resources;
+}
+
+TEST(InterfaceFile, AMisspeltNameGivesAConsoleLineAtLoadAndItsControlStaysDead) {
+    testing::TemporaryFolder folder("gw-misspelt-ui");
+    const std::filesystem::path resources = resourcesWithEditedInterface(
+        folder.path(),
+        {{"<string notr=\"true\">clearAllSaveFormats</string>", "<string notr=\"true\">clearAllSaveFormatz</string>"},
+         {"<string notr=\"true\">SaveFormatPng</string>", "<string notr=\"true\">SaveFormatPNG</string>"},
+         {"name=\"stepWidthField\"", "name=\"stepWidthFeld\""},
+         {"\"menuPresets\"", "\"menuPreset\""}});
+    test::WindowFixture fixture(resources);
+    MainController& controller = fixture.controller();
+    // The window loads and works on without them.
+    ASSERT_TRUE(controller.loadWindow());
+    EXPECT_EQ(fixture.log().lines(),
+              (std::vector<std::string>{
+                  "MainController: loadWindow: no slot clearAllSaveFormatz for a control of Glyphwright.ui",
+                  "MainController: loadWindow: no default for the setting SaveFormatPNG of a control of Glyphwright.ui",
+                  "MainController: loadWindow: no QSpinBox stepWidthField in Glyphwright.ui",
+                  "MainController: loadWindow: no QMenu menuPresets in Glyphwright.ui"}));
+    auto* none = controller.window->findChild<QPushButton*>("clearAllSaveFormatsButton");
+    ASSERT_NE(none, nullptr);
+    EXPECT_FALSE(none->isEnabled());
 }
 
 // A stand-in controller with one command.
@@ -158,6 +238,8 @@ public slots:
         lastSender = sender();
     }
     void withArgument(int) {}
+private slots:
+    void hidden() {}
 };
 
 TEST(CommandWiring, ConnectsByNameAndDisablesTheRest) {
@@ -172,8 +254,12 @@ TEST(CommandWiring, ConnectsByNameAndDisablesTheRest) {
     auto* plain = new QAction(&root);
     Target target;
 
+    auto* missingAgain = new QPushButton(&root);
+    missingAgain->setProperty(kSelectorProperty, "beta");
+
     const QStringList unconnected = connectCommandsByName(root, target);
     EXPECT_EQ(unconnected, QStringList({"beta", "withArgument"}));
+    EXPECT_FALSE(missingAgain->isEnabled());
     EXPECT_TRUE(wired->isEnabled());
     EXPECT_FALSE(missing->isEnabled());
     EXPECT_FALSE(needsArgument->isEnabled());
@@ -181,6 +267,39 @@ TEST(CommandWiring, ConnectsByNameAndDisablesTheRest) {
     wired->trigger();
     EXPECT_EQ(target.alphaCalls, 1);
     EXPECT_EQ(target.lastSender, wired);
+    // Its commands: its own public slots without arguments.
+    EXPECT_EQ(commandSlots(target), QStringList({"alpha"}));
+}
+
+TEST(CommandWiring, FindsAndClicksTheControlsOfACommand) {
+    test::application();
+    QWidget root;
+    auto* button = new QPushButton(&root);
+    auto* popUp = new QComboBox(&root);
+    popUp->addItems({"first", "second"});
+    auto* action = new QAction(&root);
+    auto* label = new QLabel(&root);
+    for (QObject* control : std::initializer_list<QObject*>{button, popUp, action, label})
+        control->setProperty(kSelectorProperty, "alpha");
+    auto* other = new QAction(&root);
+    other->setProperty(kSelectorProperty, "beta");
+    Target target;
+    connectCommandsByName(root, target);
+
+    // Actions, then buttons, then the rest.
+    EXPECT_EQ(commandControls(root, "alpha"), (QList<QObject*>{action, button, popUp, label}));
+    EXPECT_EQ(commandControls(root, "gamma"), QList<QObject*>());
+    for (QObject* control : std::initializer_list<QObject*>{action, button, popUp}) {
+        const int before = target.alphaCalls;
+        EXPECT_TRUE(clickCommandControl(*control));
+        EXPECT_EQ(target.alphaCalls, before + 1);
+        EXPECT_EQ(target.lastSender, control);
+    }
+    EXPECT_FALSE(clickCommandControl(*label));
+    EXPECT_TRUE(commandControlEnabled(*action));
+    EXPECT_FALSE(commandControlEnabled(*other));
+    button->setEnabled(false);
+    EXPECT_FALSE(commandControlEnabled(*button));
 }
 
 TEST(InterfaceFile, MissingFileGivesTheConsoleLineAndNoWindow) {

@@ -49,7 +49,9 @@ void copyImage(const LayerRecord* layer, const void* source, void* destination);
 // When GW_EDITOR_SCRIPT holds command names separated by commas, a run
 // triggers them in order and then closes the window, and alerts are answered
 // with their default button and written to the console: how automated runs
-// through a host drive the editor without a user.
+// through a host drive the editor without a user. A script that names a
+// command the window lacks, triggers a disabled one or one that opens a panel
+// or sheet (which it cancels) fails: ShowDialog returns kShowDialogScriptFailed.
 inline constexpr const char* kScriptVariable = "GW_EDITOR_SCRIPT";
 
 }  // namespace bundle

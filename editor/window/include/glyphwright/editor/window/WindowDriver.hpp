@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <variant>
 #include <vector>
 
 namespace gw::editor {
@@ -13,34 +14,51 @@ class MainController;
 class WindowDriver {
 public:
     virtual ~WindowDriver() = default;
-    // Returns once the window has closed (or the script is done).
-    virtual void run(MainController& controller) = 0;
+    // Returns once the window has closed (or the script is done); false when
+    // the driver could not carry out what it was given.
+    virtual bool run(MainController& controller) = 0;
 };
 
 // A nested event loop that ends when the window closes.
 class EventLoopWindowDriver : public WindowDriver {
 public:
-    void run(MainController& controller) override;
+    bool run(MainController& controller) override;
 };
 
 // Runs its steps one after the other, handling pending events after each;
 // then, when the window is still open, closes it without applying.
+//
+// A script has no user: a panel or sheet that opens during a step is closed
+// as its close button would close it (which cancels it), and the run fails.
+// A command that the window does not have fails the run before any step; one
+// that is disabled, or comes after the window has closed, fails it there.
+// Each failure says why on the console, and the steps after it do not run.
 class ScriptedWindowDriver : public WindowDriver {
 public:
-    using Step = std::function<void(MainController&)>;
-    explicit ScriptedWindowDriver(std::vector<Step> steps = {}) : steps_(std::move(steps)) {}
-    void run(MainController& controller) override;
+    // A command by its selector, triggered as a click on its control would.
+    struct Command {
+        std::string selector;
+    };
+    // Code run on the controller (tests), or a command.
+    using Step = std::variant<std::function<void(MainController&)>, Command>;
 
-    // A step that triggers the window's control for a command, as a click on
-    // it would (the action or button whose "gwSelector" is `selector`).
-    static Step trigger(std::string selector);
+    explicit ScriptedWindowDriver(std::vector<Step> steps = {}) : steps_(std::move(steps)) {}
+    bool run(MainController& controller) override;
+
+    static Step trigger(std::string selector) { return Command{std::move(selector)}; }
 
 private:
     std::vector<Step> steps_;
 };
 
-// Triggers the control of a command by its selector; false when the window
-// has no enabled control for it.
-bool triggerCommand(MainController& controller, const std::string& selector);
+enum class CommandResult {
+    triggered,
+    unknown,   // the controller has no such command, or no control of the window sends it
+    disabled,  // every control that sends it is disabled
+};
+
+// Triggers the control of a command by its selector: the first enabled
+// action, else button, else pop-up whose "gwSelector" it is.
+CommandResult triggerCommand(MainController& controller, const std::string& selector);
 
 }  // namespace gw::editor

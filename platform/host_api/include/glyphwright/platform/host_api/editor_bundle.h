@@ -37,7 +37,12 @@ typedef struct LayerRecord {
     int32_t height;
 } LayerRecord;
 
-/* Returns 1 when the editing run ended with an apply, else 0. outPixels is not used. */
+/* Returns 1 when the editing run ended with an apply, else 0; or
+ * kShowDialogScriptFailed when a scripted run could not carry out its
+ * commands. Its low byte is 0: the apply flag is the low byte, so a plug-in
+ * that reads only that takes it as a close without applying. outPixels is
+ * not used. */
+enum { kShowDialogScriptFailed = 0x100 };
 typedef int (*ShowDialogProc)(HostVersion* version, LayerRecord* layer, void* inPixels, void* outPixels);
 /* Returns 1 when the composed image was written into outPixels, else 0. */
 typedef int (*GetImageProc)(HostVersion* version, LayerRecord* layer, void* outPixels);
