@@ -90,10 +90,15 @@ std::optional<IconFamily> IconFamily::Parse(std::span<const std::uint8_t> bytes,
         const std::uint32_t elementType = *platform::ReadU32BE(bytes, offset);
         const std::uint32_t length = *platform::ReadU32BE(bytes, offset + 4);
         if (length < kHeaderBytes || length > end - offset) break;
-        auto first = bytes.begin() + static_cast<std::ptrdiff_t>(offset + kHeaderBytes);
-        auto data = std::vector<std::uint8_t>(first, first + static_cast<std::ptrdiff_t>(length - kHeaderBytes));
         // A repeated type keeps its first element, as a lookup by type would.
-        if (seen.insert(elementType).second) family.elements_.push_back({elementType, std::move(data)});
+        if (!seen.contains(elementType)) {
+            if (family.elements_.size() == kMaxIconFamilyElements) break;
+            seen.insert(elementType);
+            auto first = bytes.begin() + static_cast<std::ptrdiff_t>(offset + kHeaderBytes);
+            family.elements_.push_back(
+                {elementType,
+                 std::vector<std::uint8_t>(first, first + static_cast<std::ptrdiff_t>(length - kHeaderBytes))});
+        }
         offset += length;
     }
     return family;

@@ -244,6 +244,46 @@ TEST(IconFamily, HostileFilesNeverReadOutsideTheirData) {
     }
 }
 
+TEST(IconFamily, ElementsPastTheCapEndTheWalk) {
+    // Empty elements, each of a type of its own: the file that made every
+    // lookup by type walk the whole family.
+    const auto body = [](std::size_t distinct, std::size_t repeatsOfTheFirst) {
+        std::vector<std::uint8_t> out;
+        for (std::size_t i = 0; i < distinct; ++i) {
+            if (i == 1) {
+                for (std::size_t r = 0; r < repeatsOfTheFirst; ++r) AppendElement(out, "A\0\0\0", 8, {});
+            }
+            AppendU32BE(out, 0x41000000u + static_cast<std::uint32_t>(i));
+            AppendU32BE(out, 8);
+        }
+        return out;
+    };
+    static_assert(kMaxIconFamilyElements == 1024);
+    const struct {
+        const char* name;
+        std::size_t distinct;
+        std::size_t repeats;
+        std::size_t kept;
+    } cases[] = {
+        {"one below the cap", 1023, 0, 1023},
+        {"at the cap", 1024, 0, 1024},
+        {"one past the cap", 1025, 0, 1024},
+        {"repeated types are not counted", 1024, 3000, 1024},
+        {"the 800 KB file of 100,000 elements", 100000, 0, 1024},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<std::uint8_t> elements = body(c.distinct, c.repeats);
+        const auto family = IconFamily::Parse(Family(static_cast<std::uint32_t>(8 + elements.size()), elements));
+        ASSERT_TRUE(family.has_value());
+        ASSERT_EQ(family->Elements().size(), c.kept);
+        EXPECT_EQ(family->Elements().front().type, 0x41000000u);
+        EXPECT_EQ(family->Elements().back().type, 0x41000000u + c.kept - 1);
+        // What is kept writes back whole.
+        EXPECT_EQ(IconFamily::Parse(family->Bytes())->Elements().size(), c.kept);
+    }
+}
+
 TEST(IconFamily, DamagedVariantFamiliesAreRefusedOrCut) {
     struct Case {
         const char* name;
