@@ -5,6 +5,7 @@
 
 #include "glyphwright/platform/byte_order.hpp"
 #include "glyphwright/platform/mac/icns_packbits.hpp"
+#include "glyphwright/platform/mac/jpeg2000_codec.hpp"
 #include "glyphwright/platform/mac/png_codec.hpp"
 
 namespace gw::mac {
@@ -196,14 +197,14 @@ OSErr IconFamily::GetData(OSType type, std::vector<std::uint8_t>& raw) const {
         raw = std::move(*unpacked);
         return noErr;
     }
-    if (IsPngElement(type)) {
-        if (HasPngSignature(data)) {
-            auto decoded = DecodePng(data, static_cast<std::uint32_t>(size));
-            if (!decoded || decoded->width != size || decoded->height != size) return paramErr;
-            raw = RgbaToArgb(decoded->rgba);
-            return noErr;
-        }
-        if (data.size() != size * size * 4 && HasJpeg2000Signature(data)) return paramErr;
+    // A stream is decoded only when it holds an image of the element's size.
+    const bool png = HasPngSignature(data);
+    if (IsPngElement(type) && (png || (data.size() != size * size * 4 && HasJpeg2000Signature(data)))) {
+        const auto side = static_cast<std::uint32_t>(size);
+        auto decoded = png ? DecodePng(data, side) : DecodeJpeg2000(data, side);
+        if (!decoded || decoded->width != size || decoded->height != size) return paramErr;
+        raw = RgbaToArgb(decoded->rgba);
+        return noErr;
     }
     raw.assign(data.begin(), data.end());
     return noErr;

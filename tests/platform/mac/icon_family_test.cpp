@@ -10,6 +10,7 @@
 
 #include "glyphwright/platform/byte_order.hpp"
 #include "glyphwright/platform/mac/png_codec.hpp"
+#include "glyphwright/testing/jpeg2000_streams.hpp"
 
 namespace gw::mac {
 namespace {
@@ -284,6 +285,33 @@ TEST(IconFamily, ElementsPastTheCapEndTheWalk) {
     }
 }
 
+TEST(IconFamily, Jpeg2000ElementsOfTheirSizeDecodeToTheirPixels) {
+    std::vector<std::uint8_t> rgba(256 * 256 * 4);
+    for (std::size_t i = 0; i < rgba.size(); ++i) rgba[i] = static_cast<std::uint8_t>(i * 7 / 5);
+    std::vector<std::uint8_t> argb(rgba.size());
+    for (std::size_t i = 0; i < rgba.size(); i += 4) {
+        argb[i] = rgba[i + 3];
+        argb[i + 1] = rgba[i];
+        argb[i + 2] = rgba[i + 1];
+        argb[i + 3] = rgba[i + 2];
+    }
+    using gw::testing::Jpeg2000Container;
+    for (const auto container : {Jpeg2000Container::kJp2File, Jpeg2000Container::kCodestream}) {
+        const auto stream = gw::testing::EncodeJpeg2000(rgba, 256, 256, container);
+        ASSERT_FALSE(stream.empty());
+        IconFamily family;
+        family.SetElement(FourCC("ic08"), stream);
+        family.SetElement(FourCC("ic09"), stream);  // not of its size
+        std::vector<std::uint8_t> raw;
+        ASSERT_EQ(family.GetData(FourCC("ic08"), raw), noErr);
+        EXPECT_EQ(raw, argb);
+        EXPECT_EQ(family.GetData(FourCC("ic09"), raw), paramErr);
+        // Given as raw data, a stream is stored as it is.
+        ASSERT_EQ(family.SetData(FourCC("ic08"), stream), noErr);
+        EXPECT_EQ(family.Find(FourCC("ic08"))->data, stream);
+    }
+}
+
 TEST(IconFamily, DamagedVariantFamiliesAreRefusedOrCut) {
     struct Case {
         const char* name;
@@ -324,7 +352,7 @@ TEST(IconFamily, DamagedElementDataGivesAnErrorNotGarbage) {
     const Case cases[] = {
         {"packed stream ends early", "il32", {0x80, 1}},
         {"truncated png", "ic08", png},
-        {"jpeg 2000 is refused", "ic09", {0, 0, 0, 0x0C, 'j', 'P', ' ', ' ', 0x0D, 0x0A, 0x87, 0x0A, 0}},
+        {"jpeg 2000 cut in its header", "ic09", {0, 0, 0, 0x0C, 'j', 'P', ' ', ' ', 0x0D, 0x0A, 0x87, 0x0A, 0}},
     };
     for (const auto& c : cases) {
         std::vector<std::uint8_t> body;

@@ -54,7 +54,8 @@ public:
     // replaces an element of the same type. paramErr when the raw data does not
     // fit the element type.
     OSErr SetData(OSType type, std::span<const std::uint8_t> raw);
-    // The element's data in its raw form. noSuchIconErr when the family has no
+    // The element's data in its raw form ('ic08' and 'ic09' decoded from a PNG
+    // or JPEG 2000 stream of their size). noSuchIconErr when the family has no
     // such element; paramErr when its data cannot be decoded.
     OSErr GetData(OSType type, std::vector<std::uint8_t>& raw) const;
 
