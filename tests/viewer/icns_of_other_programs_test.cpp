@@ -1,5 +1,7 @@
-// Icon files that current tools write: PNG streams in element types the
-// document readers leave alone still list in the viewer's table.
+// Icon files that other tools write: PNG streams in element types the
+// document readers leave alone, and the JPEG 2000 streams of older tools,
+// list in the viewer's table; an element that cannot be decoded is a row
+// that says so.
 #include <gtest/gtest.h>
 
 #include <QAbstractItemModel>
@@ -9,7 +11,9 @@
 
 #include "glyphwright/platform/mac/icon_family.hpp"
 #include "glyphwright/platform/mac/png_codec.hpp"
+#include "glyphwright/testing/jpeg2000_streams.hpp"
 #include "glyphwright/testing/temporary_folder.hpp"
+#include "glyphwright/viewer/image_rep_registry.hpp"
 #include "glyphwright/viewer/app/icon_image_view.hpp"
 #include "glyphwright/viewer/app/main_controller.hpp"
 #include "glyphwright/viewer/app/recent_documents.hpp"
@@ -31,18 +35,24 @@ std::vector<std::uint8_t> Png(std::uint32_t side) {
     return gw::mac::EncodePng(std::vector<std::uint8_t>(std::size_t{side} * side * 4, 0x99), side, side).value();
 }
 
-TEST(IcnsOfOtherPrograms, EveryPngElementIsARowWithItsSize) {
+class IcnsOfOtherPrograms : public ::testing::Test {
+protected:
+    IcnsOfOtherPrograms() {
+        registerViewerImageReps(registry);
+        controller.awakeFromNib();
+        controller.applicationDidFinishLaunching();
+    }
+
     ::gw::testing::TemporaryFolder folder;
     ImageRepRegistry registry;
-    registerViewerImageReps(registry);
     NoIcons icons;
     ViewerSettings settings{folder.path() / "config" / "Glyphscope.plist"};
     RecentDocuments recent;
     MainWindow built = buildMainWindow();
-    MainController controller(built.outlets, ViewerServices{&registry, &icons, &settings, &recent, [] {}});
-    controller.awakeFromNib();
-    controller.applicationDidFinishLaunching();
+    MainController controller{built.outlets, ViewerServices{&registry, &icons, &settings, &recent, [] {}}};
+};
 
+TEST_F(IcnsOfOtherPrograms, EveryPngElementIsARowWithItsSize) {
     gw::mac::IconFamily family;
     family.SetElement(gw::mac::FourCC("icp4"), Png(16));
     family.SetElement(gw::mac::FourCC("ic07"), Png(128));
@@ -59,6 +69,66 @@ TEST(IcnsOfOtherPrograms, EveryPngElementIsARowWithItsSize) {
         EXPECT_EQ(model->index(row, 2).data().toString(), "");
     }
     EXPECT_EQ(built.outlets.iconImageView->image().size(), QSize(16, 16));
+}
+
+// Opaque colour that differs in every channel, so premultiplying changes
+// nothing and a swapped channel shows.
+std::vector<std::uint8_t> OpaqueArtwork(std::uint32_t side) {
+    std::vector<std::uint8_t> rgba;
+    for (std::uint32_t y = 0; y < side; ++y) {
+        for (std::uint32_t x = 0; x < side; ++x) {
+            rgba.insert(rgba.end(), {static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y * 3),
+                                     static_cast<std::uint8_t>(x ^ y), 255});
+        }
+    }
+    return rgba;
+}
+
+TEST_F(IcnsOfOtherPrograms, Jpeg2000ElementsAreRowsAndUndecodableOnesAreMarked) {
+    using gw::testing::Jpeg2000Container;
+    gw::mac::IconFamily family;
+    family.SetData(gw::mac::FourCC("is32"), std::vector<std::uint8_t>(16 * 16 * 4, 0x40));
+    family.SetData(gw::mac::FourCC("s8mk"), std::vector<std::uint8_t>(16 * 16, 0xFF));
+    family.SetElement(gw::mac::FourCC("ic07"), Png(128));
+    const auto art256 = OpaqueArtwork(256);
+    family.SetElement(gw::mac::FourCC("ic08"),
+                      gw::testing::EncodeJpeg2000(art256, 256, 256, Jpeg2000Container::kJp2File));
+    family.SetElement(gw::mac::FourCC("ic09"),
+                      gw::testing::EncodeJpeg2000(OpaqueArtwork(512), 512, 512, Jpeg2000Container::kCodestream));
+    auto cut = gw::testing::EncodeJpeg2000(OpaqueArtwork(64), 64, 64, Jpeg2000Container::kCodestream);
+    cut.resize(cut.size() / 2);
+    family.SetElement(gw::mac::FourCC("ic10"), cut);                             // its header whole, its data cut
+    family.SetElement(gw::mac::FourCC("xyzw"), {0xFF, 0x4F, 0xFF, 0x51, 0x00});  // a header cut short
+    const auto path = folder.write("Older.icns", family.Bytes());
+
+    const auto image = registry.imageWithContentsOfFile(path);
+    ASSERT_TRUE(image.has_value());
+    ASSERT_EQ(image->representations.size(), 6u);
+    EXPECT_EQ(image->representations[2].rgba, art256);
+
+    ASSERT_TRUE(controller.applicationOpenFile(QString::fromStdString(path.string())));
+    const QAbstractItemModel* model = built.outlets.statusTableView->model();
+    ASSERT_EQ(model->rowCount(), 6);
+    const struct {
+        const char* size;
+        const char* depth;
+    } rows[] = {{"16 x 16", ""},
+                {"128 x 128", ""},
+                {"256 x 256", ""},
+                {"512 x 512", ""},
+                {"64 x 64", "cannot be decoded"},
+                {"", "cannot be decoded"}};
+    for (int row = 0; row < 6; ++row) {
+        SCOPED_TRACE(row);
+        EXPECT_EQ(model->index(row, 0).data().toString(), QString::number(row + 1));
+        EXPECT_EQ(model->index(row, 1).data().toString(), rows[row].size);
+        EXPECT_EQ(model->index(row, 2).data().toString(), rows[row].depth);
+    }
+    // A marked row shows nothing; the next image shows again.
+    built.outlets.statusTableView->selectRow(4);
+    EXPECT_TRUE(built.outlets.iconImageView->image().isNull());
+    built.outlets.statusTableView->selectRow(3);
+    EXPECT_EQ(built.outlets.iconImageView->image().size(), QSize(512, 512));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include "glyphwright/documents/common/MergeRule.hpp"
 #include "glyphwright/documents/common/ReaderAlerts.hpp"
+#include "glyphwright/documents/mac/BQOSTypeString.hpp"
 #include "glyphwright/documents/mac/MacErrors.hpp"
 #include "glyphwright/documents/mac/MacIconFamily.hpp"
 #include "glyphwright/engine/IMColorTables.hpp"
@@ -26,8 +27,17 @@ struct ElementData {
     std::vector<std::uint8_t> mask;
 };
 
-bool ReadElement(const IconFamily& family, std::uint32_t type, std::vector<std::uint8_t>& out) {
-    return family.GetData(type, out) == gw::mac::noErr && !out.empty();
+// An element the row would take but cannot decode is left out with a word,
+// not in silence.
+void ReportUndecodable(std::uint32_t type, std::uint32_t size) {
+    logFormat("ExtractIconFamily: the %@ element of %d x %d cannot be decoded and is left out",
+              BQOSTypeString::stringForOSType(type), static_cast<std::int32_t>(size), static_cast<std::int32_t>(size));
+}
+
+bool ReadElement(const IconFamily& family, std::uint32_t type, std::uint32_t size, std::vector<std::uint8_t>& out) {
+    const gw::mac::OSErr error = family.GetData(type, out);
+    if (error == gw::mac::paramErr) ReportUndecodable(type, size);
+    return error == gw::mac::noErr && !out.empty();
 }
 
 std::optional<ElementData> ReadElementRow(const IconFamily& family, const IconFamily* openDrop,
@@ -38,8 +48,8 @@ std::optional<ElementData> ReadElementRow(const IconFamily& family, const IconFa
         source = openDrop;
     }
     ElementData element;
-    if (!ReadElement(*source, row.dataType, element.data)) return std::nullopt;
-    if (row.maskType != 0 && !ReadElement(*source, row.maskType, element.mask)) return std::nullopt;
+    if (!ReadElement(*source, row.dataType, row.size, element.data)) return std::nullopt;
+    if (row.maskType != 0 && !ReadElement(*source, row.maskType, row.size, element.mask)) return std::nullopt;
     // Only data within the element's block is read: short elements are skipped.
     const std::uint64_t size = row.size;
     const std::uint64_t dataNeeded = row.bitCount == 32 ? size * size * 4 : size * ((size * row.bitCount + 7) / 8);
@@ -53,15 +63,20 @@ std::optional<ElementData> ReadElementRow(const IconFamily& family, const IconFa
 
 // The drawn pixels of the first 32-bit image of the row's size. An image whose
 // data cannot be decoded has no size and is passed over, so a damaged element
-// neither merges a group nor counts as loaded.
+// neither merges a group nor counts as loaded; it is reported, as is every
+// element of the row's size whose stream the source could not even list.
 std::optional<std::vector<std::uint8_t>> FindSourceImage(const gw::mac::IconImageSource& source,
                                                          const ResourceTypeEntry& row) {
+    for (const auto& unreadable : source.Unreadable()) {
+        if (unreadable.width == row.size) ReportUndecodable(unreadable.elementType, row.size);
+    }
     const std::size_t drawnSize = std::size_t{row.size} * row.size * 4;
     for (std::size_t index = 0; index < source.Count(); ++index) {
         const auto& image = source.ImageAt(index);
         if (image.width != row.size || image.height != row.size || image.bitsPerPixel != 32) continue;
         auto pixels = source.DrawPremultipliedRGBA(index);
         if (pixels.size() == drawnSize) return pixels;
+        ReportUndecodable(image.elementType, row.size);
     }
     return std::nullopt;
 }

@@ -35,4 +35,30 @@ std::vector<std::uint8_t> RgbaFromBitmap(FIBITMAP* bitmap) {
     return rgba;
 }
 
+BitmapPtr ConvertTo32BitRgba(FIBITMAP* bitmap) {
+    if (!bitmap || !FreeImage_HasPixels(bitmap)) return nullptr;
+    const FREE_IMAGE_TYPE type = FreeImage_GetImageType(bitmap);
+    if (type == FIT_BITMAP || type == FIT_RGB16 || type == FIT_RGBA16) {
+        return BitmapPtr(FreeImage_ConvertTo32Bits(bitmap));
+    }
+    const BitmapPtr standard(FreeImage_ConvertToStandardType(bitmap, TRUE));
+    return standard ? BitmapPtr(FreeImage_ConvertTo32Bits(standard.get())) : nullptr;
+}
+
+std::vector<std::uint8_t> DecodeRgba(FREE_IMAGE_FORMAT format, std::span<const std::uint8_t> data, std::uint32_t width,
+                                     std::uint32_t height) {
+    EnsureFreeImageStarted();
+    const MemoryPtr memory = OpenMemoryReading(data);
+    if (!memory) return {};
+    BitmapPtr decoded(FreeImage_LoadFromMemory(format, memory.get(), 0));
+    if (!decoded) return {};
+    // Most icon images are 8-bit RGBA already and need no conversion.
+    const bool rgba = FreeImage_GetImageType(decoded.get()) == FIT_BITMAP && FreeImage_GetBPP(decoded.get()) == 32;
+    const BitmapPtr converted = rgba ? std::move(decoded) : ConvertTo32BitRgba(decoded.get());
+    if (!converted || FreeImage_GetWidth(converted.get()) != width || FreeImage_GetHeight(converted.get()) != height) {
+        return {};
+    }
+    return RgbaFromBitmap(converted.get());
+}
+
 }  // namespace gw::codecs

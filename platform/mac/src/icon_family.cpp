@@ -5,6 +5,7 @@
 
 #include "glyphwright/platform/byte_order.hpp"
 #include "glyphwright/platform/mac/icns_packbits.hpp"
+#include "glyphwright/platform/mac/jpeg2000_codec.hpp"
 #include "glyphwright/platform/mac/png_codec.hpp"
 
 namespace gw::mac {
@@ -90,10 +91,15 @@ std::optional<IconFamily> IconFamily::Parse(std::span<const std::uint8_t> bytes,
         const std::uint32_t elementType = *platform::ReadU32BE(bytes, offset);
         const std::uint32_t length = *platform::ReadU32BE(bytes, offset + 4);
         if (length < kHeaderBytes || length > end - offset) break;
-        auto first = bytes.begin() + static_cast<std::ptrdiff_t>(offset + kHeaderBytes);
-        auto data = std::vector<std::uint8_t>(first, first + static_cast<std::ptrdiff_t>(length - kHeaderBytes));
         // A repeated type keeps its first element, as a lookup by type would.
-        if (seen.insert(elementType).second) family.elements_.push_back({elementType, std::move(data)});
+        if (!seen.contains(elementType)) {
+            if (family.elements_.size() == kMaxIconFamilyElements) break;
+            seen.insert(elementType);
+            auto first = bytes.begin() + static_cast<std::ptrdiff_t>(offset + kHeaderBytes);
+            family.elements_.push_back(
+                {elementType,
+                 std::vector<std::uint8_t>(first, first + static_cast<std::ptrdiff_t>(length - kHeaderBytes))});
+        }
         offset += length;
     }
     return family;
@@ -191,14 +197,14 @@ OSErr IconFamily::GetData(OSType type, std::vector<std::uint8_t>& raw) const {
         raw = std::move(*unpacked);
         return noErr;
     }
-    if (IsPngElement(type)) {
-        if (HasPngSignature(data)) {
-            auto decoded = DecodePng(data, static_cast<std::uint32_t>(size));
-            if (!decoded || decoded->width != size || decoded->height != size) return paramErr;
-            raw = RgbaToArgb(decoded->rgba);
-            return noErr;
-        }
-        if (data.size() != size * size * 4 && HasJpeg2000Signature(data)) return paramErr;
+    // A stream is decoded only when it holds an image of the element's size.
+    const bool png = HasPngSignature(data);
+    if (IsPngElement(type) && (png || (data.size() != size * size * 4 && HasJpeg2000Signature(data)))) {
+        const auto side = static_cast<std::uint32_t>(size);
+        auto decoded = png ? DecodePng(data, side) : DecodeJpeg2000(data, side);
+        if (!decoded || decoded->width != size || decoded->height != size) return paramErr;
+        raw = RgbaToArgb(decoded->rgba);
+        return noErr;
     }
     raw.assign(data.begin(), data.end());
     return noErr;

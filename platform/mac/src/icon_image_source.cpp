@@ -1,6 +1,7 @@
 #include "glyphwright/platform/mac/icon_image_source.hpp"
 
 #include "glyphwright/platform/mac/icns_argb.hpp"
+#include "glyphwright/platform/mac/jpeg2000_codec.hpp"
 #include "glyphwright/platform/mac/png_codec.hpp"
 #include "glyphwright/platform/premultiply.hpp"
 
@@ -71,8 +72,23 @@ void IconImageSource::Add(std::uint32_t width, std::uint32_t height, std::size_t
         return;
     }
     budgetLeft_ -= bytes;
-    images_.push_back({width, height, 32, family_.Elements()[element].type});
+    images_.push_back({width, height, 32, family_.Elements()[element].type, element});
     origins_.push_back({element, encoding});
+}
+
+void IconImageSource::AddStream(std::optional<std::pair<std::uint32_t, std::uint32_t>> size, std::size_t element,
+                                Encoding encoding) {
+    if (size && WithinSideCap(size->first, size->second)) {
+        Add(size->first, size->second, element, encoding);
+    } else {
+        AddUnreadable(element);
+    }
+}
+
+void IconImageSource::AddUnreadable(std::size_t element) {
+    const OSType type = family_.Elements()[element].type;
+    const std::uint32_t side = IconElementSize(type);
+    unreadable_.push_back({side, side, 32, type, element});
 }
 
 void IconImageSource::Scan(IconImageListing listing) {
@@ -87,22 +103,25 @@ void IconImageSource::Scan(IconImageListing listing) {
         }
         const bool readerType = HoldsPngOrArgb(element.type);
         if (!readerType && !everyImage) continue;
-        // A PNG stream gives its own size, whatever the element type says.
-        if (HasPngSignature(element.data)) {
-            const auto dimensions = PngDimensions(element.data);
-            if (dimensions && WithinSideCap(dimensions->first, dimensions->second)) {
-                Add(dimensions->first, dimensions->second, index, Encoding::kPng);
-            }
-            continue;
-        }
-        if (!readerType) continue;
         const std::size_t pixels = std::size_t{size} * size;
-        if (everyImage && MayHoldPackedArgb(element.type) && UnpackPackedArgb(element.data, pixels)) {
+        // A stream gives its own size, whatever the element type says.
+        if (HasPngSignature(element.data)) {
+            AddStream(PngDimensions(element.data), index, Encoding::kPng);
+        } else if (everyImage && MayHoldPackedArgb(element.type) && UnpackPackedArgb(element.data, pixels)) {
             Add(size, size, index, Encoding::kPackedArgb);
-        } else if (element.data.size() == pixels * 4) {
-            // Unpacked pixels, also when their first bytes look like a JPEG 2000
-            // signature; any other JPEG 2000 stream is left out.
+        } else if (readerType && element.data.size() == pixels * 4) {
+            // Unpacked pixels, also when their first bytes look like a JPEG 2000 signature.
             Add(size, size, index, Encoding::kUnpackedArgb);
+        } else if (HasJpeg2000Signature(element.data)) {
+            const auto header = ReadJpeg2000Header(element.data);
+            AddStream(header ? std::optional(std::make_pair(header->width, header->height)) : std::nullopt, index,
+                      Encoding::kJpeg2000);
+        } else if (!readerType) {
+            // Another program's element of a type we know nothing of.
+        } else if (!everyImage && MayHoldPackedArgb(element.type) && HasPackedArgbTag(element.data)) {
+            // The readers leave the packed form of 'ic04' and 'ic05' to the viewer.
+        } else {
+            AddUnreadable(index);
         }
     }
 }
@@ -122,8 +141,10 @@ std::vector<std::uint8_t> IconImageSource::StraightRGBA(std::size_t index) const
             for (std::size_t i = 0; i < pixels; ++i) xrgb[i * 4] = hasMask ? mask->data[i] : 0xFF;
             return ArgbToRgba(xrgb);
         }
-        case Encoding::kPng: {
-            auto decoded = DecodePng(data, kMaxIconImageSide);
+        case Encoding::kPng:
+        case Encoding::kJpeg2000: {
+            auto decoded = origin.encoding == Encoding::kPng ? DecodePng(data, kMaxIconImageSide)
+                                                             : DecodeJpeg2000(data, kMaxIconImageSide);
             if (!decoded || decoded->width != image.width || decoded->height != image.height) return {};
             return std::move(decoded->rgba);
         }

@@ -1,35 +1,11 @@
 #include "glyphwright/platform/mac/png_codec.hpp"
 
-#include <FreeImage.h>
-
-#include <cstring>
-#include <limits>
-#include <memory>
-
-#include "glyphwright/platform/codecs/freeimage_handles.hpp"
 #include "glyphwright/platform/codecs/png_encoder.hpp"
 #include "glyphwright/platform/codecs/png_header.hpp"
 #include "glyphwright/platform/codecs/rgba_pixels.hpp"
 #include "glyphwright/platform/mac/icns_argb.hpp"
 
 namespace gw::mac {
-namespace {
-
-constexpr std::uint8_t kJp2Signature[12] = {0x00, 0x00, 0x00, 0x0C, 'j', 'P', ' ', ' ', 0x0D, 0x0A, 0x87, 0x0A};
-constexpr std::uint8_t kJ2kCodestream[4] = {0xFF, 0x4F, 0xFF, 0x51};
-
-using Bitmap = codecs::BitmapPtr;
-using Memory = codecs::MemoryPtr;
-
-bool StartsWith(std::span<const std::uint8_t> data, const std::uint8_t* prefix, std::size_t length) {
-    return data.size() >= length && std::memcmp(data.data(), prefix, length) == 0;
-}
-
-}  // namespace
-
-bool HasJpeg2000Signature(std::span<const std::uint8_t> data) {
-    return StartsWith(data, kJp2Signature, 12) || StartsWith(data, kJ2kCodestream, 4);
-}
 
 std::optional<std::pair<std::uint32_t, std::uint32_t>> PngDimensions(std::span<const std::uint8_t> data) {
     const std::optional<codecs::PngHeader> header = codecs::ReadPngHeader(data);
@@ -50,21 +26,12 @@ std::optional<std::vector<std::uint8_t>> EncodePng(std::span<const std::uint8_t>
 std::optional<RgbaPixels> DecodePng(std::span<const std::uint8_t> data, std::uint32_t maxDimension) {
     auto dimensions = PngDimensions(data);
     if (!dimensions || dimensions->first == 0 || dimensions->second == 0 || dimensions->first > maxDimension ||
-        dimensions->second > maxDimension || data.size() > std::numeric_limits<DWORD>::max()) {
+        dimensions->second > maxDimension) {
         return std::nullopt;
     }
-    Memory memory = codecs::OpenMemoryReading(data);
-    if (!memory) return std::nullopt;
-    Bitmap decoded(FreeImage_LoadFromMemory(FIF_PNG, memory.get(), 0));
-    if (!decoded) return std::nullopt;
-    // Most icon PNGs are 8-bit RGBA already and need no conversion.
-    const bool rgba = FreeImage_GetImageType(decoded.get()) == FIT_BITMAP && FreeImage_GetBPP(decoded.get()) == 32;
-    Bitmap converted(rgba ? decoded.release() : FreeImage_ConvertTo32Bits(decoded.get()));
-    if (!converted) return std::nullopt;
-    const unsigned width = FreeImage_GetWidth(converted.get());
-    const unsigned height = FreeImage_GetHeight(converted.get());
-    if (width != dimensions->first || height != dimensions->second) return std::nullopt;
-    return RgbaPixels{width, height, codecs::RgbaFromBitmap(converted.get())};
+    auto rgba = codecs::DecodeRgba(FIF_PNG, data, dimensions->first, dimensions->second);
+    if (rgba.empty()) return std::nullopt;
+    return RgbaPixels{dimensions->first, dimensions->second, std::move(rgba)};
 }
 
 }  // namespace gw::mac

@@ -3,12 +3,16 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "glyphwright/documents/mac/MacErrors.hpp"
 #include "glyphwright/documents/mac/IconFamilyFile.hpp"
 #include "glyphwright/documents/mac/MacICNS.hpp"
 #include "glyphwright/documents/mac/MacIconFamily.hpp"
 #include "glyphwright/engine/IMPixels.h"
+#include "glyphwright/platform/console_log.hpp"
+#include "glyphwright/testing/jpeg2000_streams.hpp"
 #include "mac_test_document.hpp"
 
 namespace {
@@ -177,6 +181,115 @@ TEST_F(IcnsFileTest, AlertsFollowTheTableOrderOnBothPaths) {
     }
 }
 
+// An icns file as older tools wrote it: the 256 and 512 images as JPEG 2000
+// (a JP2 file and a bare codestream), the smaller ones packed.
+gw::mac::IconFamily FamilyWithJpeg2000(gw::testing::Jpeg2000Quality quality) {
+    using gw::testing::Jpeg2000Container;
+    gw::mac::IconFamily family;
+    const struct {
+        const char* data;
+        const char* mask;
+        std::int32_t size;
+    } packed[] = {{"is32", "s8mk", 16}, {"il32", "l8mk", 32}, {"it32", "t8mk", 128}};
+    for (const auto& element : packed) {
+        const auto rgba = gw::mactest::Artwork(element.size, element.size);
+        std::vector<std::uint8_t> xrgb(rgba.size()), mask(rgba.size() / 4);
+        for (std::size_t i = 0; i < mask.size(); ++i) {
+            xrgb[i * 4 + 1] = rgba[i * 4];
+            xrgb[i * 4 + 2] = rgba[i * 4 + 1];
+            xrgb[i * 4 + 3] = rgba[i * 4 + 2];
+            mask[i] = rgba[i * 4 + 3];
+        }
+        family.SetData(FourCC(std::string_view(element.data)), xrgb);
+        family.SetData(FourCC(std::string_view(element.mask)), mask);
+    }
+    family.SetElement(FourCC("ic08"), gw::testing::EncodeJpeg2000(gw::mactest::Artwork(256, 256), 256, 256,
+                                                                  Jpeg2000Container::kJp2File, quality));
+    family.SetElement(FourCC("ic09"), gw::testing::EncodeJpeg2000(gw::mactest::Artwork(512, 512), 512, 512,
+                                                                  Jpeg2000Container::kCodestream, quality));
+    return family;
+}
+
+// The largest and the mean difference of any channel from the artwork's.
+struct Difference {
+    int largest = 256;
+    double mean = 256;
+};
+
+Difference FromArtwork(const std::vector<std::uint8_t>& pixels, std::int32_t size) {
+    const auto artwork = gw::mactest::Artwork(size, size);
+    if (pixels.size() != artwork.size()) return {};
+    Difference difference{0, 0};
+    for (std::size_t i = 0; i < pixels.size(); ++i) {
+        const int d = std::abs(pixels[i] - artwork[i]);
+        difference.largest = std::max(difference.largest, d);
+        difference.mean += d;
+    }
+    difference.mean /= static_cast<double>(pixels.size());
+    return difference;
+}
+
+TEST_F(IcnsFileTest, Jpeg2000ElementsOfOtherProgramsOpenWhole) {
+    using gw::testing::Jpeg2000Quality;
+    const struct {
+        Jpeg2000Quality quality;
+        double meanTolerance;
+    } qualities[] = {{Jpeg2000Quality::kLossless, 0}, {Jpeg2000Quality::kLossy, 4}};
+    for (const auto& quality : qualities) {
+        const auto path = environment.Path("older-tool.icns");
+        const auto bytes = FamilyWithJpeg2000(quality.quality).Bytes();
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        for (const char* system : {"10.5", "10.6"}) {
+            SCOPED_TRACE(std::string(system) + (quality.meanTolerance == 0 ? " lossless" : " lossy"));
+            ::setenv("GW_SYSTEM_VERSION", system, 1);
+            gw::platform::LogCapture log;
+            BQResourceContentArray read;
+            bool changed = false;
+            ASSERT_EQ(ReadMacICNS(path, read, &changed), 0);
+            EXPECT_TRUE(log.lines().empty());
+            ASSERT_EQ(read.size(), 5u);
+            for (std::int32_t size : {16, 32, 128, 256, 512}) {
+                const auto* group = FindGroup(read, size, 0);
+                ASSERT_NE(group, nullptr) << size;
+                ASSERT_EQ(group->depth32bit()->resourceIsValid(), 1) << size;
+                const Difference difference = FromArtwork(SlotPixels(*group, 3), size);
+                if (size < 256 || quality.meanTolerance == 0) {
+                    EXPECT_EQ(difference.largest, 0) << size;
+                } else {
+                    EXPECT_LE(difference.mean, quality.meanTolerance) << size;
+                }
+            }
+        }
+    }
+}
+
+TEST_F(IcnsFileTest, UndecodableJpeg2000ElementsAreReportedNotDroppedInSilence) {
+    using gw::testing::Jpeg2000Container;
+    auto codestream =
+        gw::testing::EncodeJpeg2000(gw::mactest::Artwork(256, 256), 256, 256, Jpeg2000Container::kCodestream);
+    codestream.resize(codestream.size() / 2);  // its header whole, its data cut
+    gw::mac::IconFamily family;
+    family.SetData(FourCC("is32"), std::vector<std::uint8_t>(16 * 16 * 4, 0x40));
+    family.SetElement(FourCC("s8mk"), std::vector<std::uint8_t>(16 * 16, 0xFF));
+    family.SetElement(FourCC("ic08"), codestream);
+    family.SetElement(FourCC("ic09"), {0, 0, 0, 0x0C, 'j', 'P', ' ', ' ', 0x0D, 0x0A, 0x87, 0x0A, 0, 0, 0, 9});
+    for (const char* system : {"10.5", "10.6"}) {
+        SCOPED_TRACE(system);
+        ::setenv("GW_SYSTEM_VERSION", system, 1);
+        gw::platform::LogCapture log;
+        BQResourceContentArray read;
+        bool changed = false;
+        EXPECT_EQ(ExtractIconFamily(read, &changed, family), 0);
+        ASSERT_EQ(read.size(), 1u);
+        EXPECT_EQ(read[0]->resourceWidth(), 16);
+        EXPECT_EQ(log.lines(),
+                  (std::vector<std::string>{
+                      "ExtractIconFamily: the ic09 element of 512 x 512 cannot be decoded and is left out",
+                      "ExtractIconFamily: the ic08 element of 256 x 256 cannot be decoded and is left out"}));
+    }
+}
+
 TEST_F(IcnsFileTest, DamagedElementsAreSkipped) {
     // A family whose 'il32' cannot be unpacked and whose 'is32' mask is short.
     gw::mac::IconFamily family;
@@ -187,12 +300,17 @@ TEST_F(IcnsFileTest, DamagedElementsAreSkipped) {
     family.SetElement(FourCC("ICN#"), std::vector<std::uint8_t>(255, 0xFF));
     family.SetData(FourCC("ics#"), std::vector<std::uint8_t>(64, 0xFF));
     ::setenv("GW_SYSTEM_VERSION", "10.5", 1);
+    gw::platform::LogCapture log;
     BQResourceContentArray read;
     bool changed = false;
     EXPECT_EQ(ExtractIconFamily(read, &changed, family), 0);
     ASSERT_EQ(read.size(), 1u) << "only the 16 x 16 1-bit element is whole";
     EXPECT_EQ(read[0]->resourceWidth(), 16);
     EXPECT_EQ(read[0]->depth1bit()->resourceIsValid(), 1);
+    // Short elements are skipped as missing ones are; data that cannot be
+    // unpacked is said so.
+    EXPECT_EQ(log.lines(), std::vector<std::string>{
+                               "ExtractIconFamily: the il32 element of 32 x 32 cannot be decoded and is left out"});
 }
 
 TEST_F(IcnsFileTest, UndecodableImagesOfTheImageSourceAreSkipped) {
@@ -202,11 +320,15 @@ TEST_F(IcnsFileTest, UndecodableImagesOfTheImageSourceAreSkipped) {
     family.SetElement(FourCC("ic08"), {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A, 0, 0, 0, 13, 'I', 'H', 'D',
                                        'R',  0,   0,   1,   0,    0,    0,    1,    0, 8, 6, 0,  0,   0});
     ::setenv("GW_SYSTEM_VERSION", "10.6", 1);
+    gw::platform::LogCapture log;
     BQResourceContentArray read;
     bool changed = false;
     EXPECT_EQ(ExtractIconFamily(read, &changed, family), kMacErrEmptyFamily);
     EXPECT_TRUE(read.empty());
     EXPECT_FALSE(changed);
+    EXPECT_EQ(log.lines(), (std::vector<std::string>{
+                               "ExtractIconFamily: the ic08 element of 256 x 256 cannot be decoded and is left out",
+                               "ExtractIconFamily: the il32 element of 32 x 32 cannot be decoded and is left out"}));
 
     family.SetData(FourCC("is32"), std::vector<std::uint8_t>(16 * 16 * 4, 0x40));
     family.SetElement(FourCC("s8mk"), std::vector<std::uint8_t>(16 * 16, 0xFF));

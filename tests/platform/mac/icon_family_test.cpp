@@ -10,6 +10,7 @@
 
 #include "glyphwright/platform/byte_order.hpp"
 #include "glyphwright/platform/mac/png_codec.hpp"
+#include "glyphwright/testing/jpeg2000_streams.hpp"
 
 namespace gw::mac {
 namespace {
@@ -244,6 +245,73 @@ TEST(IconFamily, HostileFilesNeverReadOutsideTheirData) {
     }
 }
 
+TEST(IconFamily, ElementsPastTheCapEndTheWalk) {
+    // Empty elements, each of a type of its own: the file that made every
+    // lookup by type walk the whole family.
+    const auto body = [](std::size_t distinct, std::size_t repeatsOfTheFirst) {
+        std::vector<std::uint8_t> out;
+        for (std::size_t i = 0; i < distinct; ++i) {
+            if (i == 1) {
+                for (std::size_t r = 0; r < repeatsOfTheFirst; ++r) AppendElement(out, "A\0\0\0", 8, {});
+            }
+            AppendU32BE(out, 0x41000000u + static_cast<std::uint32_t>(i));
+            AppendU32BE(out, 8);
+        }
+        return out;
+    };
+    static_assert(kMaxIconFamilyElements == 1024);
+    const struct {
+        const char* name;
+        std::size_t distinct;
+        std::size_t repeats;
+        std::size_t kept;
+    } cases[] = {
+        {"one below the cap", 1023, 0, 1023},
+        {"at the cap", 1024, 0, 1024},
+        {"one past the cap", 1025, 0, 1024},
+        {"repeated types are not counted", 1024, 3000, 1024},
+        {"the 800 KB file of 100,000 elements", 100000, 0, 1024},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<std::uint8_t> elements = body(c.distinct, c.repeats);
+        const auto family = IconFamily::Parse(Family(static_cast<std::uint32_t>(8 + elements.size()), elements));
+        ASSERT_TRUE(family.has_value());
+        ASSERT_EQ(family->Elements().size(), c.kept);
+        EXPECT_EQ(family->Elements().front().type, 0x41000000u);
+        EXPECT_EQ(family->Elements().back().type, 0x41000000u + c.kept - 1);
+        // What is kept writes back whole.
+        EXPECT_EQ(IconFamily::Parse(family->Bytes())->Elements().size(), c.kept);
+    }
+}
+
+TEST(IconFamily, Jpeg2000ElementsOfTheirSizeDecodeToTheirPixels) {
+    std::vector<std::uint8_t> rgba(256 * 256 * 4);
+    for (std::size_t i = 0; i < rgba.size(); ++i) rgba[i] = static_cast<std::uint8_t>(i * 7 / 5);
+    std::vector<std::uint8_t> argb(rgba.size());
+    for (std::size_t i = 0; i < rgba.size(); i += 4) {
+        argb[i] = rgba[i + 3];
+        argb[i + 1] = rgba[i];
+        argb[i + 2] = rgba[i + 1];
+        argb[i + 3] = rgba[i + 2];
+    }
+    using gw::testing::Jpeg2000Container;
+    for (const auto container : {Jpeg2000Container::kJp2File, Jpeg2000Container::kCodestream}) {
+        const auto stream = gw::testing::EncodeJpeg2000(rgba, 256, 256, container);
+        ASSERT_FALSE(stream.empty());
+        IconFamily family;
+        family.SetElement(FourCC("ic08"), stream);
+        family.SetElement(FourCC("ic09"), stream);  // not of its size
+        std::vector<std::uint8_t> raw;
+        ASSERT_EQ(family.GetData(FourCC("ic08"), raw), noErr);
+        EXPECT_EQ(raw, argb);
+        EXPECT_EQ(family.GetData(FourCC("ic09"), raw), paramErr);
+        // Given as raw data, a stream is stored as it is.
+        ASSERT_EQ(family.SetData(FourCC("ic08"), stream), noErr);
+        EXPECT_EQ(family.Find(FourCC("ic08"))->data, stream);
+    }
+}
+
 TEST(IconFamily, DamagedVariantFamiliesAreRefusedOrCut) {
     struct Case {
         const char* name;
@@ -284,7 +352,7 @@ TEST(IconFamily, DamagedElementDataGivesAnErrorNotGarbage) {
     const Case cases[] = {
         {"packed stream ends early", "il32", {0x80, 1}},
         {"truncated png", "ic08", png},
-        {"jpeg 2000 is refused", "ic09", {0, 0, 0, 0x0C, 'j', 'P', ' ', ' ', 0x0D, 0x0A, 0x87, 0x0A, 0}},
+        {"jpeg 2000 cut in its header", "ic09", {0, 0, 0, 0x0C, 'j', 'P', ' ', ' ', 0x0D, 0x0A, 0x87, 0x0A, 0}},
     };
     for (const auto& c : cases) {
         std::vector<std::uint8_t> body;

@@ -4,13 +4,17 @@
 
 #include <optional>
 #include <string>
+#include <tuple>
 
 #include "glyphwright/platform/mac/icns_argb.hpp"
 #include "glyphwright/platform/mac/icon_provider.hpp"
 #include "glyphwright/platform/mac/png_codec.hpp"
+#include "glyphwright/testing/jpeg2000_streams.hpp"
 
 namespace gw::mac {
 namespace {
+
+using gw::testing::Jpeg2000Container;
 
 TEST(IconImageSource, ListsFullColourImagesOfTheFamilyItself) {
     IconFamily family;
@@ -191,8 +195,13 @@ Bytes PngHeaderOnly(std::uint32_t side) {
     return png;
 }
 
+// Streams whose headers stop after a few bytes.
 const Bytes kJp2Stream{0x00, 0x00, 0x00, 0x0C, 'j', 'P', ' ', ' ', 0x0D, 0x0A, 0x87, 0x0A, 0, 0, 0, 0x14};
 const Bytes kJ2kCodestream{0xFF, 0x4F, 0xFF, 0x51, 0x00, 0x2F, 0x00, 0x00};
+
+Bytes Jpeg2000(std::uint32_t side, Jpeg2000Container container) {
+    return gw::testing::EncodeJpeg2000(Pattern(side, side), side, side, container);
+}
 
 TEST(IconImageSourceListing, EveryElementOfCurrentToolsListsAndDecodesForTheViewer) {
     const Bytes rgba16 = Pattern(16, 16);
@@ -221,9 +230,11 @@ TEST(IconImageSourceListing, EveryElementOfCurrentToolsListsAndDecodesForTheView
         {"ic04", UnpackedArgb(rgba16), 16, rgba16, true},
         {"ic04", Png(16, 16), 16, rgba16, true},
         {"icsb", Png(18, 18), 18, Pattern(18, 18), false},
-        // JPEG 2000 is never decoded.
-        {"ic09", kJp2Stream, 0, {}, false},
-        {"icp6", kJp2Stream, 0, {}, false},
+        // JPEG 2000, in a JP2 file or as a bare codestream, gives its own size.
+        {"ic08", Jpeg2000(64, Jpeg2000Container::kJp2File), 64, Pattern(64, 64), true},
+        {"ic09", Jpeg2000(32, Jpeg2000Container::kCodestream), 32, Pattern(32, 32), true},
+        {"icp6", Jpeg2000(64, Jpeg2000Container::kCodestream), 64, Pattern(64, 64), false},
+        {"ic10", kJp2Stream, 0, {}, false},
         {"ic10", kJ2kCodestream, 0, {}, false},
         // Damaged or hostile data.
         {"ic10", PngHeaderOnly(kMaxIconImageSide + 1), 0, {}, false},
@@ -301,6 +312,56 @@ TEST(IconImageSourceListing, DamagedStreamsAndLengthsAreSkippedWithoutReadingPas
         EXPECT_EQ(source.DrawPremultipliedRGBA(0).size(), 16u * 16u * 4u);
     }
     EXPECT_EQ(IconImageSource(std::span<const std::uint8_t>(), IconImageListing::kEveryImage).Count(), 0u);
+}
+
+TEST(IconImageSourceListing, ElementsWhoseImageCannotBeListedAreNamedInFamilyOrder) {
+    Bytes cutCodestream = Jpeg2000(64, Jpeg2000Container::kCodestream);
+    cutCodestream.resize(cutCodestream.size() / 2);
+    const Bytes file = IcnsFile({
+        {"ic07", Png(128, 128), std::nullopt},                                 // 0: listed
+        {"ic08", kJp2Stream, std::nullopt},                                    // 1
+        {"icp5", PngHeaderOnly(0x7FFFFFFF), std::nullopt},                     // 2: the viewer's
+        {"ic04", WithoutLastByte(PackedArgb(Pattern(16, 16))), std::nullopt},  // 3: the viewer's
+        {"ic10", PngHeaderOnly(kMaxIconImageSide + 1), std::nullopt},          // 4
+        {"ic09", Bytes(100, 0), std::nullopt},                                 // 5: in no form
+        {"ic13", Bytes{}, std::nullopt},                                       // 6: empty
+        {"xyzw", kJ2kCodestream, std::nullopt},                                // 7: the viewer's, of no size
+        {"TOC ", Bytes{'i', 'c', '0', '8', 0, 0, 0, 8}, std::nullopt},         // 8: no image
+        {"ic12", cutCodestream, std::nullopt},                                 // 9: listed by its header
+        {"ic05", PackedArgb(Pattern(32, 32)), std::nullopt},                   // 10: the viewer lists it
+    });
+    const auto summary = [](const std::vector<IconSourceImage>& images) {
+        std::vector<std::tuple<OSType, std::size_t, std::uint32_t>> out;
+        for (const auto& image : images) {
+            EXPECT_EQ(image.width, image.height);
+            out.emplace_back(image.elementType, image.element, image.width);
+        }
+        return out;
+    };
+    using Row = std::tuple<OSType, std::size_t, std::uint32_t>;
+    const IconImageSource viewer(file, IconImageListing::kEveryImage);
+    EXPECT_EQ(summary(viewer.Unreadable()), (std::vector<Row>{{FourCC("ic08"), 1, 256},
+                                                              {FourCC("icp5"), 2, 32},
+                                                              {FourCC("ic04"), 3, 16},
+                                                              {FourCC("ic10"), 4, 1024},
+                                                              {FourCC("ic09"), 5, 512},
+                                                              {FourCC("ic13"), 6, 256},
+                                                              {FourCC("xyzw"), 7, 0}}));
+    ASSERT_EQ(viewer.Count(), 3u);
+    EXPECT_EQ(viewer.ImageAt(1).elementType, FourCC("ic12"));
+    EXPECT_EQ(viewer.ImageAt(1).element, 9u);
+    EXPECT_EQ(viewer.ImageAt(1).width, 64u);
+    EXPECT_TRUE(viewer.DrawPremultipliedRGBA(1).empty());
+    EXPECT_EQ(viewer.ImageAt(2).element, 10u);
+
+    // The readers take neither other programs' element types nor the packed
+    // form of 'ic04' and 'ic05'.
+    const IconImageSource reader(file);
+    EXPECT_EQ(
+        summary(reader.Unreadable()),
+        (std::vector<Row>{
+            {FourCC("ic08"), 1, 256}, {FourCC("ic10"), 4, 1024}, {FourCC("ic09"), 5, 512}, {FourCC("ic13"), 6, 256}}));
+    EXPECT_EQ(reader.Count(), 2u);
 }
 
 TEST(IconImageSourceListing, ViewerListsTheReadersImagesInFamilyOrderWithTheExtraOnesBetween) {

@@ -168,8 +168,10 @@ QVariant MainController::objectValueForTableColumn(const QString& identifier, in
     if (!imageToView_ || row < 0 || row >= static_cast<int>(imageToView_->representations.size())) return {};
     const BitmapRep& rep = imageToView_->representations[row];
     if (identifier == QLatin1String("size")) {
+        if (rep.pixelsWide == 0) return QString();  // an image of no known size
         return QStringLiteral("%1 x %2").arg(rep.pixelsWide).arg(rep.pixelsHigh);
     }
+    if (rep.property(kUndecodedImage)) return tr("cannot be decoded");
     const auto depth = rep.property(kXPIconImageDepth);
     return depth ? QStringLiteral("%1-bit").arg(*depth) : QString();
 }

@@ -42,6 +42,7 @@ QImage namedImage(const QString& name) {
 }
 
 QImage imageFromBitmap(const BitmapRep& bitmap) {
+    if (!bitmap.hasPixels()) return {};
     QImage image(bitmap.pixelsWide, bitmap.pixelsHigh, QImage::Format_RGBA8888_Premultiplied);
     if (image.isNull()) return image;
     for (int y = 0; y < bitmap.pixelsHigh; ++y) {

@@ -116,15 +116,7 @@ bool sizeAccepted(FIBITMAP* header) {
 // Straight-alpha 32-bit conversion of any FreeImage bitmap, then premultiplied.
 std::optional<BitmapRep> toBitmapRep(FIBITMAP* source) {
     if (!source || !FreeImage_HasPixels(source) || !sizeAccepted(source)) return std::nullopt;
-    BitmapHandle standard;
-    FIBITMAP* bitmap = source;
-    const FREE_IMAGE_TYPE type = FreeImage_GetImageType(source);
-    if (type != FIT_BITMAP && type != FIT_RGB16 && type != FIT_RGBA16) {
-        standard.reset(FreeImage_ConvertToStandardType(source, TRUE));
-        if (!standard) return std::nullopt;
-        bitmap = standard.get();
-    }
-    const BitmapHandle converted(FreeImage_ConvertTo32Bits(bitmap));
+    const BitmapHandle converted = gw::codecs::ConvertTo32BitRgba(source);
     if (!converted) return std::nullopt;
     const unsigned width = FreeImage_GetWidth(converted.get());
     const unsigned height = FreeImage_GetHeight(converted.get());

@@ -29,6 +29,15 @@ std::optional<BitmapRep> BitmapRep::fromStraightRgba(std::int64_t width, std::in
     return rep;
 }
 
+BitmapRep BitmapRep::undecoded(std::int64_t width, std::int64_t height) {
+    const bool known = width >= 1 && height >= 1 && width <= kMaxBitmapSide && height <= kMaxBitmapSide;
+    BitmapRep rep;
+    rep.pixelsWide = known ? static_cast<int>(width) : 0;
+    rep.pixelsHigh = known ? static_cast<int>(height) : 0;
+    rep.properties.emplace(kUndecodedImage, 1);
+    return rep;
+}
+
 std::optional<std::int64_t> BitmapRep::property(std::string_view key) const {
     const auto found = properties.find(key);
     if (found == properties.end()) return std::nullopt;

@@ -20,6 +20,10 @@ inline constexpr OSType kIconFamilyType = FourCC("icns");
 inline constexpr OSType kOpenDropVariant = FourCC("odrp");
 // Elements larger than this are refused; the biggest standard one is far smaller.
 inline constexpr std::size_t kMaxIconFamilyBytes = 64u << 20;
+// Elements of one family that are read; a family of every known type has
+// fewer than 60. Each element is looked up by type, so a file of thousands of
+// empty elements would otherwise cost time that grows with their square.
+inline constexpr std::size_t kMaxIconFamilyElements = 1024;
 
 struct IconElement {
     OSType type = 0;
@@ -32,7 +36,8 @@ public:
 
     // Reads a family whose header carries `magic` ('icns', or the variant type
     // for a nested family). Elements whose length is below 8 or reaches past
-    // their parent end the walk; what came before is kept. None when the
+    // their parent end the walk, as does the element after the
+    // kMaxIconFamilyElements-th kept; what came before is kept. None when the
     // header itself is damaged.
     static std::optional<IconFamily> Parse(std::span<const std::uint8_t> bytes, OSType magic = kIconFamilyType);
 
@@ -49,7 +54,8 @@ public:
     // replaces an element of the same type. paramErr when the raw data does not
     // fit the element type.
     OSErr SetData(OSType type, std::span<const std::uint8_t> raw);
-    // The element's data in its raw form. noSuchIconErr when the family has no
+    // The element's data in its raw form ('ic08' and 'ic09' decoded from a PNG
+    // or JPEG 2000 stream of their size). noSuchIconErr when the family has no
     // such element; paramErr when its data cannot be decoded.
     OSErr GetData(OSType type, std::vector<std::uint8_t>& raw) const;
 

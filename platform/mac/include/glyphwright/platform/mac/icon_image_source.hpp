@@ -3,7 +3,9 @@
 // family's own elements (not of its variants), in the order they lie in the
 // family, each drawn as premultiplied RGBA into a buffer of its own size.
 #include <cstdint>
+#include <optional>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "glyphwright/platform/mac/icon_family.hpp"
@@ -24,12 +26,12 @@ inline constexpr std::uint64_t kMaxIconFamilyDecodeBytes = 64ull << 20;
 // Which elements a source lists.
 enum class IconImageListing {
     // What the document readers take: 'is32', 'il32', 'ih32', 'it32' with
-    // their masks, and 'ic04', 'ic05', 'ic07' to 'ic14' holding a PNG stream or
-    // unpacked ARGB of exactly their size.
+    // their masks, and 'ic04', 'ic05', 'ic07' to 'ic14' holding a PNG or JPEG
+    // 2000 stream or unpacked ARGB of exactly their size.
     kReaderElements,
     // Every image a viewer shows: the above, every other element holding a PNG
-    // stream ('icp4', 'icp5', 'icp6', ...) and 'ic04'/'ic05' in their tagged
-    // packed ARGB form. JPEG 2000 streams are not decoded and not listed.
+    // or JPEG 2000 stream ('icp4', 'icp5', 'icp6', ...) and 'ic04'/'ic05' in
+    // their tagged packed ARGB form.
     kEveryImage,
 };
 
@@ -38,6 +40,7 @@ struct IconSourceImage {
     std::uint32_t height = 0;
     std::uint32_t bitsPerPixel = 32;
     OSType elementType = 0;
+    std::size_t element = 0;  // the element's place in the family
 };
 
 class IconImageSource {
@@ -52,6 +55,14 @@ public:
     std::size_t Count() const { return images_.size(); }
     const IconSourceImage& ImageAt(std::size_t index) const { return images_.at(index); }
 
+    // The elements, in family order, that the listing takes for images but
+    // cannot list: a PNG or JPEG 2000 stream whose header is damaged or
+    // refused, or declares a side past kMaxIconImageSide, and an element of a
+    // type that holds a stream or ARGB pixels with data in none of those forms.
+    // Their size is the one their type stands for (0 for a type of no size).
+    // An image that is listed may still fail to draw.
+    const std::vector<IconSourceImage>& Unreadable() const { return unreadable_; }
+
     // Premultiplied RGBA of the image at `index`, rows top-down, 4 * width bytes
     // per row; empty when its data cannot be decoded.
     std::vector<std::uint8_t> DrawPremultipliedRGBA(std::size_t index) const;
@@ -60,7 +71,7 @@ public:
 
 private:
     // How an image's element holds its pixels.
-    enum class Encoding { kPacked24WithMask, kPng, kPackedArgb, kUnpackedArgb };
+    enum class Encoding { kPacked24WithMask, kPng, kJpeg2000, kPackedArgb, kUnpackedArgb };
     struct Origin {
         std::size_t element;  // index into the family's elements
         Encoding encoding;
@@ -68,10 +79,14 @@ private:
 
     void Scan(IconImageListing listing);
     void Add(std::uint32_t width, std::uint32_t height, std::size_t element, Encoding encoding);
+    // A stream by the size its header gives, or unreadable without one.
+    void AddStream(std::optional<std::pair<std::uint32_t, std::uint32_t>> size, std::size_t element, Encoding encoding);
+    void AddUnreadable(std::size_t element);
     std::uint64_t budgetLeft_ = kMaxIconFamilyDecodeBytes;
     IconFamily family_;
     std::vector<IconSourceImage> images_;
     std::vector<Origin> origins_;  // one per image
+    std::vector<IconSourceImage> unreadable_;
 };
 
 }  // namespace gw::mac

@@ -17,7 +17,6 @@ struct RgbaPixels {
 };
 
 using codecs::HasPngSignature;
-bool HasJpeg2000Signature(std::span<const std::uint8_t> data);
 
 // Width and height from the stream's header chunk, without decoding.
 std::optional<std::pair<std::uint32_t, std::uint32_t>> PngDimensions(std::span<const std::uint8_t> data);
