@@ -39,8 +39,9 @@ extern "C" void DoStart(void) {
     const PIDescriptorParameters* descriptor = gFilterRecord->descriptorParameters;
     if (!newHost && descriptor != nullptr && descriptor->playInfo != plugInDialogDisplay) return;
     const EditorAnswer answer = ShowEditor();
-    // Closed without applying: the host keeps its layer and ends the run.
-    if (answer == EditorAnswer::kNo) SetResult(userCanceledErr);
+    // Closed without applying: the host keeps its layer and ends the run. A
+    // failure the editor already reported (a failed script) stays a failure.
+    if (answer == EditorAnswer::kNo && (gResult == nullptr || *gResult == noErr)) SetResult(userCanceledErr);
     if (newHost && answer == EditorAnswer::kYes) DoImage();
 }
 
