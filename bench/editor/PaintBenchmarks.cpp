@@ -83,7 +83,21 @@ void BM_PaintCaptureArea(benchmark::State& benchState) {
     area.paint();  // the first paint reduces the layer
     for (auto _ : benchState) area.paint();
 }
-BENCHMARK(BM_PaintCaptureArea)->Arg(-8)->Arg(4)->ArgNames({"scale"})->Unit(benchmark::kMillisecond);
+// Every zoom the commands reach (goal: at most 8 ms).
+BENCHMARK(BM_PaintCaptureArea)
+    ->Arg(-32)
+    ->Arg(-16)
+    ->Arg(-8)
+    ->Arg(-4)
+    ->Arg(-2)
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(4)
+    ->Arg(8)
+    ->Arg(16)
+    ->Arg(32)
+    ->ArgNames({"scale"})
+    ->Unit(benchmark::kMillisecond);
 
 // The first paint after a zoom change (here between 1/4 and 1/8, or 8x and 4x).
 void BM_PaintCaptureAreaAfterZoom(benchmark::State& benchState) {
