@@ -12,8 +12,16 @@ QString fallbackReportTemplate() {
 
 void appendReportSection(QTextDocument& report, const QString& templateHtml,
                          const std::array<ReportReplacement, 5>& replacements) {
+    QTextDocument templateDocument;
+    templateDocument.setHtml(templateHtml);
+    appendReportSection(report, templateDocument, replacements);
+}
+
+void appendReportSection(QTextDocument& report, const QTextDocument& templateDocument,
+                         const std::array<ReportReplacement, 5>& replacements) {
+    // A copy, not a second reading of the HTML: parsing its styles is the slow part.
     QTextDocument section;
-    section.setHtml(templateHtml);
+    QTextCursor(&section).insertFragment(QTextDocumentFragment(&templateDocument));
     for (const ReportReplacement& replacement : replacements) {
         QTextCursor token =
             section.find(QString::fromStdString(replacement.token), 0, QTextDocument::FindCaseSensitively);

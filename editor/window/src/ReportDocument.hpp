@@ -20,6 +20,9 @@ QString fallbackReportTemplate();
 // token that the template lacks is skipped; the text around it stays.
 void appendReportSection(QTextDocument& report, const QString& templateHtml,
                          const std::array<ReportReplacement, 5>& replacements);
+// The same from the template read once into a document.
+void appendReportSection(QTextDocument& report, const QTextDocument& templateDocument,
+                         const std::array<ReportReplacement, 5>& replacements);
 
 // The whole report of the sections, each from its own copy of the template.
 void buildReportDocument(QTextDocument& report, const QString& templateHtml,

@@ -56,6 +56,7 @@ class BQLayerImageView;
 class BQLayerResourceView;
 class BQMarqueeView;
 class BQResourceImageView;
+class ReportPane;
 class SoundPlayer;
 class TableImageCache;
 
@@ -353,6 +354,10 @@ private:
 public:
     // The report template "Report.html" of the bundle (a plain one when it cannot be read).
     QString loadTemplate() const;
+
+private:
+    // Built again only when the report would read differently.
+    std::shared_ptr<ReportPane> reportPane_;
 
     // Naming
 
