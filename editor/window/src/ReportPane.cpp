@@ -33,8 +33,9 @@ bool ReportPane::show(QTextDocument& pane, const std::vector<ReportSection>& sec
 
     const QString html = loadTemplate();
     if (!template_ || html != templateHtml_) {
-        template_ = std::make_unique<QTextDocument>();
-        template_->setHtml(html);
+        QTextDocument parsed;
+        parsed.setHtml(html);
+        template_ = QTextDocumentFragment(&parsed);
         templateHtml_ = html;
     }
     if (pane_ != &pane) {

@@ -10,9 +10,11 @@
 #include <QPointer>
 #include <QString>
 #include <QTextDocument>
+#include <QTextDocumentFragment>
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "glyphwright/editor/core/ReportRules.hpp"
@@ -34,7 +36,7 @@ public:
 private:
     // The template as read last, and parsed once.
     QString templateHtml_;
-    std::unique_ptr<QTextDocument> template_;
+    std::optional<QTextDocumentFragment> template_;
     // What the pane was last given, and whether anything else has changed
     // its text since (heard while connected to it through watcher_).
     std::vector<std::array<ReportReplacement, 5>> shown_;
