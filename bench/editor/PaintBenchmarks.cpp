@@ -1,6 +1,7 @@
 // One paint of the capture area (the scroll area's visible part: layer image,
-// slot overlay and marquee) for a 4096 by 4096 layer at 1/8 and at 4x, with
-// the sample document's slots on it (goal: at most 16 ms on one core).
+// slot overlay and marquee) for a 4096 by 4096 layer with the sample
+// document's slots on it, at every zoom (goal: at most 8 ms on one core), and
+// the first paint of a new layer at 1/8 (16 ms).
 #include <benchmark/benchmark.h>
 
 #include <QImage>
