@@ -4,10 +4,11 @@
 // The grid is three groups of axis-aligned bands (the border, the centre
 // cross, the grid lines), each group stroked with antialiasing and blended
 // over the ones before. For such bands the area a group covers in a pixel
-// follows from one value per column and one per row, so each pixel's exact
-// cover is found without building or scanning a path; rows that come out
-// alike are made once, and only the pixels asked for are made. Stroking a
-// thousand thin lines as a path took a hundred times as long.
+// follows from one value per column and one per row, so each pixel's cover,
+// as the fill of the stroked outline gave it, is found without building or
+// scanning a path; rows that come out alike are made once, and only the
+// pixels asked for are made. Stroking a thousand thin lines as a path took a
+// hundred times as long.
 
 #include <QColor>
 #include <QImage>

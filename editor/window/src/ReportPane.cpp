@@ -20,10 +20,6 @@ bool sameTexts(const std::vector<SectionTexts>& a, const std::vector<SectionText
 
 }  // namespace
 
-ReportPane::ReportPane() = default;
-
-ReportPane::~ReportPane() = default;
-
 bool ReportPane::show(QTextDocument& pane, const std::vector<ReportSection>& sections,
                       const std::function<QString()>& loadTemplate) {
     std::vector<SectionTexts> texts;

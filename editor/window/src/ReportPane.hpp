@@ -1,6 +1,6 @@
 #pragma once
 // The report pane's text, built again only when it would read differently.
-// Building the rich text from the template costs milliseconds, and the
+// Building the rich text costs many times what a view refresh may, and the
 // views are refreshed at every click; what the report says follows wholly
 // from the texts that replace the template's tokens, so those texts are what
 // is compared. A change of the document, of a setting the report reads or of
@@ -23,8 +23,10 @@ namespace gw::editor {
 
 class ReportPane {
 public:
-    ReportPane();
-    ~ReportPane();
+    ReportPane() = default;
+    // Watches the pane on behalf of this object: not to be copied.
+    ReportPane(const ReportPane&) = delete;
+    ReportPane& operator=(const ReportPane&) = delete;
 
     // Shows the sections in the pane's document, filled into copies of the
     // template that `loadTemplate` gives. Leaves the document alone, and does
