@@ -1,6 +1,7 @@
 // One paint of the capture area (the scroll area's visible part: layer image,
-// slot overlay and marquee) for a 4096 by 4096 layer at 1/8 and at 4x, with
-// the sample document's slots on it (goal: at most 16 ms on one core).
+// slot overlay and marquee) for a 4096 by 4096 layer with the sample
+// document's slots on it, at every zoom (goal: at most 8 ms on one core), and
+// the first paint of a new layer at 1/8 (16 ms).
 #include <benchmark/benchmark.h>
 
 #include <QImage>
@@ -83,7 +84,21 @@ void BM_PaintCaptureArea(benchmark::State& benchState) {
     area.paint();  // the first paint reduces the layer
     for (auto _ : benchState) area.paint();
 }
-BENCHMARK(BM_PaintCaptureArea)->Arg(-8)->Arg(4)->ArgNames({"scale"})->Unit(benchmark::kMillisecond);
+// Every zoom the commands reach (goal: at most 8 ms).
+BENCHMARK(BM_PaintCaptureArea)
+    ->Arg(-32)
+    ->Arg(-16)
+    ->Arg(-8)
+    ->Arg(-4)
+    ->Arg(-2)
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(4)
+    ->Arg(8)
+    ->Arg(16)
+    ->Arg(32)
+    ->ArgNames({"scale"})
+    ->Unit(benchmark::kMillisecond);
 
 // The first paint after a zoom change (here between 1/4 and 1/8, or 8x and 4x).
 void BM_PaintCaptureAreaAfterZoom(benchmark::State& benchState) {

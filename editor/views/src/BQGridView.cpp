@@ -1,9 +1,11 @@
 #include "glyphwright/editor/views/BQGridView.hpp"
 
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <cmath>
 
+#include "GridLayer.hpp"
 #include "ViewPainting.hpp"
 
 namespace gw::editor {
@@ -28,7 +30,9 @@ std::vector<float> gridLinePositions(float start, float length, float spacing) {
     return positions;
 }
 
-BQGridView::BQGridView(QWidget* parent) : BQScalingView(parent) {}
+BQGridView::BQGridView(QWidget* parent) : BQScalingView(parent), layer_(std::make_unique<GridLayer>()) {}
+
+BQGridView::~BQGridView() = default;
 
 void BQGridView::setGridColor(const QColor& color) {
     gridColor_.setColorKeepingOpacity(color);
@@ -45,8 +49,40 @@ void BQGridView::setGridSpacing(float spacing) {
     update();
 }
 
+void BQGridView::paintEvent(QPaintEvent* event) {
+    paintedRect_ = event->rect();
+    BQScalingView::paintEvent(event);
+    paintedRect_ = QRect();
+}
+
 void BQGridView::drawRect(QPainter& painter) {
     if (!gridColor_.hasColor()) return;
+    const QTransform device = painter.deviceTransform();
+    if (device.type() > QTransform::TxScale) {
+        strokeGrid(painter);
+        return;
+    }
+    // The painted pixels of the device, from the widget pixels being painted.
+    const QTransform widgetToDevice = painter.worldTransform().inverted() * device;
+    const QRect area = widgetToDevice.mapRect(QRectF(paintedRect_.isNull() ? rect() : paintedRect_)).toAlignedRect();
+    const QImage& layer = layer_->render({bounds(), gridSpacing_, gridColor_.color()}, {device.m11(), device.dx()},
+                                         {device.m22(), device.dy()}, area);
+    if (layer.isNull()) {
+        // No image for it (far too many pixels, or a mapping without size): stroked as paths.
+        strokeGrid(painter);
+        return;
+    }
+    painter.save();
+    // One layer pixel on one device pixel.
+    painter.setWorldTransform(QTransform::fromTranslate(area.x(), area.y()) * device.inverted() *
+                              painter.worldTransform());
+    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    painter.drawImage(QPointF(0.0, 0.0), layer);
+    painter.restore();
+}
+
+void BQGridView::strokeGrid(QPainter& painter) const {
     const QColor color = gridColor_.color();
     const QRectF b = bounds();
     const float x = float(b.x()), y = float(b.y()), w = float(b.width()), h = float(b.height());
@@ -54,14 +90,14 @@ void BQGridView::drawRect(QPainter& painter) {
 
     QPainterPath border;
     border.addRect(b);
-    strokePath(painter, border, color, 0.5);
+    strokePath(painter, border, color, kGridBorderWidth);
 
     QPainterPath cross;
     cross.moveTo(x, y + h / 2.0f);
     cross.lineTo(x + w, y + h / 2.0f);
     cross.moveTo(x + w / 2.0f, y);
     cross.lineTo(x + w / 2.0f, y + h);
-    strokePath(painter, cross, color, 0.25);
+    strokePath(painter, cross, color, kGridCrossWidth);
 
     QPainterPath grid;
     for (float row : gridLinePositions(y, h, gridSpacing_)) {
@@ -72,7 +108,7 @@ void BQGridView::drawRect(QPainter& painter) {
         grid.moveTo(column, y);
         grid.lineTo(column, y + h);
     }
-    if (!grid.isEmpty()) strokePath(painter, grid, color, 0.125);
+    if (!grid.isEmpty()) strokePath(painter, grid, color, kGridLineWidth);
 }
 
 }  // namespace gw::editor

@@ -4,6 +4,7 @@
 #include <QTextDocument>
 
 #include "ReportDocument.hpp"
+#include "ReportPane.hpp"
 #include "glyphwright/editor/core/ReportRules.hpp"
 #include "glyphwright/editor/window/MainController.hpp"
 
@@ -21,9 +22,8 @@ void MainController::refreshReport() {
         buildReportSections(resourceArrayController->arrangedObjects(), ReportOptions::read(settings_));
     _hasErrors = false;
     for (const ReportSection& section : sections) _hasErrors = _hasErrors || !section.errors.empty();
-    QTextDocument report;
-    buildReportDocument(report, loadTemplate(), sections);
-    reportScrollView->setHtml(report.toHtml());
+    if (!reportPane_) reportPane_ = std::make_shared<ReportPane>();
+    reportPane_->show(*reportScrollView->document(), sections, [this] { return loadTemplate(); });
 }
 
 }  // namespace gw::editor

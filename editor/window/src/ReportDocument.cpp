@@ -12,23 +12,30 @@ QString fallbackReportTemplate() {
 
 void appendReportSection(QTextDocument& report, const QString& templateHtml,
                          const std::array<ReportReplacement, 5>& replacements) {
-    QTextDocument section;
-    section.setHtml(templateHtml);
-    for (const ReportReplacement& replacement : replacements) {
-        QTextCursor token =
-            section.find(QString::fromStdString(replacement.token), 0, QTextDocument::FindCaseSensitively);
-        if (token.isNull()) continue;
-        // The format of the token's first character: the one just after its start.
-        QTextCursor first(&section);
-        first.setPosition(token.selectionStart() + 1);
-        const QTextCharFormat format = first.charFormat();
-        token.insertText(QString::fromStdString(replacement.text), format);
-    }
+    QTextDocument templateDocument;
+    templateDocument.setHtml(templateHtml);
+    appendReportSection(report, QTextDocumentFragment(&templateDocument), replacements);
+}
+
+void appendReportSection(QTextDocument& report, const QTextDocumentFragment& templateCopy,
+                         const std::array<ReportReplacement, 5>& replacements) {
     QTextCursor end(&report);
     end.movePosition(QTextCursor::End);
     // A new paragraph, so that the copy's first one does not run on from the last section.
     if (!report.isEmpty()) end.insertBlock();
-    end.insertFragment(QTextDocumentFragment(&section));
+    // Filled where it lands: a token is looked for in this section's copy only.
+    const int sectionStart = end.position();
+    end.insertFragment(templateCopy);
+    for (const ReportReplacement& replacement : replacements) {
+        QTextCursor token =
+            report.find(QString::fromStdString(replacement.token), sectionStart, QTextDocument::FindCaseSensitively);
+        if (token.isNull()) continue;
+        // The format of the token's first character: the one just after its start.
+        QTextCursor first(&report);
+        first.setPosition(token.selectionStart() + 1);
+        const QTextCharFormat format = first.charFormat();
+        token.insertText(QString::fromStdString(replacement.text), format);
+    }
 }
 
 void buildReportDocument(QTextDocument& report, const QString& templateHtml,

@@ -10,6 +10,7 @@
 #include "glyphwright/editor/core/ReportRules.hpp"
 
 class QTextDocument;
+class QTextDocumentFragment;
 
 namespace gw::editor {
 
@@ -19,6 +20,9 @@ QString fallbackReportTemplate();
 // Fills one copy of the template (HTML) and appends it to the report. A
 // token that the template lacks is skipped; the text around it stays.
 void appendReportSection(QTextDocument& report, const QString& templateHtml,
+                         const std::array<ReportReplacement, 5>& replacements);
+// The same from the template read once: parsing its styles is the slow part.
+void appendReportSection(QTextDocument& report, const QTextDocumentFragment& templateCopy,
                          const std::array<ReportReplacement, 5>& replacements);
 
 // The whole report of the sections, each from its own copy of the template.

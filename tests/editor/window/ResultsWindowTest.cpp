@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <optional>
 
 #include "FilePanel.hpp"
@@ -124,6 +125,74 @@ TEST_F(ResultsWindow, EachItemOfTheReportPopUpShowsTheFormatsItNames) {
                 if (block.text().toStdString() == LocalizedString(key)) shown.push_back(key);
         EXPECT_EQ(shown, headerKeys);
     }
+}
+
+// The report as a whole build from the template would give it.
+QString freshReport(MainController& controller, platform::Settings& settings, QTextDocument& report) {
+    buildReportDocument(
+        report, controller.loadTemplate(),
+        buildReportSections(controller.resourceArrayController->arrangedObjects(), ReportOptions::read(settings)));
+    return report.toPlainText();
+}
+
+TEST_F(ResultsWindow, TheReportIsBuiltAgainExactlyWhenItWouldReadDifferently) {
+    addBuiltGroup(0, 0);
+    auto* popUp = controller.window->findChild<QComboBox*>("verifyTypeControl");
+    ASSERT_TRUE(popUp);
+    QTextDocument& pane = *controller.reportScrollView->document();
+    struct Step {
+        const char* change;
+        std::function<void()> make;
+        bool rebuilds;
+    };
+    const Step steps[] = {
+        {"nothing", [] {}, false},
+        {"a setting the report does not read", [&] { settings.setValue("InterfaceShowPreviewGrid", false); }, false},
+        {"WindowsCompressPNG", [&] { settings.setValue("WindowsCompressPNG", false); }, true},
+        {"a 1-bit slot turned on", [&] { controller.resourceContentArray[0]->depth1bit()->setResourceIsValid(true); },
+         true},
+        {"FilesIgnoreResources", [&] { settings.setValue("FilesIgnoreResources", true); }, true},
+        {"a group added", [&] { addBuiltGroup(40, 0); }, true},
+        {"a group made 16 by 16",
+         [&] {
+             controller.resourceContentArray[1]->setResourceWidth(16);
+             controller.resourceContentArray[1]->setResourceHeight(16);
+         },
+         true},
+        {"FilesOptimizeResources", [&] { settings.setValue("FilesOptimizeResources", true); }, true},
+        {"the pop-up", [&] { popUp->setCurrentIndex(popUp->findText("Windows icon")); }, true},
+        {"nothing again", [] {}, false},
+        {"the pane's text replaced by someone else", [&] { controller.reportScrollView->setPlainText("other"); }, true},
+        {"the pop-up back", [&] { popUp->setCurrentIndex(0); }, true},
+    };
+    controller.refreshResourceViews();
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.change);
+        // Some changes refresh the views themselves; the one after them then finds nothing new.
+        QSignalSpy edits(&pane, &QTextDocument::contentsChanged);
+        step.make();
+        controller.refreshResourceViews();
+        EXPECT_EQ(!edits.isEmpty(), step.rebuilds);
+        QTextDocument fresh;
+        EXPECT_EQ(pane.toPlainText().toStdString(), freshReport(controller, settings, fresh).toStdString());
+    }
+}
+
+TEST_F(ResultsWindow, ThePaneLooksAsTheWholeReportsHtmlMadeIt) {
+    addBuiltGroup(0, 0);
+    controller.resourceContentArray[0]->depth4bit()->setResourceIsValid(true);
+    controller.refreshReport();
+    QTextBrowser& pane = *controller.reportScrollView;
+    pane.resize(420, 1800);
+    const QImage built = pane.grab().toImage();
+    // The earlier way: the report built apart, then handed to the pane as HTML.
+    QTextDocument report;
+    freshReport(controller, settings, report);
+    pane.setHtml(report.toHtml());
+    const QImage throughHtml = pane.grab().toImage();
+    EXPECT_EQ(built, throughHtml);
+    pane.clear();
+    EXPECT_NE(pane.grab().toImage(), built) << "the report shows in the grabbed pane";
 }
 
 TEST_F(ResultsWindow, AnApplySetsItsCodeAndClosesAndARefusedCloseClearsIt) {

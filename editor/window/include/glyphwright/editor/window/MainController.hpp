@@ -57,6 +57,7 @@ class BQLayerResourceView;
 class BQMarqueeView;
 class BQResourceImageView;
 class GroupInspector;
+class ReportPane;
 class SoundPlayer;
 class TableImageCache;
 
@@ -361,6 +362,10 @@ private:
 public:
     // The report template "Report.html" of the bundle (a plain one when it cannot be read).
     QString loadTemplate() const;
+
+private:
+    // Built again only when the report would read differently.
+    std::shared_ptr<ReportPane> reportPane_;
 
     // Naming
 
