@@ -18,7 +18,7 @@ namespace {
 namespace fs = std::filesystem;
 using testing::PresetFixture;
 
-const fs::path kResources = fs::path(__FILE__).parent_path() / ".." / ".." / ".." / "resources";
+const fs::path kResources = GW_RESOURCES_DIR;
 
 // Each shipped preset: its groups as size -> depths, and the layer it is
 // laid out for (a row from (16, 16), 16 pixels apart, 16 pixels of margin).
