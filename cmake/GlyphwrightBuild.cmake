@@ -44,7 +44,7 @@ function(gw_add_gtest name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;ENV" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
-  set(env QT_QPA_PLATFORM=offscreen LC_ALL=C.UTF-8 GW_TEST_DATA_DIR=${PROJECT_SOURCE_DIR}/tests/data GW_PYTHON=/usr/bin/python3 ${ARG_ENV})
+  set(env QT_QPA_PLATFORM=offscreen LC_ALL=C.UTF-8 GW_PYTHON=/usr/bin/python3 ${ARG_ENV})
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
                        PROPERTIES ENVIRONMENT "${env}" TIMEOUT 300)
 endfunction()

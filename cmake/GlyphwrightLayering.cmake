@@ -1,8 +1,33 @@
 # The layering of the subsystems, checked over the link interfaces of the
-# targets when the build is configured: the engine links nothing, no documents
-# target and no Qt-free editor target links Qt, and the viewer links no
-# documents or engine target. A link that breaks it fails the configure,
-# naming the target and what it reaches.
+# targets when the build is configured. A link that breaks it fails the
+# configure, naming the target, what it reaches and the rule.
+#
+# GW_LAYERS is the whole rule, one row a family of targets:
+#   rank    a target may reach (link, directly or through others) the targets
+#           of its own family and of the families of a lower rank, no others;
+#   family  the family's name, for the messages;
+#   targets a regular expression over target names; a target belongs to the
+#           first row that matches;
+#   links   what it may link besides those targets: "nothing" (no target nor
+#           library at all), "plain" (any library but Qt) or "Qt" (any).
+# The viewer shares the engine's rank so that it reaches neither the engine
+# nor the documents. A target of no row, or made in one of the
+# GW_UNRANKED_FOLDERS, is not checked, and no checked target may reach it.
+set(GW_LAYERS
+  # rank  family       targets                                links
+  "0      platform     ^gw_platform_                          Qt"
+  "1      engine       ^gw_engine$                            nothing"
+  "1      viewer       ^(gw_viewer_.*|Glyphscope)$            Qt"
+  "2      documents    ^gw_documents_                         plain"
+  "3      editor-core  ^gw_editor_core$                       plain"
+  "4      editor       ^(gw_editor_.*|GlyphwrightBundle)$     Qt"
+  "4      filter       ^(gw_filter|Glyphwright)$              plain"
+  "4      host         ^(gw_host|gwhost)$                     plain"
+)
+set(GW_QT_LIBRARIES "^Qt[0-9]*::")
+# The tests and benchmarks link what they measure, across the layers: their
+# targets have no rank.
+set(GW_UNRANKED_FOLDERS tests bench)
 
 # Every library and program that links, directly or through others.
 function(gw_link_closure target out)
@@ -48,35 +73,76 @@ function(gw_targets_below directory out)
   set(${out} ${targets} PARENT_SCOPE)
 endfunction()
 
-# Targets whose own code must not use Qt, besides every documents target.
-set(GW_QT_FREE_EDITOR_TARGETS gw_editor_core)
-
-# Adds to `broken` what of a target's closure matches the pattern.
-macro(gw_forbid_links target closure pattern)
-  set(found ${closure})
-  list(FILTER found INCLUDE REGEX "${pattern}")
-  if(found)
-    list(APPEND broken "${target} links ${found}")
+# Sets <prefix>_rank, _family and _links from the row of GW_LAYERS the target
+# belongs to; _rank is empty for a target of no row or of an unranked folder.
+function(gw_layer_of target prefix)
+  set(${prefix}_rank "" PARENT_SCOPE)
+  get_target_property(folder ${target} SOURCE_DIR)
+  file(RELATIVE_PATH folder ${CMAKE_SOURCE_DIR} ${folder})
+  string(REGEX MATCH "^[^/]+" folder "${folder}")
+  if(folder IN_LIST GW_UNRANKED_FOLDERS)
+    return()
   endif()
-endmacro()
+  foreach(row IN LISTS GW_LAYERS)
+    string(REGEX MATCHALL "[^ ]+" fields "${row}")
+    list(GET fields 2 pattern)
+    if(target MATCHES "${pattern}")
+      list(GET fields 0 rank)
+      list(GET fields 1 family)
+      list(GET fields 3 links)
+      set(${prefix}_rank ${rank} PARENT_SCOPE)
+      set(${prefix}_family ${family} PARENT_SCOPE)
+      set(${prefix}_links ${links} PARENT_SCOPE)
+      return()
+    endif()
+  endforeach()
+endfunction()
+
+# True for a target of this project (not imported); aliases name their target.
+function(gw_project_target name out)
+  set(result "")
+  if(TARGET ${name})
+    get_target_property(aliased ${name} ALIASED_TARGET)
+    if(aliased)
+      set(name ${aliased})
+    endif()
+    get_target_property(imported ${name} IMPORTED)
+    if(NOT imported)
+      set(result ${name})
+    endif()
+  endif()
+  set(${out} ${result} PARENT_SCOPE)
+endfunction()
 
 function(gw_check_layering)
   gw_targets_below(${CMAKE_SOURCE_DIR} targets)
   set(broken)
   foreach(target IN LISTS targets)
+    gw_layer_of(${target} own)
+    if(own_rank STREQUAL "")
+      continue()
+    endif()
+    set(where "${own_family}, rank ${own_rank}")
     gw_link_closure(${target} closure)
-    if(target STREQUAL "gw_engine")
-      gw_forbid_links(${target} "${closure}" ".")
-    endif()
-    if(target MATCHES "^gw_documents_" OR target IN_LIST GW_QT_FREE_EDITOR_TARGETS)
-      gw_forbid_links(${target} "${closure}" "^Qt[0-9]*::")
-    endif()
-    if(target MATCHES "^gw_viewer_" OR target STREQUAL "Glyphscope")
-      gw_forbid_links(${target} "${closure}" "^(gw_documents_.*|gw_engine)$")
-    endif()
+    foreach(link IN LISTS closure)
+      gw_project_target(${link} reached)
+      if(own_links STREQUAL "nothing")
+        list(APPEND broken "${target} links ${link}: ${own_family} links nothing")
+      elseif(reached)
+        gw_layer_of(${reached} other)
+        if(other_rank STREQUAL "")
+          list(APPEND broken "${target} links ${link}, which has no rank in GW_LAYERS")
+        elseif(NOT other_family STREQUAL own_family AND NOT other_rank LESS own_rank)
+          list(APPEND broken "${target} links ${link}: ${where}, links no ${other_family} (rank ${other_rank})")
+        endif()
+      elseif(link MATCHES "${GW_QT_LIBRARIES}" AND NOT own_links STREQUAL "Qt")
+        list(APPEND broken "${target} links ${link}: ${where}, links no Qt")
+      endif()
+    endforeach()
   endforeach()
   if(broken)
     list(JOIN broken "\n  " text)
-    message(FATAL_ERROR "Links that break the layering of the subsystems:\n  ${text}")
+    message(FATAL_ERROR "Links that break the layering of the subsystems "
+                        "(GW_LAYERS in cmake/GlyphwrightLayering.cmake):\n  ${text}")
   endif()
 endfunction()

@@ -1,29 +1,32 @@
 #include "glyphwright/editor/core/AiffSound.hpp"
 
+#include <algorithm>
+#include <bit>
 #include <cmath>
-#include <cstring>
+
+#include "glyphwright/platform/byte_order.hpp"
+#include "glyphwright/platform/mac/four_char_code.hpp"
 
 namespace gw::editor {
 namespace {
 
-std::uint16_t readU16(const std::uint8_t* p) { return static_cast<std::uint16_t>((p[0] << 8) | p[1]); }
-
-std::uint32_t readU32(const std::uint8_t* p) {
-    return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) | p[3];
-}
+using platform::ReadU16BE;
+using platform::ReadU32BE;
+using Bytes = std::span<const std::uint8_t>;
 
 // An 80-bit IEEE extended number (sign, 15-bit exponent, 64-bit mantissa
 // with its integer bit), as AIFF stores the sample rate.
-double readExtended(const std::uint8_t* p) {
-    const int sign = (p[0] & 0x80) ? -1 : 1;
-    const int exponent = ((p[0] & 0x7F) << 8) | p[1];
-    std::uint64_t mantissa = 0;
-    for (int i = 0; i < 8; ++i) mantissa = (mantissa << 8) | p[2 + i];
+std::optional<double> readExtended(Bytes bytes, std::uint64_t offset) {
+    const auto signAndExponent = ReadU16BE(bytes, offset);
+    const auto mantissa = platform::ReadField<std::uint64_t>(bytes, offset + 2, std::endian::big);
+    if (!signAndExponent || !mantissa) return std::nullopt;
+    const int sign = (*signAndExponent & 0x8000) ? -1 : 1;
+    const int exponent = *signAndExponent & 0x7FFF;
     if (exponent == 0x7FFF) return NAN;
-    return sign * std::ldexp(static_cast<double>(mantissa), exponent - 16383 - 63);
+    return sign * std::ldexp(static_cast<double>(*mantissa), exponent - 16383 - 63);
 }
 
-bool sameId(const std::uint8_t* p, const char* id) { return std::memcmp(p, id, 4) == 0; }
+bool hasId(Bytes bytes, std::uint64_t offset, mac::OSType id) { return ReadU32BE(bytes, offset) == id; }
 
 struct Format {
     std::int32_t channels = 0;
@@ -32,31 +35,38 @@ struct Format {
     double rate = 0.0;
 };
 
+// The COMM chunk's body: none when it is too short.
+std::optional<Format> readFormat(Bytes body) {
+    const auto channels = ReadU16BE(body, 0);
+    const auto frames = ReadU32BE(body, 2);
+    const auto bits = ReadU16BE(body, 6);
+    const auto rate = readExtended(body, 8);
+    if (!channels || !frames || !bits || !rate) return std::nullopt;
+    return Format{static_cast<std::int16_t>(*channels), *frames, static_cast<std::int16_t>(*bits), *rate};
+}
+
 }  // namespace
 
-std::optional<PcmSound> parseAiff(std::span<const std::uint8_t> bytes) {
-    if (bytes.size() < 12 || !sameId(bytes.data(), "FORM") || !sameId(bytes.data() + 8, "AIFF")) return std::nullopt;
+std::optional<PcmSound> parseAiff(Bytes bytes) {
+    if (!hasId(bytes, 0, mac::FourCC("FORM")) || !hasId(bytes, 8, mac::FourCC("AIFF"))) return std::nullopt;
     // The form's own size may not reach past the bytes there are.
-    const std::uint64_t formEnd = std::min<std::uint64_t>(8 + std::uint64_t{readU32(bytes.data() + 4)}, bytes.size());
+    const std::uint64_t formEnd = std::min<std::uint64_t>(8 + std::uint64_t{*ReadU32BE(bytes, 4)}, bytes.size());
+    const Bytes form = bytes.first(static_cast<std::size_t>(formEnd));
     std::optional<Format> format;
-    std::span<const std::uint8_t> sampleData;
+    Bytes sampleData;
     std::uint64_t at = 12;
-    while (at + 8 <= formEnd) {
-        const std::uint8_t* header = bytes.data() + at;
-        const std::uint64_t size = readU32(header + 4);
+    while (const auto size32 = ReadU32BE(form, at + 4)) {
+        const std::uint64_t size = *size32;
         const std::uint64_t start = at + 8;
         if (size > formEnd - start) return std::nullopt;
-        const std::uint8_t* body = bytes.data() + start;
-        if (sameId(header, "COMM")) {
-            if (size < 18) return std::nullopt;
-            format = Format{static_cast<std::int16_t>(readU16(body)), readU32(body + 2),
-                            static_cast<std::int16_t>(readU16(body + 6)), readExtended(body + 8)};
-        } else if (sameId(header, "SSND")) {
-            if (size < 8) return std::nullopt;
-            const std::uint64_t offset = readU32(body);
-            if (offset > size - 8) return std::nullopt;
-            sampleData = bytes.subspan(static_cast<std::size_t>(start + 8 + offset),
-                                       static_cast<std::size_t>(size - 8 - offset));
+        const Bytes body = form.subspan(static_cast<std::size_t>(start), static_cast<std::size_t>(size));
+        if (hasId(form, at, mac::FourCC("COMM"))) {
+            format = readFormat(body);
+            if (!format) return std::nullopt;
+        } else if (hasId(form, at, mac::FourCC("SSND"))) {
+            const auto offset = ReadU32BE(body, 0);
+            if (!offset || size < 8 || *offset > size - 8) return std::nullopt;
+            sampleData = body.subspan(static_cast<std::size_t>(8 + *offset));
         }
         at = start + size + (size & 1);  // chunks are padded to even sizes
     }
@@ -73,7 +83,7 @@ std::optional<PcmSound> parseAiff(std::span<const std::uint8_t> bytes) {
     sound.samples.resize(static_cast<std::size_t>(count));
     for (std::size_t i = 0; i < sound.samples.size(); ++i) {
         sound.samples[i] = format->bits == 16
-                               ? static_cast<std::int16_t>(readU16(sampleData.data() + 2 * i))
+                               ? static_cast<std::int16_t>(*ReadU16BE(sampleData, 2 * i))
                                : static_cast<std::int16_t>(static_cast<std::int8_t>(sampleData[i]) * 256);
     }
     return sound;

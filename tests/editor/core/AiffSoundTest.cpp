@@ -31,6 +31,27 @@ TEST(AiffSound, ReadsFormatAndBigEndianSamples) {
     EXPECT_EQ(sound->samples, (std::vector<std::int16_t>{1, -1, 32767, -32768}));
 }
 
+// An odd-sized chunk is padded to an even size before the next one; the sound
+// data starts `offset` bytes into SSND; 8-bit samples are signed.
+TEST(AiffSound, ReadsEightBitSamplesAfterAPaddedChunkAndTheSoundOffset) {
+    const std::vector<std::uint8_t> file{
+        'F',  'O',  'R',  'M',  0, 0, 0, 62, 'A', 'I', 'F', 'F',  //
+        'N',  'A',  'M',  'E',  0, 0, 0, 3,  'a', 'b', 'c', 0,    // padded to 4
+        'C',  'O',  'M',  'M',  0, 0, 0, 18, 0,   1,              // channels
+        0,    0,    0,    3,                                      // frames
+        0,    8,                                                  // bits
+        0x40, 0x0B, 0xFA, 0,    0, 0, 0, 0,  0,   0,              // 8000 = 0xFA * 2^56 * 2^(0x400B - 16383 - 63)
+        'S',  'S',  'N',  'D',  0, 0, 0, 12, 0,   0,   0,   1,    // offset 1
+        0,    0,    0,    0,                                      // block size
+        0xEE, 0x01, 0xFF, 0x80,                                   // one byte skipped, then the samples
+    };
+    const auto sound = parseAiff(file);
+    ASSERT_TRUE(sound.has_value());
+    EXPECT_EQ(sound->channels, 1);
+    EXPECT_DOUBLE_EQ(sound->sampleRate, 8000.0);
+    EXPECT_EQ(sound->samples, (std::vector<std::int16_t>{256, -256, -32768}));
+}
+
 TEST(AiffSound, RefusesFilesThatPromiseMoreThanTheyHold) {
     struct Case {
         const char* what;
