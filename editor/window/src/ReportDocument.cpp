@@ -21,7 +21,8 @@ void appendReportSection(QTextDocument& report, const QString& templateHtml,
         // The format of the token's first character: the one just after its start.
         QTextCursor first(&section);
         first.setPosition(token.selectionStart() + 1);
-        const QTextCharFormat format = first.charFormat();
+        QTextCharFormat format = first.charFormat();
+        if (replacement.plainColour) format.clearForeground();
         token.insertText(QString::fromStdString(replacement.text), format);
     }
     QTextCursor end(&report);
