@@ -50,30 +50,34 @@ struct FilteredRows {
     std::uint8_t* paeth;
 };
 
-// The row as it costs least unfiltered or with one of the four filters, the first of equal
-// costs in the order none, sub, up, average, Paeth: libpng's choice, so that a stream is never
-// larger than libpng's with its default settings. The filtered rows and the costs come from one
-// pass that the compiler vectorises.
-const std::uint8_t* ChooseFilter(const std::uint8_t* row, const std::uint8_t* above, std::size_t bytes, unsigned bpp,
-                                 bool oneRow, const FilteredRows& out) {
+struct FilterCosts {
+    std::uint32_t none = 0;
+    std::uint32_t sub = 0;
+    std::uint32_t up = 0;
+    std::uint32_t average = 0;
+    std::uint32_t paeth = 0;
+};
+
+// The row (after its filter type byte) with each filter, and what each costs, in one pass
+// that the compiler vectorises: the rows do not overlap, which their parameters promise.
+FilterCosts FilterRow(const std::uint8_t* __restrict row, const std::uint8_t* __restrict above, std::size_t bytes,
+                      unsigned bpp, std::uint8_t* __restrict sub, std::uint8_t* __restrict up,
+                      std::uint8_t* __restrict average, std::uint8_t* __restrict paeth) {
     // At most 128 per byte and 4'000'000 bytes per row: the costs fit 32 bits.
-    std::uint32_t noneCost = 0;
-    std::uint32_t subCost = 0;
-    std::uint32_t upCost = 0;
-    std::uint32_t averageCost = 0;
-    std::uint32_t paethCost = 0;
+    FilterCosts costs;
     // The first pixel has nothing to its left: sub is none, and Paeth is up.
     for (std::size_t i = 1; i <= bpp; ++i) {
-        out.sub[i] = row[i];
-        out.up[i] = static_cast<std::uint8_t>(row[i] - above[i]);
-        out.average[i] = static_cast<std::uint8_t>(row[i] - (above[i] >> 1));
-        out.paeth[i] = out.up[i];
-        noneCost += Cost(row[i]);
-        upCost += Cost(out.up[i]);
-        averageCost += Cost(out.average[i]);
+        sub[i] = row[i];
+        up[i] = static_cast<std::uint8_t>(row[i] - above[i]);
+        average[i] = static_cast<std::uint8_t>(row[i] - (above[i] >> 1));
+        paeth[i] = up[i];
+        costs.none += Cost(row[i]);
+        costs.up += Cost(up[i]);
+        costs.average += Cost(average[i]);
     }
-    subCost = noneCost;
-    paethCost = upCost;
+    costs.sub = costs.none;
+    costs.paeth = costs.up;
+    std::uint32_t none = 0, subCost = 0, upCost = 0, averageCost = 0, paethCost = 0;
     for (std::size_t i = bpp + 1; i <= bytes; ++i) {
         const int a = row[i - bpp];
         const int b = above[i];
@@ -82,25 +86,39 @@ const std::uint8_t* ChooseFilter(const std::uint8_t* row, const std::uint8_t* ab
         const int toB = std::abs(a - c);
         const int toC = std::abs(a + b - 2 * c);
         const int predicted = toA <= toB && toA <= toC ? a : toB <= toC ? b : c;
-        out.sub[i] = static_cast<std::uint8_t>(row[i] - a);
-        out.up[i] = static_cast<std::uint8_t>(row[i] - b);
-        out.average[i] = static_cast<std::uint8_t>(row[i] - ((a + b) >> 1));
-        out.paeth[i] = static_cast<std::uint8_t>(row[i] - predicted);
-        noneCost += Cost(row[i]);
-        subCost += Cost(out.sub[i]);
-        upCost += Cost(out.up[i]);
-        averageCost += Cost(out.average[i]);
-        paethCost += Cost(out.paeth[i]);
+        sub[i] = static_cast<std::uint8_t>(row[i] - a);
+        up[i] = static_cast<std::uint8_t>(row[i] - b);
+        average[i] = static_cast<std::uint8_t>(row[i] - ((a + b) >> 1));
+        paeth[i] = static_cast<std::uint8_t>(row[i] - predicted);
+        none += Cost(row[i]);
+        subCost += Cost(sub[i]);
+        upCost += Cost(up[i]);
+        averageCost += Cost(average[i]);
+        paethCost += Cost(paeth[i]);
     }
+    costs.none += none;
+    costs.sub += subCost;
+    costs.up += upCost;
+    costs.average += averageCost;
+    costs.paeth += paethCost;
+    return costs;
+}
+
+// The row as it costs least unfiltered or with one of the four filters, the first of equal
+// costs in the order none, sub, up, average, Paeth: libpng's choice, so that a stream is never
+// larger than libpng's with its default settings.
+const std::uint8_t* ChooseFilter(const std::uint8_t* row, const std::uint8_t* above, std::size_t bytes, unsigned bpp,
+                                 bool oneRow, const FilteredRows& out) {
+    const FilterCosts costs = FilterRow(row, above, bytes, bpp, out.sub, out.up, out.average, out.paeth);
     // With one column or one row only, the filters that predict from the missing neighbour
     // mostly cost more than they show: as libpng does, only none and up, or none and sub, go.
     const bool oneColumn = bytes == bpp;
     const std::uint8_t* best = row;
-    std::uint32_t least = noneCost;
+    std::uint32_t least = costs.none;
     for (const auto& [filtered, cost, used] :
-         {std::tuple{out.sub, subCost, !oneColumn}, std::tuple{out.up, upCost, !oneRow},
-          std::tuple{out.average, averageCost, !oneColumn && !oneRow},
-          std::tuple{out.paeth, paethCost, !oneColumn && !oneRow}}) {
+         {std::tuple{out.sub, costs.sub, !oneColumn}, std::tuple{out.up, costs.up, !oneRow},
+          std::tuple{out.average, costs.average, !oneColumn && !oneRow},
+          std::tuple{out.paeth, costs.paeth, !oneColumn && !oneRow}}) {
         if (used && cost < least) {
             best = filtered;
             least = cost;
