@@ -22,7 +22,7 @@ set(GW_LAYERS
   "3      editor-core  ^gw_editor_core$                       plain"
   "4      editor       ^(gw_editor_.*|GlyphwrightBundle)$     Qt"
   "4      filter       ^(gw_filter|Glyphwright)$              plain"
-  "4      host         ^(gw_host|gwhost)$                     plain"
+  "4      host         ^(gw_host|gw_host_images|gwhost)$      plain"
 )
 set(GW_QT_LIBRARIES "^Qt[0-9]*::")
 # The tests and benchmarks link what they measure, across the layers: their

@@ -1,6 +1,5 @@
 // The PNG encoder alone, on the two kinds of image a save encodes most: a
-// translucent 256 x 256 icon at the fastest level and an opaque 512 x 512
-// image at the default level.
+// translucent 256 x 256 icon and an opaque 512 x 512 image.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -31,21 +30,17 @@ std::vector<std::uint8_t> Artwork(std::uint32_t side, bool translucent) {
     return rgba;
 }
 
-void Encode(benchmark::State& state, std::uint32_t side, bool translucent, gw::codecs::PngCompression level) {
+void Encode(benchmark::State& state, std::uint32_t side, bool translucent) {
     const std::vector<std::uint8_t> rgba = Artwork(side, translucent);
-    const gw::codecs::PngOptions options{gw::codecs::PngColour::kRgbWhenOpaque, false, level};
-    for (auto _ : state) benchmark::DoNotOptimize(gw::codecs::EncodePng(rgba, side, side, options));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(gw::codecs::EncodeRgbaAsPng(rgba, side, side, gw::codecs::PngColour::kRgbWhenOpaque));
 }
 
-void BM_EncodePngRgba256Fastest(benchmark::State& state) {
-    Encode(state, 256, true, gw::codecs::PngCompression::kFastest);
-}
-BENCHMARK(BM_EncodePngRgba256Fastest)->Unit(benchmark::kMillisecond);
+void BM_EncodePngRgba256(benchmark::State& state) { Encode(state, 256, true); }
+BENCHMARK(BM_EncodePngRgba256)->Unit(benchmark::kMillisecond);
 
-void BM_EncodePngRgb512Default(benchmark::State& state) {
-    Encode(state, 512, false, gw::codecs::PngCompression::kDefault);
-}
-BENCHMARK(BM_EncodePngRgb512Default)->Unit(benchmark::kMillisecond);
+void BM_EncodePngRgb512(benchmark::State& state) { Encode(state, 512, false); }
+BENCHMARK(BM_EncodePngRgb512)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -32,7 +32,8 @@ public:
 };
 
 std::vector<std::uint8_t> Png(std::uint32_t side) {
-    return gw::mac::EncodePng(std::vector<std::uint8_t>(std::size_t{side} * side * 4, 0x99), side, side).value();
+    return gw::mac::EncodeIcnsElementPng(std::vector<std::uint8_t>(std::size_t{side} * side * 4, 0x99), side, side)
+        .value();
 }
 
 class IcnsOfOtherPrograms : public ::testing::Test {

@@ -31,7 +31,7 @@ ByteVector eightBit32By32Icon() {
 ByteVector solidPng(std::uint32_t w, std::uint32_t h, std::array<std::uint8_t, 4> rgba) {
     std::vector<std::uint8_t> pixels;
     for (std::uint32_t i = 0; i < w * h; ++i) pixels.insert(pixels.end(), rgba.begin(), rgba.end());
-    return gw::mac::EncodePng(pixels, w, h).value();
+    return gw::mac::EncodeIcnsElementPng(pixels, w, h).value();
 }
 
 class ImageLoadingTest : public ::testing::Test {
@@ -99,7 +99,7 @@ TEST_F(ImageLoadingTest, IcnsFilesGiveOneBitmapPerFullColourImage) {
 
 TEST(FreeImageDecodersTest, PngIsPremultipliedAndTopRowFirst) {
     std::vector<std::uint8_t> pixels = {200, 100, 50, 128, 10, 20, 30, 255};  // two rows of one pixel
-    const auto png = gw::mac::EncodePng(pixels, 1, 2).value();
+    const auto png = gw::mac::EncodeIcnsElementPng(pixels, 1, 2).value();
     const auto rep = FreeImageDecoders().decodeFirst(png);
     ASSERT_TRUE(rep.has_value());
     ASSERT_EQ(rep->pixelsHigh, 2);

@@ -68,7 +68,7 @@ ByteVector icnsFile() {
 }
 
 ByteVector pngFile(std::uint32_t w, std::uint32_t h) {
-    return gw::mac::EncodePng(std::vector<std::uint8_t>(std::size_t{w} * h * 4, 90), w, h).value();
+    return gw::mac::EncodeIcnsElementPng(std::vector<std::uint8_t>(std::size_t{w} * h * 4, 90), w, h).value();
 }
 
 class MainControllerTest : public ::testing::Test {

@@ -9,6 +9,7 @@
 #include "glyphwright/documents/SaveContext.hpp"
 #include "glyphwright/documents/images/freeimage_pixels.hpp"
 #include "glyphwright/documents/images/image_encoders.hpp"
+#include "glyphwright/documents/images/slot_png.hpp"
 #include "glyphwright/engine/IMResourceGroup.h"
 #include "glyphwright/documents/images/tiff_pages.hpp"
 #include "glyphwright/platform/console_log.hpp"
@@ -91,9 +92,8 @@ int32_t WriteRgbaFiles(RgbaFormat format, std::span<IMResourceGroup* const> grou
         const int32_t height = IMResourceGroupHeight(group);
         bool saved = false;
         if (format == RgbaFormat::kPng) {
-            const uint8_t* pixels = RgbaPixels(group);
-            const MemoryPtr png = pixels != nullptr ? EncodePng(pixels, width, height) : nullptr;
-            saved = SaveBytes(StreamBytes(png.get()), pathFor(width, height));
+            const auto png = ThirtyTwoBitSlotPng(group, codecs::PngColour::kRgbWhenOpaque);
+            saved = png != nullptr && SaveBytes(*png, pathFor(width, height));
         } else if (const std::shared_ptr<const TiffImage> tiff = EncodedTiff(group)) {
             saved = SaveBytes(tiff->file, pathFor(width, height));
         }

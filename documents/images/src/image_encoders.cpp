@@ -3,12 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <span>
 
 #include "glyphwright/documents/images/freeimage_pixels.hpp"
 #include "glyphwright/engine/IMPixels.h"
 #include "glyphwright/engine/IMResourceGroup.h"
-#include "glyphwright/platform/codecs/png_encoder.hpp"
 
 namespace gw::images {
 
@@ -98,13 +96,6 @@ MemoryPtr EncodeGif(const IndexedImage& image) {
         FreeImage_SetMetadata(FIMD_ANIMATION, bitmap.get(), FreeImage_GetTagKey(tag.get()), tag.get());
     }
     return SaveToMemoryStream(FIF_GIF, bitmap.get(), GIF_DEFAULT);
-}
-
-MemoryPtr EncodePng(const uint8_t* rgba, int32_t width, int32_t height) {
-    if (rgba == nullptr || width < 1 || height < 1) return nullptr;
-    const std::span<const uint8_t> rows(rgba, static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
-    return codecs::EncodePngStream(rows, static_cast<uint32_t>(width), static_cast<uint32_t>(height),
-                                   codecs::PngOptions{});
 }
 
 uint32_t DotsPerMeterForScale(float factor) {

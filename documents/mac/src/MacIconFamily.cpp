@@ -1,18 +1,17 @@
 #include "glyphwright/documents/mac/MacIconFamily.hpp"
 
-#include <cstring>
 #include <memory>
 #include <span>
 #include <vector>
 
 #include "glyphwright/documents/SaveContext.hpp"
+#include "glyphwright/documents/images/slot_png.hpp"
 #include "glyphwright/documents/mac/BQOSTypeString.hpp"
 #include "glyphwright/documents/mac/MacErrors.hpp"
 #include "glyphwright/engine/IMPixels.h"
 #include "glyphwright/engine/IMResourceGroup.h"
 #include "glyphwright/platform/console_log.hpp"
 #include "glyphwright/platform/mac/gestalt.hpp"
-#include "glyphwright/platform/mac/png_codec.hpp"
 
 using gw::mac::FourCC;
 using gw::mac::IconFamily;
@@ -170,71 +169,27 @@ bool AddElement(SlotElements& elements, std::uint32_t variant, std::uint32_t typ
     return true;
 }
 
-// An element made from a slot's 32-bit pixels alone (the PNG of the largest sizes), with the slot
-// it was made from.
-struct PixelsElement {
-    std::vector<std::uint8_t> data;
-    gw::documents::SlotState source;
-};
-
-gw::documents::SaveKey PixelsElementKey(const IMResourceGroup* group, std::uint32_t type) {
-    return {"mac pixels element", {type, IMResourceGroupWidth(group), IMResourceGroupHeight(group)}, {}};
-}
-
-// Groups of both states mostly hold the same artwork: within a save, an element already made from
-// identical 32-bit pixels (compared byte for byte, in a slot still as it was) serves as it is.
-std::shared_ptr<const PixelsElement> SharedPixelsElement(const IMResourceGroup* group, std::uint32_t type) {
-    gw::documents::SaveContext* save = gw::documents::SaveContext::Current();
-    if (save == nullptr) return nullptr;
-    const auto found = save->keep<PixelsElement>(PixelsElementKey(group, type), [] { return nullptr; });
-    if (!found || gw::documents::CurrentSlotState(found->source.group, kIMDepth32Bit) != found->source) return nullptr;
-    const std::uint8_t* made = IMResourcePixels(found->source.group, kIMDepth32Bit);
-    const std::uint8_t* pixels = IMResourcePixels(group, kIMDepth32Bit);
-    const std::int32_t size = IMResourceGroupPixelsSize(group);
-    if (made == nullptr || pixels == nullptr || size <= 0 || IMResourceGroupPixelsSize(found->source.group) != size ||
-        std::memcmp(made, pixels, static_cast<std::size_t>(size)) != 0) {
-        return nullptr;
-    }
-    return found;
-}
-
-void KeepPixelsElement(const IMResourceGroup* group, std::uint32_t type, const std::vector<std::uint8_t>& data) {
-    gw::documents::SaveContext* save = gw::documents::SaveContext::Current();
-    if (save == nullptr) return;
-    save->keep<PixelsElement>(PixelsElementKey(group, type), [&] {
-        return std::make_shared<const PixelsElement>(
-            PixelsElement{data, gw::documents::CurrentSlotState(group, kIMDepth32Bit)});
-    });
-}
-
 std::shared_ptr<const SlotElements> MakeSlotElements(IMResourceGroup* group, std::int32_t depth, std::uint32_t dataType,
                                                      std::uint32_t maskType, std::uint32_t variant) {
     auto elements = std::make_shared<SlotElements>();
     if (maskType == 0) {
-        if (const auto shared = SharedPixelsElement(group, dataType)) {
-            elements->changes.push_back({variant, dataType, shared->data});
-            return elements;
-        }
-        // Encoded straight from the slot's pixels, which are the straight RGBA the encoder takes.
-        const std::uint8_t* rgba = IMResourcePixels(group, kIMDepth32Bit);
-        const std::int32_t size = IMResourceGroupPixelsSize(group);
+        // The PNG of the slot's 32-bit pixels, which the save's other writers share.
         const std::uint32_t side = gw::mac::IconElementSize(dataType);
-        if (rgba == nullptr || size <= 0) {
+        if (IMResourcePixels(group, kIMDepth32Bit) == nullptr) {
             elements->error = kIMErrNoPixels;
             return elements;
         }
-        if (static_cast<std::size_t>(size) != std::size_t{side} * side * 4) {
+        if (IMResourceGroupWidth(group) != static_cast<std::int32_t>(side) ||
+            IMResourceGroupHeight(group) != static_cast<std::int32_t>(side)) {
             elements->error = gw::mac::paramErr;  // the element holds another size than the group's
             return elements;
         }
-        std::optional<std::vector<std::uint8_t>> png =
-            gw::mac::EncodePng(std::span(rgba, static_cast<std::size_t>(size)), side, side);
+        const auto png = gw::images::ThirtyTwoBitSlotPng(group, gw::codecs::PngColour::kRgbWhenOpaque);
         if (!png) {
             elements->error = gw::mac::memFullErr;
             return elements;
         }
-        elements->changes.push_back({variant, dataType, std::move(*png)});
-        KeepPixelsElement(group, dataType, elements->changes.back().data);
+        elements->changes.push_back({variant, dataType, *png});
         return elements;
     }
     std::vector<std::uint8_t> data(static_cast<std::size_t>(IMReducedDataSize(group, depth)));

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "glyphwright/documents/SaveContext.hpp"
+#include "glyphwright/documents/images/slot_png.hpp"
 #include "glyphwright/documents/windows/ico_format.hpp"
 #include "glyphwright/engine/IMPixels.h"
 #include "glyphwright/engine/IMResourceGroup.h"
@@ -28,6 +29,8 @@ namespace gw::ico {
 namespace {
 
 constexpr int32_t kPngSide = 256;
+// Icon readers that expect RGBA (ours among them) refuse an RGB entry, so opaque entries stay RGBA too.
+constexpr gw::codecs::PngColour kIcoPngColour = gw::codecs::PngColour::kAlwaysRgba;
 constexpr uint64_t kMaxFileSize = 0xffffffffu;
 
 uintptr_t GroupNumber(const IMResourceGroup* group) { return reinterpret_cast<uintptr_t>(group); }
@@ -49,41 +52,22 @@ private:
     std::size_t _size = 0;
 };
 
-// The slot as RGBA for a PNG entry: the 32-bit pixels as they are, the other
-// depths mapped through their palette into mapped. Null when mapping fails.
-const uint8_t* PngPixels(const ResourceMapEntry& entry, uint8_t threshold, ScratchBytes& mapped) {
+// The PNG of a 256 x 256 entry of a 1-, 4- or 8-bit slot, its pixels mapped through its palette;
+// null after logging why it cannot be made.
+std::shared_ptr<const std::vector<uint8_t>> MakeMappedPngEntry(const ResourceMapEntry& entry, uint8_t threshold) {
     const std::size_t size = static_cast<std::size_t>(kPngSide) * kPngSide * 4;
-    if (entry.depth == kIMDepth32Bit) {
-        const uint8_t* pixels = IMResourcePixels(entry.group, kIMDepth32Bit);
-        if (pixels == nullptr || IMResourceGroupPixelsSize(entry.group) != static_cast<int32_t>(size)) return nullptr;
-        return pixels;
-    }
+    ScratchBytes mapped;
     uint8_t* rgba = mapped.take(size);
     const int32_t error = IMMapPixels(entry.group, entry.depth, rgba, threshold);
     if (error != 0) {
         gw::platform::logFormat(
             "BuildIconData: IMMapPixels error = %d for groupId = 0x%08x, width = %d, height = %d, depth = %d", error,
             GroupNumber(entry.group), entry.width, kPngSide, entry.depth);
-        return nullptr;
-    }
-    return rgba;
-}
-
-// The PNG of a 256 x 256 entry; null after logging why it cannot be made.
-std::shared_ptr<const std::vector<uint8_t>> MakePngEntry(const ResourceMapEntry& entry, uint8_t threshold) {
-    ScratchBytes mapped;
-    const uint8_t* rgba = PngPixels(entry, threshold, mapped);
-    if (rgba == nullptr) {
         gw::platform::logLine("BuildIconData: Reducing pixels failed - saving as normal icon");
         return nullptr;
     }
-    // Icon readers that expect RGBA (ours among them) refuse an RGB entry, so
-    // opaque entries stay RGBA too. Entries are small; the fastest deflate level
-    // costs little in size.
-    const gw::codecs::PngOptions options{gw::codecs::PngColour::kAlwaysRgba, false,
-                                         gw::codecs::PngCompression::kFastest};
-    std::optional<std::vector<uint8_t>> png = gw::codecs::EncodePng(
-        std::span<const uint8_t>(rgba, static_cast<std::size_t>(kPngSide) * kPngSide * 4), kPngSide, kPngSide, options);
+    std::optional<std::vector<uint8_t>> png =
+        gw::codecs::EncodeRgbaAsPng(std::span<const uint8_t>(rgba, size), kPngSide, kPngSide, kIcoPngColour);
     if (!png) {
         gw::platform::logLine("BuildIconData: FreeImage_SaveToMemory failed - saving as normal icon");
         return nullptr;
@@ -100,8 +84,19 @@ gw::documents::SaveKey ImageKey(const char* purpose, const ResourceMapEntry& ent
 
 // Encodes a 256 x 256 entry as PNG into entry.png, once per save; false falls back to DIB.
 bool EncodePngEntry(ResourceMapEntry& entry, uint8_t threshold) {
-    entry.png = gw::documents::KeptForSave<std::vector<uint8_t>>(ImageKey("ico png", entry, threshold),
-                                                                 [&] { return MakePngEntry(entry, threshold); });
+    if (entry.depth != kIMDepth32Bit) {
+        entry.png = gw::documents::KeptForSave<std::vector<uint8_t>>(
+            ImageKey("ico png", entry, threshold), [&] { return MakeMappedPngEntry(entry, threshold); });
+        return entry.png != nullptr;
+    }
+    // The 32-bit pixels as they are: a translucent image's stream is also its icns element and PNG file.
+    if (IMResourcePixels(entry.group, kIMDepth32Bit) == nullptr ||
+        IMResourceGroupPixelsSize(entry.group) != kPngSide * kPngSide * 4) {
+        gw::platform::logLine("BuildIconData: Reducing pixels failed - saving as normal icon");
+        return false;
+    }
+    entry.png = gw::images::ThirtyTwoBitSlotPng(entry.group, kIcoPngColour);
+    if (!entry.png) gw::platform::logLine("BuildIconData: FreeImage_SaveToMemory failed - saving as normal icon");
     return entry.png != nullptr;
 }
 

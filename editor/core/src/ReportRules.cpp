@@ -63,8 +63,8 @@ bool skipsIcoSize(ReportSection& section, const GroupFacts& g, const char* nonSt
     return true;
 }
 
-void addState(ReportSection& section, const GroupFacts& g, const char* formatWord) {
-    if (!g.normal) section.warnings.push_back(message("WarningState", {g.w, g.h, g.stateName, formatWord}));
+void addState(ReportSection& section, const GroupFacts& g, const char* formatWord, const char* key = "WarningState") {
+    if (!g.normal) section.warnings.push_back(message(key, {g.w, g.h, g.stateName, formatWord}));
 }
 
 // The 1-bit rules of the ICO and favicon sections.
@@ -242,7 +242,8 @@ ReportSection buildReportTiff(const BQResourceContentArray& groups, const Report
         // Single precision, as the writer computes it.
         const float fx = static_cast<float>(g.w) / static_cast<float>(referenceWidth);
         const float fy = static_cast<float>(g.h) / static_cast<float>(referenceHeight);
-        addState(section, g, "TIFF");
+        // The multi-size TIFF takes every state; only the per-size files leave it out.
+        addState(section, g, "TIFF", "WarningStateTiff");
         if (options.optimizeResources) {
             const char* skipKey = nullptr;
             if (g.w < 32 && g.h < 32) skipKey = "WarningTiffOptimizeSize";
@@ -298,9 +299,11 @@ std::string reportMessageText(const ReportMessage& message) {
 std::array<ReportReplacement, 5> reportReplacements(const ReportSection& section) {
     return {{
         {"[rt]", LocalizedString(section.headerKey)},
-        {"[el]", linesOf(section.errors, "ErrorAllLinePrefix", "ErrorAllSummaryPrefix", "ErrorAllNone")},
+        {"[el]", linesOf(section.errors, "ErrorAllLinePrefix", "ErrorAllSummaryPrefix", "ErrorAllNone"),
+         section.errors.empty()},
         {"[ec]", platform::formatString("%d", static_cast<std::int32_t>(section.errors.size()))},
-        {"[wl]", linesOf(section.warnings, "WarningAllLinePrefix", "WarningAllSummaryPrefix", "WarningAllNone")},
+        {"[wl]", linesOf(section.warnings, "WarningAllLinePrefix", "WarningAllSummaryPrefix", "WarningAllNone"),
+         section.warnings.empty()},
         {"[wc]", platform::formatString("%d", static_cast<std::int32_t>(section.warnings.size()))},
     }};
 }

@@ -33,7 +33,8 @@ void appendReportSection(QTextDocument& report, const QTextDocumentFragment& tem
         // The format of the token's first character: the one just after its start.
         QTextCursor first(&report);
         first.setPosition(token.selectionStart() + 1);
-        const QTextCharFormat format = first.charFormat();
+        QTextCharFormat format = first.charFormat();
+        if (replacement.plainColour) format.clearForeground();
         token.insertText(QString::fromStdString(replacement.text), format);
     }
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The report pane's rich text: every section is a fresh copy of the template
 // "Report.html" whose tokens are replaced in order, each replacement taking
-// the character format of its token's first character.
+// the character format of its token's first character (a "none" line
+// without the token's colour, so it reads as plain text).
 
 #include <QString>
 #include <array>

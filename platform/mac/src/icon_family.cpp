@@ -165,8 +165,8 @@ OSErr IconFamily::SetData(OSType type, std::span<const std::uint8_t> raw) {
     const bool rawPixels = raw.size() == size * size * 4 && !HasPngSignature(raw);
     if (IsPngElement(type) && (rawPixels || (!HasPngSignature(raw) && !HasJpeg2000Signature(raw)))) {
         if (!rawPixels) return paramErr;
-        auto png =
-            EncodePng(raw, static_cast<std::uint32_t>(size), static_cast<std::uint32_t>(size), PixelOrder::kARGB);
+        auto png = EncodeIcnsElementPng(raw, static_cast<std::uint32_t>(size), static_cast<std::uint32_t>(size),
+                                        PixelOrder::kARGB);
         if (!png) return memFullErr;
         SetElement(type, std::move(*png));
         return noErr;

@@ -13,14 +13,13 @@ std::optional<std::pair<std::uint32_t, std::uint32_t>> PngDimensions(std::span<c
     return std::make_pair(header->width, header->height);
 }
 
-std::optional<std::vector<std::uint8_t>> EncodePng(std::span<const std::uint8_t> pixels, std::uint32_t width,
-                                                   std::uint32_t height, PixelOrder order) {
+std::optional<std::vector<std::uint8_t>> EncodeIcnsElementPng(std::span<const std::uint8_t> pixels, std::uint32_t width,
+                                                              std::uint32_t height, PixelOrder order) {
     if (width == 0 || height == 0 || pixels.size() / 4 / width < height) return std::nullopt;
     const std::span<const std::uint8_t> used = pixels.first(std::size_t{width} * height * 4);
     const std::vector<std::uint8_t> rgba = order == PixelOrder::kARGB ? ArgbToRgba(used) : std::vector<std::uint8_t>{};
-    const codecs::PngOptions options{codecs::PngColour::kRgbWhenOpaque, true, codecs::PngCompression::kFastest};
-    return codecs::EncodePng(order == PixelOrder::kARGB ? std::span<const std::uint8_t>(rgba) : used, width, height,
-                             options);
+    return codecs::EncodeRgbaAsPng(order == PixelOrder::kARGB ? std::span<const std::uint8_t>(rgba) : used, width,
+                                   height, codecs::PngColour::kRgbWhenOpaque);
 }
 
 std::optional<RgbaPixels> DecodePng(std::span<const std::uint8_t> data, std::uint32_t maxDimension) {

@@ -150,7 +150,7 @@ const std::vector<ReportCase>& reportCases() {
          {{"FormatBmp", {"Error8bit(32,32,BMP)"}, {"WarningState(32,32,Open/Drop,BMP)"}},
           {"FormatGif", {"Error8bit(32,32,GIF)"}, {"WarningState(32,32,Open/Drop,GIF)"}},
           {"FormatPng", {}, {"WarningState(32,32,Open/Drop,PNG)"}},
-          {"FormatTiff", {}, {"WarningState(32,32,Open/Drop,TIFF)"}}}},
+          {"FormatTiff", {}, {"WarningStateTiff(32,32,Open/Drop,TIFF)"}}}},
         {"ImageFormatsWithUnbuiltSlots",
          [] {
              return BQResourceContentArray{
@@ -227,7 +227,14 @@ TEST(ReportRules, ReplacementsFillTheTokensInOrderWithPrefixedLinesAndCounts) {
     for (std::size_t i = 0; i < expected.size(); ++i) {
         EXPECT_EQ(replacements[i].token, expected[i].first);
         EXPECT_EQ(replacements[i].text, expected[i].second);
+        // Only the "none" line of the empty warning list reads as plain text.
+        EXPECT_EQ(replacements[i].plainColour, i == 3) << expected[i].first;
     }
+    section.errors.clear();
+    section.warnings.push_back({"WarningIcns4bit", {16, 16}, true});
+    const auto swapped = reportReplacements(section);
+    EXPECT_TRUE(swapped[1].plainColour);
+    EXPECT_FALSE(swapped[3].plainColour);
 }
 
 TEST(ReportRules, UnformattedMessagesKeepTheirPercentSigns) {

@@ -9,9 +9,13 @@
 #include <vector>
 
 #include "glyphwright/documents/images/freeimage_pixels.hpp"
+#include "glyphwright/editor/core/SaveCommands.hpp"
+#include "glyphwright/editor/core/SettingsRegistration.hpp"
 #include "glyphwright/engine/IMResourceGroup.h"
 #include "glyphwright/testing/temporary_folder.hpp"
+#include "support/EditorCoreTestSupport.hpp"
 #include "support/PresetTesting.hpp"
+#include "support/SavedIconFiles.hpp"
 
 namespace gw::editor {
 namespace {
@@ -42,7 +46,33 @@ const std::vector<Shipped> kShipped{
     {"Windows/ICO", "4", {{256, k32}, {48, {1, 2, 3}}, {32, {1, 2, 3}}, {24, {1, 2, 3}}, {16, {1, 2, 3}}}, 472, 288},
 };
 
-class ShippedPresetsTest : public ::testing::Test, public PresetFixture {};
+class ShippedPresetsTest : public ::testing::Test, public PresetFixture {
+protected:
+    // The sample artwork as the host's layer.
+    void useSampleArtworkAsLayer() {
+        artwork = gw::images::DecodeImage(FIF_PNG, gw::testing::ReadFileBytes(kResources / "samples" / "artwork.png"));
+        state._layerImage = artwork.rgba.data();
+        state._layerWidth = artwork.width;
+        state._layerHeight = artwork.height;
+        state._layerRowBytes = artwork.width * 4;
+    }
+
+    // Captures each slot of the group that is on from the layer, as Build All does.
+    void captureAndBuild(const BQResourceContent& group, std::int32_t renderMode, std::int32_t colorTable,
+                         float threshold) {
+        for (std::int32_t depth = kIMDepth32Bit; depth >= kIMDepth1Bit; --depth) {
+            const auto slot = group.contentForDepth(depth);
+            if (!slot->resourceIsValid()) continue;
+            slot->loadResourceFromRGBA(state._layerImage, state._layerWidth, state._layerHeight, state._resourceOrigin,
+                                       state._layerRowBytes);
+            slot->setRenderMode(renderMode, colorTable);
+            slot->buildImagesWithThreshold(threshold, 0);
+            EXPECT_NE(slot->resourceImage(), nullptr) << group.resourceWidth() << ", depth " << depth;
+        }
+    }
+
+    gw::images::DecodedImage artwork;
+};
 
 TEST_F(ShippedPresetsTest, ListedInOrderWithTheirKeys) {
     const PresetMenu menu = buildPresetMenu(kResources / "presets", userFolder);
@@ -106,15 +136,10 @@ Box visibleBox(const gw::images::DecodedImage& image, std::int32_t x0, std::int3
 }
 
 TEST_F(ShippedPresetsTest, FirstPresetSitsOnTheSampleArtworkAndCapturesEverySlot) {
-    const std::vector<std::uint8_t> png = gw::testing::ReadFileBytes(kResources / "samples" / "artwork.png");
-    const gw::images::DecodedImage artwork = gw::images::DecodeImage(FIF_PNG, png);
+    useSampleArtworkAsLayer();
     ASSERT_EQ(artwork.width, 1104);
     ASSERT_EQ(artwork.height, 544);
     ASSERT_EQ(artwork.bitsPerPixel, 32);
-    state._layerImage = artwork.rgba.data();
-    state._layerWidth = artwork.width;
-    state._layerHeight = artwork.height;
-    state._layerRowBytes = artwork.width * 4;
 
     ASSERT_TRUE(store.loadPresetFromPath(kResources / "presets" / "All Sizes.gwp"));
     EXPECT_FALSE(store.checkOversizePreset());
@@ -134,18 +159,39 @@ TEST_F(ShippedPresetsTest, FirstPresetSitsOnTheSampleArtworkAndCapturesEverySlot
         EXPECT_LE(std::abs((box.left - x) - (x + size - box.right)), 1);
         EXPECT_LE(std::abs((box.top - y) - (y + size - box.bottom)), 1);
         EXPECT_EQ(box.left - x, box.top - y);
-
-        for (std::int32_t depth = kIMDepth32Bit; depth >= kIMDepth1Bit; --depth) {
-            const auto slot = group->contentForDepth(depth);
-            if (!slot->resourceIsValid()) continue;
-            slot->loadResourceFromRGBA(state._layerImage, state._layerWidth, state._layerHeight, state._resourceOrigin,
-                                       state._layerRowBytes);
-            slot->setRenderMode(0, 0);
-            slot->buildImagesWithThreshold(0.5f, 0);
-            EXPECT_NE(slot->resourceImage(), nullptr) << "depth " << depth;
-        }
+        captureAndBuild(*group, 0, 0, 0.5f);
     }
     EXPECT_TRUE(alerts->alerts().empty());
+}
+
+// The first save of the sample artwork, with every setting as shipped: the
+// one icon file holds every image an icon file can, each under the size it
+// really has (other programs take the directory's size as the truth).
+TEST_F(ShippedPresetsTest, AFirstSaveWithTheShippedDefaultsNamesEveryIconImageByItsRealSize) {
+    const test::EditorCoreEnvironment environment;
+    platform::Settings& shared = platform::Settings::shared();
+    registerEditorDefaults(shared, kResources / "defaults");
+    useSampleArtworkAsLayer();
+    ASSERT_EQ(artwork.bitsPerPixel, 32);
+    ASSERT_TRUE(store.loadPresetFromPath(kResources / "presets" / "All Sizes.gwp"));
+    for (const auto& group : state.resourceContentArray) {
+        captureAndBuild(*group, shared.intValue("BehaviorRenderMode"), shared.intValue("WindowsColorTable"),
+                        static_cast<float>(shared.value("WindowsAlphaThreshold").toDouble(0)));
+    }
+
+    const gw::testing::TemporaryFolder output("gw-first-save");
+    ASSERT_EQ(saveIconSheetEnded(state.resourceContentArray, 1, (output / "Icon Icons").string(), shared), 2);
+    const std::vector<test::IcoEntry> entries = test::icoEntries(output / "Icon Icons" / "Icon.ico");
+    std::set<std::uint32_t> sizes;
+    for (const test::IcoEntry& entry : entries) {
+        SCOPED_TRACE(::testing::Message()
+                     << entry.realWidth << " x " << entry.realHeight << ", " << entry.bitCount << "-bit");
+        EXPECT_EQ(entry.width == 0 ? 256 : entry.width, entry.realWidth);
+        EXPECT_EQ(entry.height == 0 ? 256 : entry.height, entry.realHeight);
+        sizes.insert(entry.realWidth);
+    }
+    EXPECT_EQ(sizes, (std::set<std::uint32_t>{16, 32, 48, 128, 256}));
+    EXPECT_EQ(entries.size(), 11u) << "the 4-, 8- and 32-bit images of 16 to 48, and 128 and 256";
 }
 
 }  // namespace

@@ -97,6 +97,34 @@ TEST_F(ResultsWindow, TheReportPaneShowsTheSectionsOfTheVerifyType) {
     EXPECT_TRUE(controller.reportScrollView->toPlainText().isEmpty());
 }
 
+// "No errors." and "No warnings." report nothing wrong: they read in the
+// pane's plain text colour, while the lines they stand for keep the template's
+// error and warning colours.
+TEST_F(ResultsWindow, TheNoneLinesReadInThePlainTextColour) {
+    settings.setValue("InterfaceVerifyType", 0);
+    controller.refreshReport();
+    const QColor plain = controller.reportScrollView->palette().color(QPalette::Text);
+    // The colour of the first character of the first paragraph that reads `text`.
+    const auto colourOf = [&](const std::string& text) -> std::optional<QColor> {
+        QTextDocument* document = controller.reportScrollView->document();
+        for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+            if (block.text().toStdString() != text) continue;
+            QTextCursor cursor(block);
+            cursor.setPosition(block.position() + 1);
+            const QTextCharFormat format = cursor.charFormat();
+            return format.hasProperty(QTextFormat::ForegroundBrush) ? format.foreground().color() : plain;
+        }
+        return std::nullopt;
+    };
+    EXPECT_EQ(colourOf(LocalizedString("ErrorAllNone")), plain);
+    EXPECT_EQ(colourOf(LocalizedString("WarningAllNone")), plain);
+    // An empty document's favicon section has one line of each.
+    EXPECT_EQ(colourOf(LocalizedString("ErrorAllLinePrefix") + LocalizedString("ErrorIcoMissingSmallFavorite")),
+              QColor(0xb3, 0x26, 0x1e));
+    EXPECT_EQ(colourOf(LocalizedString("WarningAllLinePrefix") + LocalizedString("WarningIcoMissingLargeFavorite")),
+              QColor(0x8a, 0x53, 0x00));
+}
+
 TEST_F(ResultsWindow, EachItemOfTheReportPopUpShowsTheFormatsItNames) {
     const std::vector<std::string> everyHeader{"FormatMac", "FormatIcns", "FormatIco", "FormatFavicon",
                                                "FormatBmp", "FormatGif",  "FormatPng", "FormatTiff"};

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "glyphwright/platform/codecs/png_header.hpp"
-#include "glyphwright/platform/codecs/rgba_pixels.hpp"
+#include "glyphwright/testing/libpng_reference.hpp"
 
 namespace gw::codecs {
 namespace {
@@ -50,23 +50,6 @@ std::vector<std::string> Types(const std::vector<Chunk>& chunks) {
     return types;
 }
 
-Bytes Idat(const std::vector<Chunk>& chunks) {
-    Bytes all;
-    for (const Chunk& chunk : chunks) {
-        if (chunk.type == "IDAT") all.insert(all.end(), chunk.data.begin(), chunk.data.end());
-    }
-    return all;
-}
-
-// Top-down RGBA as the library decodes the stream, RGB given full alpha.
-Bytes Decoded(const Bytes& png) {
-    MemoryPtr stream = OpenMemoryReading(png);
-    BitmapPtr bitmap(FreeImage_LoadFromMemory(FIF_PNG, stream.get(), 0));
-    if (!bitmap) return {};
-    BitmapPtr rgba(FreeImage_ConvertTo32Bits(bitmap.get()));
-    return RgbaFromBitmap(rgba.get());
-}
-
 // Three by two pixels, all different; alpha 255 unless translucent.
 Bytes Pixels(bool opaque) {
     Bytes pixels;
@@ -78,94 +61,87 @@ Bytes Pixels(bool opaque) {
     return pixels;
 }
 
-TEST(PngEncoder, EachOptionShapesTheStreamAndThePixelsSurvive) {
-    const Bytes resolution = {0, 0, 0x0B, 0x13, 0, 0, 0x0B, 0x13, 1};  // 2835 dots per metre both ways, unit metre
+TEST(PngEncoder, TheColourTypeFollowsTheAskAndThePixelsSurvive) {
     for (const PngColour colour : {PngColour::kRgbWhenOpaque, PngColour::kAlwaysRgba}) {
-        for (const bool withResolution : {false, true}) {
-            for (const PngCompression compression : {PngCompression::kFastest, PngCompression::kDefault}) {
-                for (const bool opaque : {true, false}) {
-                    SCOPED_TRACE(testing::Message()
-                                 << "always RGBA " << (colour == PngColour::kAlwaysRgba) << ", resolution "
-                                 << withResolution << ", fastest " << (compression == PngCompression::kFastest)
-                                 << ", opaque " << opaque);
-                    const Bytes pixels = Pixels(opaque);
-                    const auto png = EncodePng(pixels, 3, 2, {colour, withResolution, compression});
-                    ASSERT_TRUE(png);
-                    const std::vector<Chunk> chunks = Chunks(*png);
-                    ASSERT_GE(chunks.size(), 3u);
-                    ASSERT_EQ(chunks.front().type, "IHDR");
-                    ASSERT_EQ(chunks.front().data.size(), 13u);
-                    EXPECT_EQ(U32At(chunks.front().data, 0), 3u);
-                    EXPECT_EQ(U32At(chunks.front().data, 4), 2u);
-                    EXPECT_EQ(chunks.front().data[8], 8) << "bits per channel";
-                    const bool rgb = opaque && colour == PngColour::kRgbWhenOpaque;
-                    EXPECT_EQ(chunks.front().data[9], rgb ? 2 : 6) << "colour type";
-                    EXPECT_EQ(chunks.back().type, "IEND");
-
-                    const Chunk* phys = nullptr;
-                    for (const Chunk& chunk : chunks) {
-                        if (chunk.type == "pHYs") phys = &chunk;
-                    }
-                    if (withResolution) {
-                        ASSERT_NE(phys, nullptr);
-                        EXPECT_EQ(phys->data, resolution);
-                    } else {
-                        EXPECT_EQ(phys, nullptr);
-                    }
-
-                    // The level shows in the deflate header: 0 for the fastest, 2 for the default.
-                    const Bytes idat = Idat(chunks);
-                    ASSERT_GE(idat.size(), 2u);
-                    EXPECT_EQ(idat[1] >> 6, compression == PngCompression::kFastest ? 0 : 2);
-
-                    EXPECT_EQ(Decoded(*png), pixels);
-                    const MemoryPtr stream = EncodePngStream(pixels, 3, 2, {colour, withResolution, compression});
-                    const std::span<const std::uint8_t> streamed = StreamBytes(stream.get());
-                    EXPECT_EQ(Bytes(streamed.begin(), streamed.end()), *png) << "the stream holds the same bytes";
-                }
-            }
+        for (const bool opaque : {true, false}) {
+            SCOPED_TRACE(::testing::Message()
+                         << "always RGBA " << (colour == PngColour::kAlwaysRgba) << ", opaque " << opaque);
+            const Bytes pixels = Pixels(opaque);
+            const bool rgb = opaque && colour == PngColour::kRgbWhenOpaque;
+            EXPECT_EQ(PngStoresAlpha(pixels, colour), !rgb);
+            const auto png = EncodeRgbaAsPng(pixels, 3, 2, colour);
+            ASSERT_TRUE(png);
+            const std::vector<Chunk> chunks = Chunks(*png);
+            ASSERT_EQ(Types(chunks), (std::vector<std::string>{"IHDR", "IDAT", "IEND"}));
+            // width 3, height 2, 8 bits, colour type, compression, filter and interlace 0
+            EXPECT_EQ(chunks[0].data,
+                      (Bytes{0, 0, 0, 3, 0, 0, 0, 2, 8, static_cast<std::uint8_t>(rgb ? 2 : 6), 0, 0, 0}));
+            EXPECT_TRUE(chunks[2].data.empty());
+            // zlib's default level shows in the stream's header.
+            ASSERT_GE(chunks[1].data.size(), 2u);
+            EXPECT_EQ(chunks[1].data[1] >> 6, 2) << "deflate level field";
+            EXPECT_EQ(gw::testing::DecodePngWithLibpng(*png), pixels);
         }
     }
 }
 
-// An opaque image that must stay RGBA is written without the library: the
-// exact layout, unfiltered rows included.
-TEST(PngEncoder, OpaqueImageKeptRgbaHasPlainRowsAndOnlyTheChunksAsked) {
-    const Bytes pixels = {1, 2, 3, 255, 4, 5, 6, 255, 7, 8, 9, 255, 10, 11, 12, 255};  // two by two
-    for (const bool withResolution : {false, true}) {
-        SCOPED_TRACE(withResolution);
-        const auto png = EncodePng(pixels, 2, 2, {PngColour::kAlwaysRgba, withResolution, PngCompression::kFastest});
-        ASSERT_TRUE(png);
-        const std::vector<Chunk> chunks = Chunks(*png);
-        const std::vector<std::string> expectedTypes = withResolution
-                                                           ? std::vector<std::string>{"IHDR", "pHYs", "IDAT", "IEND"}
-                                                           : std::vector<std::string>{"IHDR", "IDAT", "IEND"};
-        ASSERT_EQ(Types(chunks), expectedTypes);
-        EXPECT_EQ(chunks[0].data, (Bytes{0, 0, 0, 2, 0, 0, 0, 2, 8, 6, 0, 0, 0}));
-        EXPECT_TRUE(chunks.back().data.empty());
+// The rows as stored, each after its filter type byte.
+Bytes InflatedRows(const Bytes& png, std::size_t size) {
+    const std::vector<Chunk> chunks = Chunks(png);
+    Bytes rows(size);
+    uLongf rowsSize = rows.size();
+    EXPECT_EQ(chunks.size(), 3u);
+    if (chunks.size() != 3) return {};
+    EXPECT_EQ(uncompress(rows.data(), &rowsSize, chunks[1].data.data(), static_cast<uLong>(chunks[1].data.size())),
+              Z_OK);
+    rows.resize(rowsSize);
+    return rows;
+}
 
-        const Bytes idat = Idat(chunks);
-        Bytes rows(32);
-        uLongf rowsSize = rows.size();
-        ASSERT_EQ(uncompress(rows.data(), &rowsSize, idat.data(), static_cast<uLong>(idat.size())), Z_OK);
-        rows.resize(rowsSize);
-        EXPECT_EQ(rows, (Bytes{0, 1, 2, 3, 255, 4, 5, 6, 255, 0, 7, 8, 9, 255, 10, 11, 12, 255}));
+// Each row goes as its cheapest filter, the first of equal costs in the order
+// none, sub, up, average, Paeth. Worked out by hand for an image two pixels
+// wide whose two pixels of a row are given; a byte v costs v up to 128 and
+// 256 - v above, the row above the first is zero.
+TEST(PngEncoder, EachRowTakesTheFilterThatCostsLeast) {
+    const Bytes pixels = {
+        8,  8,  8,  255, 8,  8,  8,  255,  // none 50, sub 25, up 50, average 165, Paeth 25: sub
+        8,  8,  8,  255, 8,  8,  8,  255,  // the row above again: up 0 (and Paeth 0)
+        12, 16, 20, 255, 12, 16, 20, 255,  // none 98, sub 49, up 48, average 176, Paeth 24
+        16, 16, 16, 255, 16, 16, 16, 255,  // none 98, sub 49, up 16, average 156, Paeth 8
+        8,  8,  8,  127, 12, 12, 12, 191,  // each half of the one above, then halfway: average 0
+        0,  0,  0,  0,   0,  0,  0,  0,    // none 0 and sub 0: none
+    };
+    const auto png = EncodeRgbaAsPng(pixels, 2, 6, PngColour::kAlwaysRgba);
+    ASSERT_TRUE(png);
+    const Bytes rows = InflatedRows(*png, 6 * 9);
+    ASSERT_EQ(rows.size(), 6u * 9);
+    const std::vector<Bytes> expected = {
+        {1, 8, 8, 8, 255, 0, 0, 0, 0},  // the first pixel as it is, the second less the first
+        {2, 0, 0, 0, 0, 0, 0, 0, 0},   {4, 4, 8, 12, 0, 0, 0, 0, 0},  // the first pixel less the one above, the second as its left one
+        {4, 4, 0, 252, 0, 0, 0, 0, 0}, {3, 0, 0, 0, 0, 0, 0, 0, 0},  {0, 0, 0, 0, 0, 0, 0, 0, 0},
+    };
+    for (std::size_t row = 0; row < expected.size(); ++row) {
+        const auto start = rows.begin() + static_cast<std::ptrdiff_t>(row * 9);
+        EXPECT_EQ(Bytes(start, start + 9), expected[row]) << "row " << row;
     }
+    EXPECT_EQ(gw::testing::DecodePngWithLibpng(*png), pixels);
 }
 
 TEST(PngEncoder, RefusesEmptySizesAndShortRowsAndIgnoresExtraBytes) {
     const Bytes pixels = Pixels(false);
-    const PngOptions options;
-    EXPECT_FALSE(EncodePng(pixels, 0, 2, options));
-    EXPECT_FALSE(EncodePng(pixels, 3, 0, options));
-    EXPECT_FALSE(EncodePng(std::span(pixels).first(pixels.size() - 1), 3, 2, options)) << "one byte short";
-    EXPECT_FALSE(EncodePng(pixels, 3, 3, options)) << "a row short";
-    EXPECT_FALSE(EncodePngStream(pixels, 4, 2, options));
-    EXPECT_FALSE(EncodePng({}, 1, 1, {PngColour::kAlwaysRgba, false, PngCompression::kFastest}));
+    EXPECT_FALSE(EncodeRgbaAsPng(pixels, 0, 2, PngColour::kRgbWhenOpaque));
+    EXPECT_FALSE(EncodeRgbaAsPng(pixels, 3, 0, PngColour::kRgbWhenOpaque));
+    EXPECT_FALSE(EncodeRgbaAsPng(std::span(pixels).first(pixels.size() - 1), 3, 2, PngColour::kRgbWhenOpaque))
+        << "one byte short";
+    EXPECT_FALSE(EncodeRgbaAsPng(pixels, 3, 3, PngColour::kRgbWhenOpaque)) << "a row short";
+    EXPECT_FALSE(EncodeRgbaAsPng({}, 1, 1, PngColour::kAlwaysRgba));
 
     Bytes longer = pixels;
     longer.insert(longer.end(), {9, 9, 9, 9});
-    EXPECT_EQ(EncodePng(longer, 3, 2, options), EncodePng(pixels, 3, 2, options));
+    EXPECT_EQ(EncodeRgbaAsPng(longer, 3, 2, PngColour::kRgbWhenOpaque),
+              EncodeRgbaAsPng(pixels, 3, 2, PngColour::kRgbWhenOpaque));
+    EXPECT_FALSE(PngStoresAlpha(std::span(longer).first(pixels.size() - 8), PngColour::kRgbWhenOpaque))
+        << "the translucent pixel lies in the last two";
 }
 
 }  // namespace

@@ -48,7 +48,7 @@ TEST(IconImageSource, ImagesPastTheFamilysBudgetAreNotListed) {
     // budget lists as many as it pays for by their declared size, and the
     // readers' element types stay within it on their own.
     std::vector<std::uint8_t> pixels(std::size_t{1024} * 1024 * 4, 0);
-    const auto png = EncodePng(pixels, 1024, 1024);
+    const auto png = EncodeIcnsElementPng(pixels, 1024, 1024);
     ASSERT_TRUE(png.has_value());
     IconFamily family;
     for (const char* type : {"ic04", "ic05", "ic07", "ic08", "ic09", "ic10", "ic11", "ic12", "ic13", "ic14"}) {
@@ -68,9 +68,9 @@ TEST(IconImageSource, ImagesPastTheFamilysBudgetAreNotListed) {
     IconFamily mixed;
     for (int i = 0; i < 16; ++i) mixed.SetData(FourCC(std::string_view("y" + std::to_string(100 + i))), *png);
     std::vector<std::uint8_t> small(16 * 16 * 4, 0);
-    mixed.SetData(FourCC("zzzz"), *EncodePng(small, 16, 16));
+    mixed.SetData(FourCC("zzzz"), *EncodeIcnsElementPng(small, 16, 16));
     EXPECT_EQ(IconImageSource(mixed, IconImageListing::kEveryImage).Count(), 16u);
-    mixed.SetData(FourCC("y115"), *EncodePng(small, 16, 16));
+    mixed.SetData(FourCC("y115"), *EncodeIcnsElementPng(small, 16, 16));
     EXPECT_EQ(IconImageSource(mixed, IconImageListing::kEveryImage).Count(), 17u);
 }
 
@@ -133,7 +133,7 @@ Bytes Pattern(std::uint32_t width, std::uint32_t height) {
 }
 
 Bytes Png(std::uint32_t width, std::uint32_t height) {
-    return EncodePng(Pattern(width, height), width, height).value();
+    return EncodeIcnsElementPng(Pattern(width, height), width, height).value();
 }
 
 // The tagged packed ARGB form: literal runs of up to 128 bytes, and the alpha

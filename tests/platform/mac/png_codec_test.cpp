@@ -19,7 +19,7 @@ TEST(PngCodec, EncodingsOfDifferentPixelsNeverMix) {
     for (int round = 0; round < 3; ++round) {
         for (const auto* pixels : {&first, &second}) {
             for (PixelOrder order : {PixelOrder::kRGBA, PixelOrder::kARGB}) {
-                auto png = EncodePng(*pixels, 64, 64, order);
+                auto png = EncodeIcnsElementPng(*pixels, 64, 64, order);
                 ASSERT_TRUE(png.has_value());
                 auto decoded = DecodePng(*png, 64);
                 ASSERT_TRUE(decoded.has_value());
@@ -39,12 +39,12 @@ TEST(PngCodec, EncodingsOfDifferentPixelsNeverMix) {
 }
 
 TEST(PngCodec, DecodeRefusesOversizedAndDamagedStreams) {
-    auto png = EncodePng(Pixels(32, 3), 32, 32);
+    auto png = EncodeIcnsElementPng(Pixels(32, 3), 32, 32);
     ASSERT_TRUE(png.has_value());
     EXPECT_FALSE(DecodePng(*png, 16).has_value()) << "larger than allowed";
     auto cut = std::vector<std::uint8_t>(png->begin(), png->begin() + static_cast<std::ptrdiff_t>(png->size() / 2));
     EXPECT_FALSE(DecodePng(cut, 64).has_value());
-    EXPECT_FALSE(EncodePng(std::vector<std::uint8_t>(10), 32, 32).has_value());
+    EXPECT_FALSE(EncodeIcnsElementPng(std::vector<std::uint8_t>(10), 32, 32).has_value());
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
-// Encoding one group's slot as a BMP, GIF or PNG file in memory (TIFF files
-// are in tiff_pages.hpp).
+// Encoding one group's 8-bit slot as a BMP or GIF file in memory (PNG files
+// are in slot_png.hpp, TIFF files in tiff_pages.hpp).
 #pragma once
 
 #include <array>
@@ -36,9 +36,6 @@ MemoryPtr EncodeBmp(const IndexedImage& image, std::array<uint8_t, 3> background
 
 // One-frame GIF89a with the transparent index declared and no looping block.
 MemoryPtr EncodeGif(const IndexedImage& image);
-
-// RGBA PNG (RGB when every pixel is opaque) of top-down RGBA rows.
-MemoryPtr EncodePng(const uint8_t* rgba, int32_t width, int32_t height);
 
 // trunc(factor x 72 / 0.0254 - 0.5) in double, held to 0 .. 4294967295.
 uint32_t DotsPerMeterForScale(float factor);

@@ -65,6 +65,9 @@ std::string reportMessageText(const ReportMessage& message);
 struct ReportReplacement {
     std::string token;
     std::string text;
+    // The "none" line of an empty list: it reports nothing wrong, so it is
+    // drawn in the report's plain text colour rather than its token's.
+    bool plainColour = false;
 };
 
 // The five replacements of one section, in the order they are made:

@@ -1,38 +1,27 @@
 #pragma once
 // The one PNG encoder: top-down straight-alpha RGBA rows in, a PNG stream
-// out. The writers that use it want different bytes (icon readers that
-// expect RGBA, files that carry a resolution or not), so those differences
-// are options; everything else is the same for all of them.
+// out, 8 bits a sample. Each row is filtered as libpng chooses by default and
+// the rows are deflated at zlib's default level, so a stream is no larger
+// than libpng's default one; it holds no chunk but IHDR, one IDAT and IEND.
+// Writers differ only in the colour type they want.
 #include <cstdint>
 #include <optional>
 #include <span>
 #include <vector>
 
-#include "glyphwright/platform/codecs/freeimage_handles.hpp"
-
 namespace gw::codecs {
 
 enum class PngColour {
-    kRgbWhenOpaque,  // the library's choice: RGB when no pixel is transparent, else RGBA
-    kAlwaysRgba,     // 8-bit RGBA even when every pixel is opaque
-};
-
-enum class PngCompression { kFastest, kDefault };
-
-struct PngOptions {
-    PngColour colour = PngColour::kRgbWhenOpaque;
-    bool resolution = false;  // a resolution chunk with the library's 72 pixels per inch
-    PngCompression compression = PngCompression::kDefault;
+    kRgbWhenOpaque,  // RGB when no pixel is transparent, else RGBA
+    kAlwaysRgba,     // RGBA even when every pixel is opaque, for readers that take nothing else
 };
 
 // 4 * width bytes per row, at least height rows; any further bytes are
-// ignored. Null when a size is 0 or too large, the rows are short or the
-// codec fails.
-MemoryPtr EncodePngStream(std::span<const std::uint8_t> rgba, std::uint32_t width, std::uint32_t height,
-                          const PngOptions& options);
+// ignored. None when a size is 0 or too large, or the rows are short.
+std::optional<std::vector<std::uint8_t>> EncodeRgbaAsPng(std::span<const std::uint8_t> rgba, std::uint32_t width,
+                                                         std::uint32_t height, PngColour colour);
 
-// The same bytes in a vector; none on failure.
-std::optional<std::vector<std::uint8_t>> EncodePng(std::span<const std::uint8_t> rgba, std::uint32_t width,
-                                                   std::uint32_t height, const PngOptions& options);
+// Whether the stream of these pixels stores alpha: some pixel is not opaque, or RGBA is asked for.
+bool PngStoresAlpha(std::span<const std::uint8_t> rgba, PngColour colour);
 
 }  // namespace gw::codecs

@@ -23,10 +23,11 @@ std::optional<std::pair<std::uint32_t, std::uint32_t>> PngDimensions(std::span<c
 
 enum class PixelOrder { kRGBA, kARGB };
 
-// Encodes straight-alpha pixels as an 8-bit PNG (RGB when every pixel is
-// opaque) with the library's resolution chunk; none when the codec fails.
-std::optional<std::vector<std::uint8_t>> EncodePng(std::span<const std::uint8_t> pixels, std::uint32_t width,
-                                                   std::uint32_t height, PixelOrder order = PixelOrder::kRGBA);
+// The PNG stream an icns element holds for straight-alpha pixels: 8 bits a
+// sample, RGB when every pixel is opaque; none when the pixels are short.
+std::optional<std::vector<std::uint8_t>> EncodeIcnsElementPng(std::span<const std::uint8_t> pixels, std::uint32_t width,
+                                                              std::uint32_t height,
+                                                              PixelOrder order = PixelOrder::kRGBA);
 
 // Decodes a PNG of at most maxDimension pixels a side into straight-alpha RGBA.
 std::optional<RgbaPixels> DecodePng(std::span<const std::uint8_t> data, std::uint32_t maxDimension);
