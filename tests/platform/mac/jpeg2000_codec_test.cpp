@@ -37,7 +37,7 @@ struct Siz {
     std::uint32_t right = 256, bottom = 256, left = 0, top = 0;
     std::uint32_t tileWidth = 256, tileHeight = 256, tileLeft = 0, tileTop = 0;
     std::vector<Component> components = std::vector<Component>(4);
-    std::optional<std::uint16_t> segmentLength;  // when it lies
+    std::optional<std::uint16_t> segmentLength = std::nullopt;  // when it lies
 };
 
 // The start of a codestream: its marker, then the size segment; nothing of
