@@ -179,7 +179,7 @@ TEST_F(ResultsWindow, TheReportIsBuiltAgainExactlyWhenItWouldReadDifferently) {
         {"WindowsCompressPNG", [&] { settings.setValue("WindowsCompressPNG", false); }, true},
         {"a 1-bit slot turned on", [&] { controller.resourceContentArray[0]->depth1bit()->setResourceIsValid(true); },
          true},
-        {"FilesIgnoreResources", [&] { settings.setValue("FilesIgnoreResources", true); }, true},
+        {"FilesIgnoreResources (on by default)", [&] { settings.setValue("FilesIgnoreResources", false); }, true},
         {"a group added", [&] { addBuiltGroup(40, 0); }, true},
         {"a group made 16 by 16",
          [&] {
