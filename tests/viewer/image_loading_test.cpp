@@ -116,7 +116,7 @@ TEST_F(ImageLoadingTest, DecodedBitmapsPremultiplyRounded) {
     const std::array<int, 4> expected[] = {{0, 64, 127, 127}, {150, 190, 1, 191}};
     std::vector<std::uint8_t> straight(halfDown.begin(), halfDown.end());
     straight.insert(straight.end(), highFraction.begin(), highFraction.end());
-    const ByteVector png = gw::mac::EncodePng(straight, 2, 1).value();
+    const ByteVector png = gw::mac::EncodeIcnsElementPng(straight, 2, 1).value();
 
     // An icns 32 by 32 image and its mask with the same two pixels first.
     gw::mac::IconFamily family;
