@@ -1,4 +1,4 @@
-#include "glyphwright/documents/images/freeimage_pixels.hpp"
+#include "glyphwright/documents/images/FreeImagePixels.hpp"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "glyphwright/documents/images/slot_png.hpp"
+#include "glyphwright/documents/images/SlotPng.hpp"
 
 #include <cstring>
 #include <optional>

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "glyphwright/documents/SaveContext.hpp"
-#include "glyphwright/documents/images/slot_png.hpp"
+#include "glyphwright/documents/images/SlotPng.hpp"
 #include "glyphwright/documents/mac/BQOSTypeString.hpp"
 #include "glyphwright/documents/mac/MacErrors.hpp"
 #include "glyphwright/engine/IMPixels.h"

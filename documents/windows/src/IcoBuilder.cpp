@@ -1,4 +1,4 @@
-#include "glyphwright/documents/windows/ico_builder.hpp"
+#include "glyphwright/documents/windows/IcoBuilder.hpp"
 
 #include <algorithm>
 #include <cstdint>
@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "glyphwright/documents/SaveContext.hpp"
-#include "glyphwright/documents/images/slot_png.hpp"
-#include "glyphwright/documents/windows/ico_format.hpp"
+#include "glyphwright/documents/images/SlotPng.hpp"
+#include "glyphwright/documents/windows/IcoFormat.hpp"
 #include "glyphwright/engine/IMPixels.h"
 #include "glyphwright/engine/IMResourceGroup.h"
 #include "glyphwright/platform/codecs/png_encoder.hpp"

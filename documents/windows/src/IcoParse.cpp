@@ -1,4 +1,4 @@
-#include "glyphwright/documents/windows/ico_parse.hpp"
+#include "glyphwright/documents/windows/IcoParse.hpp"
 
 #include <algorithm>
 

@@ -6,9 +6,9 @@
 #include <tuple>
 
 #include "engine_groups.hpp"
-#include "glyphwright/documents/images/freeimage_pixels.hpp"
-#include "glyphwright/documents/windows/ico_builder.hpp"
-#include "glyphwright/documents/windows/ico_entries.hpp"
+#include "glyphwright/documents/images/FreeImagePixels.hpp"
+#include "glyphwright/documents/windows/IcoBuilder.hpp"
+#include "glyphwright/documents/windows/IcoEntries.hpp"
 #include "glyphwright/platform/codecs/png_header.hpp"
 #include "glyphwright/platform/console_log.hpp"
 #include "ico_bytes_by_hand.hpp"

@@ -9,7 +9,7 @@
 #include <span>
 #include <vector>
 
-#include "glyphwright/documents/images/freeimage_handles.hpp"
+#include "glyphwright/documents/images/FreeImageHandles.hpp"
 #include "glyphwright/platform/codecs/rgba_pixels.hpp"
 
 namespace gw::images {
