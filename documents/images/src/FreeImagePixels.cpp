@@ -7,6 +7,8 @@
 
 namespace gw::images {
 
+namespace codecs = platform::codecs;
+
 namespace {
 
 // New bitmaps carry a default resolution; files without one must not get it,

@@ -17,6 +17,8 @@
 
 namespace gw::images {
 
+namespace codecs = platform::codecs;
+
 namespace {
 
 bool HasPixels(const IMResourceGroup* group, int32_t depth) {

@@ -10,6 +10,8 @@
 
 namespace gw::images {
 
+namespace codecs = platform::codecs;
+
 namespace {
 
 struct KeptPng {

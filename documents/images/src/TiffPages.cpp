@@ -13,6 +13,8 @@
 
 namespace gw::images {
 
+namespace codecs = platform::codecs;
+
 namespace {
 
 // libtiff's client functions over a file in memory; it seeks back to patch

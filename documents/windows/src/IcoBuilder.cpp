@@ -30,7 +30,7 @@ namespace {
 
 constexpr int32_t kPngSide = 256;
 // Icon readers that expect RGBA (ours among them) refuse an RGB entry, so opaque entries stay RGBA too.
-constexpr gw::codecs::PngColour kIcoPngColour = gw::codecs::PngColour::kAlwaysRgba;
+constexpr gw::platform::codecs::PngColour kIcoPngColour = gw::platform::codecs::PngColour::kAlwaysRgba;
 constexpr uint64_t kMaxFileSize = 0xffffffffu;
 
 uintptr_t GroupNumber(const IMResourceGroup* group) { return reinterpret_cast<uintptr_t>(group); }
@@ -67,7 +67,7 @@ std::shared_ptr<const std::vector<uint8_t>> MakeMappedPngEntry(const ResourceMap
         return nullptr;
     }
     std::optional<std::vector<uint8_t>> png =
-        gw::codecs::EncodeRgbaAsPng(std::span<const uint8_t>(rgba, size), kPngSide, kPngSide, kIcoPngColour);
+        gw::platform::codecs::EncodeRgbaAsPng(std::span<const uint8_t>(rgba, size), kPngSide, kPngSide, kIcoPngColour);
     if (!png) {
         gw::platform::logLine("BuildIconData: FreeImage_SaveToMemory failed - saving as normal icon");
         return nullptr;

@@ -6,6 +6,8 @@
 
 namespace gw::ico {
 
+namespace codecs = platform::codecs;
+
 int32_t ParseDirectory(std::span<const uint8_t> file, std::vector<DirectoryEntry>& entries) {
     entries.clear();
     if (file.size() < kMinimumFileSize) return kIcoErrTooShort;

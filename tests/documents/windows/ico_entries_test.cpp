@@ -125,7 +125,7 @@ TEST(IcoRoundTrip, OpaqueTwoFiftySixImagesStayRgbaPngAndReadBack) {
     const auto file = gw::ico::BuildIconFile(map, 128, true);
     ASSERT_TRUE(file);
     const std::span<const uint8_t> png(file->data() + 22, file->size() - 22);
-    const auto header = gw::codecs::ReadPngHeader(png);
+    const auto header = gw::platform::codecs::ReadPngHeader(png);
     ASSERT_TRUE(header);
     EXPECT_EQ(header->colorType, 6);
 
