@@ -18,6 +18,8 @@ using gw::mac::IconFamily;
 using gw::platform::logFormat;
 using gw::platform::pointerText;
 
+namespace gw::documents {
+
 namespace {
 
 constexpr std::uint32_t kOdrp = gw::mac::kOpenDropVariant;
@@ -304,3 +306,5 @@ std::int32_t BuildIconFamily(const BQResourceContentArray& contents, IconFamily&
     }
     return 0;
 }
+
+}  // namespace gw::documents
