@@ -22,6 +22,9 @@
 namespace {
 
 namespace fs = std::filesystem;
+using gw::documents::WriteMacICNS;
+using gw::documents::WriteMacICNSMultiple;
+using gw::documents::WriteMacResource;
 
 struct Fixture {
     Fixture() {

@@ -17,6 +17,13 @@
 namespace {
 
 namespace fs = std::filesystem;
+using gw::documents::BuildIconFamily;
+using gw::documents::ReadIconFile;
+using gw::documents::ReadMacICNS;
+using gw::documents::WriteMacFolder;
+using gw::documents::WriteMacICNS;
+using gw::documents::WriteMacICNSMultiple;
+using gw::documents::WriteMacResource;
 
 struct Fixture {
     Fixture() {

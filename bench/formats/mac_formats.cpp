@@ -7,6 +7,10 @@
 
 namespace gw::bench {
 namespace {
+using gw::documents::WriteMacFolder;
+using gw::documents::WriteMacICNS;
+using gw::documents::WriteMacICNSMultiple;
+using gw::documents::WriteMacResource;
 
 constexpr int kMacStage = 0;
 

@@ -33,7 +33,8 @@ std::vector<std::uint8_t> Artwork(std::uint32_t side, bool translucent) {
 void Encode(benchmark::State& state, std::uint32_t side, bool translucent) {
     const std::vector<std::uint8_t> rgba = Artwork(side, translucent);
     for (auto _ : state)
-        benchmark::DoNotOptimize(gw::codecs::EncodeRgbaAsPng(rgba, side, side, gw::codecs::PngColour::kRgbWhenOpaque));
+        benchmark::DoNotOptimize(
+            gw::platform::codecs::EncodeRgbaAsPng(rgba, side, side, gw::platform::codecs::PngColour::kRgbWhenOpaque));
 }
 
 void BM_EncodePngRgba256(benchmark::State& state) { Encode(state, 256, true); }

@@ -26,7 +26,7 @@
 namespace gw::host {
 namespace {
 
-using Bitmap = gw::codecs::BitmapPtr;
+using Bitmap = gw::platform::codecs::BitmapPtr;
 
 struct FileCloser {
     void operator()(FILE* file) const noexcept { std::fclose(file); }
@@ -175,15 +175,15 @@ Bitmap to32Bits(Bitmap bitmap) {
 ImageError readLayer(FILE* file, const std::string& name, RgbaImage* image) {
     // libtiff reports every tag it does not know on standard error; the
     // host's own lines are what its user reads there.
-    const gw::codecs::QuietLibtiff quiet;
-    gw::codecs::EnsureFreeImageStarted();
+    const gw::platform::codecs::QuietLibtiff quiet;
+    gw::platform::codecs::EnsureFreeImageStarted();
     Bitmap decoded;
     if (ImageError error = loadBitmap(file, name, &decoded); !error.empty()) return error;
     const Bitmap bgra = to32Bits(std::move(decoded));
     if (!bgra) return "unsupported pixel format in '" + name + "'";
     image->width = static_cast<int32_t>(FreeImage_GetWidth(bgra.get()));
     image->height = static_cast<int32_t>(FreeImage_GetHeight(bgra.get()));
-    image->pixels = gw::codecs::RgbaFromBitmap(bgra.get());
+    image->pixels = gw::platform::codecs::RgbaFromBitmap(bgra.get());
     return {};
 }
 
@@ -274,15 +274,16 @@ ImageError WriteRgbaImage(const std::filesystem::path& path, const RgbaImage& im
     if (ImageError error = CheckOutputPath(path); !error.empty()) return error;
     const std::string extension = lowercaseExtension(path);
     const auto [format, flags] = outputFormatFor(extension);
-    gw::codecs::EnsureFreeImageStarted();
-    const gw::codecs::QuietLibtiff quiet;
+    gw::platform::codecs::EnsureFreeImageStarted();
+    const gw::platform::codecs::QuietLibtiff quiet;
     const Bitmap bitmap(
         FreeImage_Allocate(image.width, image.height, 32, FI_RGBA_RED_MASK, FI_RGBA_GREEN_MASK, FI_RGBA_BLUE_MASK));
     if (!bitmap) return "out of memory writing '" + path.string() + "'";
-    gw::codecs::CopyRgbaToBitmap(image.pixels.data(), static_cast<std::size_t>(image.width) * 4, bitmap.get());
+    gw::platform::codecs::CopyRgbaToBitmap(image.pixels.data(), static_cast<std::size_t>(image.width) * 4,
+                                           bitmap.get());
     // Encoded in memory, then replaced whole: a failed write (a full disk, a
     // size limit) never replaces a good file and is never reported as success.
-    const gw::codecs::MemoryPtr encoded(FreeImage_OpenMemory(nullptr, 0));
+    const gw::platform::codecs::MemoryPtr encoded(FreeImage_OpenMemory(nullptr, 0));
     BYTE* bytes = nullptr;
     DWORD size = 0;
     if (!encoded || !FreeImage_SaveToMemory(format, bitmap.get(), encoded.get(), flags) ||

@@ -20,6 +20,8 @@ namespace gw::interop {
 namespace {
 
 namespace fs = std::filesystem;
+using gw::documents::WriteMacICNS;
+using gw::documents::WriteMacICNSMultiple;
 
 const std::vector<std::int32_t> kSizes{16, 32, 48, 128, 256, 512};
 

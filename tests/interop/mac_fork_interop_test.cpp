@@ -21,6 +21,9 @@ namespace gw::interop {
 namespace {
 
 namespace fs = std::filesystem;
+using gw::documents::kCustomIconResource;
+using gw::documents::WriteMacFolder;
+using gw::documents::WriteMacResource;
 
 constexpr std::uint32_t kResourceForkEntry = 2;
 constexpr std::uint32_t kFinderInfoEntry = 9;

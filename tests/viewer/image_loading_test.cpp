@@ -207,7 +207,7 @@ TEST(FreeImageDecodersTest, MultiPageTiffDecodesWithoutAWordOnStandardError) {
     const std::string path = (folder.path() / "icons.tif").string();
     const int sides[] = {16, 32, 48, 128, 256};
     {
-        const gw::codecs::QuietLibtiff quietWhileWriting;
+        const gw::platform::codecs::QuietLibtiff quietWhileWriting;
         FIMULTIBITMAP* multi = FreeImage_OpenMultiBitmap(FIF_TIFF, path.c_str(), TRUE, FALSE, TRUE, TIFF_LZW);
         ASSERT_NE(multi, nullptr);
         for (int side : sides) {

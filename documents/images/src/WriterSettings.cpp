@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "glyphwright/documents/images/setting_bytes.hpp"
+#include "glyphwright/documents/images/SettingBytes.hpp"
 #include "glyphwright/platform/color_text.hpp"
 #include "glyphwright/platform/settings.hpp"
 

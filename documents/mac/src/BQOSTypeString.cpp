@@ -2,4 +2,8 @@
 
 #include "glyphwright/platform/mac/four_char_code.hpp"
 
+namespace gw::documents {
+
 std::string BQOSTypeString::stringForOSType(std::uint32_t code) { return gw::mac::FourCCText(code); }
+
+}  // namespace gw::documents

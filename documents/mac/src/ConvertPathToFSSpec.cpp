@@ -8,6 +8,8 @@
 
 #include "glyphwright/documents/mac/MacErrors.hpp"
 
+namespace gw::documents {
+
 namespace {
 
 bool ExistsAt(const std::string& path) {
@@ -46,3 +48,5 @@ std::int32_t ConvertPathToFSSpec(const std::string& path, bool create, const BQF
     *fileSpec = result;
     return 0;
 }
+
+}  // namespace gw::documents

@@ -16,6 +16,8 @@ using gw::mac::IconFamily;
 using gw::platform::logFormat;
 using gw::platform::pointerText;
 
+namespace gw::documents {
+
 namespace {
 
 constexpr std::int32_t kImageSourceVersion = 0x1060;
@@ -159,3 +161,5 @@ std::int32_t ExtractIconFamily(BQResourceContentArray& contents, bool* changed, 
     }
     return loaded == 0 ? kMacErrEmptyFamily : result;
 }
+
+}  // namespace gw::documents

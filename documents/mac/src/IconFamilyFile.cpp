@@ -4,9 +4,13 @@
 
 #include "glyphwright/platform/file_contents.hpp"
 
+namespace gw::documents {
+
 std::optional<gw::mac::IconFamily> ReadIconFile(const std::filesystem::path& path) {
     const std::optional<std::vector<std::uint8_t>> bytes =
         gw::platform::readFileBytes(path, gw::mac::kMaxIconFamilyBytes);
     if (!bytes) return std::nullopt;
     return gw::mac::IconFamily::Parse(*bytes);
 }
+
+}  // namespace gw::documents

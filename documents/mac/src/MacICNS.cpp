@@ -10,6 +10,8 @@
 #include "glyphwright/documents/mac/MacIconFamily.hpp"
 #include "glyphwright/platform/mac/file_replace.hpp"
 
+namespace gw::documents {
+
 namespace {
 
 bool HasIcnsFileSize(std::int32_t width, std::int32_t height) {
@@ -56,3 +58,5 @@ std::int32_t ReadMacICNS(const std::string& path, BQResourceContentArray& conten
     if (!family) return kMacErrNoFamily;
     return ExtractIconFamily(contents, changed, *family);
 }
+
+}  // namespace gw::documents

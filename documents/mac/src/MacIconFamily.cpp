@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "glyphwright/documents/SaveContext.hpp"
-#include "glyphwright/documents/images/slot_png.hpp"
+#include "glyphwright/documents/images/SlotPng.hpp"
 #include "glyphwright/documents/mac/BQOSTypeString.hpp"
 #include "glyphwright/documents/mac/MacErrors.hpp"
 #include "glyphwright/engine/IMPixels.h"
@@ -17,6 +17,8 @@ using gw::mac::FourCC;
 using gw::mac::IconFamily;
 using gw::platform::logFormat;
 using gw::platform::pointerText;
+
+namespace gw::documents {
 
 namespace {
 
@@ -184,7 +186,7 @@ std::shared_ptr<const SlotElements> MakeSlotElements(IMResourceGroup* group, std
             elements->error = gw::mac::paramErr;  // the element holds another size than the group's
             return elements;
         }
-        const auto png = gw::images::ThirtyTwoBitSlotPng(group, gw::codecs::PngColour::kRgbWhenOpaque);
+        const auto png = gw::images::ThirtyTwoBitSlotPng(group, gw::platform::codecs::PngColour::kRgbWhenOpaque);
         if (!png) {
             elements->error = gw::mac::memFullErr;
             return elements;
@@ -304,3 +306,5 @@ std::int32_t BuildIconFamily(const BQResourceContentArray& contents, IconFamily&
     }
     return 0;
 }
+
+}  // namespace gw::documents

@@ -13,6 +13,8 @@
 using namespace gw::mac;
 namespace fs = std::filesystem;
 
+namespace gw::documents {
+
 namespace {
 
 struct ResourceSettings {
@@ -166,3 +168,5 @@ std::int32_t ReadMacFolder(const std::string& folder, BQResourceContentArray& co
     if (const std::int32_t error = ConvertPathToFSSpec(folder, false, nullptr, &folderSpec)) return error;
     return MergeFinderIcon(folder, contents, changed);
 }
+
+}  // namespace gw::documents

@@ -4,6 +4,8 @@
 
 using namespace gw::mac;
 
+namespace gw::documents {
+
 std::int32_t WriteIcon(ResourceFile& file, std::uint32_t type, const std::vector<std::uint8_t>* icon, std::int16_t id) {
     if (!icon) return 0;
     if (file.Get1Resource(type, id)) return file.ChangeResourceData(type, id, *icon);
@@ -65,3 +67,5 @@ std::int32_t FSpSetIsInvisible(const FSSpec& fileSpec) {
 std::int32_t FSpSetHasCustomIcon(const FSSpec& fileSpec) {
     return ChangeFDFlags(fileSpec.vRefNum, fileSpec.parID, fileSpec.name, true, kHasCustomIcon);
 }
+
+}  // namespace gw::documents

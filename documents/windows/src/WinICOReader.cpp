@@ -3,7 +3,7 @@
 #include "glyphwright/documents/common/MergeRule.hpp"
 #include "glyphwright/documents/common/ReaderAlerts.hpp"
 #include "glyphwright/documents/windows/WinICO.hpp"
-#include "glyphwright/documents/windows/ico_entries.hpp"
+#include "glyphwright/documents/windows/IcoEntries.hpp"
 #include "glyphwright/platform/file_contents.hpp"
 
 namespace {

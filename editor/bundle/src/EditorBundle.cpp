@@ -15,7 +15,7 @@
 #include "glyphwright/editor/window/WindowDriver.hpp"
 #include "glyphwright/platform/bundle.hpp"
 #include "glyphwright/platform/console_log.hpp"
-#include "glyphwright/platform/qt/QtAlertPresenter.hpp"
+#include "glyphwright/platform/qt/qt_alert_presenter.hpp"
 #include "glyphwright/platform/strings_table.hpp"
 
 namespace gw::editor::bundle {

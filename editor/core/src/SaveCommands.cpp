@@ -23,6 +23,13 @@ namespace gw::editor {
 namespace {
 
 namespace fs = std::filesystem;
+using gw::documents::ReadMacFolder;
+using gw::documents::ReadMacICNS;
+using gw::documents::ReadMacResource;
+using gw::documents::WriteMacFolder;
+using gw::documents::WriteMacICNS;
+using gw::documents::WriteMacICNSMultiple;
+using gw::documents::WriteMacResource;
 
 // A format of the save: the key of its name in alerts and its console line.
 struct SavedFormat {

@@ -10,7 +10,7 @@
 #include <QSpinBox>
 #include <cmath>
 
-#include "glyphwright/documents/images/setting_bytes.hpp"
+#include "glyphwright/documents/images/SettingBytes.hpp"
 
 namespace gw::editor {
 namespace {

@@ -3,7 +3,7 @@
 #include <limits>
 #include <mutex>
 
-namespace gw::codecs {
+namespace gw::platform::codecs {
 
 void EnsureFreeImageStarted() {
     static std::once_flag started;
@@ -23,4 +23,4 @@ std::span<const std::uint8_t> StreamBytes(FIMEMORY* stream) {
     return {data, size};
 }
 
-}  // namespace gw::codecs
+}  // namespace gw::platform::codecs

@@ -3,7 +3,7 @@
 #include "glyphwright/platform/codecs/freeimage_handles.hpp"
 #include "glyphwright/platform/codecs/memory_file.hpp"
 
-namespace gw::codecs {
+namespace gw::platform::codecs {
 
 namespace {
 
@@ -35,4 +35,4 @@ std::optional<std::vector<std::uint8_t>> SaveToBytes(FREE_IMAGE_FORMAT format, F
     return file.take();
 }
 
-}  // namespace gw::codecs
+}  // namespace gw::platform::codecs

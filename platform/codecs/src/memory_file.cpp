@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-namespace gw::codecs {
+namespace gw::platform::codecs {
 
 std::size_t MemoryFile::read(void* buffer, std::size_t count) {
     if (position_ >= bytes_.size()) return 0;
@@ -35,4 +35,4 @@ bool MemoryFile::seek(std::int64_t offset, int whence) {
     return true;
 }
 
-}  // namespace gw::codecs
+}  // namespace gw::platform::codecs

@@ -13,7 +13,7 @@
 #include "glyphwright/platform/byte_order.hpp"
 #include "glyphwright/platform/codecs/png_header.hpp"
 
-namespace gw::codecs {
+namespace gw::platform::codecs {
 
 namespace {
 
@@ -213,4 +213,4 @@ std::optional<std::vector<std::uint8_t>> EncodeRgbaAsPng(std::span<const std::ui
     return png;
 }
 
-}  // namespace gw::codecs
+}  // namespace gw::platform::codecs

@@ -4,7 +4,7 @@
 
 #include "glyphwright/platform/byte_order.hpp"
 
-namespace gw::codecs {
+namespace gw::platform::codecs {
 
 bool HasPngSignature(std::span<const std::uint8_t> data) {
     return data.size() >= kPngSignature.size() && std::equal(kPngSignature.begin(), kPngSignature.end(), data.begin());
@@ -23,4 +23,4 @@ std::optional<PngHeader> ReadPngHeader(std::span<const std::uint8_t> data) {
     return header;
 }
 
-}  // namespace gw::codecs
+}  // namespace gw::platform::codecs

@@ -1,6 +1,6 @@
 #include "glyphwright/platform/codecs/rgba_pixels.hpp"
 
-namespace gw::codecs {
+namespace gw::platform::codecs {
 
 void CopyRgbaToBitmap(const std::uint8_t* rgba, std::size_t rowBytes, FIBITMAP* bitmap) {
     const std::size_t width = FreeImage_GetWidth(bitmap);
@@ -61,4 +61,4 @@ std::vector<std::uint8_t> DecodeRgba(FREE_IMAGE_FORMAT format, std::span<const s
     return RgbaFromBitmap(converted.get());
 }
 
-}  // namespace gw::codecs
+}  // namespace gw::platform::codecs

@@ -11,6 +11,8 @@
 #include "glyphwright/platform/mac/four_char_code.hpp"
 
 namespace gw::mac {
+
+namespace codecs = platform::codecs;
 namespace {
 
 constexpr std::array<std::uint8_t, 12> kJp2Signature = {0x00, 0x00, 0x00, 0x0C, 'j',  'P',

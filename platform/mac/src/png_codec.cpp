@@ -7,6 +7,8 @@
 
 namespace gw::mac {
 
+namespace codecs = platform::codecs;
+
 std::optional<std::pair<std::uint32_t, std::uint32_t>> PngDimensions(std::span<const std::uint8_t> data) {
     const std::optional<codecs::PngHeader> header = codecs::ReadPngHeader(data);
     if (!header) return std::nullopt;

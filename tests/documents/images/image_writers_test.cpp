@@ -6,9 +6,9 @@
 
 #include "engine_groups.hpp"
 #include "glyphwright/documents/images/ImageWriters.hpp"
-#include "glyphwright/documents/images/image_encoders.hpp"
-#include "glyphwright/documents/images/setting_bytes.hpp"
-#include "glyphwright/documents/images/tiff_pages.hpp"
+#include "glyphwright/documents/images/ImageEncoders.hpp"
+#include "glyphwright/documents/images/SettingBytes.hpp"
+#include "glyphwright/documents/images/TiffPages.hpp"
 #include "glyphwright/engine/IconEngine.h"
 #include "glyphwright/platform/console_log.hpp"
 #include "independent_decoder.hpp"

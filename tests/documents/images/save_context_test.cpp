@@ -30,6 +30,10 @@ using gw::documents::CurrentSlotState;
 using gw::documents::KeptForSave;
 using gw::documents::SaveContext;
 using gw::documents::SaveKey;
+using gw::documents::WriteMacFolder;
+using gw::documents::WriteMacICNS;
+using gw::documents::WriteMacICNSMultiple;
+using gw::documents::WriteMacResource;
 using gw::testing::TemporaryFolder;
 
 // Every palette slot of the document with the tables of the render mode, its images built again.

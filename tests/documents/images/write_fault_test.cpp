@@ -22,6 +22,12 @@
 namespace {
 
 namespace fs = std::filesystem;
+using gw::documents::kMacErrCloseRes;
+using gw::documents::kMacErrCreateRes;
+using gw::documents::WriteMacFolder;
+using gw::documents::WriteMacICNS;
+using gw::documents::WriteMacICNSMultiple;
+using gw::documents::WriteMacResource;
 using gw::testing::ReadFileBytes;
 using gw::testing::TemporaryFolder;
 

@@ -10,6 +10,7 @@
 #include "glyphwright/platform/mac/png_codec.hpp"
 #include "mac_test_document.hpp"
 
+namespace gw::documents {
 namespace {
 
 using gw::mac::FourCC;
@@ -271,3 +272,4 @@ TEST(BuildMacResourceData, ReductionErrorIsLoggedWithTheFullGroupId) {
 }
 
 }  // namespace
+}  // namespace gw::documents

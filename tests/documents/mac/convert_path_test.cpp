@@ -12,6 +12,7 @@
 #include "glyphwright/platform/mac/file_replace.hpp"
 #include "glyphwright/testing/temporary_folder.hpp"
 
+namespace gw::documents {
 namespace {
 
 namespace fs = std::filesystem;
@@ -64,3 +65,4 @@ TEST_F(ConvertPathTest, FailedReplacementIsReported) {
 }
 
 }  // namespace
+}  // namespace gw::documents

@@ -15,6 +15,7 @@
 #include "glyphwright/testing/jpeg2000_streams.hpp"
 #include "mac_test_document.hpp"
 
+namespace gw::documents {
 namespace {
 
 namespace fs = std::filesystem;
@@ -401,3 +402,4 @@ TEST_F(IcnsFileTest, IndependentDecoderReadsEverySize) {
 }
 
 }  // namespace
+}  // namespace gw::documents

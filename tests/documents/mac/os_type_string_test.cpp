@@ -4,6 +4,7 @@
 
 #include <string>
 
+namespace gw::documents {
 namespace {
 
 TEST(BQOSTypeString, GivesTheFourBytesMostSignificantFirst) {
@@ -13,3 +14,4 @@ TEST(BQOSTypeString, GivesTheFourBytesMostSignificantFirst) {
 }
 
 }  // namespace
+}  // namespace gw::documents

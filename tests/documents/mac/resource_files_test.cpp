@@ -12,6 +12,7 @@
 #include "glyphwright/platform/mac/resource_file.hpp"
 #include "mac_test_document.hpp"
 
+namespace gw::documents {
 namespace {
 
 namespace fs = std::filesystem;
@@ -125,7 +126,7 @@ TEST_F(ResourceFilesTest, WritingTwiceKeepsTheFlagsSet) {
     const auto file = environment.Path("twice.rsrc");
     const auto folder = environment.Path("Twice Flagged");
     for (int write = 1; write <= 2; ++write) {
-        SCOPED_TRACE(testing::Message() << "write " << write);
+        SCOPED_TRACE(::testing::Message() << "write " << write);
         ASSERT_EQ(WriteMacResource(file, {Group(16, 16, 0, {3})}), 0);
         ASSERT_EQ(WriteMacFolder(folder, {Group(16, 16, 0, {3})}), 0);
         EXPECT_EQ(Flags(file), 0x0400);
@@ -310,3 +311,4 @@ TEST_F(ResourceFilesTest, ReadersFallBackToTheFinderIcon) {
 }
 
 }  // namespace
+}  // namespace gw::documents

@@ -5,8 +5,8 @@
 #include <fstream>
 
 #include "engine_groups.hpp"
-#include "glyphwright/documents/windows/ico_builder.hpp"
-#include "glyphwright/documents/windows/ico_format.hpp"
+#include "glyphwright/documents/windows/IcoBuilder.hpp"
+#include "glyphwright/documents/windows/IcoFormat.hpp"
 #include "glyphwright/platform/console_log.hpp"
 #include "ico_bytes_by_hand.hpp"
 #include "independent_decoder.hpp"

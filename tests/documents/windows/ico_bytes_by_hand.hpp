@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "glyphwright/documents/windows/ico_format.hpp"
+#include "glyphwright/documents/windows/IcoFormat.hpp"
 
 namespace gw::icotest {
 

@@ -6,9 +6,9 @@
 #include <tuple>
 
 #include "engine_groups.hpp"
-#include "glyphwright/documents/images/freeimage_pixels.hpp"
-#include "glyphwright/documents/windows/ico_builder.hpp"
-#include "glyphwright/documents/windows/ico_entries.hpp"
+#include "glyphwright/documents/images/FreeImagePixels.hpp"
+#include "glyphwright/documents/windows/IcoBuilder.hpp"
+#include "glyphwright/documents/windows/IcoEntries.hpp"
 #include "glyphwright/platform/codecs/png_header.hpp"
 #include "glyphwright/platform/console_log.hpp"
 #include "ico_bytes_by_hand.hpp"
@@ -125,7 +125,7 @@ TEST(IcoRoundTrip, OpaqueTwoFiftySixImagesStayRgbaPngAndReadBack) {
     const auto file = gw::ico::BuildIconFile(map, 128, true);
     ASSERT_TRUE(file);
     const std::span<const uint8_t> png(file->data() + 22, file->size() - 22);
-    const auto header = gw::codecs::ReadPngHeader(png);
+    const auto header = gw::platform::codecs::ReadPngHeader(png);
     ASSERT_TRUE(header);
     EXPECT_EQ(header->colorType, 6);
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "glyphwright/documents/windows/ico_parse.hpp"
+#include "glyphwright/documents/windows/IcoParse.hpp"
 #include "ico_bytes_by_hand.hpp"
 
 namespace {

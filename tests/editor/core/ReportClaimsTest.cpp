@@ -29,6 +29,7 @@ namespace gw::editor {
 namespace {
 
 namespace fs = std::filesystem;
+using gw::documents::ReadMacResource;
 using test::builtGroup;
 using test::icnsTypes;
 using test::icoEntries;

@@ -16,6 +16,9 @@ namespace gw::editor {
 namespace {
 
 namespace fs = std::filesystem;
+using gw::documents::WriteMacFolder;
+using gw::documents::WriteMacICNS;
+using gw::documents::WriteMacResource;
 using test::builtGroup;
 using test::makeGroup;
 using test::SlotSpec;

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "glyphwright/documents/images/freeimage_pixels.hpp"
+#include "glyphwright/documents/images/FreeImagePixels.hpp"
 #include "glyphwright/editor/core/SaveCommands.hpp"
 #include "glyphwright/editor/core/SettingsRegistration.hpp"
 #include "glyphwright/engine/IMResourceGroup.h"

@@ -21,6 +21,7 @@ namespace gw::editor {
 namespace {
 
 namespace fs = std::filesystem;
+using gw::documents::WriteMacFolder;
 
 std::array<ReportReplacement, 5> replacements(std::string header, std::string errors, std::string warnings) {
     return {{{"[rt]", std::move(header)},

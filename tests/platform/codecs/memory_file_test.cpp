@@ -9,7 +9,7 @@
 
 namespace {
 
-using gw::codecs::MemoryFile;
+using gw::platform::codecs::MemoryFile;
 
 TEST(MemoryFile, TheGapOfASeekPastTheEndIsZero) {
     MemoryFile file;

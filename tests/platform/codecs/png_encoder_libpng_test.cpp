@@ -9,7 +9,7 @@
 #include "glyphwright/platform/codecs/png_encoder.hpp"
 #include "glyphwright/testing/libpng_reference.hpp"
 
-namespace gw::codecs {
+namespace gw::platform::codecs {
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
@@ -111,4 +111,4 @@ TEST(PngEncoderAgainstLibpng, RefusesWhatLibpngRefuses) {
 }
 
 }  // namespace
-}  // namespace gw::codecs
+}  // namespace gw::platform::codecs

@@ -11,7 +11,7 @@
 #include "glyphwright/platform/codecs/png_header.hpp"
 #include "glyphwright/testing/libpng_reference.hpp"
 
-namespace gw::codecs {
+namespace gw::platform::codecs {
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
@@ -145,4 +145,4 @@ TEST(PngEncoder, RefusesEmptySizesAndShortRowsAndIgnoresExtraBytes) {
 }
 
 }  // namespace
-}  // namespace gw::codecs
+}  // namespace gw::platform::codecs

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace gw::codecs {
+namespace gw::platform::codecs {
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
@@ -49,4 +49,4 @@ TEST(PngHeader, RefusesAnythingButASignatureAndAHeaderChunk) {
 }
 
 }  // namespace
-}  // namespace gw::codecs
+}  // namespace gw::platform::codecs

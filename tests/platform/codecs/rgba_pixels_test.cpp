@@ -7,7 +7,7 @@
 
 #include "glyphwright/platform/codecs/freeimage_handles.hpp"
 
-namespace gw::codecs {
+namespace gw::platform::codecs {
 namespace {
 
 TEST(RgbaPixels, TopRowFirstBecomesTheLibrarysBottomRowInItsChannelOrder) {
@@ -39,4 +39,4 @@ TEST(RgbaPixels, OnlyThirtyTwoBitBitmapsAreRead) {
 }
 
 }  // namespace
-}  // namespace gw::codecs
+}  // namespace gw::platform::codecs

@@ -19,9 +19,9 @@
 namespace gw::viewer {
 namespace {
 
-using MemoryHandle = gw::codecs::MemoryPtr;
-using BitmapHandle = gw::codecs::BitmapPtr;
-using MultiBitmapHandle = gw::codecs::MultiBitmapPtr;
+using MemoryHandle = gw::platform::codecs::MemoryPtr;
+using BitmapHandle = gw::platform::codecs::BitmapPtr;
+using MultiBitmapHandle = gw::platform::codecs::MultiBitmapPtr;
 namespace icofile = gw::platform::ico;
 
 // Locks one page of a multi-page bitmap for the lifetime of the object.
@@ -42,7 +42,7 @@ private:
 
 MemoryHandle openMemory(std::span<const std::uint8_t> data) {
     if (data.empty()) return nullptr;
-    return gw::codecs::OpenMemoryReading(data);
+    return gw::platform::codecs::OpenMemoryReading(data);
 }
 
 // FreeImage's icon reader trusts each entry's DIB header: it allocates a bit
@@ -60,7 +60,7 @@ std::optional<std::vector<bool>> iconPagesSafeToRead(std::span<const std::uint8_
         const std::uint64_t offset = icofile::ReadDirectoryEntry(data, i)->dataOffset;
         if (offset > data.size()) continue;
         const std::span<const std::uint8_t> image = data.subspan(static_cast<std::size_t>(offset));
-        if (gw::codecs::HasPngSignature(image)) {
+        if (gw::platform::codecs::HasPngSignature(image)) {
             safe[i] = true;
             continue;
         }
@@ -116,11 +116,11 @@ bool sizeAccepted(FIBITMAP* header) {
 // Straight-alpha 32-bit conversion of any FreeImage bitmap, then premultiplied.
 std::optional<BitmapRep> toBitmapRep(FIBITMAP* source) {
     if (!source || !FreeImage_HasPixels(source) || !sizeAccepted(source)) return std::nullopt;
-    const BitmapHandle converted = gw::codecs::ConvertTo32BitRgba(source);
+    const BitmapHandle converted = gw::platform::codecs::ConvertTo32BitRgba(source);
     if (!converted) return std::nullopt;
     const unsigned width = FreeImage_GetWidth(converted.get());
     const unsigned height = FreeImage_GetHeight(converted.get());
-    return BitmapRep::fromStraightRgba(width, height, gw::codecs::RgbaFromBitmap(converted.get()));
+    return BitmapRep::fromStraightRgba(width, height, gw::platform::codecs::RgbaFromBitmap(converted.get()));
 }
 
 // The formats the viewer opens. FreeImage recognises many more by content
@@ -218,7 +218,7 @@ DecoderInput openForDecoding(std::span<const std::uint8_t> data) {
 
 std::optional<BitmapRep> FreeImageDecoders::decodeFirst(std::span<const std::uint8_t> data,
                                                         DecodeBudget& budget) const {
-    const gw::codecs::QuietLibtiff quiet;  // the viewer's terminal stays clear of libtiff's notes
+    const gw::platform::codecs::QuietLibtiff quiet;  // the viewer's terminal stays clear of libtiff's notes
     const DecoderInput input = openForDecoding(data);
     if (input.format == FIF_UNKNOWN) return std::nullopt;
     if (isMultiPage(input.format)) {
@@ -230,7 +230,7 @@ std::optional<BitmapRep> FreeImageDecoders::decodeFirst(std::span<const std::uin
 }
 
 std::vector<BitmapRep> FreeImageDecoders::decodeAll(std::span<const std::uint8_t> data, DecodeBudget& budget) const {
-    const gw::codecs::QuietLibtiff quiet;
+    const gw::platform::codecs::QuietLibtiff quiet;
     const DecoderInput input = openForDecoding(data);
     if (input.format == FIF_UNKNOWN) return {};
     if (isMultiPage(input.format)) return decodePages(data, input.memory.get(), input.format, kMaxDecodedPages, budget);

@@ -17,6 +17,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ::setenv("GW_SYSTEM_VERSION", size % 2 ? "10.5" : "10.6", 1);
     BQResourceContentArray document;
     bool changed = false;
-    ExtractIconFamily(document, &changed, *family);
+    gw::documents::ExtractIconFamily(document, &changed, *family);
     return 0;
 }

@@ -6,7 +6,7 @@
 #include <memory>
 #include <span>
 
-#include "glyphwright/documents/windows/ico_entries.hpp"
+#include "glyphwright/documents/windows/IcoEntries.hpp"
 #include "glyphwright/engine/IMResourceGroup.h"
 #include "glyphwright/platform/console_log.hpp"
 

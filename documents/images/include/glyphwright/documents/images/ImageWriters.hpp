@@ -8,7 +8,7 @@
 #include <string>
 
 #include "glyphwright/documents/BQResourceContent.hpp"
-#include "glyphwright/documents/images/group_image_writers.hpp"
+#include "glyphwright/documents/images/GroupImageWriters.hpp"
 
 std::int32_t WriteBMP(const std::string& pathTemplate, const BQResourceContentArray& contents);
 std::int32_t WriteGIF(const std::string& pathTemplate, const BQResourceContentArray& contents);

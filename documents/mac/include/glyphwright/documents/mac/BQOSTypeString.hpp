@@ -3,8 +3,12 @@
 #include <cstdint>
 #include <string>
 
+namespace gw::documents {
+
 class BQOSTypeString {
 public:
     // The four bytes of the code, most significant first, as characters.
     static std::string stringForOSType(std::uint32_t code);
 };
+
+}  // namespace gw::documents

@@ -7,6 +7,8 @@
 
 #include "glyphwright/platform/mac/file_manager.hpp"
 
+namespace gw::documents {
+
 // The HFS type and creator a new file gets (NSFileHFSTypeCode, NSFileHFSCreatorCode).
 struct BQFileAttributes {
     std::optional<std::uint32_t> hfsTypeCode;
@@ -18,3 +20,5 @@ struct BQFileAttributes {
 // the OSErr of the lookup.
 std::int32_t ConvertPathToFSSpec(const std::string& path, bool create, const BQFileAttributes* attributes,
                                  gw::mac::FSSpec* fileSpec);
+
+}  // namespace gw::documents

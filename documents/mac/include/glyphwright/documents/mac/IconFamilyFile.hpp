@@ -5,5 +5,9 @@
 
 #include "glyphwright/platform/mac/icon_family.hpp"
 
+namespace gw::documents {
+
 // None when the file cannot be read, is too large, or holds no icon family.
 std::optional<gw::mac::IconFamily> ReadIconFile(const std::filesystem::path& path);
+
+}  // namespace gw::documents

@@ -3,6 +3,8 @@
 // codes (OSErr) and engine codes also come back unchanged.
 #include <cstdint>
 
+namespace gw::documents {
+
 enum MacErrorCode : std::int32_t {
     kMacErrFSRef = -1000,        // a path could not be turned into a file reference
     kMacErrURL = -1002,          // a path could not be turned into a URL
@@ -20,3 +22,5 @@ enum MacErrorCode : std::int32_t {
     kMacErrCreateRes = -1016,    // the resource fork could not be created (other than: it exists)
     kMacErrIconRef = -1020,      // the Finder icon of the file or folder could not be obtained
 };
+
+}  // namespace gw::documents

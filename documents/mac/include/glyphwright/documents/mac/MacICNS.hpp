@@ -5,6 +5,8 @@
 
 #include "glyphwright/documents/BQResourceContent.hpp"
 
+namespace gw::documents {
+
 // 0, kMacErrEmptyFamily, the first building error, or the error of the file write.
 std::int32_t WriteMacICNS(const std::string& path, const BQResourceContentArray& contents);
 // pathTemplate: "%@" for the state prefix ("odrp_" or ""), then "%d" for the
@@ -14,3 +16,5 @@ std::int32_t WriteMacICNS(const std::string& path, const BQResourceContentArray&
 std::int32_t WriteMacICNSMultiple(const std::string& pathTemplate, const BQResourceContentArray& contents);
 // A file-reference error, kMacErrNoFamily, or the result of ExtractIconFamily.
 std::int32_t ReadMacICNS(const std::string& path, BQResourceContentArray& contents, bool* changed);
+
+}  // namespace gw::documents

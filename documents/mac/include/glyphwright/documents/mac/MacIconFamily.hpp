@@ -9,6 +9,8 @@
 #include "glyphwright/documents/BQResourceContent.hpp"
 #include "glyphwright/platform/mac/icon_family.hpp"
 
+namespace gw::documents {
+
 // One row of the element table: the element types of one depth slot of one
 // size and state.
 struct ResourceTypeEntry {
@@ -57,3 +59,5 @@ std::int32_t BuildIconFamily(const BQResourceContentArray& contents, gw::mac::Ic
 // document. kMacErrEmptyFamily when nothing was loaded, else the result of the
 // last element loaded.
 std::int32_t ExtractIconFamily(BQResourceContentArray& contents, bool* changed, const gw::mac::IconFamily& family);
+
+}  // namespace gw::documents

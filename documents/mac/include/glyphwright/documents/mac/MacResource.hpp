@@ -11,6 +11,8 @@
 #include "glyphwright/platform/mac/icon_family.hpp"
 #include "glyphwright/platform/mac/resource_file.hpp"
 
+namespace gw::documents {
+
 inline constexpr std::uint32_t resourceFileType = gw::mac::FourCC("RSRC");
 inline constexpr std::uint32_t resourceFileCreator = gw::mac::FourCC("Glwr");
 inline constexpr std::uint32_t folderFileType = gw::mac::FourCC("icon");
@@ -42,3 +44,5 @@ std::int32_t ChangeFDFlags(std::int16_t volume, std::int32_t directory, const st
                            std::uint16_t flagBits);
 std::int32_t FSpSetIsInvisible(const gw::mac::FSSpec& fileSpec);
 std::int32_t FSpSetHasCustomIcon(const gw::mac::FSSpec& fileSpec);
+
+}  // namespace gw::documents

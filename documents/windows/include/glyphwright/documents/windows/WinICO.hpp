@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "glyphwright/documents/BQResourceContent.hpp"
-#include "glyphwright/documents/windows/ico_builder.hpp"
-#include "glyphwright/documents/windows/ico_format.hpp"
+#include "glyphwright/documents/windows/IcoBuilder.hpp"
+#include "glyphwright/documents/windows/IcoFormat.hpp"
 
 // One file at path: 0, kIcoErrNoData or kIcoErrWrite. With WindowsSaveBoth and
 // WindowsCompressPNG on, the compressed twin NAME_comp.EXT is written first.

@@ -7,7 +7,7 @@
 #include <memory>
 #include <span>
 
-namespace gw::codecs {
+namespace gw::platform::codecs {
 
 struct BitmapDeleter {
     void operator()(FIBITMAP* bitmap) const noexcept { FreeImage_Unload(bitmap); }
@@ -40,4 +40,4 @@ MemoryPtr OpenMemoryReading(std::span<const std::uint8_t> bytes);
 // written to); empty for a null stream.
 std::span<const std::uint8_t> StreamBytes(FIMEMORY* stream);
 
-}  // namespace gw::codecs
+}  // namespace gw::platform::codecs

@@ -8,9 +8,9 @@
 #include <optional>
 #include <vector>
 
-namespace gw::codecs {
+namespace gw::platform::codecs {
 
 // The encoded file, or none when the library fails.
 std::optional<std::vector<std::uint8_t>> SaveToBytes(FREE_IMAGE_FORMAT format, FIBITMAP* bitmap, int flags);
 
-}  // namespace gw::codecs
+}  // namespace gw::platform::codecs

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-namespace gw::codecs {
+namespace gw::platform::codecs {
 
 class MemoryFile {
 public:
@@ -34,4 +34,4 @@ private:
     std::uint64_t position_ = 0;
 };
 
-}  // namespace gw::codecs
+}  // namespace gw::platform::codecs

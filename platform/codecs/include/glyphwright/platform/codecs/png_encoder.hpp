@@ -9,7 +9,7 @@
 #include <span>
 #include <vector>
 
-namespace gw::codecs {
+namespace gw::platform::codecs {
 
 enum class PngColour {
     kRgbWhenOpaque,  // RGB when no pixel is transparent, else RGBA
@@ -24,4 +24,4 @@ std::optional<std::vector<std::uint8_t>> EncodeRgbaAsPng(std::span<const std::ui
 // Whether the stream of these pixels stores alpha: some pixel is not opaque, or RGBA is asked for.
 bool PngStoresAlpha(std::span<const std::uint8_t> rgba, PngColour colour);
 
-}  // namespace gw::codecs
+}  // namespace gw::platform::codecs

@@ -6,7 +6,7 @@
 #include <optional>
 #include <span>
 
-namespace gw::codecs {
+namespace gw::platform::codecs {
 
 inline constexpr std::array<std::uint8_t, 8> kPngSignature = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
 
@@ -22,4 +22,4 @@ struct PngHeader {
 // holds at least the width and height.
 std::optional<PngHeader> ReadPngHeader(std::span<const std::uint8_t> data);
 
-}  // namespace gw::codecs
+}  // namespace gw::platform::codecs

@@ -6,7 +6,7 @@
 
 #include <tiffio.h>
 
-namespace gw::codecs {
+namespace gw::platform::codecs {
 
 // Silences libtiff's process-wide error and warning handlers for one scope
 // and puts the previous ones back, so a host that installed its own keeps them.
@@ -25,4 +25,4 @@ private:
     TIFFErrorHandler previousWarning_;
 };
 
-}  // namespace gw::codecs
+}  // namespace gw::platform::codecs

@@ -11,7 +11,7 @@
 
 #include "glyphwright/platform/codecs/freeimage_handles.hpp"
 
-namespace gw::codecs {
+namespace gw::platform::codecs {
 
 // Fills every row of a 32-bit bitmap from RGBA rows (top row first) that
 // lie rowBytes apart.
@@ -31,4 +31,4 @@ BitmapPtr ConvertTo32BitRgba(FIBITMAP* bitmap);
 std::vector<std::uint8_t> DecodeRgba(FREE_IMAGE_FORMAT format, std::span<const std::uint8_t> data, std::uint32_t width,
                                      std::uint32_t height);
 
-}  // namespace gw::codecs
+}  // namespace gw::platform::codecs

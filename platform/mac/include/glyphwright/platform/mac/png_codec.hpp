@@ -16,7 +16,7 @@ struct RgbaPixels {
     std::vector<std::uint8_t> rgba;
 };
 
-using codecs::HasPngSignature;
+using platform::codecs::HasPngSignature;
 
 // Width and height from the stream's header chunk, without decoding.
 std::optional<std::pair<std::uint32_t, std::uint32_t>> PngDimensions(std::span<const std::uint8_t> data);

@@ -1,12 +1,12 @@
 // Encoding one group's 8-bit slot as a BMP or GIF file in memory (PNG files
-// are in slot_png.hpp, TIFF files in tiff_pages.hpp).
+// are in SlotPng.hpp, TIFF files in TiffPages.hpp).
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <vector>
 
-#include "glyphwright/documents/images/freeimage_handles.hpp"
+#include "glyphwright/documents/images/FreeImageHandles.hpp"
 #include "glyphwright/engine/IMTypes.h"
 
 namespace gw::images {

@@ -1,10 +1,12 @@
-#include "glyphwright/documents/windows/ico_parse.hpp"
+#include "glyphwright/documents/windows/IcoParse.hpp"
 
 #include <algorithm>
 
 #include "glyphwright/platform/codecs/png_header.hpp"
 
 namespace gw::ico {
+
+namespace codecs = platform::codecs;
 
 int32_t ParseDirectory(std::span<const uint8_t> file, std::vector<DirectoryEntry>& entries) {
     entries.clear();

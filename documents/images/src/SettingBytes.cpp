@@ -1,4 +1,4 @@
-#include "glyphwright/documents/images/setting_bytes.hpp"
+#include "glyphwright/documents/images/SettingBytes.hpp"
 
 #include <cmath>
 

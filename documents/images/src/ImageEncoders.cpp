@@ -1,10 +1,10 @@
-#include "glyphwright/documents/images/image_encoders.hpp"
+#include "glyphwright/documents/images/ImageEncoders.hpp"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 
-#include "glyphwright/documents/images/freeimage_pixels.hpp"
+#include "glyphwright/documents/images/FreeImagePixels.hpp"
 #include "glyphwright/engine/IMPixels.h"
 #include "glyphwright/engine/IMResourceGroup.h"
 

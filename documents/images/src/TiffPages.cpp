@@ -1,4 +1,4 @@
-#include "glyphwright/documents/images/tiff_pages.hpp"
+#include "glyphwright/documents/images/TiffPages.hpp"
 
 #include <tiffio.h>
 
@@ -7,11 +7,13 @@
 #include <limits>
 #include <string>
 
-#include "glyphwright/documents/images/image_encoders.hpp"
+#include "glyphwright/documents/images/ImageEncoders.hpp"
 #include "glyphwright/platform/codecs/memory_file.hpp"
 #include "glyphwright/platform/codecs/quiet_libtiff.hpp"
 
 namespace gw::images {
+
+namespace codecs = platform::codecs;
 
 namespace {
 

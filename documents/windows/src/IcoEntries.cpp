@@ -1,10 +1,10 @@
-#include "glyphwright/documents/windows/ico_entries.hpp"
+#include "glyphwright/documents/windows/IcoEntries.hpp"
 
 #include <algorithm>
 #include <cstring>
 #include <set>
 
-#include "glyphwright/documents/images/freeimage_pixels.hpp"
+#include "glyphwright/documents/images/FreeImagePixels.hpp"
 #include "glyphwright/engine/IMPixels.h"
 #include "glyphwright/engine/IMResourceGroup.h"
 #include "glyphwright/platform/console_log.hpp"

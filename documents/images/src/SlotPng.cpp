@@ -1,4 +1,4 @@
-#include "glyphwright/documents/images/slot_png.hpp"
+#include "glyphwright/documents/images/SlotPng.hpp"
 
 #include <cstring>
 #include <optional>
@@ -9,6 +9,8 @@
 #include "glyphwright/engine/IMResourceGroup.h"
 
 namespace gw::images {
+
+namespace codecs = platform::codecs;
 
 namespace {
 

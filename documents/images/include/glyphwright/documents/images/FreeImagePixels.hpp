@@ -9,7 +9,7 @@
 #include <span>
 #include <vector>
 
-#include "glyphwright/documents/images/freeimage_handles.hpp"
+#include "glyphwright/documents/images/FreeImageHandles.hpp"
 #include "glyphwright/platform/codecs/rgba_pixels.hpp"
 
 namespace gw::images {
@@ -18,7 +18,7 @@ namespace gw::images {
 BitmapPtr BitmapFromIndices(const uint8_t* indices, int width, int height, std::size_t rowBytes);
 
 // Top-down RGBA rows of a 32-bit bitmap; empty for any other kind.
-using codecs::RgbaFromBitmap;
+using platform::codecs::RgbaFromBitmap;
 
 struct DecodedImage {
     int width = 0;  // 0, 0, 0 when the stream could not be decoded
@@ -35,6 +35,6 @@ std::optional<std::vector<uint8_t>> EncodeImage(FREE_IMAGE_FORMAT format, FIBITM
 MemoryPtr SaveToMemoryStream(FREE_IMAGE_FORMAT format, FIBITMAP* bitmap, int flags);
 
 // The bytes held by a memory stream (valid while the stream lives).
-using codecs::StreamBytes;
+using platform::codecs::StreamBytes;
 
 }  // namespace gw::images

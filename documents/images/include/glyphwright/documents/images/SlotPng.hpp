@@ -14,6 +14,7 @@
 namespace gw::images {
 
 // Null when the slot has no pixels of the group's size.
-std::shared_ptr<const std::vector<uint8_t>> ThirtyTwoBitSlotPng(const IMResourceGroup* group, codecs::PngColour colour);
+std::shared_ptr<const std::vector<uint8_t>> ThirtyTwoBitSlotPng(const IMResourceGroup* group,
+                                                                platform::codecs::PngColour colour);
 
 }  // namespace gw::images

@@ -5,9 +5,9 @@
 
 namespace gw::images {
 
-using codecs::BitmapPtr;
-using codecs::EnsureFreeImageStarted;
-using codecs::MemoryPtr;
-using codecs::TagPtr;
+using platform::codecs::BitmapPtr;
+using platform::codecs::EnsureFreeImageStarted;
+using platform::codecs::MemoryPtr;
+using platform::codecs::TagPtr;
 
 }  // namespace gw::images

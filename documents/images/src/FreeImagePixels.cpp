@@ -1,4 +1,4 @@
-#include "glyphwright/documents/images/freeimage_pixels.hpp"
+#include "glyphwright/documents/images/FreeImagePixels.hpp"
 
 #include <cstring>
 
@@ -6,6 +6,8 @@
 #include "glyphwright/platform/codecs/rgba_pixels.hpp"
 
 namespace gw::images {
+
+namespace codecs = platform::codecs;
 
 namespace {
 

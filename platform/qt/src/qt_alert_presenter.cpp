@@ -1,4 +1,4 @@
-#include "glyphwright/platform/qt/QtAlertPresenter.hpp"
+#include "glyphwright/platform/qt/qt_alert_presenter.hpp"
 
 #include <QApplication>
 #include <QImage>

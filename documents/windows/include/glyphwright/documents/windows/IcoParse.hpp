@@ -9,7 +9,7 @@
 #include <span>
 #include <vector>
 
-#include "glyphwright/documents/windows/ico_format.hpp"
+#include "glyphwright/documents/windows/IcoFormat.hpp"
 
 namespace gw::ico {
 

@@ -1,4 +1,4 @@
-#include "glyphwright/documents/windows/ico_builder.hpp"
+#include "glyphwright/documents/windows/IcoBuilder.hpp"
 
 #include <algorithm>
 #include <cstdint>
@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "glyphwright/documents/SaveContext.hpp"
-#include "glyphwright/documents/images/slot_png.hpp"
-#include "glyphwright/documents/windows/ico_format.hpp"
+#include "glyphwright/documents/images/SlotPng.hpp"
+#include "glyphwright/documents/windows/IcoFormat.hpp"
 #include "glyphwright/engine/IMPixels.h"
 #include "glyphwright/engine/IMResourceGroup.h"
 #include "glyphwright/platform/codecs/png_encoder.hpp"
@@ -30,7 +30,7 @@ namespace {
 
 constexpr int32_t kPngSide = 256;
 // Icon readers that expect RGBA (ours among them) refuse an RGB entry, so opaque entries stay RGBA too.
-constexpr gw::codecs::PngColour kIcoPngColour = gw::codecs::PngColour::kAlwaysRgba;
+constexpr gw::platform::codecs::PngColour kIcoPngColour = gw::platform::codecs::PngColour::kAlwaysRgba;
 constexpr uint64_t kMaxFileSize = 0xffffffffu;
 
 uintptr_t GroupNumber(const IMResourceGroup* group) { return reinterpret_cast<uintptr_t>(group); }
@@ -67,7 +67,7 @@ std::shared_ptr<const std::vector<uint8_t>> MakeMappedPngEntry(const ResourceMap
         return nullptr;
     }
     std::optional<std::vector<uint8_t>> png =
-        gw::codecs::EncodeRgbaAsPng(std::span<const uint8_t>(rgba, size), kPngSide, kPngSide, kIcoPngColour);
+        gw::platform::codecs::EncodeRgbaAsPng(std::span<const uint8_t>(rgba, size), kPngSide, kPngSide, kIcoPngColour);
     if (!png) {
         gw::platform::logLine("BuildIconData: FreeImage_SaveToMemory failed - saving as normal icon");
         return nullptr;

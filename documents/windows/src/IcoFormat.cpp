@@ -1,4 +1,4 @@
-#include "glyphwright/documents/windows/ico_format.hpp"
+#include "glyphwright/documents/windows/IcoFormat.hpp"
 
 #include <bit>
 

@@ -7,7 +7,7 @@
 #include <span>
 #include <vector>
 
-#include "glyphwright/documents/windows/ico_parse.hpp"
+#include "glyphwright/documents/windows/IcoParse.hpp"
 #include "glyphwright/engine/IMTypes.h"
 
 namespace gw::ico {

@@ -1,4 +1,4 @@
-#include "glyphwright/documents/images/group_image_writers.hpp"
+#include "glyphwright/documents/images/GroupImageWriters.hpp"
 
 #include <cmath>
 #include <memory>
@@ -7,15 +7,17 @@
 #include <vector>
 
 #include "glyphwright/documents/SaveContext.hpp"
-#include "glyphwright/documents/images/freeimage_pixels.hpp"
-#include "glyphwright/documents/images/image_encoders.hpp"
-#include "glyphwright/documents/images/slot_png.hpp"
+#include "glyphwright/documents/images/FreeImagePixels.hpp"
+#include "glyphwright/documents/images/ImageEncoders.hpp"
+#include "glyphwright/documents/images/SlotPng.hpp"
 #include "glyphwright/engine/IMResourceGroup.h"
-#include "glyphwright/documents/images/tiff_pages.hpp"
+#include "glyphwright/documents/images/TiffPages.hpp"
 #include "glyphwright/platform/console_log.hpp"
 #include "glyphwright/platform/file_replace.hpp"
 
 namespace gw::images {
+
+namespace codecs = platform::codecs;
 
 namespace {
 
