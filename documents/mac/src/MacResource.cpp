@@ -9,6 +9,7 @@
 #include "glyphwright/documents/mac/MacErrors.hpp"
 #include "glyphwright/documents/mac/MacIconFamily.hpp"
 #include "glyphwright/platform/mac/icon_provider.hpp"
+#include "glyphwright/platform/mac/sidecar_lock.hpp"
 
 using namespace gw::mac;
 namespace fs = std::filesystem;
@@ -107,6 +108,8 @@ std::int32_t WriteMacResource(const std::string& path, const BQResourceContentAr
     const ResourceSettings settings = ReadResourceSettings();
     IconFamily family;
     if (const std::int32_t error = BuildIconFamily(contents, family)) return error;
+    // Other savers of the file wait, so that what the guard finds new is ours alone.
+    const SidecarLock lock(path);
     NewFileGuard newFile(path);
     FSSpec fileSpec;
     const BQFileAttributes attributes{resourceFileType, resourceFileCreator};
@@ -121,6 +124,9 @@ std::int32_t WriteMacFolder(const std::string& folder, const BQResourceContentAr
     const ResourceSettings settings = ReadResourceSettings();
     IconFamily family;
     if (const std::int32_t error = BuildIconFamily(contents, family)) return error;
+    // The folder and its sidecar, then the icon file and its sidecar inside it,
+    // for one saver at a time (always in this order: parent before child).
+    const SidecarLock folderLock(folder);
     std::error_code error;
     const auto status = fs::symlink_status(folder, error);
     std::optional<CreatedFolder> created;
@@ -134,6 +140,7 @@ std::int32_t WriteMacFolder(const std::string& folder, const BQResourceContentAr
     FSSpec iconSpec;
     const BQFileAttributes attributes{folderFileType, folderFileCreator};
     const std::string iconPath = folder + "/" + kFolderIconFileName;
+    const SidecarLock iconLock(iconPath);
     NewFileGuard newIcon(iconPath);  // goes before the folder made for it
     if (const std::int32_t result = ConvertPathToFSSpec(iconPath, true, &attributes, &iconSpec)) return result;
     if (const std::int32_t result = WriteResourceFile(iconSpec, family, folderFileType, folderFileCreator,

@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <future>
 #include <iterator>
+#include <optional>
 
 #include "glyphwright/documents/mac/MacErrors.hpp"
 #include "glyphwright/documents/mac/MacIconFamily.hpp"
@@ -10,6 +14,7 @@
 #include "glyphwright/platform/mac/file_manager.hpp"
 #include "glyphwright/platform/mac/icon_provider.hpp"
 #include "glyphwright/platform/mac/resource_file.hpp"
+#include "glyphwright/platform/mac/sidecar_lock.hpp"
 #include "mac_test_document.hpp"
 
 namespace gw::documents {
@@ -308,6 +313,50 @@ TEST_F(ResourceFilesTest, ReadersFallBackToTheFinderIcon) {
     EXPECT_EQ(ReadMacFolder(folder, read, &changed), kMacErrIconRef);
     EXPECT_TRUE(read.empty());
     gw::mac::SetIconProvider(nullptr);
+}
+
+// Another saver is half-way through the same file: it has made the empty file
+// and, having read the sidecar before our fork was in it, is about to write
+// its Finder information back. Our write waits for it instead of having its
+// fork dropped (or opening a file the other one removes again).
+TEST_F(ResourceFilesTest, AWriteWaitsForAnotherSaverOfTheSameFile) {
+    struct Case {
+        const char* name;
+        std::function<std::int32_t(const std::string&)> write;
+        std::string locked;    // the item whose sidecar folder the other saver holds
+        fs::path madeByOther;  // the empty file the other saver has made
+        std::uint16_t flags;
+    };
+    const std::string file = environment.Path("shared.rsrc");
+    const std::string folder = environment.Path("Shared Folder");
+    fs::create_directory(folder);  // the other saver made it
+    const BQResourceContentArray document = {Group(16, 16, 0, {3})};
+    const Case cases[] = {
+        {"resource file", [&](const std::string& p) { return WriteMacResource(p, document); }, file, file,
+         gw::mac::kHasCustomIcon},
+        {"folder icon", [&](const std::string& p) { return WriteMacFolder(p, document); }, folder,
+         fs::path(folder) / "Icon\r", gw::mac::kHasCustomIcon | gw::mac::kIsInvisible},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::optional<gw::mac::SidecarLock> other(std::in_place, c.locked);
+        ASSERT_TRUE(other->Holds());
+        std::ofstream(c.madeByOther).flush();
+        auto ours = std::async(std::launch::async, c.write, c.locked);
+        EXPECT_EQ(ours.wait_for(std::chrono::milliseconds(300)), std::future_status::timeout);
+        gw::mac::FinderInfo stale;  // what the other saver read: no fork yet
+        stale.setFileType(FourCC("rsrc"));
+        EXPECT_EQ(gw::mac::SetFinderInfo(c.madeByOther, stale), gw::mac::noErr);
+        other.reset();
+        EXPECT_EQ(ours.get(), 0);
+        EXPECT_EQ(Resources(c.madeByOther),
+                  (std::vector<std::pair<std::uint32_t, std::int16_t>>{{FourCC("icns"), -16455}}));
+        EXPECT_EQ(Flags(c.madeByOther), c.flags);
+
+        // A thread that holds the folder already writes without waiting for itself.
+        const gw::mac::SidecarLock held(c.locked);
+        EXPECT_EQ(c.write(c.locked), 0);
+    }
 }
 
 }  // namespace
