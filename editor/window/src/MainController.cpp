@@ -397,10 +397,10 @@ void MainController::showWindow() {
     if (settings_.value("SaveFileCount").toInt64() == 0)
         ShowAlert("GlyphwrightWelcome", "OK", nullptr, "GlyphwrightWelcomeDescription");
     if (!_presetInitialized) {
-        refreshPresetMenu();
-        if (!presetPathSetting.empty()) setPresetMenuSelectionWithPath(presetPathSetting);
-        else setPresetMenuSelectionDefault();
-        refreshPresetMenuSelection();
+        presets().refreshPresetMenu();
+        if (!presetPathSetting.empty()) presets().setPresetMenuSelectionWithPath(presetPathSetting);
+        else presets().setPresetMenuSelectionDefault();
+        presets().refreshPresetMenuSelection();
     }
     changePreset();
     resourceTableView->reloadData();
@@ -428,14 +428,14 @@ bool MainController::windowShouldClose() {
     // An apply command has set its code before it asks the window to close.
     const auto purpose = _filterType != kFilterTypeNone ? PresetStore::DiscardPurpose::kApply
                                                         : PresetStore::DiscardPurpose::kCloseWindow;
-    if (!checkDiscardPreset(purpose)) return false;
-    setIsModifiedPreset(false);
+    if (!presets().checkDiscardPreset(purpose)) return false;
+    presets().setIsModifiedPreset(false);
     return true;
 }
 
 void MainController::windowWillClose() {
     emit runStopped();
-    settings_.setValue("InterfacePresetPath", presetPath());
+    settings_.setValue("InterfacePresetPath", presets().presetPath().string());
     settings_.save();
     _isDone = true;
 }

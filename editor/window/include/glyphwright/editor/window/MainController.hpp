@@ -303,29 +303,6 @@ public slots:
     void cancelSavePreset();
 
 public:
-    void refreshPresetMenu();
-    void setPresetMenuSelectionDefault();
-    void setPresetMenuSelectionFromMenu();
-    void setPresetMenuSelectionWithPath(const std::string& path);
-    void refreshPresetMenuSelection();
-    // The current preset's title and file; empty when none.
-    std::string presetName() const;
-    std::string presetPath() const;
-    platform::Rect presetRect() const;
-    // YES when the document may be discarded (asks when it is modified, with
-    // the text of what the user is doing).
-    bool checkDiscardPreset(PresetStore::DiscardPurpose purpose = PresetStore::DiscardPurpose::kSwitchPreset);
-    bool checkOversizePreset();
-    void setIsModifiedPreset(bool modified);
-    void clearResourceSelection();
-    void erasePreset();
-    bool supportFolderExists();
-    bool loadPresetFromPath(const std::string& path);
-    // False after a failed write, which the user has been told of.
-    bool savePresetToPath(const std::string& path);
-    void openSavePresetSheet();
-    // The naming sheet's end handler (1: save under the typed name).
-    void presetSaveSheetDidEnd(int returnCode);
     // The user's preset folder and the menu as the preset rules keep them.
     PresetStore& presets() { return *presetStore_; }
 
