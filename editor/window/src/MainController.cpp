@@ -17,10 +17,10 @@
 #include <QMainWindow>
 #include <QProgressBar>
 #include <QTextBrowser>
-#include <QTimer>
 #include <QWindow>
 #include <array>
 
+#include "AboutAnimation.hpp"
 #include "CommandWiring.hpp"
 #include "EscapeKey.hpp"
 #include "GroupInspector.hpp"
@@ -46,6 +46,8 @@ namespace gw::editor {
 namespace {
 
 constexpr const char* kInterfaceFileName = "Glyphwright.ui";
+// The about animation's roar, from the bundle.
+constexpr const char* kRoarSound = "groar.aiff";
 constexpr const char* kColorTransformer = "NSUnarchiveFromData";
 constexpr const char* kNegateTransformer = "NSNegateBoolean";
 
@@ -144,6 +146,7 @@ MainController::~MainController() {
         resourceTableView->setDataSource(nullptr);
         resourceTableView->setDelegate(nullptr);
     }
+    aboutAnimation_.reset();
     interface_.reset();
     FreeImage_DeInitialise();
 }
@@ -242,7 +245,9 @@ void MainController::awakeFromNib() {
     // Kept for the save panel, which shows it as its accessory view.
     saveAccessoryView->hide();
     setVersionText();
-    loadAboutImages();
+    aboutAnimation_ =
+        std::make_unique<AboutAnimation>(resourcePath_, *aboutImageView, *kaijuraImageView, *aboutPanel, *window,
+                                         [this] { soundPlayer_->play(resourcePath_ / kRoarSound); });
     observeContent();
 
     // The panels are windows of their own over the editor window.

@@ -44,11 +44,11 @@ class QProgressBar;
 class QSpinBox;
 class QLineEdit;
 class QTextBrowser;
-class QTimer;
 class QWidget;
 
 namespace gw::editor {
 
+class AboutAnimation;
 class BQBackgroundView;
 class BQCoordinatesView;
 class BQGridView;
@@ -96,8 +96,7 @@ public:
     void windowDidBecomeMain();
     void windowDidResignMain();
 
-    // Whether Alt (the Option key) is held; tests set who answers.
-    bool optionKeyHeld() const;
+    // Who answers whether Alt (the Option key) is held; tests set it.
     void setOptionKeySource(std::function<bool()> source) { optionKeySource_ = std::move(source); }
 
     // Where the help topics, presets and folders are opened; tests record.
@@ -123,15 +122,11 @@ public slots:
     void openWebTopic();
 
 public:
-    // The about sheet's hidden animation; each tick is one call.
-    void buonaPasqua();
-    void destroyTokyo();
-    void rattleAndRoll();
-    void ciaoConiglio();
-    // The running animation timer (null when none) and its tick counter.
-    QTimer* _kaijuraTimer = nullptr;
-    std::int32_t _shakeCount = 0;
+    // The about sheet's hidden animation (with Alt), once the window is loaded.
+    AboutAnimation& aboutAnimation() { return *aboutAnimation_; }
     void setSoundPlayer(std::shared_ptr<SoundPlayer> player) { soundPlayer_ = std::move(player); }
+
+private:
     // The web address of a help topic (InterfaceWebTopic); empty outside 0 to 7.
     static std::string webTopicAddress(std::int32_t topic);
 
@@ -143,6 +138,8 @@ public:
     // The marquee shows the selected slot and stays in sight.
     void refreshMarqueeView();
     void refreshReport();
+
+private:
     // Lays out a new preview image: fitted, or at the current scale.
     void refreshPreviewView();
 
@@ -161,12 +158,17 @@ public slots:
     void removeResourceGroup();
 
 public:
-    // A group's or a slot's observed property is about to change or changed
-    // (the twenty key paths; both notices come).
-    void observeValueForKeyPath(const platform::KeyValueChange& change);
     // Renders every valid slot of the group from its pixels (after a file is read).
     void setResourceContent(BQResourceContent& group);
     bool layerNameIsAvailable() const;
+
+signals:
+    void layerNameIsAvailableChanged();
+
+private:
+    // A group's or a slot's observed property is about to change or changed
+    // (the twenty key paths; both notices come).
+    void observeValueForKeyPath(const platform::KeyValueChange& change);
     // Stores nothing: announces layerNameIsAvailableChanged, so that what
     // follows the layer name reads it again (a new layer has come).
     void setLayerNameIsAvailable();
@@ -175,11 +177,6 @@ public:
     // What the editing commands work on: this controller's document, the
     // array controller, the settings and the window.
     EditingContext editingContext();
-
-signals:
-    void layerNameIsAvailableChanged();
-
-private:
     // Controls whose "gwEnabledBy" is "layerNameIsAvailable" are enabled
     // only while the layer has a name.
     void enableByLayerName();
@@ -203,6 +200,10 @@ public slots:
     void setStandardSize();
 
 public:
+    // The selected group's size against the smallest group's.
+    QString ratio() const;
+
+private:
     // The views' notifications.
     void marqueeMoved();
     void marqueeClicked();
@@ -214,10 +215,6 @@ public:
     std::int32_t stepHeight() const;
     void setStepWidth(std::int32_t width);
     void setStepHeight(std::int32_t height);
-    // The selected group's size against the smallest group's.
-    QString ratio() const;
-
-private:
     // The standard sizes, the step fields and the ratio text, once loaded.
     void awakeCapture();
     void refreshStepFields();
@@ -273,16 +270,16 @@ public:
     // Shows the run's layer in the capture area at the stored scale.
     void setImage(const documents::RGBAImageRef& image);
     void refreshInspector();
+    void resizeCaptureViewToScale(QSizeF scale);
+
+private:
     // The power of two between 1/32 and 32 at which the image fits.
     static QSizeF scaleForImageSize(const QSizeF& imageSize, const QSizeF& availableSize);
     QSizeF bestScaleForCapture() const;
     QSizeF bestScaleForPreview() const;
-    void resizeCaptureViewToScale(QSizeF scale);
     void resizePreviewViewToScale(QSizeF scale);
     // A new image of exactly that size with the whole image stretched onto it.
     static QImage scaledImageFromImage(const QImage& image, const QSize& size);
-
-private:
     void dispatchZoom(void (MainController::*capture)(), void (MainController::*preview)());
     // The view mode shows in the window: the area the zoom commands act on
     // is framed in the highlight colour, and with neither area the zoom
@@ -335,7 +332,7 @@ private:
 
     // Report
 
-public:
+private:
     // The report template "Report.html" of the bundle (a plain one when it cannot be read).
     QString loadTemplate() const;
 
@@ -358,8 +355,6 @@ public slots:
     void showOutputFolder();
 
 public:
-    void saveIconSheetEnded(std::int32_t returnCode, const std::string& path);
-    void openIconSheetEnded(std::int32_t returnCode, const std::string& path);
     // The save and open panels while they are up; null otherwise.
     QFileDialog* savePanel() const;
     QFileDialog* openPanel() const;
@@ -369,6 +364,8 @@ signals:
     void iconImageChanged();
 
 private:
+    void saveIconSheetEnded(std::int32_t returnCode, const std::string& path);
+    void openIconSheetEnded(std::int32_t returnCode, const std::string& path);
     void releaseSaveAccessory();
     QPointer<QFileDialog> savePanel_;
     QPointer<QFileDialog> openPanel_;
@@ -409,10 +406,11 @@ public:
     BQCoordinatesView* previewCoordinatesView = nullptr;
     BQGridView* previewGridView = nullptr;
 
+private:
     // The document as the views share it (the controller's own array).
     std::shared_ptr<BQResourceContentArray> sharedResourceContentArray();
-
-private:
+    // Whether Alt (the Option key) is held.
+    bool optionKeyHeld() const;
     void awakeFromNib();
     void findOutlets();
     void createViews();
@@ -422,13 +420,11 @@ private:
     void setVersionText();
     void connectCommands();
     void setWindowAbove(bool above);
-    void stopKaijuraTimer();
-    // The about sheet's masthead and the image its animation walks.
-    void loadAboutImages();
 
     platform::Settings& settings_;
     std::filesystem::path resourcePath_;
     std::unique_ptr<QMainWindow> interface_;
+    std::unique_ptr<AboutAnimation> aboutAnimation_;
     std::shared_ptr<Workspace> workspace_;
     std::shared_ptr<SoundPlayer> soundPlayer_;
     std::vector<platform::Settings::Binding> bindings_;
