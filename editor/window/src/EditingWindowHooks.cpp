@@ -91,6 +91,4 @@ void EditingWindowHooks::setIsModifiedPreset(bool modified) { controller_.preset
 
 void EditingWindowHooks::clearResourceSelection() { controller_.presets().clearResourceSelection(); }
 
-platform::Rect EditingWindowHooks::presetRect() const { return controller_.presets().presetRect(); }
-
 }  // namespace gw::editor
