@@ -38,7 +38,6 @@ public:
     void refreshInspector() override {}
     void setIsModifiedPreset(bool) override {}
     void clearResourceSelection() override {}
-    platform::Rect presetRect() const override { return {}; }
 };
 
 void BM_BuildResourceAll(benchmark::State& benchState) {

@@ -6,6 +6,7 @@
 
 #include "glyphwright/editor/core/ControllerState.hpp"
 #include "glyphwright/editor/core/EditingKeys.hpp"
+#include "glyphwright/editor/core/PresetStore.hpp"
 #include "glyphwright/editor/core/ResourceArrayController.hpp"
 #include "glyphwright/editor/core/ResourceCommands.hpp"
 #include "glyphwright/engine/IMTypes.h"
@@ -186,7 +187,8 @@ platform::Rect sightRect(const platform::Rect& rect, platform::Point origin) {
 }
 
 void scrollMarqueeIntoSight(const EditingContext& context) {
-    const platform::Rect kept = context.hooks.showsMarquee() ? context.hooks.marquee() : context.hooks.presetRect();
+    const platform::Rect kept =
+        context.hooks.showsMarquee() ? context.hooks.marquee() : presetRectOf(context.state.resourceContentArray);
     context.hooks.scrollCaptureRectToVisible(sightRect(kept, context.state._resourceOrigin));
 }
 
@@ -257,7 +259,7 @@ void nudgeMarqueeWithDelta(const EditingContext& context, std::int32_t delta, bo
 void stepMarqueeWithDelta(const EditingContext& context, std::int32_t delta, bool vertical) {
     if (context.hooks.showsMarquee()) return;
     const ControllerState& state = context.state;
-    const platform::Rect layout = context.hooks.presetRect();
+    const platform::Rect layout = presetRectOf(state.resourceContentArray);
     platform::Point origin = state._resourceOrigin;
     if (vertical) origin.y = steppedOrigin(origin.y, delta, state._stepSize.height, layout.maxY(), state._layerHeight);
     else origin.x = steppedOrigin(origin.x, delta, state._stepSize.width, layout.maxX(), state._layerWidth);

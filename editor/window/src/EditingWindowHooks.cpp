@@ -87,10 +87,8 @@ void EditingWindowHooks::refreshMarqueeView() { controller_.refreshMarqueeView()
 
 void EditingWindowHooks::refreshInspector() { controller_.refreshInspector(); }
 
-void EditingWindowHooks::setIsModifiedPreset(bool modified) { controller_.setIsModifiedPreset(modified); }
+void EditingWindowHooks::setIsModifiedPreset(bool modified) { controller_.presets().setIsModifiedPreset(modified); }
 
-void EditingWindowHooks::clearResourceSelection() { controller_.clearResourceSelection(); }
-
-platform::Rect EditingWindowHooks::presetRect() const { return controller_.presetRect(); }
+void EditingWindowHooks::clearResourceSelection() { controller_.presets().clearResourceSelection(); }
 
 }  // namespace gw::editor

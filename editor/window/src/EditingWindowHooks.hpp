@@ -41,7 +41,6 @@ public:
 
     void setIsModifiedPreset(bool modified) override;
     void clearResourceSelection() override;
-    platform::Rect presetRect() const override;
 
 private:
     MainController& controller_;

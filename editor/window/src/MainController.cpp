@@ -17,11 +17,12 @@
 #include <QMainWindow>
 #include <QProgressBar>
 #include <QTextBrowser>
-#include <QTimer>
 #include <QWindow>
 #include <array>
 
+#include "AboutAnimation.hpp"
 #include "CommandWiring.hpp"
+#include "ControllerOutlets.hpp"
 #include "EscapeKey.hpp"
 #include "GroupInspector.hpp"
 #include "InterfaceLoader.hpp"
@@ -46,6 +47,8 @@ namespace gw::editor {
 namespace {
 
 constexpr const char* kInterfaceFileName = "Glyphwright.ui";
+// The about animation's roar, from the bundle.
+constexpr const char* kRoarSound = "groar.aiff";
 constexpr const char* kColorTransformer = "NSUnarchiveFromData";
 constexpr const char* kNegateTransformer = "NSNegateBoolean";
 
@@ -115,12 +118,6 @@ private:
     const char* cancelSelector_;
 };
 
-template <typename T>
-T* outlet(QWidget& root, const char* name) {
-    if (root.objectName() == QLatin1String(name)) return qobject_cast<T*>(&root);
-    return root.findChild<T*>(QLatin1String(name));
-}
-
 }  // namespace
 
 MainController::MainController(platform::Settings& settings, std::filesystem::path resourcePath, QObject* parent)
@@ -144,6 +141,7 @@ MainController::~MainController() {
         resourceTableView->setDataSource(nullptr);
         resourceTableView->setDelegate(nullptr);
     }
+    aboutAnimation_.reset();
     interface_.reset();
     FreeImage_DeInitialise();
 }
@@ -162,6 +160,8 @@ bool MainController::loadWindow() {
         findOutlets();
     }
     if (!interface_ || !window) {
+        // The outlets found point into the window that goes now.
+        for (const ControllerOutlet& outlet : kControllerOutlets) outlet.clear(*this);
         interface_.reset();
         window = nullptr;
         platform::logLine("MainController: loadWindow: Failed to load Glyphwright.ui");
@@ -172,58 +172,10 @@ bool MainController::loadWindow() {
 }
 
 void MainController::findOutlets() {
-    QWidget& root = *window;
-    resourceScrollView = outlet<QWidget>(root, "resourceScrollView");
-    resourceTableView = outlet<BQResourceTableView>(root, "resourceTableView");
-    propertiesBox = outlet<QWidget>(root, "propertiesBox");
-    captureView = outlet<BQBackgroundView>(root, "captureView");
-    previewView = outlet<BQBackgroundView>(root, "previewView");
-    presetsPopUpButton = outlet<QComboBox>(root, "presetsPopUpButton");
-    inspectorButton = outlet<QAbstractButton>(root, "inspectorButton");
-    presetActionsPopUpButton = outlet<QAbstractButton>(root, "presetActionsPopUpButton");
-    standardSizePopUpButton = outlet<QComboBox>(root, "standardSizePopUpButton");
-    progressIndicator = outlet<QProgressBar>(root, "progressIndicator");
-    reportScrollView = outlet<QTextBrowser>(root, "reportScrollView");
-    coordinatesTextField = outlet<QLabel>(root, "coordinatesTextField");
-    presetSavePanel = outlet<QDialog>(root, "presetSavePanel");
-    presetSaveTextField = outlet<QLineEdit>(root, "presetSaveTextField");
-    saveAccessoryView = outlet<QWidget>(root, "saveAccessoryView");
-    saveSummaryTextField = outlet<QLabel>(root, "saveSummaryTextField");
-    optionsPanel = outlet<QDialog>(root, "optionsPanel");
-    aboutPanel = outlet<QDialog>(root, "aboutPanel");
-    aboutImageView = outlet<QLabel>(root, "aboutImageView");
-    aboutCountTextField = outlet<QLabel>(root, "aboutCountTextField");
-    aboutVersionTextField = outlet<QLabel>(root, "aboutVersionTextField");
-    kaijuraImageView = outlet<QLabel>(root, "kaijuraImageView");
-
-    const std::array<std::pair<const char*, const void*>, 22> outlets{{
-        {"resourceScrollView", resourceScrollView},
-        {"resourceTableView", resourceTableView},
-        {"propertiesBox", propertiesBox},
-        {"captureView", captureView},
-        {"previewView", previewView},
-        {"presetsPopUpButton", presetsPopUpButton},
-        {"inspectorButton", inspectorButton},
-        {"presetActionsPopUpButton", presetActionsPopUpButton},
-        {"standardSizePopUpButton", standardSizePopUpButton},
-        {"progressIndicator", progressIndicator},
-        {"reportScrollView", reportScrollView},
-        {"coordinatesTextField", coordinatesTextField},
-        {"presetSavePanel", presetSavePanel},
-        {"presetSaveTextField", presetSaveTextField},
-        {"saveAccessoryView", saveAccessoryView},
-        {"saveSummaryTextField", saveSummaryTextField},
-        {"optionsPanel", optionsPanel},
-        {"aboutPanel", aboutPanel},
-        {"aboutImageView", aboutImageView},
-        {"aboutCountTextField", aboutCountTextField},
-        {"aboutVersionTextField", aboutVersionTextField},
-        {"kaijuraImageView", kaijuraImageView},
-    }};
     bool complete = true;
-    for (const auto& [name, found] : outlets) {
-        if (found) continue;
-        platform::logFormat("MainController: loadWindow: no outlet %@ in Glyphwright.ui", name);
+    for (const ControllerOutlet& outlet : kControllerOutlets) {
+        if (outlet.bind(*this, *window, outlet.name)) continue;
+        platform::logFormat("MainController: loadWindow: no outlet %@ in Glyphwright.ui", outlet.name);
         complete = false;
     }
     if (!complete) window = nullptr;
@@ -242,7 +194,9 @@ void MainController::awakeFromNib() {
     // Kept for the save panel, which shows it as its accessory view.
     saveAccessoryView->hide();
     setVersionText();
-    loadAboutImages();
+    aboutAnimation_ =
+        std::make_unique<AboutAnimation>(resourcePath_, *aboutImageView, *kaijuraImageView, *aboutPanel, *window,
+                                         [this] { soundPlayer_->play(resourcePath_ / kRoarSound); });
     observeContent();
 
     // The panels are windows of their own over the editor window.
@@ -397,10 +351,10 @@ void MainController::showWindow() {
     if (settings_.value("SaveFileCount").toInt64() == 0)
         ShowAlert("GlyphwrightWelcome", "OK", nullptr, "GlyphwrightWelcomeDescription");
     if (!_presetInitialized) {
-        refreshPresetMenu();
-        if (!presetPathSetting.empty()) setPresetMenuSelectionWithPath(presetPathSetting);
-        else setPresetMenuSelectionDefault();
-        refreshPresetMenuSelection();
+        presets().refreshPresetMenu();
+        if (!presetPathSetting.empty()) presets().setPresetMenuSelectionWithPath(presetPathSetting);
+        else presets().setPresetMenuSelectionDefault();
+        presets().refreshPresetMenuSelection();
     }
     changePreset();
     resourceTableView->reloadData();
@@ -428,14 +382,14 @@ bool MainController::windowShouldClose() {
     // An apply command has set its code before it asks the window to close.
     const auto purpose = _filterType != kFilterTypeNone ? PresetStore::DiscardPurpose::kApply
                                                         : PresetStore::DiscardPurpose::kCloseWindow;
-    if (!checkDiscardPreset(purpose)) return false;
-    setIsModifiedPreset(false);
+    if (!presets().checkDiscardPreset(purpose)) return false;
+    presets().setIsModifiedPreset(false);
     return true;
 }
 
 void MainController::windowWillClose() {
     emit runStopped();
-    settings_.setValue("InterfacePresetPath", presetPath());
+    settings_.setValue("InterfacePresetPath", presets().presetPath().string());
     settings_.save();
     _isDone = true;
 }

@@ -97,8 +97,11 @@ public:
     void beginSavePresetSheet() override {
         QDialog* sheet = c_.presetSavePanel;
         if (!sheet) return;
-        // Ending the sheet closes the dialog, which then runs the end handler with the code.
-        connect(sheet, &QDialog::finished, &c_, &MainController::presetSaveSheetDidEnd, Qt::UniqueConnection);
+        // Ending the sheet closes the dialog, which then runs the end handler with the code
+        // (connected once: the sheet is opened again for every name).
+        if (!sheetEnded_)
+            sheetEnded_ = connect(sheet, &QDialog::finished, &c_,
+                                  [this](int returnCode) { c_.presets().presetSaveSheetDidEnd(returnCode); });
         sheet->open();
         if (c_.presetSaveTextField) {
             c_.presetSaveTextField->selectAll();
@@ -116,6 +119,7 @@ public:
 
 private:
     MainController& c_;
+    QMetaObject::Connection sheetEnded_;
 };
 
 void MainController::makePresetStore() {
@@ -182,29 +186,5 @@ void MainController::saveAsPreset() { presets().saveAsPreset(); }
 void MainController::newPreset() { presets().newPreset(); }
 void MainController::acceptSavePreset() { presets().acceptSavePreset(); }
 void MainController::cancelSavePreset() { presets().cancelSavePreset(); }
-
-// The current preset and the document.
-void MainController::refreshPresetMenu() { presets().refreshPresetMenu(); }
-void MainController::setPresetMenuSelectionDefault() { presets().setPresetMenuSelectionDefault(); }
-void MainController::setPresetMenuSelectionFromMenu() { presets().setPresetMenuSelectionFromMenu(); }
-void MainController::setPresetMenuSelectionWithPath(const std::string& path) {
-    presets().setPresetMenuSelectionWithPath(path);
-}
-void MainController::refreshPresetMenuSelection() { presets().refreshPresetMenuSelection(); }
-std::string MainController::presetName() const { return presetStore_->presetName(); }
-std::string MainController::presetPath() const { return presetStore_->presetPath().string(); }
-platform::Rect MainController::presetRect() const { return presetStore_->presetRect(); }
-bool MainController::checkDiscardPreset(PresetStore::DiscardPurpose purpose) {
-    return presets().checkDiscardPreset(purpose);
-}
-bool MainController::checkOversizePreset() { return presets().checkOversizePreset(); }
-void MainController::setIsModifiedPreset(bool modified) { presets().setIsModifiedPreset(modified); }
-void MainController::clearResourceSelection() { presets().clearResourceSelection(); }
-void MainController::erasePreset() { presets().erasePreset(); }
-bool MainController::supportFolderExists() { return presets().supportFolderExists(); }
-bool MainController::loadPresetFromPath(const std::string& path) { return presets().loadPresetFromPath(path); }
-bool MainController::savePresetToPath(const std::string& path) { return presets().savePresetToPath(path); }
-void MainController::openSavePresetSheet() { presets().openSavePresetSheet(); }
-void MainController::presetSaveSheetDidEnd(int returnCode) { presets().presetSaveSheetDidEnd(returnCode); }
 
 }  // namespace gw::editor

@@ -237,6 +237,23 @@ TEST_F(EditingTest, SteppingAcrossAndDownTakesTheSizesOfItsOwnAxis) {
     }
 }
 
+TEST_F(EditingTest, SteppingIgnoresASlotWithoutArea) {
+    // The layout is the preset's rectangle: a valid slot of no width far to
+    // the right adds nothing to it, so the steps still reach x = 120.
+    addGroup(40, 10, {{kIMDepth32Bit, 0, 0}});
+    addGroup(0, 10, {{kIMDepth32Bit, 150, 0}});
+    state._layerWidth = 200;
+    state._layerHeight = 100;
+    state._stepSize = platform::Size{60, 30};
+    hooks.marqueeShown = false;
+    std::vector<float> visited;
+    for (int i = 0; i < 3; ++i) {
+        stepMarqueeWithDelta(context(), +1, false);
+        visited.push_back(state._resourceOrigin.x);
+    }
+    EXPECT_EQ(visited, (std::vector<float>{60, 120, 0}));
+}
+
 TEST_F(EditingTest, CaptureModeChangesResetTheOriginOnlyWhenLeavingSteppingMode) {
     struct Case {
         bool marqueeShownBefore;

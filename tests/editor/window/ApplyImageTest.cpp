@@ -42,7 +42,7 @@ protected:
                      {kIMDepth4Bit, kSmallByDepth[kIMDepth4Bit]},
                      {kIMDepth1Bit, kSmallByDepth[kIMDepth1Bit]}});
         // As if the layout were saved: the close asks nothing.
-        controller.setIsModifiedPreset(false);
+        controller.presets().setIsModifiedPreset(false);
         controller.window->show();
     }
 

@@ -204,7 +204,7 @@ TEST_F(GroupInspectorWindow, EachEditReachesTheModelTheTableAndTheMarkAndOnlyASi
     for (const Step& step : steps) {
         SCOPED_TRACE(step.what);
         // Each step starts saved and built.
-        controller().setIsModifiedPreset(false);
+        controller().presets().setIsModifiedPreset(false);
         controller().buildResourceGroup();
         ASSERT_TRUE(group->depth32bit()->hasPixels());
         step.edit();
@@ -296,7 +296,7 @@ TEST_F(GroupInspectorWindow, OnlyReturnOrLeavingTheFieldAppliesASizeAndTypedText
     EXPECT_EQ(nameField().text(), "");
     EXPECT_EQ(widthField().value(), first->resourceWidth());
     // A name typed over the same one changes nothing.
-    controller().setIsModifiedPreset(false);
+    controller().presets().setIsModifiedPreset(false);
     type(nameField(), "");
     EXPECT_FALSE(controller()._resourceContentIsModified);
 }
@@ -341,7 +341,7 @@ TEST_F(GroupInspectorWindow, APresetMadeFromNothingIsSavedAsAndFoundAgainOnTheNe
     ASSERT_TRUE(controller().resourceContentArray.empty());
     controller().presetSaveTextField->setText("Mine");
     controller().presetSavePanel->findChild<QPushButton*>("presetSaveOKButton")->click();
-    ASSERT_EQ(controller().presetName(), "Mine");
+    ASSERT_EQ(controller().presets().presetName(), "Mine");
 
     clickAdd();
     type(widthField(), "20");
@@ -366,12 +366,12 @@ TEST_F(GroupInspectorWindow, APresetMadeFromNothingIsSavedAsAndFoundAgainOnTheNe
     controller().presetSavePanel->findChild<QPushButton*>("presetSaveOKButton")->click();
     const fs::path saved = fixture.folder() / "data" / "Glyphwright" / "Mine copy.gwp";
     ASSERT_TRUE(fs::is_regular_file(saved));
-    EXPECT_EQ(controller().presetName(), "Mine copy");
+    EXPECT_EQ(controller().presets().presetName(), "Mine copy");
     EXPECT_FALSE(controller()._resourceContentIsModified);
     EXPECT_FALSE(marked());
 
     // Loaded again from its file: the same document.
-    ASSERT_TRUE(controller().loadPresetFromPath(saved.string()));
+    ASSERT_TRUE(controller().presets().loadPresetFromPath(saved));
     EXPECT_EQ(describe(controller().resourceContentArray), made);
     controller().closeFilter();
 
@@ -382,7 +382,7 @@ TEST_F(GroupInspectorWindow, APresetMadeFromNothingIsSavedAsAndFoundAgainOnTheNe
     ASSERT_TRUE(next.loadWindow());
     next.setLayer(layer.data(), kSide, kSide, kSide * 4, "Layer");
     next.showWindow();
-    EXPECT_EQ(next.presetName(), "Mine copy");
+    EXPECT_EQ(next.presets().presetName(), "Mine copy");
     EXPECT_GE(next.presetsPopUpButton->findText("Mine"), 0);
     EXPECT_EQ(describe(next.resourceContentArray), made);
     EXPECT_EQ(next.window->findChild<QLineEdit*>("groupNameField")->text(), "Small");

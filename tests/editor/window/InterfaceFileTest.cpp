@@ -11,6 +11,7 @@
 #include <set>
 
 #include "CommandWiring.hpp"
+#include "ControllerOutlets.hpp"
 #include "InterfaceLoader.hpp"
 #include "SettingsControls.hpp"
 #include "glyphwright/editor/views/BQBackgroundView.hpp"
@@ -42,29 +43,11 @@ TEST(InterfaceFile, EveryOutletAndCreatedViewIsInPlace) {
 
     ASSERT_NE(controller.window, nullptr);
     EXPECT_NE(controller.resourceArrayController, nullptr);
-    for (const QObject* outlet : std::initializer_list<const QObject*>{controller.resourceScrollView,
-                                                                       controller.resourceTableView,
-                                                                       controller.propertiesBox,
-                                                                       controller.captureView,
-                                                                       controller.previewView,
-                                                                       controller.presetsPopUpButton,
-                                                                       controller.inspectorButton,
-                                                                       controller.presetActionsPopUpButton,
-                                                                       controller.standardSizePopUpButton,
-                                                                       controller.progressIndicator,
-                                                                       controller.reportScrollView,
-                                                                       controller.coordinatesTextField,
-                                                                       controller.presetSavePanel,
-                                                                       controller.presetSaveTextField,
-                                                                       controller.saveAccessoryView,
-                                                                       controller.saveSummaryTextField,
-                                                                       controller.optionsPanel,
-                                                                       controller.aboutPanel,
-                                                                       controller.aboutImageView,
-                                                                       controller.aboutCountTextField,
-                                                                       controller.aboutVersionTextField,
-                                                                       controller.kaijuraImageView})
-        EXPECT_NE(outlet, nullptr);
+    for (const ControllerOutlet& outlet : kControllerOutlets) {
+        const QObject* found = outlet.get(controller);
+        ASSERT_NE(found, nullptr) << outlet.name;
+        EXPECT_EQ(found->objectName(), outlet.name);
+    }
 
     // Capture area: layer image in the background view, slots, marquee on top.
     EXPECT_EQ(controller.layerImageView->parentWidget(), controller.captureView);
@@ -224,6 +207,20 @@ TEST(InterfaceFile, AMisspeltNameGivesAConsoleLineAtLoadAndItsControlStaysDead) 
     auto* none = controller.window->findChild<QPushButton*>("clearAllSaveFormatsButton");
     ASSERT_NE(none, nullptr);
     EXPECT_FALSE(none->isEnabled());
+}
+
+TEST(InterfaceFile, AMissingOutletGivesAConsoleLineAndNoWindow) {
+    testing::TemporaryFolder folder("gw-no-outlet-ui");
+    const std::filesystem::path resources =
+        resourcesWithEditedInterface(folder.path(), {{"name=\"coordinatesTextField\"", "name=\"coordinatesField\""},
+                                                     {"name=\"aboutPanel\"", "name=\"aboutSheet\""}});
+    test::WindowFixture fixture(resources);
+    EXPECT_FALSE(fixture.controller().loadWindow());
+    EXPECT_EQ(fixture.controller().window, nullptr);
+    EXPECT_EQ(fixture.log().lines(),
+              (std::vector<std::string>{"MainController: loadWindow: no outlet coordinatesTextField in Glyphwright.ui",
+                                        "MainController: loadWindow: no outlet aboutPanel in Glyphwright.ui",
+                                        "MainController: loadWindow: Failed to load Glyphwright.ui"}));
 }
 
 // A stand-in controller with one command.

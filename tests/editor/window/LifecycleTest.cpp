@@ -118,7 +118,7 @@ TEST_F(Lifecycle, EveryCloseStoresThePresetPathAndSavesPendingSettings) {
         ASSERT_TRUE(stored.has_value());
         EXPECT_EQ(stored->at("InterfaceViewMode").toInt64(), run + 1);
         ASSERT_TRUE(stored->count("InterfacePresetPath"));
-        EXPECT_EQ(stored->at("InterfacePresetPath").toString(), controller.presetPath());
+        EXPECT_EQ(stored->at("InterfacePresetPath").toString(), controller.presets().presetPath().string());
     }
 }
 

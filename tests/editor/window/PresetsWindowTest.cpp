@@ -137,7 +137,7 @@ TEST_F(PresetsWindow, MenuListsBundlePresetsWithKeysThenUserPresetsAfterASeparat
         EXPECT_EQ(menuBarPresets(*controller().window), c.menuBar) << c.userPresets;
         EXPECT_EQ(popUp().itemData(1).toString().toStdString(), (resources / "sub" / "b.gwp").string());
         // The first showing opened on the first preset.
-        EXPECT_EQ(controller().presetName(), "a");
+        EXPECT_EQ(controller().presets().presetName(), "a");
         EXPECT_EQ(popUp().currentIndex(), 0);
         EXPECT_EQ(controller().resourceContentArray.size(), 1u);
     }
@@ -148,7 +148,7 @@ TEST_F(PresetsWindow, KeyEquivalentsAndThePopUpPickPresetsAndTheEditableFlag) {
     controller().window->activateWindow();
     QApplication::setActiveWindow(controller().window);
     QTest::keyClick(controller().window, Qt::Key_2, Qt::ControlModifier);
-    EXPECT_EQ(controller().presetName(), "sub/b");
+    EXPECT_EQ(controller().presets().presetName(), "sub/b");
     EXPECT_EQ(popUp().currentIndex(), 1);
     ASSERT_EQ(controller().resourceContentArray.size(), 1u);
     EXPECT_EQ(controller().resourceContentArray.front()->resourceWidth(), 16);
@@ -157,8 +157,8 @@ TEST_F(PresetsWindow, KeyEquivalentsAndThePopUpPickPresetsAndTheEditableFlag) {
     EXPECT_FALSE(commandAction(*controller().window, "savePreset")->isEnabled());
 
     pick(3);
-    EXPECT_EQ(controller().presetName(), "c");
-    EXPECT_EQ(controller().presetPath(), (userFolder() / "c.gwp").string());
+    EXPECT_EQ(controller().presets().presetName(), "c");
+    EXPECT_EQ(controller().presets().presetPath(), userFolder() / "c.gwp");
     EXPECT_TRUE(controller()._resourceContentIsEditable);
     EXPECT_TRUE(commandAction(*controller().window, "savePreset")->isEnabled());
     EXPECT_TRUE(fixture->alerts().alerts().empty());
@@ -183,7 +183,7 @@ TEST_F(PresetsWindow, PencilMarkSitsOnTheCurrentItemWhileTheDocumentIsModified) 
     fixture->alerts().answer(0);
     pick(3);
     EXPECT_EQ(messageKeys(fixture->alerts()), std::vector<std::string>{"PresetNotSaved"});
-    EXPECT_EQ(controller().presetName(), "c");
+    EXPECT_EQ(controller().presets().presetName(), "c");
     for (int index : {0, 1, 3}) EXPECT_FALSE(marked(index)) << index;
     EXPECT_FALSE(menuBarMarked("a"));
 
@@ -204,7 +204,7 @@ TEST_F(PresetsWindow, ADeclinedDiscardKeepsPresetFlagAndSelection) {
     EXPECT_EQ(fixture->alerts().alerts().front().arguments, std::vector<std::string>{"a"});
     EXPECT_EQ(popUp().currentIndex(), 0);
     EXPECT_EQ(controller()._presetIndex, 0);
-    EXPECT_EQ(controller().presetName(), "a");
+    EXPECT_EQ(controller().presets().presetName(), "a");
     EXPECT_FALSE(controller()._resourceContentIsEditable);
     EXPECT_TRUE(controller()._resourceContentIsModified);
     EXPECT_TRUE(marked(0));
@@ -264,11 +264,11 @@ TEST_F(PresetsWindow, PickingAPresetKeepsSteppingMode) {
     ASSERT_EQ(controller()._resourceOrigin, (platform::Point{1, 0}));
 
     pick(1);
-    EXPECT_EQ(controller().presetName(), "sub/b");
+    EXPECT_EQ(controller().presets().presetName(), "sub/b");
     controller().window->activateWindow();
     QApplication::setActiveWindow(controller().window);
     QTest::keyClick(controller().window, Qt::Key_1, Qt::ControlModifier);
-    EXPECT_EQ(controller().presetName(), "a");
+    EXPECT_EQ(controller().presets().presetName(), "a");
     EXPECT_TRUE(fixture->alerts().alerts().empty());
     EXPECT_EQ(fixture->settings().intValue("InterfaceCaptureMode", -1), 1);
     EXPECT_EQ(captureMode->currentIndex(), 1);
@@ -289,7 +289,7 @@ TEST_F(PresetsWindow, NamingSheetSavesAUserPresetThatTheNextRunLists) {
     EXPECT_TRUE(fs::is_regular_file(userFolder() / "Mine.gwp"));
     EXPECT_EQ(popUpTitles(popUp()), (std::vector<std::string>{"a", "sub/b", "-", "Mine"}));
     EXPECT_EQ(popUp().currentIndex(), 3);
-    EXPECT_EQ(controller().presetName(), "Mine");
+    EXPECT_EQ(controller().presets().presetName(), "Mine");
     EXPECT_TRUE(controller()._resourceContentIsEditable);
     EXPECT_FALSE(controller()._resourceContentIsModified);
     controller().closeFilter();
@@ -302,7 +302,7 @@ TEST_F(PresetsWindow, NamingSheetSavesAUserPresetThatTheNextRunLists) {
     next.setLayer(layer.data(), 64, 64, 64 * 4, "Layer");
     next.showWindow();
     EXPECT_EQ(popUpTitles(*next.presetsPopUpButton), (std::vector<std::string>{"a", "sub/b", "-", "Mine"}));
-    EXPECT_EQ(next.presetName(), "Mine");
+    EXPECT_EQ(next.presets().presetName(), "Mine");
     EXPECT_EQ(next.resourceContentArray.size(), 1u);
     EXPECT_TRUE(next._resourceContentIsEditable);
     next.closeFilter();
@@ -330,7 +330,7 @@ TEST_F(PresetsWindow, NamingSheetRefusesUnusableAndTakenNamesAndStaysOpen) {
     for (const auto& entry : fs::directory_iterator(userFolder())) files.push_back(entry.path().filename().string());
     std::sort(files.begin(), files.end());
     EXPECT_EQ(files, (std::vector<std::string>{"c.gwp", "d.gwp", "e.txt"}));
-    EXPECT_EQ(controller().presetName(), "a");
+    EXPECT_EQ(controller().presets().presetName(), "a");
     EXPECT_EQ(popUp().count(), 4);
 }
 
@@ -345,7 +345,7 @@ TEST_F(PresetsWindow, ASaveThroughTheSheetThatCannotWriteKeepsTheCurrentPresetAn
     EXPECT_EQ(messageKeys(fixture->alerts()), std::vector<std::string>{"PresetSaveFailed"});
     EXPECT_EQ(popUpTitles(popUp()), (std::vector<std::string>{"a", "sub/b", "-", "c"}));
     EXPECT_EQ(popUp().currentIndex(), 0);
-    EXPECT_EQ(controller().presetName(), "a");
+    EXPECT_EQ(controller().presets().presetName(), "a");
     EXPECT_TRUE(controller()._resourceContentIsModified);
     EXPECT_FALSE(controller()._resourceContentIsEditable);
     EXPECT_TRUE(marked(0));
@@ -363,7 +363,7 @@ TEST_F(PresetsWindow, NewPresetThenEscapeReloadsTheCurrentPresetWithoutItsPixels
     EXPECT_FALSE(controller().presetSavePanel->isVisible());
     ASSERT_EQ(controller().resourceContentArray.size(), 1u);
     EXPECT_EQ(controller().resourceContentArray.front()->resourceWidth(), 32);
-    EXPECT_EQ(controller().presetName(), "a");
+    EXPECT_EQ(controller().presets().presetName(), "a");
     EXPECT_EQ(popUp().currentIndex(), 0);
     EXPECT_FALSE(controller()._resourceContentIsModified);
     EXPECT_FALSE(fs::exists(userFolder() / ".gwp"));
@@ -395,7 +395,7 @@ TEST_F(PresetsWindow, LaterRunsKeepTheMenuUntilItIsRefreshed) {
     EXPECT_EQ(popUpTitles(popUp()), (std::vector<std::string>{"a", "sub/b"}));
     commandAction(*controller().window, "refreshPresets")->trigger();
     EXPECT_EQ(popUpTitles(popUp()), (std::vector<std::string>{"a", "sub/b", "-", "later"}));
-    EXPECT_EQ(controller().presetName(), "a");
+    EXPECT_EQ(controller().presets().presetName(), "a");
 }
 
 TEST_F(PresetsWindow, WithoutAnyPresetTheDocumentIsEmptyAndUnmodified) {
@@ -404,7 +404,7 @@ TEST_F(PresetsWindow, WithoutAnyPresetTheDocumentIsEmptyAndUnmodified) {
     EXPECT_EQ(popUp().count(), 0);
     EXPECT_TRUE(controller().resourceContentArray.empty());
     EXPECT_FALSE(controller()._resourceContentIsModified);
-    EXPECT_EQ(controller().presetPath(), "");
+    EXPECT_EQ(controller().presets().presetPath(), fs::path());
     EXPECT_TRUE(fixture->alerts().alerts().empty());
 }
 

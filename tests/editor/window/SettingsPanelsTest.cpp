@@ -12,6 +12,7 @@
 #include <map>
 #include <set>
 
+#include "AboutAnimation.hpp"
 #include "glyphwright/documents/BQResourceContent.hpp"
 #include "glyphwright/documents/RGBAImage.hpp"
 #include "glyphwright/documents/images/WriterSettings.hpp"
@@ -253,11 +254,11 @@ TEST_F(SettingsPanels, AboutCountAndPixelsForThreeSavedFiles) {
         controller.showAbout();
         EXPECT_EQ(controller.aboutCountTextField->text().toStdString(), c.text);
         EXPECT_TRUE(controller.aboutPanel->isVisible());
-        EXPECT_EQ(controller._kaijuraTimer != nullptr, c.alt);
+        EXPECT_EQ(controller.aboutAnimation().kaijuraTimer() != nullptr, c.alt);
         EXPECT_EQ(fixture.sounds().played.size(), c.alt ? 1u : 0u);
         controller.acceptAbout();
         EXPECT_FALSE(controller.aboutPanel->isVisible());
-        EXPECT_EQ(controller._kaijuraTimer, nullptr);
+        EXPECT_EQ(controller.aboutAnimation().kaijuraTimer(), nullptr);
     }
     QLocale::setDefault(previous);
 }
@@ -268,8 +269,8 @@ TEST_F(SettingsPanels, HiddenAnimationWalksOneHundredAndOneStepsThenShakesSixtee
     controller.window->show();
     controller.window->move(300, 200);
     controller.showAbout();
-    ASSERT_NE(controller._kaijuraTimer, nullptr);
-    EXPECT_EQ(controller._kaijuraTimer->interval(), 10);
+    ASSERT_NE(controller.aboutAnimation().kaijuraTimer(), nullptr);
+    EXPECT_EQ(controller.aboutAnimation().kaijuraTimer()->interval(), 10);
     EXPECT_EQ(fixture.sounds().played.front().filename(), "groar.aiff");
     QLabel& image = *controller.kaijuraImageView;
     const int startX = image.x();
@@ -278,21 +279,22 @@ TEST_F(SettingsPanels, HiddenAnimationWalksOneHundredAndOneStepsThenShakesSixtee
 
     // The clock is ours: each call is one tick.
     int moves = 0;
-    while (controller._kaijuraTimer && controller._kaijuraTimer->interval() == 10 && moves < 1000) {
+    while (controller.aboutAnimation().kaijuraTimer() && controller.aboutAnimation().kaijuraTimer()->interval() == 10 &&
+           moves < 1000) {
         const int before = image.x();
-        controller.destroyTokyo();
+        controller.aboutAnimation().destroyTokyo();
         if (image.x() != before) ++moves;
     }
     EXPECT_EQ(moves, 101);
     EXPECT_EQ(image.x(), 478);
     EXPECT_EQ(image.y(), startY + 101 * 4);  // downwards on screen
-    ASSERT_NE(controller._kaijuraTimer, nullptr);
-    EXPECT_EQ(controller._kaijuraTimer->interval(), 50);
+    ASSERT_NE(controller.aboutAnimation().kaijuraTimer(), nullptr);
+    EXPECT_EQ(controller.aboutAnimation().kaijuraTimer()->interval(), 50);
 
     const QPoint home = controller.window->pos();
     std::vector<QPoint> positions;
-    while (controller._kaijuraTimer && positions.size() < 100) {
-        controller.rattleAndRoll();
+    while (controller.aboutAnimation().kaijuraTimer() && positions.size() < 100) {
+        controller.aboutAnimation().rattleAndRoll();
         positions.push_back(controller.window->pos());
     }
     // Sixteen moves, then the seventeenth tick ends the animation.
@@ -303,7 +305,7 @@ TEST_F(SettingsPanels, HiddenAnimationWalksOneHundredAndOneStepsThenShakesSixtee
     EXPECT_EQ(positions[3], home);
     EXPECT_EQ(positions[15], home);
     EXPECT_EQ(positions[16], home);
-    EXPECT_EQ(controller._shakeCount, 16);
+    EXPECT_EQ(controller.aboutAnimation().shakeCount(), 16);
 
     controller.acceptAbout();
     EXPECT_EQ(image.x(), startX);
@@ -313,14 +315,14 @@ TEST_F(SettingsPanels, HiddenAnimationWalksOneHundredAndOneStepsThenShakesSixtee
 TEST_F(SettingsPanels, ClosingTheSheetStopsTheAnimationAtOnce) {
     fixture.optionKey = true;
     controller.showAbout();
-    for (int tick = 0; tick < 5; ++tick) controller.destroyTokyo();
+    for (int tick = 0; tick < 5; ++tick) controller.aboutAnimation().destroyTokyo();
     controller.acceptAbout();
-    EXPECT_EQ(controller._kaijuraTimer, nullptr);
+    EXPECT_EQ(controller.aboutAnimation().kaijuraTimer(), nullptr);
     EXPECT_EQ(controller.kaijuraImageView->x(), -128);
     // Without Alt no timer is touched.
     fixture.optionKey = false;
     controller.showAbout();
-    EXPECT_EQ(controller._kaijuraTimer, nullptr);
+    EXPECT_EQ(controller.aboutAnimation().kaijuraTimer(), nullptr);
     controller.acceptAbout();
 }
 

@@ -48,24 +48,6 @@ void FakeEditingHooks::clearResourceSelection() {
     selectRow(resources_.count() > 0 ? 0 : -1);
 }
 
-platform::Rect FakeEditingHooks::presetRect() const {
-    bool any = false;
-    float left = 0, top = 0, right = 0, bottom = 0;
-    for (const auto& group : resources_.content()) {
-        for (std::int32_t depth = 0; depth < kIMNumDepths; ++depth) {
-            const auto slot = group->contentForDepth(depth);
-            if (!slot->resourceIsValid()) continue;
-            const platform::Rect r = slot->resourceRect();
-            left = any ? std::min(left, r.minX()) : r.minX();
-            top = any ? std::min(top, r.minY()) : r.minY();
-            right = any ? std::max(right, r.maxX()) : r.maxX();
-            bottom = any ? std::max(bottom, r.maxY()) : r.maxY();
-            any = true;
-        }
-    }
-    return platform::makeRect(left, top, right - left, bottom - top);
-}
-
 std::int32_t FakeEditingHooks::count(const std::string& call) const {
     return static_cast<std::int32_t>(std::count(calls.begin(), calls.end(), call));
 }

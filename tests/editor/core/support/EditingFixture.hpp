@@ -48,8 +48,6 @@ public:
 
     void setIsModifiedPreset(bool isModified) override;
     void clearResourceSelection() override;
-    // The union of every valid slot's rectangle, clones included.
-    platform::Rect presetRect() const override;
 
     std::int32_t count(const std::string& call) const;
 

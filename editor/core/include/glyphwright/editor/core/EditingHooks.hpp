@@ -57,8 +57,6 @@ public:
     // The preset commands.
     virtual void setIsModifiedPreset(bool modified) = 0;
     virtual void clearResourceSelection() = 0;
-    // Union of the rectangles of every valid slot, relative to the preset origin.
-    virtual platform::Rect presetRect() const = 0;
 };
 
 // Everything an editing command works on.

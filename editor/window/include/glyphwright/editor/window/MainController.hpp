@@ -44,11 +44,11 @@ class QProgressBar;
 class QSpinBox;
 class QLineEdit;
 class QTextBrowser;
-class QTimer;
 class QWidget;
 
 namespace gw::editor {
 
+class AboutAnimation;
 class BQBackgroundView;
 class BQCoordinatesView;
 class BQGridView;
@@ -97,8 +97,7 @@ public:
     void windowDidBecomeMain();
     void windowDidResignMain();
 
-    // Whether Alt (the Option key) is held; tests set who answers.
-    bool optionKeyHeld() const;
+    // Who answers whether Alt (the Option key) is held; tests set it.
     void setOptionKeySource(std::function<bool()> source) { optionKeySource_ = std::move(source); }
 
     // Where the help topics, presets and folders are opened; tests record.
@@ -124,15 +123,11 @@ public slots:
     void openWebTopic();
 
 public:
-    // The about sheet's hidden animation; each tick is one call.
-    void buonaPasqua();
-    void destroyTokyo();
-    void rattleAndRoll();
-    void ciaoConiglio();
-    // The running animation timer (null when none) and its tick counter.
-    QTimer* _kaijuraTimer = nullptr;
-    std::int32_t _shakeCount = 0;
+    // The about sheet's hidden animation (with Alt), once the window is loaded.
+    AboutAnimation& aboutAnimation() { return *aboutAnimation_; }
     void setSoundPlayer(std::shared_ptr<SoundPlayer> player) { soundPlayer_ = std::move(player); }
+
+private:
     // The web address of a help topic (InterfaceWebTopic); empty outside 0 to 7.
     static std::string webTopicAddress(std::int32_t topic);
 
@@ -144,6 +139,8 @@ public:
     // The marquee shows the selected slot and stays in sight.
     void refreshMarqueeView();
     void refreshReport();
+
+private:
     // Lays out a new preview image: fitted, or at the current scale.
     void refreshPreviewView();
 
@@ -162,12 +159,17 @@ public slots:
     void removeResourceGroup();
 
 public:
-    // A group's or a slot's observed property is about to change or changed
-    // (the twenty key paths; both notices come).
-    void observeValueForKeyPath(const platform::KeyValueChange& change);
     // Renders every valid slot of the group from its pixels (after a file is read).
     void setResourceContent(BQResourceContent& group);
     bool layerNameIsAvailable() const;
+
+signals:
+    void layerNameIsAvailableChanged();
+
+private:
+    // A group's or a slot's observed property is about to change or changed
+    // (the twenty key paths; both notices come).
+    void observeValueForKeyPath(const platform::KeyValueChange& change);
     // Stores nothing: announces layerNameIsAvailableChanged, so that what
     // follows the layer name reads it again (a new layer has come).
     void setLayerNameIsAvailable();
@@ -176,11 +178,6 @@ public:
     // What the editing commands work on: this controller's document, the
     // array controller, the settings and the window.
     EditingContext editingContext();
-
-signals:
-    void layerNameIsAvailableChanged();
-
-private:
     // Controls whose "gwEnabledBy" is "layerNameIsAvailable" are enabled
     // only while the layer has a name.
     void enableByLayerName();
@@ -204,6 +201,10 @@ public slots:
     void setStandardSize();
 
 public:
+    // The selected group's size against the smallest group's.
+    QString ratio() const;
+
+private:
     // The views' notifications.
     void marqueeMoved();
     void marqueeClicked();
@@ -215,10 +216,6 @@ public:
     std::int32_t stepHeight() const;
     void setStepWidth(std::int32_t width);
     void setStepHeight(std::int32_t height);
-    // The selected group's size against the smallest group's.
-    QString ratio() const;
-
-private:
     // The standard sizes, the step fields and the ratio text, once loaded.
     void awakeCapture();
     void refreshStepFields();
@@ -274,16 +271,16 @@ public:
     // Shows the run's layer in the capture area at the stored scale.
     void setImage(const documents::RGBAImageRef& image);
     void refreshInspector();
+    void resizeCaptureViewToScale(QSizeF scale);
+
+private:
     // The power of two between 1/32 and 32 at which the image fits.
     static QSizeF scaleForImageSize(const QSizeF& imageSize, const QSizeF& availableSize);
     QSizeF bestScaleForCapture() const;
     QSizeF bestScaleForPreview() const;
-    void resizeCaptureViewToScale(QSizeF scale);
     void resizePreviewViewToScale(QSizeF scale);
     // A new image of exactly that size with the whole image stretched onto it.
     static QImage scaledImageFromImage(const QImage& image, const QSize& size);
-
-private:
     void dispatchZoom(void (MainController::*capture)(), void (MainController::*preview)());
     // The view mode shows in the window: the area the zoom commands act on
     // is framed in the highlight colour, and with neither area the zoom
@@ -304,29 +301,6 @@ public slots:
     void cancelSavePreset();
 
 public:
-    void refreshPresetMenu();
-    void setPresetMenuSelectionDefault();
-    void setPresetMenuSelectionFromMenu();
-    void setPresetMenuSelectionWithPath(const std::string& path);
-    void refreshPresetMenuSelection();
-    // The current preset's title and file; empty when none.
-    std::string presetName() const;
-    std::string presetPath() const;
-    platform::Rect presetRect() const;
-    // YES when the document may be discarded (asks when it is modified, with
-    // the text of what the user is doing).
-    bool checkDiscardPreset(PresetStore::DiscardPurpose purpose = PresetStore::DiscardPurpose::kSwitchPreset);
-    bool checkOversizePreset();
-    void setIsModifiedPreset(bool modified);
-    void clearResourceSelection();
-    void erasePreset();
-    bool supportFolderExists();
-    bool loadPresetFromPath(const std::string& path);
-    // False after a failed write, which the user has been told of.
-    bool savePresetToPath(const std::string& path);
-    void openSavePresetSheet();
-    // The naming sheet's end handler (1: save under the typed name).
-    void presetSaveSheetDidEnd(int returnCode);
     // The user's preset folder and the menu as the preset rules keep them.
     PresetStore& presets() { return *presetStore_; }
 
@@ -359,7 +333,7 @@ private:
 
     // Report
 
-public:
+private:
     // The report template "Report.html" of the bundle (a plain one when it cannot be read).
     QString loadTemplate() const;
 
@@ -386,8 +360,6 @@ public slots:
     void showOutputFolder();
 
 public:
-    void saveIconSheetEnded(std::int32_t returnCode, const std::string& path);
-    void openIconSheetEnded(std::int32_t returnCode, const std::string& path);
     // The save and open panels while they are up; null otherwise.
     QFileDialog* savePanel() const;
     QFileDialog* openPanel() const;
@@ -397,6 +369,8 @@ signals:
     void iconImageChanged();
 
 private:
+    void saveIconSheetEnded(std::int32_t returnCode, const std::string& path);
+    void openIconSheetEnded(std::int32_t returnCode, const std::string& path);
     void releaseSaveAccessory();
     QPointer<QFileDialog> savePanel_;
     QPointer<QFileDialog> openPanel_;
@@ -437,10 +411,11 @@ public:
     BQCoordinatesView* previewCoordinatesView = nullptr;
     BQGridView* previewGridView = nullptr;
 
+private:
     // The document as the views share it (the controller's own array).
     std::shared_ptr<BQResourceContentArray> sharedResourceContentArray();
-
-private:
+    // Whether Alt (the Option key) is held.
+    bool optionKeyHeld() const;
     void awakeFromNib();
     void findOutlets();
     void createViews();
@@ -450,13 +425,11 @@ private:
     void setVersionText();
     void connectCommands();
     void setWindowAbove(bool above);
-    void stopKaijuraTimer();
-    // The about sheet's masthead and the image its animation walks.
-    void loadAboutImages();
 
     platform::Settings& settings_;
     std::filesystem::path resourcePath_;
     std::unique_ptr<QMainWindow> interface_;
+    std::unique_ptr<AboutAnimation> aboutAnimation_;
     std::shared_ptr<Workspace> workspace_;
     std::shared_ptr<SoundPlayer> soundPlayer_;
     std::vector<platform::Settings::Binding> bindings_;
