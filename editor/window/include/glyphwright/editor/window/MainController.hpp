@@ -333,7 +333,7 @@ private:
 
     // Report
 
-private:
+public:
     // The report template "Report.html" of the bundle (a plain one when it cannot be read).
     QString loadTemplate() const;
 
