@@ -305,7 +305,7 @@ public:
     PresetStore& presets() { return *presetStore_; }
 
 private:
-    class PresetWindowHooks;
+    friend class PresetWindowHooks;
     // Made with the controller: the rules behind the preset commands.
     void makePresetStore();
     void showPresetMenu(const PresetMenu& menu);
@@ -333,7 +333,7 @@ private:
 
     // Report
 
-private:
+public:
     // The report template "Report.html" of the bundle (a plain one when it cannot be read).
     QString loadTemplate() const;
 
