@@ -3,8 +3,11 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <string>
+#include <string_view>
 
 #include "SampleDocument.hpp"
+#include "glyphwright/editor/core/PresetStore.hpp"
 #include "glyphwright/editor/core/ResourceArrayController.hpp"
 #include "glyphwright/editor/core/ResourceCommands.hpp"
 #include "glyphwright/platform/settings.hpp"
@@ -36,8 +39,31 @@ public:
     void refreshResourceViews() override {}
     void refreshMarqueeView() override {}
     void refreshInspector() override {}
-    void setIsModifiedPreset(bool) override {}
-    void clearResourceSelection() override {}
+};
+
+class QuietPresetHooks : public PresetHooks {
+public:
+    void setPresetMenu(const PresetMenu&) override {}
+    std::int32_t selectedPresetMenuIndex() override { return -1; }
+    void selectPresetMenuItem(std::int32_t) override {}
+    void setPresetMenuItemMarked(std::int32_t, bool) override {}
+    void resourceContentArrayWillChange() override {}
+    void resourceContentArrayDidChange() override {}
+    void resourceContentIsModifiedDidChange() override {}
+    void resourceContentIsEditableDidChange() override {}
+    void stepSizeDidChange() override {}
+    void reloadResourceTable() override {}
+    void deselectResourceGroups() override {}
+    void selectFirstResourceGroup() override {}
+    void refreshResourceViews() override {}
+    void setLayerOverlaysOrigin(platform::Point) override {}
+    void suspendResourceSizeObservers() override {}
+    void resumeResourceSizeObservers() override {}
+    std::string presetSaveName() override { return {}; }
+    void setPresetSaveName(std::string_view) override {}
+    void beginSavePresetSheet() override {}
+    void endSavePresetSheet(std::int32_t) override {}
+    void openFolderInFileManager(const std::filesystem::path&) override {}
 };
 
 void BM_BuildResourceAll(benchmark::State& benchState) {
@@ -51,7 +77,10 @@ void BM_BuildResourceAll(benchmark::State& benchState) {
                                                    {"WindowsAlphaThreshold", 0.5},
                                                    {"InterfacePreviewMode", 0}});
     QuietHooks hooks;
-    const EditingContext context{state, resources, settings, hooks};
+    QuietPresetHooks presetHooks;
+    const auto folder = std::filesystem::temp_directory_path() / "gw-bench-editing";
+    PresetStore presets(state, presetHooks, settings, folder / "bundle", folder / "user");
+    const EditingContext context{state, resources, settings, hooks, presets};
     for (auto _ : benchState) buildResourceAll(context);
     benchState.counters["groups"] = static_cast<double>(state.resourceContentArray.size());
 }

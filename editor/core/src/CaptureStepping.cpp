@@ -292,12 +292,12 @@ std::int32_t stepHeight(const ControllerState& state) { return platform::truncat
 
 void setStepWidth(const EditingContext& context, std::int32_t width) {
     context.state._stepSize.width = static_cast<float>(width);
-    context.hooks.setIsModifiedPreset(true);
+    context.presets.setIsModifiedPreset(true);
 }
 
 void setStepHeight(const EditingContext& context, std::int32_t height) {
     context.state._stepSize.height = static_cast<float>(height);
-    context.hooks.setIsModifiedPreset(true);
+    context.presets.setIsModifiedPreset(true);
 }
 
 }  // namespace gw::editor

@@ -6,6 +6,7 @@
 #include "glyphwright/editor/core/CaptureStepping.hpp"
 #include "glyphwright/editor/core/ControllerState.hpp"
 #include "glyphwright/editor/core/EditingKeys.hpp"
+#include "glyphwright/editor/core/PresetStore.hpp"
 #include "glyphwright/editor/core/ResourceArrayController.hpp"
 #include "glyphwright/engine/IMTypes.h"
 #include "glyphwright/platform/settings.hpp"
@@ -200,7 +201,7 @@ void addResourceGroup(const EditingContext& context) {
     context.resources.contentWillChange();
     context.state.resourceContentArray.push_back(group);
     context.resources.contentDidChange();
-    context.hooks.setIsModifiedPreset(true);
+    context.presets.setIsModifiedPreset(true);
 
     context.hooks.reloadResourceTable();
     context.resources.setSelectedObjects({group});
@@ -222,9 +223,9 @@ void removeResourceGroup(const EditingContext& context) {
     context.resources.contentWillChange();
     groups.erase(it);
     context.resources.contentDidChange();
-    context.hooks.setIsModifiedPreset(true);
+    context.presets.setIsModifiedPreset(true);
     context.hooks.reloadResourceTable();
-    context.hooks.clearResourceSelection();
+    context.presets.clearResourceSelection();
 }
 
 bool layerNameIsAvailable(const ControllerState& state) {
@@ -272,7 +273,7 @@ void resourceContentDidChange(const EditingContext& context, std::string_view ke
     if (endsWith(keyPath, "resourceOffsetX") || endsWith(keyPath, "resourceOffsetY"))
         context.hooks.refreshMarqueeView();
     else context.hooks.refreshResourceViews();
-    context.hooks.setIsModifiedPreset(true);
+    context.presets.setIsModifiedPreset(true);
     // A changed group or slot takes the capture back to marquee mode; a new
     // list of groups (a preset loaded, a file opened) keeps the mode.
     if (!context.resources.isAnnouncingMembershipChange()) returnToMarqueeMode(context);

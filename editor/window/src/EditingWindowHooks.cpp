@@ -87,8 +87,4 @@ void EditingWindowHooks::refreshMarqueeView() { controller_.refreshMarqueeView()
 
 void EditingWindowHooks::refreshInspector() { controller_.refreshInspector(); }
 
-void EditingWindowHooks::setIsModifiedPreset(bool modified) { controller_.presets().setIsModifiedPreset(modified); }
-
-void EditingWindowHooks::clearResourceSelection() { controller_.presets().clearResourceSelection(); }
-
 }  // namespace gw::editor

@@ -39,9 +39,6 @@ public:
     void refreshMarqueeView() override;
     void refreshInspector() override;
 
-    void setIsModifiedPreset(bool modified) override;
-    void clearResourceSelection() override;
-
 private:
     MainController& controller_;
 };

@@ -2,11 +2,11 @@
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QMainWindow>
-#include <QProgressBar>
 #include <QSize>
 #include <optional>
 
 #include "FilePanel.hpp"
+#include "OpenWindowHooks.hpp"
 #include "glyphwright/editor/core/OutputNaming.hpp"
 #include "glyphwright/editor/core/SaveCommands.hpp"
 #include "glyphwright/editor/views/FilenameSavePanel.hpp"
@@ -14,40 +14,6 @@
 #include "glyphwright/platform/strings_table.hpp"
 
 namespace gw::editor {
-
-namespace {
-
-// What an open asks of the window.
-class OpenWindowHooks : public OpenHooks {
-public:
-    explicit OpenWindowHooks(MainController& controller) : controller_(controller) {}
-
-    void startProgress() override {
-        if (!controller_.progressIndicator) return;
-        controller_.progressIndicator->setRange(0, 0);
-        controller_.progressIndicator->show();
-    }
-    void stopProgress() override {
-        if (controller_.progressIndicator) controller_.progressIndicator->hide();
-    }
-    void resourceContentStructureChanged() override {
-        controller_.resourceArrayController->contentWillChange();
-        controller_.resourceArrayController->rearrangeObjects();
-        if (controller_.resourceTableView) controller_.resourceTableView->reloadData();
-        controller_.resourceArrayController->contentDidChange();
-    }
-    // The readers store pixels: every valid slot is rendered again.
-    void setResourceContent(BQResourceContent& group) override { controller_.setResourceContent(group); }
-    void refreshAfterOpen() override {
-        controller_.refreshResourceViews();
-        if (controller_.resourceTableView) controller_.resourceTableView->viewport()->update();
-    }
-
-private:
-    MainController& controller_;
-};
-
-}  // namespace
 
 QFileDialog* MainController::savePanel() const { return savePanel_; }
 

@@ -156,7 +156,7 @@ TEST_F(EditingTest, NudgingInSteppingModeMovesTheOriginByOnePixelWithoutBounds) 
     nudgeMarqueeWithDelta(context(), -1, true);
     EXPECT_EQ(state._resourceOrigin, (Point{-1, -2}));
     EXPECT_EQ(hooks.viewOrigin, (Point{-1, -2}));
-    EXPECT_FALSE(hooks.modified);
+    EXPECT_FALSE(state._resourceContentIsModified);
     EXPECT_EQ(hooks.count("beep"), 0);
 }
 
@@ -366,7 +366,7 @@ TEST_F(EditingTest, StandardSizeAndStepSize) {
     setStepWidth(context(), -3);
     setStepHeight(context(), 0);
     EXPECT_EQ(state._stepSize, (platform::Size{-3, 0}));
-    EXPECT_TRUE(hooks.modified);
+    EXPECT_TRUE(state._resourceContentIsModified);
     state._stepSize = platform::Size{12.9f, -7.9f};
     EXPECT_EQ(stepWidth(state), 12);
     EXPECT_EQ(stepHeight(state), -7);

@@ -157,7 +157,7 @@ TEST_F(ResourceCommandsTest, AddingSelectsTheNew32By32GroupAtItsPlaceInAreaOrder
     EXPECT_EQ(resources.arrangedObjects(), (BQResourceContentArray{large, added, small}));
     EXPECT_EQ(hooks.row, 1);
     EXPECT_EQ(resources.selectionIndex(), 1);
-    EXPECT_TRUE(hooks.modified);
+    EXPECT_TRUE(state._resourceContentIsModified);
     EXPECT_FALSE(settings.boolValue("InterfaceHideInspector"));
     EXPECT_EQ(hooks.count("refreshInspector"), 1);
     EXPECT_EQ(settings.intValue("InterfaceCaptureMode", -1), 0);
@@ -171,7 +171,7 @@ TEST_F(ResourceCommandsTest, RemovingTheSelectedGroupSelectsTheFirstRow) {
     const auto small = addGroup(16, 16, {{kIMDepth32Bit, 0, 0}});
     removeResourceGroup(context());  // nothing selected
     EXPECT_EQ(state.resourceContentArray.size(), 3u);
-    EXPECT_FALSE(hooks.modified);
+    EXPECT_FALSE(state._resourceContentIsModified);
 
     select(middle, 0);
     const std::weak_ptr<BQResourceContent> removed = middle;
@@ -179,8 +179,8 @@ TEST_F(ResourceCommandsTest, RemovingTheSelectedGroupSelectsTheFirstRow) {
     EXPECT_EQ(state.resourceContentArray, (BQResourceContentArray{large, small}));
     EXPECT_EQ(resources.arrangedObjects(), (BQResourceContentArray{large, small}));
     EXPECT_EQ(hooks.row, 0);
-    EXPECT_TRUE(hooks.modified);
-    EXPECT_EQ(hooks.count("clearResourceSelection"), 1);
+    EXPECT_TRUE(state._resourceContentIsModified);
+    EXPECT_EQ(std::count(presetHooks.calls.begin(), presetHooks.calls.end(), "selectFirst"), 1);
 }
 
 // The handler as the window registers it, through the array controller.
@@ -274,7 +274,7 @@ TEST_F(ContentObserverTest, OnlyARealSizeChangeEmptiesAGroup) {
         const auto other = addGroup(16, 16, {{kIMDepth32Bit, 32, 0}});
         buildResourceAll(context());
         select(selected, 0);
-        hooks.modified = false;
+        state._resourceContentIsModified = false;
 
         const auto resized = state.resourceContentArray[static_cast<std::size_t>(c.resizedIndex)];
         // As the inspector's bindings would: through key-value coding.
@@ -287,7 +287,7 @@ TEST_F(ContentObserverTest, OnlyARealSizeChangeEmptiesAGroup) {
         }
         const auto untouched = resized == selected ? other : selected;
         EXPECT_TRUE(isBuilt(*untouched));
-        EXPECT_TRUE(hooks.modified);
+        EXPECT_TRUE(state._resourceContentIsModified);
     }
 }
 
@@ -303,7 +303,7 @@ TEST_F(ContentObserverTest, ASizeChangeEmptiesTheSelectedGroup) {
     EXPECT_EQ(group->resourceWidth(), 48);
     EXPECT_FALSE(group->depth32bit()->hasPixels());
     EXPECT_FALSE(group->depth8bit()->resourceImage());
-    EXPECT_TRUE(hooks.modified);
+    EXPECT_TRUE(state._resourceContentIsModified);
     EXPECT_TRUE(hooks.marqueeShown);
     EXPECT_EQ(settings.intValue("InterfaceCaptureMode", -1), 0);
     EXPECT_GE(hooks.count("refreshResourceViews"), 2);
@@ -342,7 +342,7 @@ TEST_F(ContentObserverTest, AnOffsetChangeRedrawsOnlyTheMarqueeAndOtherChangesCl
     group->depth32bit()->setResourceOffsetX(4);
     EXPECT_GE(hooks.count("refreshMarqueeView"), 1);
     EXPECT_EQ(hooks.count("refreshResourceViews"), 0);
-    EXPECT_TRUE(hooks.modified);
+    EXPECT_TRUE(state._resourceContentIsModified);
 
     hooks.calls.clear();
     group->setResourceName("Other");

@@ -38,14 +38,9 @@ void FakeEditingHooks::scrollCaptureRectToVisible(const platform::Rect& rect) {
     scrolledTo.push_back(rect);
 }
 
-void FakeEditingHooks::setIsModifiedPreset(bool isModified) {
-    record("setIsModifiedPreset");
-    modified = isModified;
-}
-
-void FakeEditingHooks::clearResourceSelection() {
-    record("clearResourceSelection");
-    selectRow(resources_.count() > 0 ? 0 : -1);
+void EditingPresetHooks::selectFirstResourceGroup() {
+    RecordingPresetHooks::selectFirstResourceGroup();
+    editing_.selectRow(resources_.count() > 0 ? 0 : -1);
 }
 
 std::int32_t FakeEditingHooks::count(const std::string& call) const {

@@ -11,9 +11,11 @@
 
 #include "glyphwright/editor/core/ControllerState.hpp"
 #include "glyphwright/editor/core/EditingHooks.hpp"
+#include "glyphwright/editor/core/PresetStore.hpp"
 #include "glyphwright/editor/core/ResourceArrayController.hpp"
 #include "glyphwright/platform/settings.hpp"
 #include "glyphwright/testing/temporary_folder.hpp"
+#include "support/PresetTesting.hpp"
 
 namespace gw::editor::testing {
 
@@ -46,9 +48,6 @@ public:
     void refreshMarqueeView() override { record("refreshMarqueeView"); }
     void refreshInspector() override { record("refreshInspector"); }
 
-    void setIsModifiedPreset(bool isModified) override;
-    void clearResourceSelection() override;
-
     std::int32_t count(const std::string& call) const;
 
     std::int32_t row = -1;
@@ -59,11 +58,23 @@ public:
     platform::Point viewOrigin;
     platform::Point mousePoint;
     std::vector<platform::Rect> scrolledTo;
-    bool modified = false;
     std::vector<std::string> calls;
 
 private:
     void record(const std::string& call) { calls.push_back(call); }
+    ResourceArrayController& resources_;
+};
+
+// The preset store's side of the window: selecting the first group selects
+// row 0 of the editing table, as the window's table does.
+class EditingPresetHooks : public RecordingPresetHooks {
+public:
+    EditingPresetHooks(FakeEditingHooks& editing, ResourceArrayController& resources)
+        : editing_(editing), resources_(resources) {}
+    void selectFirstResourceGroup() override;
+
+private:
+    FakeEditingHooks& editing_;
     ResourceArrayController& resources_;
 };
 
@@ -82,7 +93,7 @@ class EditingTest : public ::testing::Test {
 protected:
     EditingTest();
 
-    EditingContext context() { return EditingContext{state, resources, settings, hooks}; }
+    EditingContext context() { return EditingContext{state, resources, settings, hooks, presets}; }
     void useLayer(const TestLayer& layer);
     // Appends a group with the given slots valid at their offsets (depth
     // index -> offset); the 32-bit slot of a new group is dropped unless listed.
@@ -102,6 +113,8 @@ protected:
     ControllerState state;
     ResourceArrayController resources{state.resourceContentArray};
     FakeEditingHooks hooks{resources};
+    EditingPresetHooks presetHooks{hooks, resources};
+    PresetStore presets{state, presetHooks, settings, folder / "bundle", folder / "user"};
 };
 
 }  // namespace gw::editor::testing

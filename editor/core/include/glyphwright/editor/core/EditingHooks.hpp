@@ -2,7 +2,7 @@
 // What the editing commands (resource commands, capture and stepping, the
 // resource table, zoom and refresh) need from the window: the resource
 // table's selection, the marquee and slot overlays of the capture area, the
-// progress indicator, the beep and the refresh calls. MainController
+// progress indicator, the beep and the refresh calls. EditingWindowHooks
 // implements it; tests implement it with recording fakes.
 
 #include <cstdint>
@@ -16,6 +16,7 @@ class Settings;
 namespace gw::editor {
 
 struct ControllerState;
+class PresetStore;
 class ResourceArrayController;
 
 class EditingHooks {
@@ -53,10 +54,6 @@ public:
     virtual void refreshResourceViews() = 0;
     virtual void refreshMarqueeView() = 0;
     virtual void refreshInspector() = 0;
-
-    // The preset commands.
-    virtual void setIsModifiedPreset(bool modified) = 0;
-    virtual void clearResourceSelection() = 0;
 };
 
 // Everything an editing command works on.
@@ -65,6 +62,8 @@ struct EditingContext {
     ResourceArrayController& resources;
     platform::Settings& settings;
     EditingHooks& hooks;
+    // The preset's modified mark and the selection it resets.
+    PresetStore& presets;
 };
 
 }  // namespace gw::editor

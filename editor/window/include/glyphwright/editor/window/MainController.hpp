@@ -305,7 +305,7 @@ public:
     PresetStore& presets() { return *presetStore_; }
 
 private:
-    class PresetWindowHooks;
+    friend class PresetWindowHooks;
     // Made with the controller: the rules behind the preset commands.
     void makePresetStore();
     void showPresetMenu(const PresetMenu& menu);

@@ -1,0 +1,50 @@
+#pragma once
+// What the preset rules ask of the window: the preset pop-up and its twin in
+// the menu bar, the resource table and its size observers, the naming sheet
+// and the desktop's file manager.
+
+#include <QMetaObject>
+
+#include "glyphwright/editor/core/PresetHooks.hpp"
+
+namespace gw::editor {
+
+class MainController;
+
+class PresetWindowHooks final : public PresetHooks {
+public:
+    explicit PresetWindowHooks(MainController& controller) : c_(controller) {}
+
+    void setPresetMenu(const PresetMenu& menu) override;
+    std::int32_t selectedPresetMenuIndex() override;
+    void selectPresetMenuItem(std::int32_t index) override;
+    void setPresetMenuItemMarked(std::int32_t index, bool marked) override;
+
+    void resourceContentArrayWillChange() override;
+    void resourceContentArrayDidChange() override;
+    // The mark on the current item is what shows the flag.
+    void resourceContentIsModifiedDidChange() override {}
+    void resourceContentIsEditableDidChange() override;
+    void stepSizeDidChange() override;
+
+    void reloadResourceTable() override;
+    void deselectResourceGroups() override;
+    void selectFirstResourceGroup() override;
+    void refreshResourceViews() override;
+    void setLayerOverlaysOrigin(platform::Point origin) override;
+    void suspendResourceSizeObservers() override;
+    void resumeResourceSizeObservers() override;
+
+    std::string presetSaveName() override;
+    void setPresetSaveName(std::string_view name) override;
+    void beginSavePresetSheet() override;
+    void endSavePresetSheet(std::int32_t returnCode) override;
+
+    void openFolderInFileManager(const std::filesystem::path& folder) override;
+
+private:
+    MainController& c_;
+    QMetaObject::Connection sheetEnded_;
+};
+
+}  // namespace gw::editor
