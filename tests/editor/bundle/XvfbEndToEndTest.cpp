@@ -125,6 +125,33 @@ protected:
     }
     std::string hostSays() const { return "gwhost said:\n" + host->errors(); }
 
+    // Ctrl+S, then Return in the save panel: the files go into the proposed
+    // folder, and the panel is gone once the writers are done.
+    void saveWithReturn() {
+        key("ctrl+s");
+        std::string panel;
+        ASSERT_TRUE(WaitUntil(
+            [&] {
+                for (const auto& id : windows("."))
+                    if (id != editor && xdo({"getwindowname", id}).find("Glyphwright") == std::string::npos) panel = id;
+                return !panel.empty() || !host->running();
+            },
+            30s))
+            << "no save panel within 30 s; " << hostSays();
+        ASSERT_FALSE(panel.empty()) << hostSays();
+        // The panel takes the keyboard once it is up (its name field holds the
+        // proposed folder's name); without a window manager that may take a while.
+        if (!WaitUntil([&] { return xdo({"getwindowfocus"}) == panel + "\n"; }, 10s))
+            xdo({"windowfocus", "--sync", panel});
+        key("Return");
+        ASSERT_TRUE(WaitUntil(
+            [&] {
+                return xdo({"getwindowname", panel}).empty();
+            },
+            90s))
+            << "the save did not end within 90 s; " << hostSays();
+    }
+
     // xdotool on the test's display; its output, or empty after a failure noted in the test.
     std::string xdo(std::vector<std::string> arguments) {
         arguments.insert(arguments.begin(), xdotool->string());
@@ -272,28 +299,7 @@ TEST_F(EditorInXServer, BuildSaveAndApplyWithTheKeyboardAlone) {
     ASSERT_NO_FATAL_FAILURE(startEditor());
 
     key("ctrl+b");
-    key("ctrl+s");
-    std::string panel;
-    ASSERT_TRUE(WaitUntil(
-        [&] {
-            for (const auto& id : windows("."))
-                if (id != editor && xdo({"getwindowname", id}).find("Glyphwright") == std::string::npos) panel = id;
-            return !panel.empty() || !host->running();
-        },
-        30s))
-        << "no save panel within 30 s; " << hostSays();
-    ASSERT_FALSE(panel.empty()) << hostSays();
-    // The panel takes the keyboard once it is up (its name field holds the
-    // proposed folder's name); without a window manager that may take a while.
-    if (!WaitUntil([&] { return xdo({"getwindowfocus"}) == panel + "\n"; }, 10s)) xdo({"windowfocus", "--sync", panel});
-    key("Return");
-    // The panel closes, the writers run, and then the panel is gone for good.
-    ASSERT_TRUE(WaitUntil(
-        [&] {
-            return xdo({"getwindowname", panel}).empty();
-        },
-        90s))
-        << "the save did not end within 90 s; " << hostSays();
+    ASSERT_NO_FATAL_FAILURE(saveWithReturn());
 
     // The save's folder: the only entry of the default folder.
     fs::path output;
@@ -396,32 +402,7 @@ TEST_F(EditorInXServer, AnAddedGroupGetsItsSizeAndDepthFromTheKeyboardAndIsSaved
     settings.insert(settings.rfind("</dict>"), "\t<key>BehaviorShowPresetWarnings</key>\n\t<false/>\n");
     folder.write("config/gwhost.plist", settings);
 
-    display.emplace(*xvfb, folder.path());
-    ASSERT_FALSE(display->display().empty()) << display->failure();
-    BackgroundProcess host(
-        {{GW_GWHOST, "--plugin", GW_PLUGIN_BUNDLE, "--output", result.string(), GW_SAMPLE_ARTWORK},
-         {"DISPLAY=" + display->display(), "QT_QPA_PLATFORM=xcb", "XDG_CONFIG_HOME=" + (folder / "config").string(),
-          "XDG_DATA_HOME=" + (folder / "data").string(), "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1"}},
-        folder / "gwhost");
-    ASSERT_TRUE(host.started());
-    const auto hostSays = [&host] { return "gwhost said:\n" + host.errors(); };
-    struct AtEnd {
-        std::function<void()> run;
-        ~AtEnd() { run(); }
-    } screenOnFailure{[this] {
-        if (HasFailure()) screenshot("root");
-    }};
-    std::string editor;
-    ASSERT_TRUE(WaitUntil(
-        [&] {
-            const auto found = windows("^Glyphwright$");
-            if (!found.empty()) editor = found.front();
-            return !editor.empty() || !host.running();
-        },
-        45s))
-        << hostSays();
-    ASSERT_FALSE(editor.empty()) << hostSays();
-    xdo({"windowfocus", "--sync", editor});
+    ASSERT_NO_FATAL_FAILURE(startEditor());
 
     const auto keys = [this](std::initializer_list<const char*> sequence) {
         for (const char* each : sequence) key(each);
@@ -431,20 +412,7 @@ TEST_F(EditorInXServer, AnAddedGroupGetsItsSizeAndDepthFromTheKeyboardAndIsSaved
     keys({"Tab", "Tab", "Tab", "9", "6", "Tab", "9", "6", "Return"});  // width, then height
     keys({"Tab", "Tab", "Tab", "Tab", "Tab", "space"});                // standard size, state, name, 32-bit, 8-bit
     key("ctrl+b");
-    key("ctrl+s");
-    std::string panel;
-    ASSERT_TRUE(WaitUntil(
-        [&] {
-            for (const auto& id : windows("."))
-                if (id != editor && xdo({"getwindowname", id}).find("Glyphwright") == std::string::npos) panel = id;
-            return !panel.empty() || !host.running();
-        },
-        30s))
-        << hostSays();
-    ASSERT_FALSE(panel.empty()) << hostSays();
-    if (!WaitUntil([&] { return xdo({"getwindowfocus"}) == panel + "\n"; }, 10s)) xdo({"windowfocus", "--sync", panel});
-    key("Return");
-    ASSERT_TRUE(WaitUntil([&] { return xdo({"getwindowname", panel}).empty(); }, 90s)) << hostSays();
+    ASSERT_NO_FATAL_FAILURE(saveWithReturn());
 
     std::vector<fs::path> icons;
     for (const auto& entry : fs::recursive_directory_iterator(defaultFolder))
@@ -459,7 +427,7 @@ TEST_F(EditorInXServer, AnAddedGroupGetsItsSizeAndDepthFromTheKeyboardAndIsSaved
 
     xdo({"windowfocus", "--sync", editor});
     key("ctrl+Return");
-    const std::optional<int> hostStatus = host.waitForExit(45s);
+    const std::optional<int> hostStatus = host->waitForExit(45s);
     ASSERT_TRUE(hostStatus.has_value()) << hostSays();
     EXPECT_EQ(*hostStatus, 0) << hostSays();
 }
