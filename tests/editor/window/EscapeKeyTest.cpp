@@ -46,7 +46,7 @@ protected:
 TEST_F(EscapeKey, ClosesAnOpenPopUpOrMenuAndLeavesTheWindowOpen) {
     controller.buildResourceAll();
     const auto built = controller.state().resourceContentArray;
-    auto* menu = controller.outlets().window->menuBar()->findChild<QMenu*>("menuPresets");
+    QMenu* menu = controller.outlets().menuPresets;
     ASSERT_TRUE(menu);
     struct Case {
         const char* name;

@@ -59,11 +59,10 @@ std::vector<std::string> popUpTitles(const QComboBox& popUp) {
 }
 
 // The menu bar's preset items: title and shortcut, "-" for a separator.
-std::vector<std::string> menuBarPresets(QMainWindow& window) {
-    auto* menu = window.findChild<QMenu*>("menuPresets");
+std::vector<std::string> menuBarPresets(const QMenu& menu) {
     std::vector<std::string> items;
     bool pastCommands = false;
-    for (QAction* action : menu->actions()) {
+    for (QAction* action : menu.actions()) {
         if (!pastCommands) {
             // The preset items follow the last command, after a separator.
             pastCommands = action->property(kSelectorProperty).toString() == "showPresets";
@@ -134,7 +133,7 @@ TEST_F(PresetsWindow, MenuListsBundlePresetsWithKeysThenUserPresetsAfterASeparat
     for (const Case& c : cases) {
         start(c.userPresets);
         EXPECT_EQ(popUpTitles(popUp()), c.popUp) << c.userPresets;
-        EXPECT_EQ(menuBarPresets(*controller().outlets().window), c.menuBar) << c.userPresets;
+        EXPECT_EQ(menuBarPresets(*controller().outlets().menuPresets), c.menuBar) << c.userPresets;
         EXPECT_EQ(popUp().itemData(1).toString().toStdString(), (resources / "sub" / "b.gwp").string());
         // The first showing opened on the first preset.
         EXPECT_EQ(controller().presets().presetName(), "a");
@@ -166,7 +165,7 @@ TEST_F(PresetsWindow, KeyEquivalentsAndThePopUpPickPresetsAndTheEditableFlag) {
 
 TEST_F(PresetsWindow, PencilMarkSitsOnTheCurrentItemWhileTheDocumentIsModified) {
     start();
-    auto* menu = controller().outlets().window->findChild<QMenu*>("menuPresets");
+    QMenu* menu = controller().outlets().menuPresets;
     const auto menuBarMarked = [&](const QString& title) {
         for (QAction* action : menu->actions())
             if (action->text() == title) return !action->icon().isNull();
