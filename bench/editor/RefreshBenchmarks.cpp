@@ -30,13 +30,13 @@ struct SampleWindow {
             return false;
         }
         const SampleLayer& layer = sampleLayer();
-        makeSampleDocument(controller, layer);
-        controller.resourceArrayController->contentDidChange();
-        controller.resourceTableView->reloadData();
+        makeSampleDocument(controller.state(), layer);
+        controller.outlets().resourceArrayController->contentDidChange();
+        controller.outlets().resourceTableView->reloadData();
         controller.setImage(documents::RGBAImage::initWithRGBA(
             layer.rgba.data(), platform::Size{float(layer.width), float(layer.height)}, layer.width * 4));
         controller.buildResourceAll();
-        controller.resourceTableView->selectRow(0);
+        controller.outlets().resourceTableView->selectRow(0);
         return true;
     }
 };
@@ -66,7 +66,7 @@ BENCHMARK(BM_RefreshResourceViewsReportChanged)->Unit(benchmark::kMillisecond);
 void BM_PaintResourceTable(benchmark::State& benchState) {
     SampleWindow window;
     if (!window.load(benchState)) return;
-    QWidget* viewport = window.controller.resourceTableView->viewport();
+    QWidget* viewport = window.controller.outlets().resourceTableView->viewport();
     viewport->resize(viewport->size().expandedTo(QSize(400, 300)));
     QImage target(viewport->size(), QImage::Format_ARGB32_Premultiplied);
     for (auto _ : benchState) {

@@ -92,7 +92,7 @@ std::shared_ptr<WindowDriver> runDriver(std::shared_ptr<platform::AlertPresenter
 
 std::shared_ptr<platform::AlertPresenter> runPresenter(MainController& controller) {
     if (state().environment.alertPresenter) return state().environment.alertPresenter;
-    QMainWindow* window = controller.window;
+    QMainWindow* window = controller.outlets().window;
     return std::make_shared<platform::qt::QtAlertPresenter>([window] { return static_cast<QWidget*>(window); });
 }
 

@@ -24,60 +24,62 @@ platform::Rect toRect(const QRectF& rect) {
     return platform::makeRect(float(rect.x()), float(rect.y()), float(rect.width()), float(rect.height()));
 }
 
-std::int32_t EditingWindowHooks::selectedRow() const { return controller_.resourceTableView->selectedRow(); }
+std::int32_t EditingWindowHooks::selectedRow() const { return controller_.outlets().resourceTableView->selectedRow(); }
 
-void EditingWindowHooks::selectRow(std::int32_t row) { controller_.resourceTableView->selectRow(row); }
+void EditingWindowHooks::selectRow(std::int32_t row) { controller_.outlets().resourceTableView->selectRow(row); }
 
 std::int32_t EditingWindowHooks::selectedResourceColumn() const {
-    return controller_.resourceTableView->selectedResourceColumn();
+    return controller_.outlets().resourceTableView->selectedResourceColumn();
 }
 
 void EditingWindowHooks::setSelectedResourceColumn(std::int32_t resourceColumn) {
-    controller_.resourceTableView->setSelectedResourceColumn(resourceColumn);
+    controller_.outlets().resourceTableView->setSelectedResourceColumn(resourceColumn);
 }
 
-void EditingWindowHooks::reloadResourceTable() { controller_.resourceTableView->reloadData(); }
+void EditingWindowHooks::reloadResourceTable() { controller_.outlets().resourceTableView->reloadData(); }
 
-void EditingWindowHooks::redisplayResourceTable() { controller_.resourceTableView->viewport()->update(); }
+void EditingWindowHooks::redisplayResourceTable() { controller_.outlets().resourceTableView->viewport()->update(); }
 
-bool EditingWindowHooks::showsMarquee() const { return controller_.layerMarqueeView->showMarquee(); }
+bool EditingWindowHooks::showsMarquee() const { return controller_.outlets().layerMarqueeView->showMarquee(); }
 
-void EditingWindowHooks::setShowMarquee(bool show) { controller_.layerMarqueeView->setShowMarquee(show); }
+void EditingWindowHooks::setShowMarquee(bool show) { controller_.outlets().layerMarqueeView->setShowMarquee(show); }
 
-platform::Rect EditingWindowHooks::marquee() const { return toRect(controller_.layerMarqueeView->marquee()); }
+platform::Rect EditingWindowHooks::marquee() const { return toRect(controller_.outlets().layerMarqueeView->marquee()); }
 
 void EditingWindowHooks::setMarquee(const platform::Rect& marquee, bool showFrame) {
-    controller_.layerMarqueeView->setMarquee(toQRectF(marquee));
-    controller_.layerMarqueeView->setShowFrame(showFrame);
+    controller_.outlets().layerMarqueeView->setMarquee(toQRectF(marquee));
+    controller_.outlets().layerMarqueeView->setShowFrame(showFrame);
 }
 
-platform::Point EditingWindowHooks::marqueeOrigin() const { return toPoint(controller_.layerMarqueeView->origin()); }
+platform::Point EditingWindowHooks::marqueeOrigin() const {
+    return toPoint(controller_.outlets().layerMarqueeView->origin());
+}
 
 platform::Point EditingWindowHooks::lastMousePoint() const {
-    return toPoint(controller_.layerMarqueeView->lastMousePoint());
+    return toPoint(controller_.outlets().layerMarqueeView->lastMousePoint());
 }
 
 void EditingWindowHooks::setViewOrigin(platform::Point origin) {
     const QPointF point(origin.x, origin.y);
-    controller_.layerMarqueeView->setOrigin(point);
-    controller_.layerResourceView->setOrigin(point);
+    controller_.outlets().layerMarqueeView->setOrigin(point);
+    controller_.outlets().layerResourceView->setOrigin(point);
 }
 
 void EditingWindowHooks::scrollCaptureRectToVisible(const platform::Rect& rect) {
-    controller_.layerMarqueeView->scrollRectToVisible(toQRectF(rect));
+    controller_.outlets().layerMarqueeView->scrollRectToVisible(toQRectF(rect));
 }
 
 void EditingWindowHooks::redisplayCaptureOverlays() {
-    controller_.layerResourceView->update();
-    controller_.layerMarqueeView->update();
+    controller_.outlets().layerResourceView->update();
+    controller_.outlets().layerMarqueeView->update();
 }
 
 void EditingWindowHooks::startProgress() {
-    controller_.progressIndicator->setRange(0, 0);
-    controller_.progressIndicator->show();
+    controller_.outlets().progressIndicator->setRange(0, 0);
+    controller_.outlets().progressIndicator->show();
 }
 
-void EditingWindowHooks::stopProgress() { controller_.progressIndicator->hide(); }
+void EditingWindowHooks::stopProgress() { controller_.outlets().progressIndicator->hide(); }
 
 void EditingWindowHooks::beep() { QApplication::beep(); }
 

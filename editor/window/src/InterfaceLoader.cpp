@@ -1,33 +1,18 @@
 #include "InterfaceLoader.hpp"
 
 #include <QFile>
-#include <QLabel>
 #include <QMainWindow>
-#include <QMenu>
-#include <QSpinBox>
 #include <QUiLoader>
-#include <array>
 #include <functional>
 #include <map>
 
+#include "OutletTable.hpp"
 #include "glyphwright/editor/views/BQBackgroundView.hpp"
 #include "glyphwright/editor/views/BQClickableImageView.hpp"
 #include "glyphwright/editor/views/BQResourceTableView.hpp"
 
 namespace gw::editor {
 namespace {
-
-struct NamedChild {
-    const char* name;
-    const QMetaObject* type;
-};
-
-constexpr std::array<NamedChild, 4> kNamedChildren{{
-    {kStepWidthFieldName, &QSpinBox::staticMetaObject},
-    {kStepHeightFieldName, &QSpinBox::staticMetaObject},
-    {kRatioTextFieldName, &QLabel::staticMetaObject},
-    {kPresetsMenuName, &QMenu::staticMetaObject},
-}};
 
 class EditorUiLoader : public QUiLoader {
 public:
@@ -71,7 +56,8 @@ std::unique_ptr<QMainWindow> loadInterfaceFile(const std::filesystem::path& file
 
 QStringList missingNamedChildren(const QWidget& root) {
     QStringList missing;
-    for (const NamedChild& child : kNamedChildren) {
+    for (const OutletEntry& child : kOutletTable) {
+        if (child.need != OutletNeed::optional) continue;
         const auto* found = root.findChild<QObject*>(QLatin1String(child.name));
         if (!found || !found->metaObject()->inherits(child.type))
             missing.append(QLatin1String(child.type->className()) + u' ' + QLatin1String(child.name));

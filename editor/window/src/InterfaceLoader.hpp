@@ -17,16 +17,9 @@ namespace gw::editor {
 // `problem` then says why.
 std::unique_ptr<QMainWindow> loadInterfaceFile(const std::filesystem::path& file, QString* problem = nullptr);
 
-// Children the controller looks up by object name beside its outlets. The
-// code works on without them, so nothing would say that one went missing:
-// they are listed here with the class they are taken as, and checked at load.
-inline constexpr const char* kStepWidthFieldName = "stepWidthField";
-inline constexpr const char* kStepHeightFieldName = "stepHeightField";
-inline constexpr const char* kRatioTextFieldName = "ratioTextField";
-inline constexpr const char* kPresetsMenuName = "menuPresets";
-
-// The named children above that root lacks, or holds as another class, as "CLASS
-// NAME" (e.g. "QSpinBox stepWidthField").
+// The optional outlets (OutletTable.hpp) that root lacks, or holds as another
+// class, as "CLASS NAME" (e.g. "QSpinBox stepWidthField"). The code works on
+// without them, so nothing else would say that one went missing.
 QStringList missingNamedChildren(const QWidget& root);
 
 }  // namespace gw::editor

@@ -22,10 +22,10 @@
 
 #include "AboutAnimation.hpp"
 #include "CommandWiring.hpp"
-#include "ControllerOutlets.hpp"
 #include "EscapeKey.hpp"
 #include "GroupInspector.hpp"
 #include "InterfaceLoader.hpp"
+#include "OutletTable.hpp"
 #include "SettingsControls.hpp"
 #include "glyphwright/editor/core/EditingKeys.hpp"
 #include "glyphwright/editor/core/SettingsRegistration.hpp"
@@ -68,7 +68,7 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched != controller_.window) return false;
+        if (watched != controller_.outlets().window) return false;
         switch (event->type()) {
             case QEvent::Close:
                 if (!controller_.windowShouldClose()) {
@@ -126,7 +126,7 @@ MainController::MainController(platform::Settings& settings, std::filesystem::pa
       resourcePath_(std::move(resourcePath)),
       workspace_(std::make_shared<DesktopWorkspace>()),
       soundPlayer_(makeSystemSoundPlayer()) {
-    resourceArrayController = std::make_shared<ResourceArrayController>(resourceContentArray);
+    outlets_.resourceArrayController = std::make_shared<ResourceArrayController>(state_.resourceContentArray);
     registerEditorDefaults(settings_, resourcePath_);
     makePresetStore();
     FreeImage_Initialise(FALSE);
@@ -135,11 +135,11 @@ MainController::MainController(platform::Settings& settings, std::filesystem::pa
 MainController::~MainController() {
     platform::NotificationCenter::defaultCenter().removeObserver(this);
     groupInspector_.reset();
-    for (const auto id : contentObservations_) resourceArrayController->removeObserver(id);
+    for (const auto id : contentObservations_) outlets_.resourceArrayController->removeObserver(id);
     bindings_.clear();
-    if (resourceTableView) {
-        resourceTableView->setDataSource(nullptr);
-        resourceTableView->setDelegate(nullptr);
+    if (outlets_.resourceTableView) {
+        outlets_.resourceTableView->setDataSource(nullptr);
+        outlets_.resourceTableView->setDelegate(nullptr);
     }
     aboutAnimation_.reset();
     interface_.reset();
@@ -148,22 +148,21 @@ MainController::~MainController() {
 
 std::shared_ptr<BQResourceContentArray> MainController::sharedResourceContentArray() {
     // The controller owns the array and outlives every view that shares it.
-    return std::shared_ptr<BQResourceContentArray>(std::shared_ptr<void>(), &resourceContentArray);
+    return std::shared_ptr<BQResourceContentArray>(std::shared_ptr<void>(), &state_.resourceContentArray);
 }
 
 bool MainController::loadWindow() {
-    if (window) return true;
+    if (outlets_.window) return true;
     QString problem;
     interface_ = loadInterfaceFile(resourcePath_ / kInterfaceFileName, &problem);
     if (interface_) {
-        window = interface_.get();
+        outlets_.window = interface_.get();
         findOutlets();
     }
-    if (!interface_ || !window) {
+    if (!interface_ || !outlets_.window) {
         // The outlets found point into the window that goes now.
-        for (const ControllerOutlet& outlet : kControllerOutlets) outlet.clear(*this);
+        outlets_ = WindowOutlets{.resourceArrayController = outlets_.resourceArrayController};
         interface_.reset();
-        window = nullptr;
         platform::logLine("MainController: loadWindow: Failed to load Glyphwright.ui");
         return false;
     }
@@ -173,12 +172,13 @@ bool MainController::loadWindow() {
 
 void MainController::findOutlets() {
     bool complete = true;
-    for (const ControllerOutlet& outlet : kControllerOutlets) {
-        if (outlet.bind(*this, *window, outlet.name)) continue;
+    for (const OutletEntry& outlet : kOutletTable) {
+        // connectCommands names a missing optional one, with the other names of the file that nothing answers.
+        if (outlet.bind(outlets_, *outlets_.window, outlet.name) || outlet.need == OutletNeed::optional) continue;
         platform::logFormat("MainController: loadWindow: no outlet %@ in Glyphwright.ui", outlet.name);
         complete = false;
     }
-    if (!complete) window = nullptr;
+    if (!complete) outlets_.window = nullptr;
 }
 
 void MainController::awakeFromNib() {
@@ -187,59 +187,59 @@ void MainController::awakeFromNib() {
     observeNotifications();
     // The resource table: the controller answers its questions; largest
     // groups first until the user sorts by a column.
-    resourceTableView->setDataSource(this);
-    resourceTableView->setDelegate(this);
-    resourceArrayController->setSortDescriptors({SortDescriptor{"resourceSize", false, {}}});
-    resourceTableView->setSortDescriptors({BQSortDescriptor{"resourceSize", false, {}}});
+    outlets_.resourceTableView->setDataSource(this);
+    outlets_.resourceTableView->setDelegate(this);
+    outlets_.resourceArrayController->setSortDescriptors({SortDescriptor{"resourceSize", false, {}}});
+    outlets_.resourceTableView->setSortDescriptors({BQSortDescriptor{"resourceSize", false, {}}});
     // Kept for the save panel, which shows it as its accessory view.
-    saveAccessoryView->hide();
+    outlets_.saveAccessoryView->hide();
     setVersionText();
-    aboutAnimation_ =
-        std::make_unique<AboutAnimation>(resourcePath_, *aboutImageView, *kaijuraImageView, *aboutPanel, *window,
-                                         [this] { soundPlayer_->play(resourcePath_ / kRoarSound); });
+    aboutAnimation_ = std::make_unique<AboutAnimation>(
+        resourcePath_, *outlets_.aboutImageView, *outlets_.kaijuraImageView, *outlets_.aboutPanel, *outlets_.window,
+        [this] { soundPlayer_->play(resourcePath_ / kRoarSound); });
     observeContent();
 
     // The panels are windows of their own over the editor window.
-    for (QDialog* panel : {presetSavePanel, optionsPanel, aboutPanel}) {
-        panel->setParent(window, Qt::Dialog);
+    for (QDialog* panel : {outlets_.presetSavePanel, outlets_.optionsPanel, outlets_.aboutPanel}) {
+        panel->setParent(outlets_.window, Qt::Dialog);
         panel->hide();
     }
-    for (const auto& [panel, cancel] : {std::pair<QDialog*, const char*>{optionsPanel, "cancelOptions"},
-                                        {aboutPanel, "acceptAbout"},
-                                        {presetSavePanel, "cancelSavePreset"}}) {
+    for (const auto& [panel, cancel] : {std::pair<QDialog*, const char*>{outlets_.optionsPanel, "cancelOptions"},
+                                        {outlets_.aboutPanel, "acceptAbout"},
+                                        {outlets_.presetSavePanel, "cancelSavePreset"}}) {
         panelDelegates_.push_back(std::make_unique<PanelDelegate>(*this, cancel));
         panel->installEventFilter(panelDelegates_.back().get());
     }
-    optionsPanel->setWindowModality(Qt::ApplicationModal);
-    aboutPanel->setWindowModality(Qt::WindowModal);
-    presetSavePanel->setWindowModality(Qt::WindowModal);
-    progressIndicator->hide();
+    outlets_.optionsPanel->setWindowModality(Qt::ApplicationModal);
+    outlets_.aboutPanel->setWindowModality(Qt::WindowModal);
+    outlets_.presetSavePanel->setWindowModality(Qt::WindowModal);
+    outlets_.progressIndicator->hide();
 
     awakeTable();
     awakeCapture();
     connectCommands();
-    groupInspector_ = std::make_unique<GroupInspector>(*propertiesBox, *resourceArrayController, *resourceTableView,
-                                                       standardSizePopUpButton);
+    groupInspector_ = std::make_unique<GroupInspector>(*outlets_.propertiesBox, *outlets_.resourceArrayController,
+                                                       *outlets_.resourceTableView, outlets_.standardSizePopUpButton);
     awakeZoom();
-    for (auto& binding : bindSettingsControls(*window, settings_)) bindings_.push_back(std::move(binding));
+    for (auto& binding : bindSettingsControls(*outlets_.window, settings_)) bindings_.push_back(std::move(binding));
     connect(this, &MainController::layerNameIsAvailableChanged, this, &MainController::enableByLayerName);
     enableByLayerName();
     windowEvents_ = std::make_unique<WindowDelegate>(*this);
-    window->installEventFilter(windowEvents_.get());
-    keepEscapeForWhatIsOnTop(*window, *this);
+    outlets_.window->installEventFilter(windowEvents_.get());
+    keepEscapeForWhatIsOnTop(*outlets_.window, *this);
 }
 
 void MainController::createViews() {
-    layerImageView = new BQLayerImageView(captureView);
-    layerResourceView = new BQLayerResourceView(layerImageView);
-    layerResourceView->setResourceContentArray(sharedResourceContentArray());
-    layerMarqueeView = new BQMarqueeView(layerImageView);  // above the slot overlay
+    outlets_.layerImageView = new BQLayerImageView(outlets_.captureView);
+    outlets_.layerResourceView = new BQLayerResourceView(outlets_.layerImageView);
+    outlets_.layerResourceView->setResourceContentArray(sharedResourceContentArray());
+    outlets_.layerMarqueeView = new BQMarqueeView(outlets_.layerImageView);  // above the slot overlay
 
-    previewResourceImageView = new BQResourceImageView(previewView);
-    previewGridView = new BQGridView(previewResourceImageView);
-    previewCoordinatesView = new BQCoordinatesView(previewResourceImageView);  // above the grid
-    captureView->resizeWithOldSuperviewSize();
-    previewView->resizeWithOldSuperviewSize();
+    outlets_.previewResourceImageView = new BQResourceImageView(outlets_.previewView);
+    outlets_.previewGridView = new BQGridView(outlets_.previewResourceImageView);
+    outlets_.previewCoordinatesView = new BQCoordinatesView(outlets_.previewResourceImageView);  // above the grid
+    outlets_.captureView->resizeWithOldSuperviewSize();
+    outlets_.previewView->resizeWithOldSuperviewSize();
 }
 
 void MainController::bindViews() {
@@ -250,22 +250,22 @@ void MainController::bindViews() {
         const char* transformer;
     };
     const std::array<ViewBinding, 16> table{{
-        {captureView, "backgroundColor", "AppearanceBackgroundColor", kColorTransformer},
-        {layerMarqueeView, "overlayColor", "AppearanceOverlayColor", kColorTransformer},
-        {layerMarqueeView, "overlayOpacity", "AppearanceOverlayOpacity", nullptr},
-        {layerMarqueeView, "selectionColor", "AppearanceSelectionColor", kColorTransformer},
-        {layerResourceView, "overlayColor", "AppearanceOverlayColor", kColorTransformer},
-        {layerResourceView, "overlayOpacity", "AppearanceOverlayOpacity", nullptr},
-        {previewView, "backgroundColor", "AppearanceBackgroundColor", kColorTransformer},
-        {previewCoordinatesView, "hidden", "InterfaceShowPreviewCoordinates", kNegateTransformer},
-        {previewCoordinatesView, "coordinatesColor", "AppearanceCoordinatesColor", kColorTransformer},
-        {previewCoordinatesView, "coordinatesOpacity", "AppearanceCoordinatesOpacity", nullptr},
-        {previewGridView, "hidden", "InterfaceShowPreviewGrid", kNegateTransformer},
-        {previewGridView, "gridColor", "AppearanceGridColor", kColorTransformer},
-        {previewGridView, "gridOpacity", "AppearanceGridOpacity", nullptr},
-        {previewGridView, "gridSpacing", "AppearanceGridSpacing", nullptr},
-        {resourceTableView, "cellColor", "AppearanceBackgroundColor", kColorTransformer},
-        {resourceTableView, "selectionColor", "AppearanceSelectionColor", kColorTransformer},
+        {outlets_.captureView, "backgroundColor", "AppearanceBackgroundColor", kColorTransformer},
+        {outlets_.layerMarqueeView, "overlayColor", "AppearanceOverlayColor", kColorTransformer},
+        {outlets_.layerMarqueeView, "overlayOpacity", "AppearanceOverlayOpacity", nullptr},
+        {outlets_.layerMarqueeView, "selectionColor", "AppearanceSelectionColor", kColorTransformer},
+        {outlets_.layerResourceView, "overlayColor", "AppearanceOverlayColor", kColorTransformer},
+        {outlets_.layerResourceView, "overlayOpacity", "AppearanceOverlayOpacity", nullptr},
+        {outlets_.previewView, "backgroundColor", "AppearanceBackgroundColor", kColorTransformer},
+        {outlets_.previewCoordinatesView, "hidden", "InterfaceShowPreviewCoordinates", kNegateTransformer},
+        {outlets_.previewCoordinatesView, "coordinatesColor", "AppearanceCoordinatesColor", kColorTransformer},
+        {outlets_.previewCoordinatesView, "coordinatesOpacity", "AppearanceCoordinatesOpacity", nullptr},
+        {outlets_.previewGridView, "hidden", "InterfaceShowPreviewGrid", kNegateTransformer},
+        {outlets_.previewGridView, "gridColor", "AppearanceGridColor", kColorTransformer},
+        {outlets_.previewGridView, "gridOpacity", "AppearanceGridOpacity", nullptr},
+        {outlets_.previewGridView, "gridSpacing", "AppearanceGridSpacing", nullptr},
+        {outlets_.resourceTableView, "cellColor", "AppearanceBackgroundColor", kColorTransformer},
+        {outlets_.resourceTableView, "selectionColor", "AppearanceSelectionColor", kColorTransformer},
     }};
     for (const auto& binding : table) {
         QObject* view = binding.view;
@@ -301,7 +301,7 @@ void MainController::observeContent() {
         for (const char* depth : {"depth32bit", "depth8bit", "depth4bit", "depth1bit"})
             keyPaths.push_back(contentKeyPathTo(depth, key));
     for (const auto& keyPath : keyPaths) {
-        contentObservations_.push_back(resourceArrayController->addObserver(
+        contentObservations_.push_back(outlets_.resourceArrayController->addObserver(
             keyPath, {.deliverNewValue = true, .deliverPrior = true},
             [this](const platform::KeyValueChange& change) { observeValueForKeyPath(change); }));
     }
@@ -309,34 +309,34 @@ void MainController::observeContent() {
 
 void MainController::setVersionText() {
     const platform::Bundle bundle(resourcePath_.parent_path().parent_path());
-    aboutVersionTextField->setText(QString::fromStdString(LocalizedString("Version") + bundle.version()));
+    outlets_.aboutVersionTextField->setText(QString::fromStdString(LocalizedString("Version") + bundle.version()));
 }
 
 void MainController::connectCommands() {
     // A name of the file that nothing here answers leaves its control dead
     // or unbound; the console says which at load.
-    for (const QString& selector : connectCommandsByName(*window, *this))
+    for (const QString& selector : connectCommandsByName(*outlets_.window, *this))
         platform::logFormat("MainController: loadWindow: no slot %@ for a control of Glyphwright.ui",
                             selector.toStdString());
-    for (const QString& key : unregisteredSettingKeys(*window, settings_))
+    for (const QString& key : unregisteredSettingKeys(*outlets_.window, settings_))
         platform::logFormat("MainController: loadWindow: no default for the setting %@ of a control of Glyphwright.ui",
                             key.toStdString());
-    for (const QString& child : missingNamedChildren(*window))
+    for (const QString& child : missingNamedChildren(*outlets_.window))
         platform::logFormat("MainController: loadWindow: no %@ in Glyphwright.ui", child.toStdString());
 }
 
 void MainController::setHostVersion(std::int32_t major, std::int32_t minor) {
-    _hostMajorVersion = major;
-    _hostMinorVersion = minor;
+    state_._hostMajorVersion = major;
+    state_._hostMinorVersion = minor;
 }
 
 void MainController::setLayer(const std::uint8_t* pixels, std::int32_t width, std::int32_t height,
                               std::int32_t rowBytes, const char* name) {
-    _layerImage = pixels;
-    _layerWidth = width;
-    _layerHeight = height;
-    _layerRowBytes = rowBytes;
-    _layerName = name;
+    state_._layerImage = pixels;
+    state_._layerWidth = width;
+    state_._layerHeight = height;
+    state_._layerRowBytes = rowBytes;
+    state_._layerName = name;
     setLayerNameIsAvailable();
 }
 
@@ -346,27 +346,27 @@ void MainController::showWindow() {
         if (ShowAlert("DefaultsReset", "Cancel", "OK", "DefaultsResetDescription") == 0)
             resetEditorDefaults(settings_, resourcePath_);
     }
-    _filterType = kFilterTypeNone;
+    state_._filterType = kFilterTypeNone;
     const std::string presetPathSetting = settings_.stringValue("InterfacePresetPath");
     if (settings_.value("SaveFileCount").toInt64() == 0)
         ShowAlert("GlyphwrightWelcome", "OK", nullptr, "GlyphwrightWelcomeDescription");
-    if (!_presetInitialized) {
+    if (!state_._presetInitialized) {
         presets().refreshPresetMenu();
         if (!presetPathSetting.empty()) presets().setPresetMenuSelectionWithPath(presetPathSetting);
         else presets().setPresetMenuSelectionDefault();
         presets().refreshPresetMenuSelection();
     }
     changePreset();
-    resourceTableView->reloadData();
-    resourceTableView->setSelectedResourceColumn(0);
-    resourceTableView->selectRow(0);
+    outlets_.resourceTableView->reloadData();
+    outlets_.resourceTableView->setSelectedResourceColumn(0);
+    outlets_.resourceTableView->selectRow(0);
     refreshInspector();
     refreshResourceViews();
     changeCaptureMode();
-    window->show();
-    window->raise();
-    window->activateWindow();
-    window->unsetCursor();
+    outlets_.window->show();
+    outlets_.window->raise();
+    outlets_.window->activateWindow();
+    outlets_.window->unsetCursor();
 }
 
 bool MainController::optionKeyHeld() const {
@@ -375,13 +375,13 @@ bool MainController::optionKeyHeld() const {
 }
 
 void MainController::closeFilter() {
-    if (window) window->close();
+    if (outlets_.window) outlets_.window->close();
 }
 
 bool MainController::windowShouldClose() {
     // An apply command has set its code before it asks the window to close.
-    const auto purpose = _filterType != kFilterTypeNone ? PresetStore::DiscardPurpose::kApply
-                                                        : PresetStore::DiscardPurpose::kCloseWindow;
+    const auto purpose = state_._filterType != kFilterTypeNone ? PresetStore::DiscardPurpose::kApply
+                                                               : PresetStore::DiscardPurpose::kCloseWindow;
     if (!presets().checkDiscardPreset(purpose)) return false;
     presets().setIsModifiedPreset(false);
     return true;
@@ -391,7 +391,7 @@ void MainController::windowWillClose() {
     emit runStopped();
     settings_.setValue("InterfacePresetPath", presets().presetPath().string());
     settings_.save();
-    _isDone = true;
+    state_._isDone = true;
 }
 
 void MainController::windowDidBecomeMain() { setWindowAbove(true); }
@@ -399,12 +399,12 @@ void MainController::windowDidBecomeMain() { setWindowAbove(true); }
 void MainController::windowDidResignMain() { setWindowAbove(false); }
 
 void MainController::setWindowAbove(bool above) {
-    if (!window || window->windowFlags().testFlag(Qt::WindowStaysOnTopHint) == above) return;
+    if (!outlets_.window || outlets_.window->windowFlags().testFlag(Qt::WindowStaysOnTopHint) == above) return;
     // Changing the flag through the widget would recreate (and hide) the
     // window; the native window takes the new level in place.
-    const Qt::WindowFlags flags = window->windowFlags().setFlag(Qt::WindowStaysOnTopHint, above);
-    window->overrideWindowFlags(flags);
-    if (QWindow* handle = window->windowHandle()) handle->setFlags(flags);
+    const Qt::WindowFlags flags = outlets_.window->windowFlags().setFlag(Qt::WindowStaysOnTopHint, above);
+    outlets_.window->overrideWindowFlags(flags);
+    if (QWindow* handle = outlets_.window->windowHandle()) handle->setFlags(flags);
 }
 
 }  // namespace gw::editor

@@ -17,28 +17,29 @@ void MainController::applyResource() { applyAndClose(kFilterTypeResource); }
 void MainController::applyPreset() { applyAndClose(kFilterTypeTemplate); }
 
 void MainController::applyAndClose(std::int32_t filterType) {
-    _filterType = filterType;
+    state_._filterType = filterType;
     // A close that the discard prompt refuses keeps the window open: the
     // code goes, so that a later plain close hands nothing to the host.
-    if (!window || !window->close()) _filterType = kFilterTypeNone;
+    if (!outlets_.window || !outlets_.window->close()) state_._filterType = kFilterTypeNone;
 }
 
 documents::RGBAImageRef MainController::image() {
     // Kept alive while the image is composed.
     std::shared_ptr<BQResourceContent> selected;
     OutputSelection selection;
-    if (resourceArrayController && resourceTableView) {
-        selected = resourceArrayController->arrangedObjectAt(resourceTableView->selectedRow());
+    if (outlets_.resourceArrayController && outlets_.resourceTableView) {
+        selected = outlets_.resourceArrayController->arrangedObjectAt(outlets_.resourceTableView->selectedRow());
         selection.group = selected.get();
-        selection.depth = BQResourceTableView::depthForResourceColumn(resourceTableView->selectedResourceColumn());
+        selection.depth =
+            BQResourceTableView::depthForResourceColumn(outlets_.resourceTableView->selectedResourceColumn());
     }
     // The size of the layer image the run showed: the run's layer pointers
     // and sizes are cleared when the run ends, before the host asks for the
     // image. Without a shown image, the layer handed over counts.
-    QSize layer = layerImageView ? layerImageView->image().size() : QSize();
-    if (layer.isEmpty()) layer = QSize(_layerWidth, _layerHeight);
-    return composeOutputImage(_filterType, resourceContentArray, layer.width(), layer.height(), selection,
-                              {presetRectOf(resourceContentArray), _stepSize});
+    QSize layer = outlets_.layerImageView ? outlets_.layerImageView->image().size() : QSize();
+    if (layer.isEmpty()) layer = QSize(state_._layerWidth, state_._layerHeight);
+    return composeOutputImage(state_._filterType, state_.resourceContentArray, layer.width(), layer.height(), selection,
+                              {presetRectOf(state_.resourceContentArray), state_._stepSize});
 }
 
 }  // namespace gw::editor

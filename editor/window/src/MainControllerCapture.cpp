@@ -8,7 +8,6 @@
 #include <QSpinBox>
 
 #include "EditingWindowHooks.hpp"
-#include "InterfaceLoader.hpp"
 #include "glyphwright/editor/core/CaptureStepping.hpp"
 #include "glyphwright/editor/views/BQCoordinatesView.hpp"
 #include "glyphwright/editor/window/MainController.hpp"
@@ -23,20 +22,17 @@ constexpr int kTagRole = Qt::UserRole;
 }  // namespace
 
 void MainController::awakeCapture() {
-    if (standardSizePopUpButton) {
-        const QSignalBlocker blocker(standardSizePopUpButton);
-        standardSizePopUpButton->clear();
-        standardSizePopUpButton->addItem(QStringLiteral("Choose…"), 0);
+    if (outlets_.standardSizePopUpButton) {
+        const QSignalBlocker blocker(outlets_.standardSizePopUpButton);
+        outlets_.standardSizePopUpButton->clear();
+        outlets_.standardSizePopUpButton->addItem(QStringLiteral("Choose…"), 0);
         for (std::int32_t size : kStandardSizes)
-            standardSizePopUpButton->addItem(QStringLiteral("%1 × %1").arg(size), size);
+            outlets_.standardSizePopUpButton->addItem(QStringLiteral("%1 × %1").arg(size), size);
     }
-    stepWidthField_ = window->findChild<QSpinBox*>(QLatin1String(kStepWidthFieldName));
-    stepHeightField_ = window->findChild<QSpinBox*>(QLatin1String(kStepHeightFieldName));
-    ratioTextField_ = window->findChild<QLabel*>(QLatin1String(kRatioTextFieldName));
-    if (stepWidthField_)
-        connect(stepWidthField_, &QSpinBox::valueChanged, this, [this](int value) { setStepWidth(value); });
-    if (stepHeightField_)
-        connect(stepHeightField_, &QSpinBox::valueChanged, this, [this](int value) { setStepHeight(value); });
+    if (outlets_.stepWidthField)
+        connect(outlets_.stepWidthField, &QSpinBox::valueChanged, this, [this](int value) { setStepWidth(value); });
+    if (outlets_.stepHeightField)
+        connect(outlets_.stepHeightField, &QSpinBox::valueChanged, this, [this](int value) { setStepHeight(value); });
     refreshStepFields();
 }
 
@@ -65,13 +61,13 @@ void MainController::stepMarqueeRight() { stepMarqueeWithDelta(editingContext(),
 void MainController::stepMarqueeReset() { gw::editor::stepMarqueeReset(editingContext()); }
 
 void MainController::setStandardSize() {
-    if (!standardSizePopUpButton) return;
-    gw::editor::setStandardSize(editingContext(), standardSizePopUpButton->currentData(kTagRole).toInt());
+    if (!outlets_.standardSizePopUpButton) return;
+    gw::editor::setStandardSize(editingContext(), outlets_.standardSizePopUpButton->currentData(kTagRole).toInt());
 }
 
-std::int32_t MainController::stepWidth() const { return gw::editor::stepWidth(*this); }
+std::int32_t MainController::stepWidth() const { return gw::editor::stepWidth(state_); }
 
-std::int32_t MainController::stepHeight() const { return gw::editor::stepHeight(*this); }
+std::int32_t MainController::stepHeight() const { return gw::editor::stepHeight(state_); }
 
 void MainController::setStepWidth(std::int32_t width) {
     if (width == stepWidth()) return;
@@ -86,7 +82,8 @@ void MainController::setStepHeight(std::int32_t height) {
 }
 
 void MainController::refreshStepFields() {
-    for (auto [field, value] : {std::pair{stepWidthField_, stepWidth()}, std::pair{stepHeightField_, stepHeight()}}) {
+    for (auto [field, value] :
+         {std::pair{outlets_.stepWidthField, stepWidth()}, std::pair{outlets_.stepHeightField, stepHeight()}}) {
         if (!field || field->value() == value) continue;
         const QSignalBlocker blocker(field);
         field->setValue(value);
@@ -94,8 +91,9 @@ void MainController::refreshStepFields() {
 }
 
 QString MainController::ratio() const {
-    return QString::fromStdString(ratioText(resourceArrayController->arrangedObjects(),
-                                            resourceTableView ? resourceTableView->selectedRow() : -1));
+    return QString::fromStdString(
+        ratioText(outlets_.resourceArrayController->arrangedObjects(),
+                  outlets_.resourceTableView ? outlets_.resourceTableView->selectedRow() : -1));
 }
 
 void MainController::marqueeMoved() { gw::editor::marqueeMoved(editingContext()); }
@@ -105,14 +103,14 @@ void MainController::marqueeClicked() { gw::editor::marqueeClicked(editingContex
 void MainController::originMoved() { gw::editor::originMoved(editingContext()); }
 
 void MainController::coordinatesPointMoved() {
-    const QPointF point = previewCoordinatesView->coordinatesPoint();
-    coordinatesTextField->setText(
+    const QPointF point = outlets_.previewCoordinatesView->coordinatesPoint();
+    outlets_.coordinatesTextField->setText(
         QString::fromStdString(pointCoordinatesText(platform::Point{float(point.x()), float(point.y())})));
 }
 
 void MainController::coordinatesRectMoved() {
-    coordinatesTextField->setText(
-        QString::fromStdString(rectCoordinatesText(toRect(previewCoordinatesView->coordinatesRect()))));
+    outlets_.coordinatesTextField->setText(
+        QString::fromStdString(rectCoordinatesText(toRect(outlets_.previewCoordinatesView->coordinatesRect()))));
 }
 
 }  // namespace gw::editor

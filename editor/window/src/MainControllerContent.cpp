@@ -17,7 +17,7 @@ constexpr const char* kEnabledByProperty = "gwEnabledBy";
 
 EditingContext MainController::editingContext() {
     if (!editingHooks_) editingHooks_ = std::make_unique<EditingWindowHooks>(*this);
-    return EditingContext{*this, *resourceArrayController, settings_, *editingHooks_, presets()};
+    return EditingContext{state_, *outlets_.resourceArrayController, settings_, *editingHooks_, presets()};
 }
 
 void MainController::buildResourceAll() { gw::editor::buildResourceAll(editingContext()); }
@@ -44,18 +44,20 @@ void MainController::setResourceContent(BQResourceContent& group) {
     gw::editor::setResourceContent(editingContext(), group);
 }
 
-bool MainController::layerNameIsAvailable() const { return gw::editor::layerNameIsAvailable(*this); }
+bool MainController::layerNameIsAvailable() const { return gw::editor::layerNameIsAvailable(state_); }
 
 void MainController::setLayerNameIsAvailable() { emit layerNameIsAvailableChanged(); }
 
 void MainController::enableByLayerName() {
     const bool available = layerNameIsAvailable();
-    for (QWidget* control : window->findChildren<QWidget*>())
+    for (QWidget* control : outlets_.window->findChildren<QWidget*>())
         if (control->property(kEnabledByProperty).toString() == QLatin1String("layerNameIsAvailable"))
             control->setEnabled(available);
 }
 
-documents::RGBAImageRef MainController::iconImage() const { return gw::editor::iconImage(*resourceArrayController); }
+documents::RGBAImageRef MainController::iconImage() const {
+    return gw::editor::iconImage(*outlets_.resourceArrayController);
+}
 
 void MainController::observeValueForKeyPath(const platform::KeyValueChange& change) {
     if (change.isPrior) resourceContentWillChange(editingContext(), change.keyPath);

@@ -13,7 +13,7 @@ namespace gw::editor {
 
 void MainController::showSaveSummary(std::int32_t fileCount) {
     const SaveSummary summary = saveSummaryForCount(fileCount);
-    if (saveSummaryTextField) saveSummaryTextField->setText(QString::fromStdString(summary.text));
+    if (outlets_.saveSummaryTextField) outlets_.saveSummaryTextField->setText(QString::fromStdString(summary.text));
     if (savePanel_) {
         savePanel_->setLabelText(QFileDialog::Accept, summary.savesFolder
                                                           ? QString::fromStdString(LocalizedString("SaveFolder"))
@@ -26,8 +26,8 @@ void MainController::updateSaveName() {
     const auto* field = savePanel_->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
     const QString typed = field ? field->text() : QFileInfo(savePanel_->selectedFiles().value(0)).fileName();
     const std::string base = baseNameForFileName(QFileInfo(typed).fileName().toStdString());
-    const OutputName output =
-        nameForOutput(base, SaveFormats::read(settings_), SaveCountSettings::read(settings_), resourceContentArray);
+    const OutputName output = nameForOutput(base, SaveFormats::read(settings_), SaveCountSettings::read(settings_),
+                                            state_.resourceContentArray);
     showSaveSummary(output.fileCount);
     setFilenameWithFolderSuffix(*savePanel_, QString::fromStdString(output.name),
                                 QString::fromStdString(LocalizedString("FolderSuffix")));

@@ -9,7 +9,6 @@
 #include <QSignalBlocker>
 
 #include "CommandWiring.hpp"
-#include "InterfaceLoader.hpp"
 #include "PresetWindowHooks.hpp"
 #include "glyphwright/editor/window/MainController.hpp"
 
@@ -23,16 +22,16 @@ QString toQString(std::string_view text) { return QString::fromUtf8(text.data(),
 
 void MainController::makePresetStore() {
     presetHooks_ = std::make_unique<PresetWindowHooks>(*this);
-    presetStore_ = std::make_unique<PresetStore>(*this, *presetHooks_, settings_, resourcePath_, userPresetFolder());
+    presetStore_ = std::make_unique<PresetStore>(state_, *presetHooks_, settings_, resourcePath_, userPresetFolder());
 }
 
 void MainController::showPresetMenu(const PresetMenu& menu) {
-    if (presetsPopUpButton) {
-        const QSignalBlocker blocker(presetsPopUpButton);
-        presetsPopUpButton->clear();
+    if (outlets_.presetsPopUpButton) {
+        const QSignalBlocker blocker(outlets_.presetsPopUpButton);
+        outlets_.presetsPopUpButton->clear();
         for (const PresetMenuItem& item : menu.items) {
-            if (item.isSeparator) presetsPopUpButton->insertSeparator(presetsPopUpButton->count());
-            else presetsPopUpButton->addItem(toQString(item.title), toQString(item.path.string()));
+            if (item.isSeparator) outlets_.presetsPopUpButton->insertSeparator(outlets_.presetsPopUpButton->count());
+            else outlets_.presetsPopUpButton->addItem(toQString(item.title), toQString(item.path.string()));
         }
     }
 
@@ -40,7 +39,7 @@ void MainController::showPresetMenu(const PresetMenu& menu) {
     // equivalents show and work; each stands for its item of the pop-up.
     for (const QPointer<QAction>& action : presetMenuActions_) delete action.data();
     presetMenuActions_.clear();
-    QMenu* barMenu = window ? window->findChild<QMenu*>(QLatin1String(kPresetsMenuName)) : nullptr;
+    QMenu* barMenu = outlets_.menuPresets;
     if (!barMenu || menu.items.empty()) return;
     QAction* leading = barMenu->addSeparator();
     for (std::size_t i = 0; i < menu.items.size(); ++i) {
@@ -55,10 +54,10 @@ void MainController::showPresetMenu(const PresetMenu& menu) {
             action->setShortcut(QKeySequence(QStringLiteral("Ctrl+") + toQString(item.keyEquivalent)));
         const int index = static_cast<int>(i);
         connect(action, &QAction::triggered, this, [this, index] {
-            if (!presetsPopUpButton || index >= presetsPopUpButton->count()) return;
+            if (!outlets_.presetsPopUpButton || index >= outlets_.presetsPopUpButton->count()) return;
             {
-                const QSignalBlocker blocker(presetsPopUpButton);
-                presetsPopUpButton->setCurrentIndex(index);
+                const QSignalBlocker blocker(outlets_.presetsPopUpButton);
+                outlets_.presetsPopUpButton->setCurrentIndex(index);
             }
             changePreset();
         });
@@ -70,10 +69,10 @@ void MainController::showPresetMenu(const PresetMenu& menu) {
 
 void MainController::enablePresetSave() {
     // Only a preset of the user's own can be written over; the bundle's are kept as shipped.
-    if (!window) return;
-    for (QAction* action : window->findChildren<QAction*>())
+    if (!outlets_.window) return;
+    for (QAction* action : outlets_.window->findChildren<QAction*>())
         if (action->property(kSelectorProperty).toString() == QLatin1String("savePreset"))
-            action->setEnabled(_resourceContentIsEditable);
+            action->setEnabled(state_._resourceContentIsEditable);
 }
 
 // The commands.

@@ -14,11 +14,12 @@ namespace gw::editor {
 // In this order: the ratio text, the preview, its layout, the marquee, and
 // the report last.
 void MainController::refreshResourceViews() {
-    if (ratioTextField_) ratioTextField_->setText(ratio());
+    if (outlets_.ratioTextField) outlets_.ratioTextField->setText(ratio());
     refreshStepFields();
-    const auto preview = previewImageForSelection(*resourceArrayController, resourceTableView->selectedRow(),
-                                                  resourceTableView->selectedResourceColumn());
-    previewResourceImageView->setImage(toQImage(preview));
+    const auto preview =
+        previewImageForSelection(*outlets_.resourceArrayController, outlets_.resourceTableView->selectedRow(),
+                                 outlets_.resourceTableView->selectedResourceColumn());
+    outlets_.previewResourceImageView->setImage(toQImage(preview));
     refreshPreviewView();
     refreshMarqueeView();
     refreshReport();
@@ -26,7 +27,7 @@ void MainController::refreshResourceViews() {
 
 void MainController::refreshPreviewView() {
     if (settings_.boolValue(kBehaviorZoomPreview)) previewZoomToView();
-    else resizePreviewViewToScale(previewResourceImageView->scale());
+    else resizePreviewViewToScale(outlets_.previewResourceImageView->scale());
 }
 
 void MainController::refreshMarqueeView() { gw::editor::refreshMarqueeView(editingContext()); }

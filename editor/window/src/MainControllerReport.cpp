@@ -17,13 +17,13 @@ QString MainController::loadTemplate() const {
 }
 
 void MainController::refreshReport() {
-    if (!reportScrollView || !resourceArrayController) return;
+    if (!outlets_.reportScrollView || !outlets_.resourceArrayController) return;
     const std::vector<ReportSection> sections =
-        buildReportSections(resourceArrayController->arrangedObjects(), ReportOptions::read(settings_));
-    _hasErrors = false;
-    for (const ReportSection& section : sections) _hasErrors = _hasErrors || !section.errors.empty();
+        buildReportSections(outlets_.resourceArrayController->arrangedObjects(), ReportOptions::read(settings_));
+    state_._hasErrors = false;
+    for (const ReportSection& section : sections) state_._hasErrors = state_._hasErrors || !section.errors.empty();
     if (!reportPane_) reportPane_ = std::make_shared<ReportPane>();
-    reportPane_->show(*reportScrollView->document(), sections, [this] { return loadTemplate(); });
+    reportPane_->show(*outlets_.reportScrollView->document(), sections, [this] { return loadTemplate(); });
 }
 
 }  // namespace gw::editor

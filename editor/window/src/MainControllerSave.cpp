@@ -20,24 +20,25 @@ QFileDialog* MainController::savePanel() const { return savePanel_; }
 QFileDialog* MainController::openPanel() const { return openPanel_; }
 
 void MainController::saveIcon() {
-    if (savePanel_ || !window) return;
-    const std::optional<SaveProposal> proposal = prepareSave(resourceContentArray, _layerName, settings_);
+    if (savePanel_ || !outlets_.window) return;
+    const std::optional<SaveProposal> proposal = prepareSave(state_.resourceContentArray, state_._layerName, settings_);
     if (!proposal) return;
     emit iconImageChanged();
 
-    auto* panel = new FilePanel(window, QFileDialog::AcceptSave);
+    auto* panel = new FilePanel(outlets_.window, QFileDialog::AcceptSave);
     savePanel_ = panel;
     standardSaveTitle_ = panel->labelText(QFileDialog::Accept);
     // An existing folder is the answer when the save writes a folder.
     panel->setChoosesFolder([this] {
-        return nameForOutput("", SaveFormats::read(settings_), SaveCountSettings::read(settings_), resourceContentArray)
+        return nameForOutput("", SaveFormats::read(settings_), SaveCountSettings::read(settings_),
+                             state_.resourceContentArray)
                    .fileCount > 1;
     });
     if (!proposal->folder.empty()) panel->setDirectory(QString::fromStdString(proposal->folder));
-    if (saveAccessoryView) {
+    if (outlets_.saveAccessoryView) {
         if (auto* grid = qobject_cast<QGridLayout*>(panel->layout()))
-            grid->addWidget(saveAccessoryView, grid->rowCount(), 0, 1, grid->columnCount());
-        saveAccessoryView->show();
+            grid->addWidget(outlets_.saveAccessoryView, grid->rowCount(), 0, 1, grid->columnCount());
+        outlets_.saveAccessoryView->show();
         // The accessory view takes its height from the file list: give the list back room for a dozen rows.
         panel->resize(panel->sizeHint().expandedTo(QSize(720, 640)));
     }
@@ -56,20 +57,20 @@ void MainController::saveIcon() {
 
 void MainController::releaseSaveAccessory() {
     // The accessory view belongs to the window: it outlives every panel.
-    if (saveAccessoryView && window) {
-        saveAccessoryView->hide();
-        saveAccessoryView->setParent(window);
+    if (outlets_.saveAccessoryView && outlets_.window) {
+        outlets_.saveAccessoryView->hide();
+        outlets_.saveAccessoryView->setParent(outlets_.window);
     }
     savePanel_ = nullptr;
 }
 
 void MainController::saveIconSheetEnded(std::int32_t returnCode, const std::string& path) {
-    gw::editor::saveIconSheetEnded(resourceContentArray, returnCode, path, settings_);
+    gw::editor::saveIconSheetEnded(state_.resourceContentArray, returnCode, path, settings_);
 }
 
 void MainController::openIcon() {
-    if (openPanel_ || !window) return;
-    auto* panel = new FilePanel(window, QFileDialog::AcceptOpen);
+    if (openPanel_ || !outlets_.window) return;
+    auto* panel = new FilePanel(outlets_.window, QFileDialog::AcceptOpen);
     openPanel_ = panel;
     panel->setChoosesFolder([] { return true; });
     if (settings_.boolValue("FilesUseDefaultFolder"))
@@ -85,7 +86,7 @@ void MainController::openIcon() {
 
 void MainController::openIconSheetEnded(std::int32_t returnCode, const std::string& path) {
     OpenWindowHooks hooks(*this);
-    gw::editor::openIconSheetEnded(resourceContentArray, returnCode, path, hooks);
+    gw::editor::openIconSheetEnded(state_.resourceContentArray, returnCode, path, hooks);
 }
 
 void MainController::setAllSaveFormats() {
@@ -99,7 +100,7 @@ void MainController::clearAllSaveFormats() {
 }
 
 void MainController::chooseFolder() {
-    QFileDialog panel(window);
+    QFileDialog panel(outlets_.window);
     panel.setOption(QFileDialog::DontUseNativeDialog, true);
     panel.setFileMode(QFileDialog::Directory);
     panel.setOption(QFileDialog::ShowDirsOnly, true);

@@ -43,22 +43,22 @@ std::string MainController::webTopicAddress(std::int32_t topic) {
 
 void MainController::showOptions() {
     settings_.save();
-    optionsPanel->exec();
+    outlets_.optionsPanel->exec();
 }
 
 void MainController::acceptOptions() {
     settings_.save();
-    optionsPanel->done(QDialog::Accepted);
-    optionsPanel->hide();
-    window->activateWindow();
+    outlets_.optionsPanel->done(QDialog::Accepted);
+    outlets_.optionsPanel->hide();
+    outlets_.window->activateWindow();
     updateReports();
 }
 
 void MainController::cancelOptions() {
     settings_.revert();
-    optionsPanel->done(QDialog::Rejected);
-    optionsPanel->hide();
-    window->activateWindow();
+    outlets_.optionsPanel->done(QDialog::Rejected);
+    outlets_.optionsPanel->hide();
+    outlets_.window->activateWindow();
     // Images built with the discarded values are built again with the kept ones.
     updateResourceAll();
 }
@@ -66,22 +66,22 @@ void MainController::cancelOptions() {
 void MainController::showAbout() {
     const std::uint32_t count = saveFileCount(settings_);
     if (!optionKeyHeld()) {
-        aboutCountTextField->setText(
+        outlets_.aboutCountTextField->setText(
             QString::fromStdString(platform::formatString(LocalizedString("AboutCount"), count)));
     } else {
         const double pixels = static_cast<double>(count) * 16384.0;
         const std::string text = QLocale().toString(pixels, 'f', 0).toStdString();
-        aboutCountTextField->setText(
+        outlets_.aboutCountTextField->setText(
             QString::fromStdString(platform::formatString(LocalizedString("AboutPixels"), text)));
         aboutAnimation_->buonaPasqua();
     }
-    aboutPanel->open();
+    outlets_.aboutPanel->open();
 }
 
 void MainController::acceptAbout() {
-    aboutPanel->done(1);
-    aboutPanel->hide();
-    window->activateWindow();
+    outlets_.aboutPanel->done(1);
+    outlets_.aboutPanel->hide();
+    outlets_.window->activateWindow();
     aboutAnimation_->ciaoConiglio();
 }
 

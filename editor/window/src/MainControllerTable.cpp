@@ -33,22 +33,24 @@ void MainController::awakeTable() {
     for (const char* depth : {"32", "8", "4", "1"})
         columns.push_back({std::string("depth") + depth + "bit.resourceImage", tr("%1-bit").arg(depth), 40,
                            Qt::AlignCenter, std::nullopt});
-    resourceTableView->setTableColumns(std::move(columns));
+    outlets_.resourceTableView->setTableColumns(std::move(columns));
 }
 
-int MainController::numberOfRowsInTableView(BQResourceTableView&) { return numberOfRows(*resourceArrayController); }
+int MainController::numberOfRowsInTableView(BQResourceTableView&) {
+    return numberOfRows(*outlets_.resourceArrayController);
+}
 
 QVariant MainController::tableViewObjectValue(BQResourceTableView&, const BQTableColumn& column, int row) {
     if (!tableImages_) tableImages_ = std::make_shared<TableImageCache>();
-    return toVariant(tableObjectValue(*resourceArrayController, column.identifier, row), *tableImages_);
+    return toVariant(tableObjectValue(*outlets_.resourceArrayController, column.identifier, row), *tableImages_);
 }
 
 bool MainController::tableViewIsValidForResourceColumn(BQResourceTableView&, int resourceColumn, int row) {
-    return tableIsValidForResourceColumn(*resourceArrayController, resourceColumn, row);
+    return tableIsValidForResourceColumn(*outlets_.resourceArrayController, resourceColumn, row);
 }
 
 bool MainController::tableViewIsCloneForResourceColumn(BQResourceTableView&, int resourceColumn, int row) {
-    return tableIsCloneForResourceColumn(*resourceArrayController, resourceColumn, row);
+    return tableIsCloneForResourceColumn(*outlets_.resourceArrayController, resourceColumn, row);
 }
 
 void MainController::tableViewSelectionDidChange(BQResourceTableView&) {

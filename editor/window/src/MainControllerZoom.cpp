@@ -84,43 +84,46 @@ QSizeF MainController::scaleForImageSize(const QSizeF& imageSize, const QSizeF& 
 }
 
 QSizeF MainController::bestScaleForCapture() const {
-    return scaleForImageSize(QSizeF(layerImageView->image().size()), captureView->visibleSize());
+    return scaleForImageSize(QSizeF(outlets_.layerImageView->image().size()), outlets_.captureView->visibleSize());
 }
 
 QSizeF MainController::bestScaleForPreview() const {
-    const QImage& preview = previewResourceImageView->image();
+    const QImage& preview = outlets_.previewResourceImageView->image();
     if (preview.isNull()) return uniformScale(1.0f);
-    return scaleForImageSize(QSizeF(preview.size()), previewView->visibleSize());
+    return scaleForImageSize(QSizeF(preview.size()), outlets_.previewView->visibleSize());
 }
 
 void MainController::resizeCaptureViewToScale(QSizeF scale) {
     // A scale that cannot be laid out (0, negative, not a number) is applied as 1.
     scale = uniformScale(usableStoredScale(scale.width()));
-    const QSizeF shown = layOutArea(*captureView, *layerImageView, {layerMarqueeView, layerResourceView}, scale);
-    const QSizeF visible = captureView->visibleSize();
+    const QSizeF shown = layOutArea(*outlets_.captureView, *outlets_.layerImageView,
+                                    {outlets_.layerMarqueeView, outlets_.layerResourceView}, scale);
+    const QSizeF visible = outlets_.captureView->visibleSize();
     if (shown.width() > visible.width() || shown.height() > visible.height()) scrollMarqueeIntoSight(editingContext());
     storeScale(settings_, kInterfaceCaptureScale, scale);
 }
 
 void MainController::resizePreviewViewToScale(QSizeF scale) {
     if (std::isnan(scale.width()) || std::isnan(scale.height())) {
-        const QSizeF current = previewResourceImageView->scale();
+        const QSizeF current = outlets_.previewResourceImageView->scale();
         platform::logFormat("resizePreviewViewToScale: scale is NaN: frame = %@, bounds = %@, scale = %@",
-                            rectText(previewResourceImageView->frame()), rectText(previewResourceImageView->bounds()),
+                            rectText(outlets_.previewResourceImageView->frame()),
+                            rectText(outlets_.previewResourceImageView->bounds()),
                             platform::formatString("{%g, %g}", current.width(), current.height()));
     }
     scale = uniformScale(usableStoredScale(scale.width()));
-    layOutArea(*previewView, *previewResourceImageView, {previewCoordinatesView, previewGridView}, scale);
+    layOutArea(*outlets_.previewView, *outlets_.previewResourceImageView,
+               {outlets_.previewCoordinatesView, outlets_.previewGridView}, scale);
     storeScale(settings_, kInterfacePreviewScale, scale);
 }
 
 void MainController::captureZoomIn() {
-    if (const auto scale = zoomedIn(toSize(layerImageView->scale())))
+    if (const auto scale = zoomedIn(toSize(outlets_.layerImageView->scale())))
         resizeCaptureViewToScale(QSizeF(scale->width, scale->height));
 }
 
 void MainController::captureZoomOut() {
-    if (const auto scale = zoomedOut(toSize(layerImageView->scale())))
+    if (const auto scale = zoomedOut(toSize(outlets_.layerImageView->scale())))
         resizeCaptureViewToScale(QSizeF(scale->width, scale->height));
 }
 
@@ -129,12 +132,12 @@ void MainController::captureZoomReset() { resizeCaptureViewToScale(uniformScale(
 void MainController::captureZoomToView() { resizeCaptureViewToScale(bestScaleForCapture()); }
 
 void MainController::previewZoomIn() {
-    if (const auto scale = zoomedIn(toSize(previewResourceImageView->scale())))
+    if (const auto scale = zoomedIn(toSize(outlets_.previewResourceImageView->scale())))
         resizePreviewViewToScale(QSizeF(scale->width, scale->height));
 }
 
 void MainController::previewZoomOut() {
-    if (const auto scale = zoomedOut(toSize(previewResourceImageView->scale())))
+    if (const auto scale = zoomedOut(toSize(outlets_.previewResourceImageView->scale())))
         resizePreviewViewToScale(QSizeF(scale->width, scale->height));
 }
 
@@ -176,35 +179,35 @@ void MainController::awakeZoom() {
 
 void MainController::showViewMode(std::int32_t viewMode) {
     const ZoomTarget target = zoomTargetForViewMode(viewMode);
-    markZoomTarget(enclosingScrollArea(captureView), target == ZoomTarget::capture);
-    markZoomTarget(enclosingScrollArea(previewView), target == ZoomTarget::preview);
+    markZoomTarget(enclosingScrollArea(outlets_.captureView), target == ZoomTarget::capture);
+    markZoomTarget(enclosingScrollArea(outlets_.previewView), target == ZoomTarget::preview);
     // With neither area, the commands that pass zooms on would do nothing.
     static const QStringList dispatchers{"zoomIn", "zoomOut", "zoomReset", "zoomToView"};
-    for (QAction* action : window->findChildren<QAction*>())
+    for (QAction* action : outlets_.window->findChildren<QAction*>())
         if (dispatchers.contains(action->property(kSelectorProperty).toString()))
             action->setEnabled(target != ZoomTarget::none);
 }
 
 void MainController::setImage(const documents::RGBAImageRef& image) {
     const QImage layer = toQImage(image);
-    layerImageView->setImage(layer);
-    for (BQScalingView* view :
-         std::initializer_list<BQScalingView*>{layerMarqueeView, layerResourceView, layerImageView})
+    outlets_.layerImageView->setImage(layer);
+    for (BQScalingView* view : std::initializer_list<BQScalingView*>{
+             outlets_.layerMarqueeView, outlets_.layerResourceView, outlets_.layerImageView})
         view->setFrameSize(QSizeF(layer.size()));
     resizeCaptureViewToScale(uniformScale(static_cast<float>(settings_.doubleValue(kInterfaceCaptureScale, 1.0))));
-    previewResourceImageView->setImage(QImage());
-    previewCoordinatesView->setFrameSize(QSizeF());
-    previewGridView->setFrameSize(QSizeF());
+    outlets_.previewResourceImageView->setImage(QImage());
+    outlets_.previewCoordinatesView->setFrameSize(QSizeF());
+    outlets_.previewGridView->setFrameSize(QSizeF());
     resizePreviewViewToScale(uniformScale(static_cast<float>(settings_.doubleValue(kInterfacePreviewScale, 1.0))));
 }
 
 void MainController::refreshInspector() {
     const bool hide = settings_.boolValue(kInterfaceHideInspector);
-    if (propertiesBox->isHidden() == hide) return;
-    inspectorButton->setCheckable(true);
-    inspectorButton->setChecked(!hide);
+    if (outlets_.propertiesBox->isHidden() == hide) return;
+    outlets_.inspectorButton->setCheckable(true);
+    outlets_.inspectorButton->setChecked(!hide);
     // The layout gives the box's height to the table and takes it back.
-    propertiesBox->setHidden(hide);
+    outlets_.propertiesBox->setHidden(hide);
 }
 
 void MainController::toggleInspector() {

@@ -7,20 +7,20 @@
 namespace gw::editor {
 
 void OpenWindowHooks::startProgress() {
-    if (!controller_.progressIndicator) return;
-    controller_.progressIndicator->setRange(0, 0);
-    controller_.progressIndicator->show();
+    if (!controller_.outlets().progressIndicator) return;
+    controller_.outlets().progressIndicator->setRange(0, 0);
+    controller_.outlets().progressIndicator->show();
 }
 
 void OpenWindowHooks::stopProgress() {
-    if (controller_.progressIndicator) controller_.progressIndicator->hide();
+    if (controller_.outlets().progressIndicator) controller_.outlets().progressIndicator->hide();
 }
 
 void OpenWindowHooks::resourceContentStructureChanged() {
-    controller_.resourceArrayController->contentWillChange();
-    controller_.resourceArrayController->rearrangeObjects();
-    if (controller_.resourceTableView) controller_.resourceTableView->reloadData();
-    controller_.resourceArrayController->contentDidChange();
+    controller_.outlets().resourceArrayController->contentWillChange();
+    controller_.outlets().resourceArrayController->rearrangeObjects();
+    if (controller_.outlets().resourceTableView) controller_.outlets().resourceTableView->reloadData();
+    controller_.outlets().resourceArrayController->contentDidChange();
 }
 
 // The readers store pixels: every valid slot is rendered again.
@@ -28,7 +28,7 @@ void OpenWindowHooks::setResourceContent(BQResourceContent& group) { controller_
 
 void OpenWindowHooks::refreshAfterOpen() {
     controller_.refreshResourceViews();
-    if (controller_.resourceTableView) controller_.resourceTableView->viewport()->update();
+    if (controller_.outlets().resourceTableView) controller_.outlets().resourceTableView->viewport()->update();
 }
 
 }  // namespace gw::editor

@@ -54,13 +54,15 @@ private:
     int cancelled_ = 0;
 };
 
-bool windowOpen(const MainController& controller) { return controller.window && controller.window->isVisible(); }
+bool windowOpen(const MainController& controller) {
+    return controller.outlets().window && controller.outlets().window->isVisible();
+}
 
 // The window's controls for a command of the controller; none when either lacks it.
 QList<QObject*> controlsOfCommand(MainController& controller, const std::string& selector) {
     const QString name = QString::fromStdString(selector);
-    if (!controller.window || !hasCommandSlot(controller, name)) return {};
-    return commandControls(*controller.window, name);
+    if (!controller.outlets().window || !hasCommandSlot(controller, name)) return {};
+    return commandControls(*controller.outlets().window, name);
 }
 
 // Every command of the script is one the window has, or the script is wrong as written.

@@ -91,12 +91,12 @@ TEST_F(ShowDialogRun, FourBytePixelsAreUsedInPlaceWithTheirRowBytes) {
     QImage shown;
     std::string name;
     script({[&](MainController& controller) {
-        seenPixels = controller._layerImage;
-        seenRowBytes = controller._layerRowBytes;
-        shown = controller.layerImageView->image();
-        name = controller._layerName ? controller._layerName : "";
-        EXPECT_EQ(controller._hostMajorVersion, 9);
-        EXPECT_EQ(controller._hostMinorVersion, 1);
+        seenPixels = controller.state()._layerImage;
+        seenRowBytes = controller.state()._layerRowBytes;
+        shown = controller.outlets().layerImageView->image();
+        name = controller.state()._layerName ? controller.state()._layerName : "";
+        EXPECT_EQ(controller.state()._hostMajorVersion, 9);
+        EXPECT_EQ(controller.state()._hostMinorVersion, 1);
     }});
     std::vector<std::uint8_t> out(layer.pixels.size(), 0x5A);
     EXPECT_EQ(showDialog(&version, &layer.record, layer.pixels.data(), out.data()), 0);
@@ -110,8 +110,8 @@ TEST_F(ShowDialogRun, FourBytePixelsAreUsedInPlaceWithTheirRowBytes) {
     EXPECT_EQ(getImage(&version, &layer.record, out.data()), 0);
     EXPECT_EQ(out, std::vector<std::uint8_t>(layer.pixels.size(), 0x5A));
     // The run's pointers are not kept past the call.
-    EXPECT_EQ(mainController()->_layerImage, nullptr);
-    EXPECT_EQ(mainController()->_layerName, nullptr);
+    EXPECT_EQ(mainController()->state()._layerImage, nullptr);
+    EXPECT_EQ(mainController()->state()._layerName, nullptr);
 }
 
 TEST_F(ShowDialogRun, WiderPixelsAreGatheredIntoATightCopy) {
@@ -120,9 +120,9 @@ TEST_F(ShowDialogRun, WiderPixelsAreGatheredIntoATightCopy) {
     const std::uint8_t* seenPixels = nullptr;
     std::int32_t seenRowBytes = 0;
     script({[&](MainController& controller) {
-        seenPixels = controller._layerImage;
-        seenRowBytes = controller._layerRowBytes;
-        seen.assign(controller._layerImage, controller._layerImage + 16);
+        seenPixels = controller.state()._layerImage;
+        seenRowBytes = controller.state()._layerRowBytes;
+        seen.assign(controller.state()._layerImage, controller.state()._layerImage + 16);
     }});
     EXPECT_EQ(showDialog(&version, &layer.record, layer.pixels.data(), nullptr), 0);
     EXPECT_NE(seenPixels, layer.pixels.data());
@@ -135,8 +135,8 @@ TEST_F(ShowDialogRun, ASecondRunReusesTheControllerAndKeepsTheDocument) {
     // The first run captures into the last group of the preset the window opens on.
     std::size_t groups = 0;
     script({[&](MainController& controller) {
-        groups = controller.resourceContentArray.size();
-        IMResourceGroup* group = controller.resourceContentArray.back()->groupId();
+        groups = controller.state().resourceContentArray.size();
+        IMResourceGroup* group = controller.state().resourceContentArray.back()->groupId();
         ASSERT_EQ(IMAllocateResourceColorsAndPixels(group, kIMDepth32Bit), 0);
         std::fill_n(IMResourcePixels(group, kIMDepth32Bit), IMResourceGroupPixelsSize(group), 0x5a);
     }});
@@ -151,8 +151,9 @@ TEST_F(ShowDialogRun, ASecondRunReusesTheControllerAndKeepsTheDocument) {
     std::size_t groupsAgain = 0;
     int keptByte = -1;
     script({[&](MainController& controller) {
-        groupsAgain = controller.resourceContentArray.size();
-        const std::uint8_t* pixels = IMResourcePixels(controller.resourceContentArray.back()->groupId(), kIMDepth32Bit);
+        groupsAgain = controller.state().resourceContentArray.size();
+        const std::uint8_t* pixels =
+            IMResourcePixels(controller.state().resourceContentArray.back()->groupId(), kIMDepth32Bit);
         if (pixels) keptByte = pixels[0];
     }});
     ASSERT_EQ(showDialog(&version, &layer.record, layer.pixels.data(), nullptr), 0);
@@ -165,7 +166,7 @@ TEST_F(ShowDialogRun, ASecondRunReusesTheControllerAndKeepsTheDocument) {
 TEST_F(ShowDialogRun, AnApplyCodeMakesTheRunReturnOneAndGetImageAnswer) {
     Layer layer = makeLayer(2, 2, 4, 8);
     script({[](MainController& controller) {
-        controller._filterType = kFilterTypeAll;
+        controller.state()._filterType = kFilterTypeAll;
         controller.closeFilter();
     }});
     EXPECT_EQ(showDialog(&version, &layer.record, layer.pixels.data(), nullptr), 1);
@@ -184,11 +185,11 @@ TEST_F(ShowDialogRun, GetImageWritesFourBytesOfEachWiderPixelAndKeepsTheRest) {
     script({[](MainController& controller) {
         // The preset template of an empty document with a 2 by 2 step cell:
         // its frame fills columns 0 and 1, column 2 stays transparent.
-        controller.resourceArrayController->contentWillChange();
-        controller.resourceContentArray.clear();
-        controller.resourceArrayController->contentDidChange();
-        controller._stepSize = {2.0f, 2.0f};
-        controller._filterType = kFilterTypeTemplate;
+        controller.outlets().resourceArrayController->contentWillChange();
+        controller.state().resourceContentArray.clear();
+        controller.outlets().resourceArrayController->contentDidChange();
+        controller.state()._stepSize = {2.0f, 2.0f};
+        controller.state()._filterType = kFilterTypeTemplate;
         controller.closeFilter();
     }});
     ASSERT_EQ(showDialog(&version, &layer.record, layer.pixels.data(), nullptr), 1);
@@ -277,7 +278,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(ShowDialogRun, AMissingInterfaceFileGivesTheConsoleLineAndZero) {
     // The window, once loaded, stays for the process (ctest runs each test in its own).
-    if (mainController() != nullptr && mainController()->window != nullptr)
+    if (mainController() != nullptr && mainController()->outlets().window != nullptr)
         GTEST_SKIP() << "an earlier test of this process loaded the window";
     testing::TemporaryFolder empty("gw-no-resources");
     script({}, empty.path());
@@ -287,7 +288,7 @@ TEST_F(ShowDialogRun, AMissingInterfaceFileGivesTheConsoleLineAndZero) {
     EXPECT_NE(
         std::find(log.lines().begin(), log.lines().end(), "MainController: loadWindow: Failed to load Glyphwright.ui"),
         log.lines().end());
-    EXPECT_EQ(mainController()->window, nullptr);
+    EXPECT_EQ(mainController()->outlets().window, nullptr);
 }
 
 TEST_F(ShowDialogRun, WithoutADisplayItSaysSoAndQtNeverStarts) {

@@ -43,7 +43,7 @@ protected:
                      {kIMDepth1Bit, kSmallByDepth[kIMDepth1Bit]}});
         // As if the layout were saved: the close asks nothing.
         controller.presets().setIsModifiedPreset(false);
-        controller.window->show();
+        controller.outlets().window->show();
     }
 
     // A group of side by side whose listed slots are built from opaque black.
@@ -66,9 +66,9 @@ protected:
             slot->setRenderMode(0, 1);
             slot->buildImagesWithThreshold(0.5f, 0);
         }
-        controller.resourceArrayController->contentWillChange();
-        controller.resourceContentArray.push_back(group);
-        controller.resourceArrayController->contentDidChange();
+        controller.outlets().resourceArrayController->contentWillChange();
+        controller.state().resourceContentArray.push_back(group);
+        controller.outlets().resourceArrayController->contentDidChange();
     }
 
     // The size of the layer, opaque inside the boxes and clear elsewhere.
@@ -87,7 +87,7 @@ protected:
     }
 
     void sortBySize() {
-        QHeaderView* header = controller.resourceTableView->horizontalHeader();
+        QHeaderView* header = controller.outlets().resourceTableView->horizontalHeader();
         QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(header->sectionViewportPosition(0) + 5, 5));
     }
 
@@ -104,10 +104,12 @@ TEST_F(ApplyImage, WithoutAShownLayerImageTheImageTakesTheLayersWidthAndHeight) 
 
 TEST_F(ApplyImage, ApplyGroupDrawsTheGroupAtTheSortedTablesRow) {
     // Largest first, as stored; the Size column sorts smallest first.
-    ASSERT_EQ(controller.resourceArrayController->arrangedObjectAt(0), controller.resourceContentArray[0]);
+    ASSERT_EQ(controller.outlets().resourceArrayController->arrangedObjectAt(0),
+              controller.state().resourceContentArray[0]);
     sortBySize();
-    ASSERT_EQ(controller.resourceArrayController->arrangedObjectAt(0), controller.resourceContentArray[1]);
-    controller.resourceTableView->selectRow(0);
+    ASSERT_EQ(controller.outlets().resourceArrayController->arrangedObjectAt(0),
+              controller.state().resourceContentArray[1]);
+    controller.outlets().resourceTableView->selectRow(0);
     controller.applyResourceGroup();
     ASSERT_EQ(controller.filterType(), kFilterTypeGroup);
     expectDrawnExactly({kSmallByDepth[0], kSmallByDepth[1], kSmallByDepth[2], kSmallByDepth[3]});
@@ -119,9 +121,9 @@ TEST_F(ApplyImage, ApplyResourceDrawsTheDepthOfTheSelectedColumn) {
     const std::int32_t depthOfColumn[] = {kIMDepth32Bit, kIMDepth8Bit, kIMDepth4Bit, kIMDepth1Bit};
     for (int column = 0; column < 4; ++column) {
         SCOPED_TRACE(::testing::Message() << "column " << column);
-        controller.window->show();
-        controller.resourceTableView->selectRow(0);
-        controller.resourceTableView->setSelectedResourceColumn(column);
+        controller.outlets().window->show();
+        controller.outlets().resourceTableView->selectRow(0);
+        controller.outlets().resourceTableView->setSelectedResourceColumn(column);
         controller.applyResource();
         ASSERT_EQ(controller.filterType(), kFilterTypeResource);
         expectDrawnExactly({kSmallByDepth[std::size_t(depthOfColumn[column])]});

@@ -69,42 +69,42 @@ protected:
 TEST_F(EditingWindowTest, TheInspectorHidesAndShowsWithItsButton) {
     fixture.settings().setValue("InterfaceHideInspector", false);
     controller().refreshInspector();
-    EXPECT_FALSE(controller().propertiesBox->isHidden());
+    EXPECT_FALSE(controller().outlets().propertiesBox->isHidden());
     controller().toggleInspector();
-    EXPECT_TRUE(controller().propertiesBox->isHidden());
-    EXPECT_FALSE(controller().inspectorButton->isChecked());
+    EXPECT_TRUE(controller().outlets().propertiesBox->isHidden());
+    EXPECT_FALSE(controller().outlets().inspectorButton->isChecked());
     EXPECT_TRUE(fixture.settings().boolValue("InterfaceHideInspector"));
     controller().toggleInspector();
-    EXPECT_FALSE(controller().propertiesBox->isHidden());
-    EXPECT_TRUE(controller().inspectorButton->isChecked());
+    EXPECT_FALSE(controller().outlets().propertiesBox->isHidden());
+    EXPECT_TRUE(controller().outlets().inspectorButton->isChecked());
 }
 
 TEST_F(EditingWindowTest, ZoomKeepsToItsLimitsAndStoresTheScale) {
     controller().resizeCaptureViewToScale(QSizeF(16, 16));
     controller().captureZoomIn();
-    EXPECT_EQ(controller().layerImageView->scale(), QSizeF(32, 32));
+    EXPECT_EQ(controller().outlets().layerImageView->scale(), QSizeF(32, 32));
     controller().captureZoomIn();
-    EXPECT_EQ(controller().layerImageView->scale(), QSizeF(32, 32));
+    EXPECT_EQ(controller().outlets().layerImageView->scale(), QSizeF(32, 32));
     EXPECT_EQ(fixture.settings().doubleValue("InterfaceCaptureScale"), 32.0);
-    EXPECT_EQ(controller().layerImageView->frame().size(), QSizeF(kSide * 32, kSide * 32));
+    EXPECT_EQ(controller().outlets().layerImageView->frame().size(), QSizeF(kSide * 32, kSide * 32));
     controller().captureZoomReset();
-    EXPECT_EQ(controller().layerImageView->scale(), QSizeF(1, 1));
+    EXPECT_EQ(controller().outlets().layerImageView->scale(), QSizeF(1, 1));
 
     fixture.settings().setValue("InterfaceViewMode", 2);
     controller().zoomIn();
-    EXPECT_EQ(controller().layerImageView->scale(), QSizeF(1, 1));
+    EXPECT_EQ(controller().outlets().layerImageView->scale(), QSizeF(1, 1));
     controller().swapViewMode();
     EXPECT_EQ(fixture.settings().intValue("InterfaceViewMode"), 0);
     controller().zoomIn();
-    EXPECT_EQ(controller().layerImageView->scale(), QSizeF(2, 2));
+    EXPECT_EQ(controller().outlets().layerImageView->scale(), QSizeF(2, 2));
 }
 
 TEST_F(EditingWindowTest, TheViewModeShowsWhichAreaTheZoomCommandsActOn) {
-    auto* captureArea = controller().window->findChild<QScrollArea*>("captureScrollView");
-    auto* previewArea = controller().window->findChild<QScrollArea*>("previewScrollView");
+    auto* captureArea = controller().outlets().window->findChild<QScrollArea*>("captureScrollView");
+    auto* previewArea = controller().outlets().window->findChild<QScrollArea*>("previewScrollView");
     ASSERT_TRUE(captureArea && previewArea);
     QAction* zoomIn = nullptr;
-    for (QAction* action : controller().window->findChildren<QAction*>())
+    for (QAction* action : controller().outlets().window->findChildren<QAction*>())
         if (action->property("gwSelector").toString() == "zoomIn") zoomIn = action;
     ASSERT_NE(zoomIn, nullptr);
     // What the user sees: the left edge of the area's frame.
@@ -140,8 +140,8 @@ TEST_F(EditingWindowTest, AStoredScaleThatCannotBeLaidOutIsAppliedAsOne) {
         fixture.settings().setValue("InterfacePreviewScale", stored);
         controller().setImage(
             documents::RGBAImage::initWithRGBA(layer.data(), {float(kSide), float(kSide)}, kSide * 4));
-        EXPECT_EQ(controller().layerImageView->scale(), QSizeF(1, 1)) << stored;
-        EXPECT_EQ(controller().layerImageView->frame().size(), QSizeF(kSide, kSide)) << stored;
+        EXPECT_EQ(controller().outlets().layerImageView->scale(), QSizeF(1, 1)) << stored;
+        EXPECT_EQ(controller().outlets().layerImageView->frame().size(), QSizeF(kSide, kSide)) << stored;
         EXPECT_EQ(fixture.settings().doubleValue("InterfaceCaptureScale"), 1.0) << stored;
         EXPECT_EQ(fixture.settings().doubleValue("InterfacePreviewScale"), 1.0) << stored;
     }
@@ -150,26 +150,26 @@ TEST_F(EditingWindowTest, AStoredScaleThatCannotBeLaidOutIsAppliedAsOne) {
 TEST_F(EditingWindowTest, AClickOnTheLayerPicksTheSmallestSlotAndTheArrowsNudgeIt) {
     addGroup();
     addGroup();  // selected: made 16 by 16 from the standard sizes
-    const int sixteen = controller().standardSizePopUpButton->findData(16);
+    const int sixteen = controller().outlets().standardSizePopUpButton->findData(16);
     ASSERT_GT(sixteen, 0);
-    controller().standardSizePopUpButton->setCurrentIndex(sixteen);
+    controller().outlets().standardSizePopUpButton->setCurrentIndex(sixteen);
     controller().setStandardSize();
-    const auto small = controller().resourceContentArray.back();
+    const auto small = controller().state().resourceContentArray.back();
     ASSERT_EQ(small->resourceWidth(), 16);
-    controller().resourceTableView->selectRow(0);
+    controller().outlets().resourceTableView->selectRow(0);
 
-    QTest::mouseClick(controller().layerMarqueeView, Qt::LeftButton, {}, QPoint(20, 20));
-    EXPECT_EQ(controller().resourceTableView->selectedRow(), 0);
-    QTest::mouseClick(controller().layerMarqueeView, Qt::LeftButton, {}, QPoint(4, 4));
-    EXPECT_EQ(controller().resourceTableView->selectedRow(), 1);
-    EXPECT_EQ(controller().layerMarqueeView->marquee(), QRectF(0, 0, 16, 16));
+    QTest::mouseClick(controller().outlets().layerMarqueeView, Qt::LeftButton, {}, QPoint(20, 20));
+    EXPECT_EQ(controller().outlets().resourceTableView->selectedRow(), 0);
+    QTest::mouseClick(controller().outlets().layerMarqueeView, Qt::LeftButton, {}, QPoint(4, 4));
+    EXPECT_EQ(controller().outlets().resourceTableView->selectedRow(), 1);
+    EXPECT_EQ(controller().outlets().layerMarqueeView->marquee(), QRectF(0, 0, 16, 16));
 
     controller().nudgeMarqueeRight();
     controller().nudgeMarqueeDown();
     controller().nudgeMarqueeDown();
     EXPECT_EQ(small->depth32bit()->resourceOffsetX(), 1);
     EXPECT_EQ(small->depth32bit()->resourceOffsetY(), 2);
-    EXPECT_EQ(controller().layerMarqueeView->marquee(), QRectF(1, 2, 16, 16));
+    EXPECT_EQ(controller().outlets().layerMarqueeView->marquee(), QRectF(1, 2, 16, 16));
     EXPECT_EQ(controller().ratio(), "1x of 16x16");
 }
 
@@ -178,16 +178,18 @@ TEST_F(EditingWindowTest, AClickOnTheLayerPicksTheSmallestSlotAndTheArrowsNudgeI
 TEST_F(EditingWindowTest, AddingAGroupKeepsThePixelsOfTheSelectedOneAndAResizeEmptiesIt) {
     addGroup();
     controller().buildResourceAll();
-    const auto built = controller().resourceContentArray.back();
+    const auto built = controller().state().resourceContentArray.back();
     ASSERT_TRUE(built->depth32bit()->hasPixels());
-    ASSERT_EQ(controller().resourceTableView->selectedRow(), 0);
+    ASSERT_EQ(controller().outlets().resourceTableView->selectedRow(), 0);
 
     addGroup();
     EXPECT_TRUE(built->depth32bit()->hasPixels());
     EXPECT_TRUE(built->depth32bit()->resourceImage());
 
-    controller().resourceTableView->selectRow(controller().resourceArrayController->indexOfObject(built.get()));
-    controller().standardSizePopUpButton->setCurrentIndex(controller().standardSizePopUpButton->findData(16));
+    controller().outlets().resourceTableView->selectRow(
+        controller().outlets().resourceArrayController->indexOfObject(built.get()));
+    controller().outlets().standardSizePopUpButton->setCurrentIndex(
+        controller().outlets().standardSizePopUpButton->findData(16));
     controller().setStandardSize();
     ASSERT_EQ(built->resourceWidth(), 16);
     EXPECT_FALSE(built->depth32bit()->hasPixels());
@@ -197,21 +199,21 @@ TEST_F(EditingWindowTest, AddingAGroupKeepsThePixelsOfTheSelectedOneAndAResizeEm
 TEST_F(EditingWindowTest, BuildingShowsThePreviewOfTheSelectedSlot) {
     addGroup();
     controller().buildResourceAll();
-    EXPECT_FALSE(controller().previewResourceImageView->image().isNull());
-    EXPECT_EQ(controller().previewResourceImageView->image().size(), QSize(32, 32));
+    EXPECT_FALSE(controller().outlets().previewResourceImageView->image().isNull());
+    EXPECT_EQ(controller().outlets().previewResourceImageView->image().size(), QSize(32, 32));
     EXPECT_FALSE(controller().ratio().isEmpty());
 }
 
 TEST_F(EditingWindowTest, TableImagesAreMadeOncePerSlotImage) {
     addGroup();
-    const int fortyEight = controller().standardSizePopUpButton->findData(48);
+    const int fortyEight = controller().outlets().standardSizePopUpButton->findData(48);
     ASSERT_GT(fortyEight, 0);
-    controller().standardSizePopUpButton->setCurrentIndex(fortyEight);
+    controller().outlets().standardSizePopUpButton->setCurrentIndex(fortyEight);
     controller().setStandardSize();
     controller().buildResourceAll();
     const BQTableColumn column{"depth32bit.resourceImage", "32-bit", 40, Qt::AlignCenter, std::nullopt};
     auto cell = [&] {
-        return controller().tableViewObjectValue(*controller().resourceTableView, column, 0).value<QImage>();
+        return controller().tableViewObjectValue(*controller().outlets().resourceTableView, column, 0).value<QImage>();
     };
     const QImage first = cell();
     ASSERT_EQ(first.size(), QSize(32, 32));

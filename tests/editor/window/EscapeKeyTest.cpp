@@ -28,10 +28,10 @@ protected:
         ASSERT_TRUE(controller.loadWindow());
         controller.setLayer(layer.data(), 1104, 544, 1104 * 4, "Layer");
         controller.showWindow();
-        controller.window->activateWindow();
-        QApplication::setActiveWindow(controller.window);
+        controller.outlets().window->activateWindow();
+        QApplication::setActiveWindow(controller.outlets().window);
         QCoreApplication::processEvents();
-        ASSERT_EQ(QApplication::activeWindow(), controller.window);
+        ASSERT_EQ(QApplication::activeWindow(), controller.outlets().window);
     }
     // Escape typed into what has the keys: the open pop-up, else the window.
     static void typeEscape() {
@@ -45,8 +45,8 @@ protected:
 
 TEST_F(EscapeKey, ClosesAnOpenPopUpOrMenuAndLeavesTheWindowOpen) {
     controller.buildResourceAll();
-    const auto built = controller.resourceContentArray;
-    auto* menu = controller.window->menuBar()->findChild<QMenu*>("menuPresets");
+    const auto built = controller.state().resourceContentArray;
+    QMenu* menu = controller.outlets().menuPresets;
     ASSERT_TRUE(menu);
     struct Case {
         const char* name;
@@ -54,7 +54,7 @@ TEST_F(EscapeKey, ClosesAnOpenPopUpOrMenuAndLeavesTheWindowOpen) {
     };
     const auto popUp = [this](const char* name) {
         return [this, name] {
-            auto* control = controller.window->findChild<QComboBox*>(name);
+            auto* control = controller.outlets().window->findChild<QComboBox*>(name);
             ASSERT_TRUE(control) << name;
             control->showPopup();
         };
@@ -72,15 +72,15 @@ TEST_F(EscapeKey, ClosesAnOpenPopUpOrMenuAndLeavesTheWindowOpen) {
         ASSERT_TRUE(QApplication::activePopupWidget());
         typeEscape();
         EXPECT_FALSE(QApplication::activePopupWidget());
-        EXPECT_TRUE(controller.window->isVisible());
+        EXPECT_TRUE(controller.outlets().window->isVisible());
         EXPECT_FALSE(controller.isDone());
-        EXPECT_EQ(controller.resourceContentArray, built);
-        EXPECT_TRUE(controller.resourceContentArray.front()->depth32bit()->resourceImage());
+        EXPECT_EQ(controller.state().resourceContentArray, built);
+        EXPECT_TRUE(controller.state().resourceContentArray.front()->depth32bit()->resourceImage());
     }
 
     // With nothing open over it, Escape is the window's: close without applying.
     typeEscape();
-    EXPECT_FALSE(controller.window->isVisible());
+    EXPECT_FALSE(controller.outlets().window->isVisible());
     EXPECT_TRUE(controller.isDone());
     EXPECT_EQ(controller.filterType(), kFilterTypeNone);
 }

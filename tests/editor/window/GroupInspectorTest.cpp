@@ -70,13 +70,13 @@ protected:
         controller().setImage(
             documents::RGBAImage::initWithRGBA(layer.data(), {float(kSide), float(kSide)}, kSide * 4));
         controller().showWindow();
-        QApplication::setActiveWindow(controller().window);
+        QApplication::setActiveWindow(controller().outlets().window);
     }
 
     MainController& controller() { return fixture.controller(); }
     template <typename T>
     T& control(const char* name) {
-        T* found = controller().window->findChild<T*>(QLatin1String(name));
+        T* found = controller().outlets().window->findChild<T*>(QLatin1String(name));
         if (!found) throw std::runtime_error(std::string("no control ") + name);
         return *found;
     }
@@ -90,7 +90,7 @@ protected:
     QSpinBox& heightField() { return control<QSpinBox>("groupHeightField"); }
     QLineEdit& nameField() { return control<QLineEdit>("groupNameField"); }
     QComboBox& stateControl() { return control<QComboBox>("groupStateControl"); }
-    QComboBox& standardSizes() { return *controller().standardSizePopUpButton; }
+    QComboBox& standardSizes() { return *controller().outlets().standardSizePopUpButton; }
 
     void clickAdd() { QTest::mouseClick(&control<QPushButton>("addGroupButton"), Qt::LeftButton); }
     // A click on the box's indicator.
@@ -114,17 +114,20 @@ protected:
         emit popUp.activated(index);
     }
     std::shared_ptr<BQResourceContent> selected() {
-        return controller().resourceArrayController->arrangedObjectAt(controller().resourceTableView->selectedRow());
+        return controller().outlets().resourceArrayController->arrangedObjectAt(
+            controller().outlets().resourceTableView->selectedRow());
     }
     int rowOf(const std::shared_ptr<BQResourceContent>& group) {
-        return controller().resourceArrayController->indexOfObject(group.get());
+        return controller().outlets().resourceArrayController->indexOfObject(group.get());
     }
     // What the table shows in a column of the group's row.
     QString cell(const std::shared_ptr<BQResourceContent>& group, int column) {
-        QAbstractItemModel* model = controller().resourceTableView->model();
+        QAbstractItemModel* model = controller().outlets().resourceTableView->model();
         return model->data(model->index(rowOf(group), column)).toString();
     }
-    bool marked() { return !controller().presetsPopUpButton->itemIcon(controller()._presetIndex).isNull(); }
+    bool marked() {
+        return !controller().outlets().presetsPopUpButton->itemIcon(controller().state()._presetIndex).isNull();
+    }
 
     static constexpr int kSide = 64;
     test::WindowFixture fixture;
@@ -135,10 +138,10 @@ TEST_F(GroupInspectorWindow, EachEditReachesTheModelTheTableAndTheMarkAndOnlyASi
     clickAdd();
     const auto group = selected();
     ASSERT_TRUE(group);
-    ASSERT_EQ(group, controller().resourceContentArray.back());
+    ASSERT_EQ(group, controller().state().resourceContentArray.back());
     EXPECT_EQ(widthField().value(), 32);
     EXPECT_EQ(standardSizes().currentText(), "32 × 32");
-    BQResourceTableView& table = *controller().resourceTableView;
+    BQResourceTableView& table = *controller().outlets().resourceTableView;
 
     struct Step {
         const char* what;
@@ -209,7 +212,7 @@ TEST_F(GroupInspectorWindow, EachEditReachesTheModelTheTableAndTheMarkAndOnlyASi
         ASSERT_TRUE(group->depth32bit()->hasPixels());
         step.edit();
         step.expect();
-        EXPECT_TRUE(controller()._resourceContentIsModified);
+        EXPECT_TRUE(controller().state()._resourceContentIsModified);
         EXPECT_TRUE(marked());
         EXPECT_EQ(selected(), group);
         EXPECT_EQ(group->depth32bit()->hasPixels(), !step.empties);
@@ -264,13 +267,13 @@ TEST_F(GroupInspectorWindow, TheControlsShowWhatTheModelKept) {
     EXPECT_EQ(stateControl().currentText(), "Normal");
 
     // Without a selected group there is nothing to edit.
-    controller().resourceTableView->selectRow(-1);
+    controller().outlets().resourceTableView->selectRow(-1);
     for (QWidget* field : std::initializer_list<QWidget*>{&widthField(), &heightField(), &nameField(), &stateControl(),
                                                           &validBox(32), &validBox(1), &cloneBox(8)})
         EXPECT_FALSE(field->isEnabled()) << field->objectName().toStdString();
     EXPECT_TRUE(nameField().text().isEmpty());
     EXPECT_EQ(standardSizes().currentText(), "Choose…");
-    controller().resourceTableView->selectRow(rowOf(group));
+    controller().outlets().resourceTableView->selectRow(rowOf(group));
     EXPECT_TRUE(nameField().isEnabled());
     EXPECT_EQ(widthField().value(), 1);
 }
@@ -288,9 +291,9 @@ TEST_F(GroupInspectorWindow, OnlyReturnOrLeavingTheFieldAppliesASizeAndTypedText
     // Typed but not applied when the selection moves on: it goes to the group typed for.
     nameField().setFocus();
     QTest::keyClicks(&nameField(), "Pending");
-    const auto first = controller().resourceArrayController->arrangedObjectAt(0);
+    const auto first = controller().outlets().resourceArrayController->arrangedObjectAt(0);
     ASSERT_NE(first, added);
-    controller().resourceTableView->selectRow(0);
+    controller().outlets().resourceTableView->selectRow(0);
     EXPECT_EQ(added->resourceName(), "Pending");
     EXPECT_EQ(first->resourceName(), "");
     EXPECT_EQ(nameField().text(), "");
@@ -298,7 +301,7 @@ TEST_F(GroupInspectorWindow, OnlyReturnOrLeavingTheFieldAppliesASizeAndTypedText
     // A name typed over the same one changes nothing.
     controller().presets().setIsModifiedPreset(false);
     type(nameField(), "");
-    EXPECT_FALSE(controller()._resourceContentIsModified);
+    EXPECT_FALSE(controller().state()._resourceContentIsModified);
 }
 
 TEST_F(GroupInspectorWindow, TabReachesEveryInspectorControlFromTheTable) {
@@ -312,7 +315,7 @@ TEST_F(GroupInspectorWindow, TabReachesEveryInspectorControlFromTheTable) {
         if (widget && qobject_cast<QAbstractSpinBox*>(widget->parentWidget())) widget = widget->parentWidget();
         return widget ? widget->objectName().toStdString() : std::string("none");
     };
-    controller().resourceTableView->setFocus();
+    controller().outlets().resourceTableView->setFocus();
     ASSERT_EQ(focused(), "resourceTableView");
     std::vector<std::string> visited;
     while (visited.size() < 20 && (visited.empty() || visited.back() != "stepHeightField")) {
@@ -328,7 +331,7 @@ TEST_F(GroupInspectorWindow, TabReachesEveryInspectorControlFromTheTable) {
     EXPECT_EQ(visited, expected);
 
     // Alt+Z goes to the size.
-    QTest::keyClick(controller().window, Qt::Key_Z, Qt::AltModifier);
+    QTest::keyClick(controller().outlets().window, Qt::Key_Z, Qt::AltModifier);
     EXPECT_EQ(focused(), "groupWidthField");
     // The space bar turns a slot off and on.
     validBox(4).setFocus();
@@ -337,10 +340,10 @@ TEST_F(GroupInspectorWindow, TabReachesEveryInspectorControlFromTheTable) {
 }
 
 TEST_F(GroupInspectorWindow, APresetMadeFromNothingIsSavedAsAndFoundAgainOnTheNextRun) {
-    commandAction(*controller().window, "newPreset")->trigger();
-    ASSERT_TRUE(controller().resourceContentArray.empty());
-    controller().presetSaveTextField->setText("Mine");
-    controller().presetSavePanel->findChild<QPushButton*>("presetSaveOKButton")->click();
+    commandAction(*controller().outlets().window, "newPreset")->trigger();
+    ASSERT_TRUE(controller().state().resourceContentArray.empty());
+    controller().outlets().presetSaveTextField->setText("Mine");
+    controller().outlets().presetSavePanel->findChild<QPushButton*>("presetSaveOKButton")->click();
     ASSERT_EQ(controller().presets().presetName(), "Mine");
 
     clickAdd();
@@ -359,20 +362,20 @@ TEST_F(GroupInspectorWindow, APresetMadeFromNothingIsSavedAsAndFoundAgainOnTheNe
     const std::vector<std::string> made{
         "20x24 state 1 name 'Small' | 32-bit at 1,0 | 8-bit clone at 1,0 | 4-bit at 0,0",
         "16x16 state 0 name '' | 1-bit at 0,0"};
-    ASSERT_EQ(describe(controller().resourceContentArray), made);
+    ASSERT_EQ(describe(controller().state().resourceContentArray), made);
 
-    commandAction(*controller().window, "saveAsPreset")->trigger();
-    EXPECT_EQ(controller().presetSaveTextField->text(), "Mine copy");
-    controller().presetSavePanel->findChild<QPushButton*>("presetSaveOKButton")->click();
+    commandAction(*controller().outlets().window, "saveAsPreset")->trigger();
+    EXPECT_EQ(controller().outlets().presetSaveTextField->text(), "Mine copy");
+    controller().outlets().presetSavePanel->findChild<QPushButton*>("presetSaveOKButton")->click();
     const fs::path saved = fixture.folder() / "data" / "Glyphwright" / "Mine copy.gwp";
     ASSERT_TRUE(fs::is_regular_file(saved));
     EXPECT_EQ(controller().presets().presetName(), "Mine copy");
-    EXPECT_FALSE(controller()._resourceContentIsModified);
+    EXPECT_FALSE(controller().state()._resourceContentIsModified);
     EXPECT_FALSE(marked());
 
     // Loaded again from its file: the same document.
     ASSERT_TRUE(controller().presets().loadPresetFromPath(saved));
-    EXPECT_EQ(describe(controller().resourceContentArray), made);
+    EXPECT_EQ(describe(controller().state().resourceContentArray), made);
     controller().closeFilter();
 
     // The next run of the host opens on it, listed among the user's presets.
@@ -383,9 +386,9 @@ TEST_F(GroupInspectorWindow, APresetMadeFromNothingIsSavedAsAndFoundAgainOnTheNe
     next.setLayer(layer.data(), kSide, kSide, kSide * 4, "Layer");
     next.showWindow();
     EXPECT_EQ(next.presets().presetName(), "Mine copy");
-    EXPECT_GE(next.presetsPopUpButton->findText("Mine"), 0);
-    EXPECT_EQ(describe(next.resourceContentArray), made);
-    EXPECT_EQ(next.window->findChild<QLineEdit*>("groupNameField")->text(), "Small");
+    EXPECT_GE(next.outlets().presetsPopUpButton->findText("Mine"), 0);
+    EXPECT_EQ(describe(next.state().resourceContentArray), made);
+    EXPECT_EQ(next.outlets().window->findChild<QLineEdit*>("groupNameField")->text(), "Small");
     next.closeFilter();
 }
 
@@ -394,7 +397,7 @@ TEST(GroupInspectorFile, EveryContentKeyPathIsOneAGroupAnswers) {
     ASSERT_TRUE(fixture.controller().loadWindow());
     const auto group = BQResourceContent::create();
     int controls = 0;
-    for (QWidget* widget : fixture.controller().propertiesBox->findChildren<QWidget*>()) {
+    for (QWidget* widget : fixture.controller().outlets().propertiesBox->findChildren<QWidget*>()) {
         QStringList keyPaths = widget->property(kContentEnabledProperty).toString().split(' ', Qt::SkipEmptyParts);
         const QString keyPath = widget->property(kContentProperty).toString();
         if (keyPath.isEmpty()) continue;

@@ -11,8 +11,8 @@
 #include <set>
 
 #include "CommandWiring.hpp"
-#include "ControllerOutlets.hpp"
 #include "InterfaceLoader.hpp"
+#include "OutletTable.hpp"
 #include "SettingsControls.hpp"
 #include "glyphwright/editor/views/BQBackgroundView.hpp"
 #include "glyphwright/editor/views/BQCoordinatesView.hpp"
@@ -41,43 +41,44 @@ TEST(InterfaceFile, EveryOutletAndCreatedViewIsInPlace) {
     ASSERT_TRUE(controller.loadWindow());
     EXPECT_TRUE(fixture.log().lines().empty()) << fixture.log().lines().front();
 
-    ASSERT_NE(controller.window, nullptr);
-    EXPECT_NE(controller.resourceArrayController, nullptr);
-    for (const ControllerOutlet& outlet : kControllerOutlets) {
-        const QObject* found = outlet.get(controller);
+    ASSERT_NE(controller.outlets().window, nullptr);
+    EXPECT_NE(controller.outlets().resourceArrayController, nullptr);
+    for (const OutletEntry& outlet : kOutletTable) {
+        const QObject* found = outlet.get(controller.outlets());
         ASSERT_NE(found, nullptr) << outlet.name;
         EXPECT_EQ(found->objectName(), outlet.name);
     }
 
     // Capture area: layer image in the background view, slots, marquee on top.
-    EXPECT_EQ(controller.layerImageView->parentWidget(), controller.captureView);
-    EXPECT_EQ(controller.layerResourceView->parentWidget(), controller.layerImageView);
-    EXPECT_EQ(controller.layerMarqueeView->parentWidget(), controller.layerImageView);
-    const QObjectList layerChildren = controller.layerImageView->children();
-    EXPECT_LT(layerChildren.indexOf(controller.layerResourceView), layerChildren.indexOf(controller.layerMarqueeView));
+    EXPECT_EQ(controller.outlets().layerImageView->parentWidget(), controller.outlets().captureView);
+    EXPECT_EQ(controller.outlets().layerResourceView->parentWidget(), controller.outlets().layerImageView);
+    EXPECT_EQ(controller.outlets().layerMarqueeView->parentWidget(), controller.outlets().layerImageView);
+    const QObjectList layerChildren = controller.outlets().layerImageView->children();
+    EXPECT_LT(layerChildren.indexOf(controller.outlets().layerResourceView),
+              layerChildren.indexOf(controller.outlets().layerMarqueeView));
     // Preview: grid, then coordinates on top.
-    EXPECT_EQ(controller.previewResourceImageView->parentWidget(), controller.previewView);
-    const QObjectList previewChildren = controller.previewResourceImageView->children();
-    EXPECT_LT(previewChildren.indexOf(controller.previewGridView),
-              previewChildren.indexOf(controller.previewCoordinatesView));
+    EXPECT_EQ(controller.outlets().previewResourceImageView->parentWidget(), controller.outlets().previewView);
+    const QObjectList previewChildren = controller.outlets().previewResourceImageView->children();
+    EXPECT_LT(previewChildren.indexOf(controller.outlets().previewGridView),
+              previewChildren.indexOf(controller.outlets().previewCoordinatesView));
 
     // The panels are windows of their own.
-    EXPECT_TRUE(controller.optionsPanel->isWindow());
-    EXPECT_TRUE(controller.aboutPanel->isWindow());
-    EXPECT_TRUE(controller.presetSavePanel->isWindow());
-    EXPECT_EQ(controller.optionsPanel->windowModality(), Qt::ApplicationModal);
-    EXPECT_EQ(controller.aboutPanel->windowModality(), Qt::WindowModal);
+    EXPECT_TRUE(controller.outlets().optionsPanel->isWindow());
+    EXPECT_TRUE(controller.outlets().aboutPanel->isWindow());
+    EXPECT_TRUE(controller.outlets().presetSavePanel->isWindow());
+    EXPECT_EQ(controller.outlets().optionsPanel->windowModality(), Qt::ApplicationModal);
+    EXPECT_EQ(controller.outlets().aboutPanel->windowModality(), Qt::WindowModal);
 
     // A second load keeps the same window.
-    QMainWindow* first = controller.window;
+    QMainWindow* first = controller.outlets().window;
     EXPECT_TRUE(controller.loadWindow());
-    EXPECT_EQ(controller.window, first);
+    EXPECT_EQ(controller.outlets().window, first);
 }
 
 TEST(InterfaceFile, MenusHoldEveryCommandWithItsShortcut) {
     test::WindowFixture fixture;
     ASSERT_TRUE(fixture.controller().loadWindow());
-    const auto actions = actionsBySelector(*fixture.controller().window);
+    const auto actions = actionsBySelector(*fixture.controller().outlets().window);
     const std::set<QString> commands{
         // apply
         "applyResourceAll", "applyResourceGroup", "applyResource", "applyPreset", "closeFilter",
@@ -122,7 +123,7 @@ TEST(InterfaceFile, EveryNameInTheFileIsAnswered) {
     ASSERT_TRUE(controller.loadWindow());
     EXPECT_TRUE(fixture.log().lines().empty()) << fixture.log().lines().front();
     int commandControlCount = 0;
-    for (QObject* control : controller.window->findChildren<QObject*>()) {
+    for (QObject* control : controller.outlets().window->findChildren<QObject*>()) {
         const QVariant selector = control->property(kSelectorProperty);
         if (!selector.isValid()) continue;
         ++commandControlCount;
@@ -130,13 +131,13 @@ TEST(InterfaceFile, EveryNameInTheFileIsAnswered) {
             << control->objectName().toStdString() << " sends " << selector.toString().toStdString();
     }
     EXPECT_GT(commandControlCount, 0);
-    EXPECT_EQ(unregisteredSettingKeys(*controller.window, fixture.settings()), QStringList());
-    EXPECT_EQ(missingNamedChildren(*controller.window), QStringList());
+    EXPECT_EQ(unregisteredSettingKeys(*controller.outlets().window, fixture.settings()), QStringList());
+    EXPECT_EQ(missingNamedChildren(*controller.outlets().window), QStringList());
 
     // closeFilter is wired: its action closes the window.
-    controller.window->show();
-    actionsBySelector(*controller.window).at("closeFilter")->trigger();
-    EXPECT_FALSE(controller.window->isVisible());
+    controller.outlets().window->show();
+    actionsBySelector(*controller.outlets().window).at("closeFilter")->trigger();
+    EXPECT_FALSE(controller.outlets().window->isVisible());
     EXPECT_TRUE(controller.isDone());
 }
 
@@ -151,7 +152,7 @@ TEST(InterfaceFile, EveryCommandIsSentByAControlOrListedAsReachedOtherwise) {
     MainController& controller = fixture.controller();
     ASSERT_TRUE(controller.loadWindow());
     std::set<QString> sent;
-    for (QObject* control : controller.window->findChildren<QObject*>())
+    for (QObject* control : controller.outlets().window->findChildren<QObject*>())
         if (const QVariant selector = control->property(kSelectorProperty); selector.isValid())
             sent.insert(selector.toString());
 
@@ -204,7 +205,7 @@ TEST(InterfaceFile, AMisspeltNameGivesAConsoleLineAtLoadAndItsControlStaysDead) 
                   "MainController: loadWindow: no default for the setting SaveFormatPNG of a control of Glyphwright.ui",
                   "MainController: loadWindow: no QSpinBox stepWidthField in Glyphwright.ui",
                   "MainController: loadWindow: no QMenu menuPresets in Glyphwright.ui"}));
-    auto* none = controller.window->findChild<QPushButton*>("clearAllSaveFormatsButton");
+    auto* none = controller.outlets().window->findChild<QPushButton*>("clearAllSaveFormatsButton");
     ASSERT_NE(none, nullptr);
     EXPECT_FALSE(none->isEnabled());
 }
@@ -216,7 +217,7 @@ TEST(InterfaceFile, AMissingOutletGivesAConsoleLineAndNoWindow) {
                                                      {"name=\"aboutPanel\"", "name=\"aboutSheet\""}});
     test::WindowFixture fixture(resources);
     EXPECT_FALSE(fixture.controller().loadWindow());
-    EXPECT_EQ(fixture.controller().window, nullptr);
+    EXPECT_EQ(fixture.controller().outlets().window, nullptr);
     EXPECT_EQ(fixture.log().lines(),
               (std::vector<std::string>{"MainController: loadWindow: no outlet coordinatesTextField in Glyphwright.ui",
                                         "MainController: loadWindow: no outlet aboutPanel in Glyphwright.ui",
@@ -303,7 +304,7 @@ TEST(InterfaceFile, MissingFileGivesTheConsoleLineAndNoWindow) {
     testing::TemporaryFolder empty("gw-no-ui");
     test::WindowFixture fixture(empty.path());
     EXPECT_FALSE(fixture.controller().loadWindow());
-    EXPECT_EQ(fixture.controller().window, nullptr);
+    EXPECT_EQ(fixture.controller().outlets().window, nullptr);
     ASSERT_FALSE(fixture.log().lines().empty());
     EXPECT_EQ(fixture.log().lines().back(), "MainController: loadWindow: Failed to load Glyphwright.ui");
 }

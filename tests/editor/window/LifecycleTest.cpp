@@ -3,6 +3,9 @@
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
+#include <fstream>
+
+#include "OutletTable.hpp"
 #include "glyphwright/editor/views/BQMarqueeView.hpp"
 #include "glyphwright/platform/property_list.hpp"
 #include "support/WindowTestSupport.hpp"
@@ -90,17 +93,17 @@ TEST_F(Lifecycle, WelcomeAlertOnEveryRunUntilAFileIsSaved) {
         } else {
             EXPECT_TRUE(alerts.alerts().empty()) << count;
         }
-        EXPECT_TRUE(controller.window->isVisible());
+        EXPECT_TRUE(controller.outlets().window->isVisible());
     }
 }
 
 TEST_F(Lifecycle, ShowingStartsTheRunWithoutAnApplyCode) {
     storeSetting("SaveFileCount", 1);
-    controller._filterType = kFilterTypeGroup;
+    controller.state()._filterType = kFilterTypeGroup;
     controller.showWindow();
     EXPECT_EQ(controller.filterType(), kFilterTypeNone);
-    EXPECT_TRUE(controller.window->isVisible());
-    EXPECT_EQ(controller.resourceTableView->selectedResourceColumn(), 0);
+    EXPECT_TRUE(controller.outlets().window->isVisible());
+    EXPECT_EQ(controller.outlets().resourceTableView->selectedResourceColumn(), 0);
 }
 
 TEST_F(Lifecycle, EveryCloseStoresThePresetPathAndSavesPendingSettings) {
@@ -111,7 +114,7 @@ TEST_F(Lifecycle, EveryCloseStoresThePresetPathAndSavesPendingSettings) {
         QSignalSpy stopped(&controller, &MainController::runStopped);
         controller.closeFilter();
         EXPECT_EQ(stopped.count(), 1);
-        EXPECT_FALSE(controller.window->isVisible());
+        EXPECT_FALSE(controller.outlets().window->isVisible());
         EXPECT_TRUE(controller.isDone());
         EXPECT_FALSE(settings.hasUnappliedChanges());
         const auto stored = platform::readPropertyListFile(fixture.settingsFile());
@@ -127,13 +130,13 @@ TEST_F(Lifecycle, EveryCloseStoresThePresetPathAndSavesPendingSettings) {
 TEST_F(Lifecycle, AStoredSteppingModeSurvivesEveryShowing) {
     storeSetting("SaveFileCount", 1);
     storeSetting("InterfaceCaptureMode", 1);
-    auto* captureMode = controller.window->findChild<QComboBox*>("captureModeControl");
+    auto* captureMode = controller.outlets().window->findChild<QComboBox*>("captureModeControl");
     ASSERT_TRUE(captureMode);
     for (int run = 0; run < 2; ++run) {
         SCOPED_TRACE(run);
         controller.showWindow();
         EXPECT_EQ(settings.intValue("InterfaceCaptureMode", -1), 1);
-        EXPECT_FALSE(controller.layerMarqueeView->showMarquee());
+        EXPECT_FALSE(controller.outlets().layerMarqueeView->showMarquee());
         EXPECT_EQ(captureMode->currentIndex(), 1);
         controller.closeFilter();
         const auto stored = platform::readPropertyListFile(fixture.settingsFile());
@@ -143,7 +146,7 @@ TEST_F(Lifecycle, AStoredSteppingModeSurvivesEveryShowing) {
 }
 
 TEST_F(Lifecycle, EveryNewLayerAnnouncesWhetherItsNameIsAvailable) {
-    auto* useLayerName = controller.optionsPanel->findChild<QCheckBox*>("useLayerNameCheckBox");
+    auto* useLayerName = controller.outlets().optionsPanel->findChild<QCheckBox*>("useLayerNameCheckBox");
     ASSERT_NE(useLayerName, nullptr);
     QSignalSpy announced(&controller, &MainController::layerNameIsAvailableChanged);
     const std::uint8_t pixel[4] = {1, 2, 3, 255};
@@ -167,16 +170,47 @@ TEST_F(Lifecycle, WindowLevelFollowsActivation) {
     storeSetting("SaveFileCount", 1);
     controller.showWindow();
     controller.windowDidBecomeMain();
-    EXPECT_TRUE(controller.window->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
-    EXPECT_TRUE(controller.window->isVisible());
+    EXPECT_TRUE(controller.outlets().window->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_TRUE(controller.outlets().window->isVisible());
     controller.windowDidResignMain();
-    EXPECT_FALSE(controller.window->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
-    EXPECT_TRUE(controller.window->isVisible());
+    EXPECT_FALSE(controller.outlets().window->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_TRUE(controller.outlets().window->isVisible());
     controller.windowDidBecomeMain();
-    EXPECT_TRUE(controller.window->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
-    if (QWindow* handle = controller.window->windowHandle()) {
+    EXPECT_TRUE(controller.outlets().window->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    if (QWindow* handle = controller.outlets().window->windowHandle()) {
         EXPECT_TRUE(handle->flags().testFlag(Qt::WindowStaysOnTopHint));
     }
+}
+
+// A window that lacks outlets goes: the ones it had found must not point
+// into it, while the array controller, made with the controller, stays.
+TEST(LifecycleLoad, AWindowThatFailsToLoadLeavesNoOutletAndKeepsTheArrayController) {
+    testing::TemporaryFolder folder("gw-partial-ui");
+    {
+        std::ofstream file(folder.path() / "Glyphwright.ui");
+        file << R"(<?xml version="1.0" encoding="UTF-8"?>
+<ui version="4.0">
+ <class>EditorWindow</class>
+ <widget class="QMainWindow" name="EditorWindow">
+  <widget class="QWidget" name="centralWidget">
+   <widget class="QWidget" name="propertiesBox"/>
+   <widget class="QSpinBox" name="stepWidthField"/>
+  </widget>
+ </widget>
+</ui>
+)";
+    }
+    test::WindowFixture fixture(folder.path());
+    MainController& controller = fixture.controller();
+    const ResourceArrayController* arrays = controller.outlets().resourceArrayController.get();
+    ASSERT_NE(arrays, nullptr);
+
+    EXPECT_FALSE(controller.loadWindow());
+    ASSERT_FALSE(fixture.log().lines().empty());
+    EXPECT_EQ(fixture.log().lines().back(), "MainController: loadWindow: Failed to load Glyphwright.ui");
+    EXPECT_EQ(controller.outlets().window, nullptr);
+    for (const OutletEntry& outlet : kOutletTable) EXPECT_EQ(outlet.get(controller.outlets()), nullptr) << outlet.name;
+    EXPECT_EQ(controller.outlets().resourceArrayController.get(), arrays);
 }
 
 }  // namespace

@@ -59,11 +59,10 @@ std::vector<std::string> popUpTitles(const QComboBox& popUp) {
 }
 
 // The menu bar's preset items: title and shortcut, "-" for a separator.
-std::vector<std::string> menuBarPresets(QMainWindow& window) {
-    auto* menu = window.findChild<QMenu*>("menuPresets");
+std::vector<std::string> menuBarPresets(const QMenu& menu) {
     std::vector<std::string> items;
     bool pastCommands = false;
-    for (QAction* action : menu->actions()) {
+    for (QAction* action : menu.actions()) {
         if (!pastCommands) {
             // The preset items follow the last command, after a separator.
             pastCommands = action->property(kSelectorProperty).toString() == "showPresets";
@@ -98,7 +97,7 @@ protected:
     std::optional<test::WindowFixture> fixture;
 
     MainController& controller() { return fixture->controller(); }
-    QComboBox& popUp() { return *controller().presetsPopUpButton; }
+    QComboBox& popUp() { return *controller().outlets().presetsPopUpButton; }
     fs::path userFolder() { return fixture->folder() / "data" / "Glyphwright"; }
 
     void start(bool withUserPresets = true) {
@@ -134,39 +133,39 @@ TEST_F(PresetsWindow, MenuListsBundlePresetsWithKeysThenUserPresetsAfterASeparat
     for (const Case& c : cases) {
         start(c.userPresets);
         EXPECT_EQ(popUpTitles(popUp()), c.popUp) << c.userPresets;
-        EXPECT_EQ(menuBarPresets(*controller().window), c.menuBar) << c.userPresets;
+        EXPECT_EQ(menuBarPresets(*controller().outlets().menuPresets), c.menuBar) << c.userPresets;
         EXPECT_EQ(popUp().itemData(1).toString().toStdString(), (resources / "sub" / "b.gwp").string());
         // The first showing opened on the first preset.
         EXPECT_EQ(controller().presets().presetName(), "a");
         EXPECT_EQ(popUp().currentIndex(), 0);
-        EXPECT_EQ(controller().resourceContentArray.size(), 1u);
+        EXPECT_EQ(controller().state().resourceContentArray.size(), 1u);
     }
 }
 
 TEST_F(PresetsWindow, KeyEquivalentsAndThePopUpPickPresetsAndTheEditableFlag) {
     start();
-    controller().window->activateWindow();
-    QApplication::setActiveWindow(controller().window);
-    QTest::keyClick(controller().window, Qt::Key_2, Qt::ControlModifier);
+    controller().outlets().window->activateWindow();
+    QApplication::setActiveWindow(controller().outlets().window);
+    QTest::keyClick(controller().outlets().window, Qt::Key_2, Qt::ControlModifier);
     EXPECT_EQ(controller().presets().presetName(), "sub/b");
     EXPECT_EQ(popUp().currentIndex(), 1);
-    ASSERT_EQ(controller().resourceContentArray.size(), 1u);
-    EXPECT_EQ(controller().resourceContentArray.front()->resourceWidth(), 16);
-    EXPECT_FALSE(controller()._resourceContentIsEditable);
+    ASSERT_EQ(controller().state().resourceContentArray.size(), 1u);
+    EXPECT_EQ(controller().state().resourceContentArray.front()->resourceWidth(), 16);
+    EXPECT_FALSE(controller().state()._resourceContentIsEditable);
     // A bundle preset is kept as shipped; the user's own can be saved over.
-    EXPECT_FALSE(commandAction(*controller().window, "savePreset")->isEnabled());
+    EXPECT_FALSE(commandAction(*controller().outlets().window, "savePreset")->isEnabled());
 
     pick(3);
     EXPECT_EQ(controller().presets().presetName(), "c");
     EXPECT_EQ(controller().presets().presetPath(), userFolder() / "c.gwp");
-    EXPECT_TRUE(controller()._resourceContentIsEditable);
-    EXPECT_TRUE(commandAction(*controller().window, "savePreset")->isEnabled());
+    EXPECT_TRUE(controller().state()._resourceContentIsEditable);
+    EXPECT_TRUE(commandAction(*controller().outlets().window, "savePreset")->isEnabled());
     EXPECT_TRUE(fixture->alerts().alerts().empty());
 }
 
 TEST_F(PresetsWindow, PencilMarkSitsOnTheCurrentItemWhileTheDocumentIsModified) {
     start();
-    auto* menu = controller().window->findChild<QMenu*>("menuPresets");
+    QMenu* menu = controller().outlets().menuPresets;
     const auto menuBarMarked = [&](const QString& title) {
         for (QAction* action : menu->actions())
             if (action->text() == title) return !action->icon().isNull();
@@ -190,25 +189,25 @@ TEST_F(PresetsWindow, PencilMarkSitsOnTheCurrentItemWhileTheDocumentIsModified) 
     // A save of the user's preset takes the mark away.
     controller().addResourceGroup();
     EXPECT_TRUE(marked(3));
-    commandAction(*controller().window, "savePreset")->trigger();
+    commandAction(*controller().outlets().window, "savePreset")->trigger();
     EXPECT_FALSE(marked(3));
-    EXPECT_FALSE(controller()._resourceContentIsModified);
+    EXPECT_FALSE(controller().state()._resourceContentIsModified);
 }
 
 TEST_F(PresetsWindow, ADeclinedDiscardKeepsPresetFlagAndSelection) {
     start();
     controller().addResourceGroup();
-    ASSERT_EQ(controller().resourceContentArray.size(), 2u);
+    ASSERT_EQ(controller().state().resourceContentArray.size(), 2u);
     pick(3);  // the default button, "ContinueEditing", keeps the document
     ASSERT_EQ(messageKeys(fixture->alerts()), std::vector<std::string>{"PresetNotSaved"});
     EXPECT_EQ(fixture->alerts().alerts().front().arguments, std::vector<std::string>{"a"});
     EXPECT_EQ(popUp().currentIndex(), 0);
-    EXPECT_EQ(controller()._presetIndex, 0);
+    EXPECT_EQ(controller().state()._presetIndex, 0);
     EXPECT_EQ(controller().presets().presetName(), "a");
-    EXPECT_FALSE(controller()._resourceContentIsEditable);
-    EXPECT_TRUE(controller()._resourceContentIsModified);
+    EXPECT_FALSE(controller().state()._resourceContentIsEditable);
+    EXPECT_TRUE(controller().state()._resourceContentIsModified);
     EXPECT_TRUE(marked(0));
-    EXPECT_EQ(controller().resourceContentArray.size(), 2u);
+    EXPECT_EQ(controller().state().resourceContentArray.size(), 2u);
 }
 
 // The unsaved-preset alert says what would lose the changes: each way of
@@ -243,9 +242,9 @@ TEST_F(PresetsWindow, TheUnsavedPresetAlertNamesWhatTheUserIsDoing) {
         EXPECT_NE(text.find("\"a\""), std::string::npos) << text;
         EXPECT_EQ(text.find("switch") != std::string::npos, c.messageKey == std::string("PresetNotSaved")) << text;
         texts.insert(text);
-        EXPECT_TRUE(controller().window->isVisible());
-        EXPECT_TRUE(controller()._resourceContentIsModified);
-        EXPECT_EQ(controller()._filterType, kFilterTypeNone);
+        EXPECT_TRUE(controller().outlets().window->isVisible());
+        EXPECT_TRUE(controller().state()._resourceContentIsModified);
+        EXPECT_EQ(controller().state()._filterType, kFilterTypeNone);
         fixture.reset();
     }
     EXPECT_EQ(texts.size(), std::size(cases));
@@ -255,43 +254,43 @@ TEST_F(PresetsWindow, TheUnsavedPresetAlertNamesWhatTheUserIsDoing) {
 // by its key; the load only puts the preset origin back to (0, 0).
 TEST_F(PresetsWindow, PickingAPresetKeepsSteppingMode) {
     start();
-    auto* captureMode = controller().window->findChild<QComboBox*>("captureModeControl");
+    auto* captureMode = controller().outlets().window->findChild<QComboBox*>("captureModeControl");
     ASSERT_TRUE(captureMode);
     captureMode->setCurrentIndex(1);
     emit captureMode->activated(1);  // as the user picks "Stepping"
     ASSERT_EQ(fixture->settings().intValue("InterfaceCaptureMode", -1), 1);
     controller().nudgeMarqueeRight();  // in stepping mode the origin moves
-    ASSERT_EQ(controller()._resourceOrigin, (platform::Point{1, 0}));
+    ASSERT_EQ(controller().state()._resourceOrigin, (platform::Point{1, 0}));
 
     pick(1);
     EXPECT_EQ(controller().presets().presetName(), "sub/b");
-    controller().window->activateWindow();
-    QApplication::setActiveWindow(controller().window);
-    QTest::keyClick(controller().window, Qt::Key_1, Qt::ControlModifier);
+    controller().outlets().window->activateWindow();
+    QApplication::setActiveWindow(controller().outlets().window);
+    QTest::keyClick(controller().outlets().window, Qt::Key_1, Qt::ControlModifier);
     EXPECT_EQ(controller().presets().presetName(), "a");
     EXPECT_TRUE(fixture->alerts().alerts().empty());
     EXPECT_EQ(fixture->settings().intValue("InterfaceCaptureMode", -1), 1);
     EXPECT_EQ(captureMode->currentIndex(), 1);
-    EXPECT_FALSE(controller().layerMarqueeView->showMarquee());
-    EXPECT_EQ(controller()._resourceOrigin, (platform::Point{0, 0}));
+    EXPECT_FALSE(controller().outlets().layerMarqueeView->showMarquee());
+    EXPECT_EQ(controller().state()._resourceOrigin, (platform::Point{0, 0}));
 }
 
 TEST_F(PresetsWindow, NamingSheetSavesAUserPresetThatTheNextRunLists) {
     start(false);
     controller().saveAsPreset();
-    ASSERT_TRUE(controller().presetSavePanel->isVisible());
-    EXPECT_TRUE(controller().presetSavePanel->isModal());
-    EXPECT_EQ(controller().presetSaveTextField->text(), "a copy");
-    controller().presetSaveTextField->setText("Mine");
-    controller().presetSavePanel->findChild<QPushButton*>("presetSaveOKButton")->click();
+    ASSERT_TRUE(controller().outlets().presetSavePanel->isVisible());
+    EXPECT_TRUE(controller().outlets().presetSavePanel->isModal());
+    EXPECT_EQ(controller().outlets().presetSaveTextField->text(), "a copy");
+    controller().outlets().presetSaveTextField->setText("Mine");
+    controller().outlets().presetSavePanel->findChild<QPushButton*>("presetSaveOKButton")->click();
 
-    EXPECT_FALSE(controller().presetSavePanel->isVisible());
+    EXPECT_FALSE(controller().outlets().presetSavePanel->isVisible());
     EXPECT_TRUE(fs::is_regular_file(userFolder() / "Mine.gwp"));
     EXPECT_EQ(popUpTitles(popUp()), (std::vector<std::string>{"a", "sub/b", "-", "Mine"}));
     EXPECT_EQ(popUp().currentIndex(), 3);
     EXPECT_EQ(controller().presets().presetName(), "Mine");
-    EXPECT_TRUE(controller()._resourceContentIsEditable);
-    EXPECT_FALSE(controller()._resourceContentIsModified);
+    EXPECT_TRUE(controller().state()._resourceContentIsEditable);
+    EXPECT_FALSE(controller().state()._resourceContentIsModified);
     controller().closeFilter();
 
     // The next run of the host: new settings read from the file, a new controller.
@@ -301,10 +300,10 @@ TEST_F(PresetsWindow, NamingSheetSavesAUserPresetThatTheNextRunLists) {
     ASSERT_TRUE(next.loadWindow());
     next.setLayer(layer.data(), 64, 64, 64 * 4, "Layer");
     next.showWindow();
-    EXPECT_EQ(popUpTitles(*next.presetsPopUpButton), (std::vector<std::string>{"a", "sub/b", "-", "Mine"}));
+    EXPECT_EQ(popUpTitles(*next.outlets().presetsPopUpButton), (std::vector<std::string>{"a", "sub/b", "-", "Mine"}));
     EXPECT_EQ(next.presets().presetName(), "Mine");
-    EXPECT_EQ(next.resourceContentArray.size(), 1u);
-    EXPECT_TRUE(next._resourceContentIsEditable);
+    EXPECT_EQ(next.state().resourceContentArray.size(), 1u);
+    EXPECT_TRUE(next.state()._resourceContentIsEditable);
     next.closeFilter();
 }
 
@@ -317,13 +316,13 @@ TEST_F(PresetsWindow, NamingSheetRefusesUnusableAndTakenNamesAndStaysOpen) {
         const platform::ScopedAlertPresenter scoped(
             std::shared_ptr<platform::AlertPresenter>(&alerts, [](platform::AlertPresenter*) {}));
         controller().saveAsPreset();
-        controller().presetSaveTextField->setText(QString::fromStdString(name));
+        controller().outlets().presetSaveTextField->setText(QString::fromStdString(name));
         controller().acceptSavePreset();
         ASSERT_EQ(messageKeys(alerts), std::vector<std::string>{key}) << name;
         EXPECT_EQ(alerts.alerts().front().arguments, std::vector<std::string>{name});
-        EXPECT_TRUE(controller().presetSavePanel->isVisible()) << name;
+        EXPECT_TRUE(controller().outlets().presetSavePanel->isVisible()) << name;
         controller().cancelSavePreset();
-        EXPECT_FALSE(controller().presetSavePanel->isVisible()) << name;
+        EXPECT_FALSE(controller().outlets().presetSavePanel->isVisible()) << name;
     }
     // Nothing was written, and a is still the current preset.
     std::vector<std::string> files;
@@ -339,33 +338,33 @@ TEST_F(PresetsWindow, ASaveThroughTheSheetThatCannotWriteKeepsTheCurrentPresetAn
     controller().addResourceGroup();
     controller().saveAsPreset();
     // A usable name, but longer than any file name may be.
-    controller().presetSaveTextField->setText(QString(300, 'x'));
+    controller().outlets().presetSaveTextField->setText(QString(300, 'x'));
     controller().acceptSavePreset();
-    EXPECT_FALSE(controller().presetSavePanel->isVisible());
+    EXPECT_FALSE(controller().outlets().presetSavePanel->isVisible());
     EXPECT_EQ(messageKeys(fixture->alerts()), std::vector<std::string>{"PresetSaveFailed"});
     EXPECT_EQ(popUpTitles(popUp()), (std::vector<std::string>{"a", "sub/b", "-", "c"}));
     EXPECT_EQ(popUp().currentIndex(), 0);
     EXPECT_EQ(controller().presets().presetName(), "a");
-    EXPECT_TRUE(controller()._resourceContentIsModified);
-    EXPECT_FALSE(controller()._resourceContentIsEditable);
+    EXPECT_TRUE(controller().state()._resourceContentIsModified);
+    EXPECT_FALSE(controller().state()._resourceContentIsEditable);
     EXPECT_TRUE(marked(0));
-    EXPECT_EQ(controller().resourceContentArray.size(), 2u);
+    EXPECT_EQ(controller().state().resourceContentArray.size(), 2u);
 }
 
 TEST_F(PresetsWindow, NewPresetThenEscapeReloadsTheCurrentPresetWithoutItsPixels) {
     start();
     controller().newPreset();
-    EXPECT_TRUE(controller().resourceContentArray.empty());
-    ASSERT_TRUE(controller().presetSavePanel->isVisible());
-    EXPECT_TRUE(controller().presetSaveTextField->text().isEmpty());
+    EXPECT_TRUE(controller().state().resourceContentArray.empty());
+    ASSERT_TRUE(controller().outlets().presetSavePanel->isVisible());
+    EXPECT_TRUE(controller().outlets().presetSaveTextField->text().isEmpty());
 
-    QTest::keyClick(controller().presetSavePanel, Qt::Key_Escape);
-    EXPECT_FALSE(controller().presetSavePanel->isVisible());
-    ASSERT_EQ(controller().resourceContentArray.size(), 1u);
-    EXPECT_EQ(controller().resourceContentArray.front()->resourceWidth(), 32);
+    QTest::keyClick(controller().outlets().presetSavePanel, Qt::Key_Escape);
+    EXPECT_FALSE(controller().outlets().presetSavePanel->isVisible());
+    ASSERT_EQ(controller().state().resourceContentArray.size(), 1u);
+    EXPECT_EQ(controller().state().resourceContentArray.front()->resourceWidth(), 32);
     EXPECT_EQ(controller().presets().presetName(), "a");
     EXPECT_EQ(popUp().currentIndex(), 0);
-    EXPECT_FALSE(controller()._resourceContentIsModified);
+    EXPECT_FALSE(controller().state()._resourceContentIsModified);
     EXPECT_FALSE(fs::exists(userFolder() / ".gwp"));
 }
 
@@ -378,7 +377,7 @@ TEST_F(PresetsWindow, ShowPresetsOpensTheUserFolderThroughTheWorkspace) {
     for (const Case& c : {Case{false, {}, true}, Case{true, {"SupportFolderMissing"}, false}}) {
         start(false);
         if (c.blockedByAFile) writeFile(userFolder(), "not a folder");
-        commandAction(*controller().window, "showPresets")->trigger();
+        commandAction(*controller().outlets().window, "showPresets")->trigger();
         EXPECT_EQ(messageKeys(fixture->alerts()), c.alerts) << c.blockedByAFile;
         const std::vector<std::string> expected =
             c.opened ? std::vector<std::string>{"file " + userFolder().string()} : std::vector<std::string>{};
@@ -393,7 +392,7 @@ TEST_F(PresetsWindow, LaterRunsKeepTheMenuUntilItIsRefreshed) {
     controller().closeFilter();
     controller().showWindow();
     EXPECT_EQ(popUpTitles(popUp()), (std::vector<std::string>{"a", "sub/b"}));
-    commandAction(*controller().window, "refreshPresets")->trigger();
+    commandAction(*controller().outlets().window, "refreshPresets")->trigger();
     EXPECT_EQ(popUpTitles(popUp()), (std::vector<std::string>{"a", "sub/b", "-", "later"}));
     EXPECT_EQ(controller().presets().presetName(), "a");
 }
@@ -402,8 +401,8 @@ TEST_F(PresetsWindow, WithoutAnyPresetTheDocumentIsEmptyAndUnmodified) {
     resources = resourcesWith(folder / "Bare", {});
     start(false);
     EXPECT_EQ(popUp().count(), 0);
-    EXPECT_TRUE(controller().resourceContentArray.empty());
-    EXPECT_FALSE(controller()._resourceContentIsModified);
+    EXPECT_TRUE(controller().state().resourceContentArray.empty());
+    EXPECT_FALSE(controller().state()._resourceContentIsModified);
     EXPECT_EQ(controller().presets().presetPath(), fs::path());
     EXPECT_TRUE(fixture->alerts().alerts().empty());
 }

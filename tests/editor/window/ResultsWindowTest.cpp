@@ -74,10 +74,10 @@ protected:
         slot->loadResourceFromRGBA(pixels.data(), 32, 32, {float(-x), float(-y)}, 32 * 4);
         slot->buildImagesWithThreshold(0.5f, 0);
         resourceArrayController().contentWillChange();
-        controller.resourceContentArray.push_back(group);
+        controller.state().resourceContentArray.push_back(group);
         resourceArrayController().contentDidChange();
     }
-    ResourceArrayController& resourceArrayController() { return *controller.resourceArrayController; }
+    ResourceArrayController& resourceArrayController() { return *controller.outlets().resourceArrayController; }
 
     test::WindowFixture fixture;
     MainController& controller = fixture.controller();
@@ -88,14 +88,14 @@ protected:
 TEST_F(ResultsWindow, TheReportPaneShowsTheSectionsOfTheVerifyType) {
     settings.setValue("InterfaceVerifyType", 5);
     controller.refreshReport();
-    const QString text = controller.reportScrollView->toPlainText();
+    const QString text = controller.outlets().reportScrollView->toPlainText();
     EXPECT_TRUE(text.contains(QString::fromStdString(LocalizedString("FormatFavicon")))) << text.toStdString();
     EXPECT_TRUE(text.contains(QString::fromStdString(LocalizedString("ErrorIcoMissingSmallFavorite"))));
     EXPECT_FALSE(text.contains("[rt]"));
-    EXPECT_TRUE(controller._hasErrors);
+    EXPECT_TRUE(controller.state()._hasErrors);
     settings.setValue("InterfaceVerifyType", 9);
     controller.refreshReport();
-    EXPECT_TRUE(controller.reportScrollView->toPlainText().isEmpty());
+    EXPECT_TRUE(controller.outlets().reportScrollView->toPlainText().isEmpty());
 }
 
 // "No errors." and "No warnings." report nothing wrong: they read in the
@@ -104,10 +104,10 @@ TEST_F(ResultsWindow, TheReportPaneShowsTheSectionsOfTheVerifyType) {
 TEST_F(ResultsWindow, TheNoneLinesReadInThePlainTextColour) {
     settings.setValue("InterfaceVerifyType", 0);
     controller.refreshReport();
-    const QColor plain = controller.reportScrollView->palette().color(QPalette::Text);
+    const QColor plain = controller.outlets().reportScrollView->palette().color(QPalette::Text);
     // The colour of the first character of the first paragraph that reads `text`.
     const auto colourOf = [&](const std::string& text) -> std::optional<QColor> {
-        QTextDocument* document = controller.reportScrollView->document();
+        QTextDocument* document = controller.outlets().reportScrollView->document();
         for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
             if (block.text().toStdString() != text) continue;
             QTextCursor cursor(block);
@@ -138,7 +138,7 @@ TEST_F(ResultsWindow, EachItemOfTheReportPopUpShowsTheFormatsItNames) {
         {"Favicon", {"FormatFavicon"}},
         {"BMP, GIF, PNG and TIFF", {"FormatBmp", "FormatGif", "FormatPng", "FormatTiff"}},
     };
-    auto* popUp = controller.window->findChild<QComboBox*>("verifyTypeControl");
+    auto* popUp = controller.outlets().window->findChild<QComboBox*>("verifyTypeControl");
     ASSERT_TRUE(popUp);
     EXPECT_EQ(popUp->count(), static_cast<int>(std::size(items)));
     for (const auto& [text, headerKeys] : items) {
@@ -149,7 +149,8 @@ TEST_F(ResultsWindow, EachItemOfTheReportPopUpShowsTheFormatsItNames) {
         controller.refreshReport();
         // The sections' headers are the paragraphs that hold a header's text alone.
         std::vector<std::string> shown;
-        for (QTextBlock block = controller.reportScrollView->document()->begin(); block.isValid(); block = block.next())
+        for (QTextBlock block = controller.outlets().reportScrollView->document()->begin(); block.isValid();
+             block = block.next())
             for (const std::string& key : everyHeader)
                 if (block.text().toStdString() == LocalizedString(key)) shown.push_back(key);
         EXPECT_EQ(shown, headerKeys);
@@ -158,17 +159,17 @@ TEST_F(ResultsWindow, EachItemOfTheReportPopUpShowsTheFormatsItNames) {
 
 // The report as a whole build from the template would give it.
 QString freshReport(MainController& controller, platform::Settings& settings, QTextDocument& report) {
-    buildReportDocument(
-        report, controller.loadTemplate(),
-        buildReportSections(controller.resourceArrayController->arrangedObjects(), ReportOptions::read(settings)));
+    buildReportDocument(report, controller.loadTemplate(),
+                        buildReportSections(controller.outlets().resourceArrayController->arrangedObjects(),
+                                            ReportOptions::read(settings)));
     return report.toPlainText();
 }
 
 TEST_F(ResultsWindow, TheReportIsBuiltAgainExactlyWhenItWouldReadDifferently) {
     addBuiltGroup(0, 0);
-    auto* popUp = controller.window->findChild<QComboBox*>("verifyTypeControl");
+    auto* popUp = controller.outlets().window->findChild<QComboBox*>("verifyTypeControl");
     ASSERT_TRUE(popUp);
-    QTextDocument& pane = *controller.reportScrollView->document();
+    QTextDocument& pane = *controller.outlets().reportScrollView->document();
     struct Step {
         const char* change;
         std::function<void()> make;
@@ -178,20 +179,21 @@ TEST_F(ResultsWindow, TheReportIsBuiltAgainExactlyWhenItWouldReadDifferently) {
         {"nothing", [] {}, false},
         {"a setting the report does not read", [&] { settings.setValue("InterfaceShowPreviewGrid", false); }, false},
         {"WindowsCompressPNG", [&] { settings.setValue("WindowsCompressPNG", false); }, true},
-        {"a 1-bit slot turned on", [&] { controller.resourceContentArray[0]->depth1bit()->setResourceIsValid(true); },
-         true},
+        {"a 1-bit slot turned on",
+         [&] { controller.state().resourceContentArray[0]->depth1bit()->setResourceIsValid(true); }, true},
         {"FilesIgnoreResources (on by default)", [&] { settings.setValue("FilesIgnoreResources", false); }, true},
         {"a group added", [&] { addBuiltGroup(40, 0); }, true},
         {"a group made 16 by 16",
          [&] {
-             controller.resourceContentArray[1]->setResourceWidth(16);
-             controller.resourceContentArray[1]->setResourceHeight(16);
+             controller.state().resourceContentArray[1]->setResourceWidth(16);
+             controller.state().resourceContentArray[1]->setResourceHeight(16);
          },
          true},
         {"FilesOptimizeResources", [&] { settings.setValue("FilesOptimizeResources", true); }, true},
         {"the pop-up", [&] { popUp->setCurrentIndex(popUp->findText("Windows icon")); }, true},
         {"nothing again", [] {}, false},
-        {"the pane's text replaced by someone else", [&] { controller.reportScrollView->setPlainText("other"); }, true},
+        {"the pane's text replaced by someone else",
+         [&] { controller.outlets().reportScrollView->setPlainText("other"); }, true},
         {"the pop-up back", [&] { popUp->setCurrentIndex(0); }, true},
     };
     controller.refreshResourceViews();
@@ -209,9 +211,9 @@ TEST_F(ResultsWindow, TheReportIsBuiltAgainExactlyWhenItWouldReadDifferently) {
 
 TEST_F(ResultsWindow, ThePaneLooksAsTheWholeReportsHtmlMadeIt) {
     addBuiltGroup(0, 0);
-    controller.resourceContentArray[0]->depth4bit()->setResourceIsValid(true);
+    controller.state().resourceContentArray[0]->depth4bit()->setResourceIsValid(true);
     controller.refreshReport();
-    QTextBrowser& pane = *controller.reportScrollView;
+    QTextBrowser& pane = *controller.outlets().reportScrollView;
     pane.resize(420, 1800);
     const QImage built = pane.grab().toImage();
     // The earlier way: the report built apart, then handed to the pane as HTML.
@@ -225,7 +227,7 @@ TEST_F(ResultsWindow, ThePaneLooksAsTheWholeReportsHtmlMadeIt) {
 }
 
 TEST_F(ResultsWindow, AnApplySetsItsCodeAndClosesAndARefusedCloseClearsIt) {
-    controller.window->show();
+    controller.outlets().window->show();
     // A close that is refused, as the discard prompt refuses it.
     struct Refuse : QObject {
         bool eventFilter(QObject*, QEvent* event) override {
@@ -234,15 +236,15 @@ TEST_F(ResultsWindow, AnApplySetsItsCodeAndClosesAndARefusedCloseClearsIt) {
             return true;
         }
     } refuse;
-    controller.window->installEventFilter(&refuse);
+    controller.outlets().window->installEventFilter(&refuse);
     controller.applyResourceGroup();
     EXPECT_EQ(controller.filterType(), kFilterTypeNone);
-    EXPECT_TRUE(controller.window->isVisible());
-    controller.window->removeEventFilter(&refuse);
+    EXPECT_TRUE(controller.outlets().window->isVisible());
+    controller.outlets().window->removeEventFilter(&refuse);
 
     controller.applyPreset();
     EXPECT_EQ(controller.filterType(), kFilterTypeTemplate);
-    EXPECT_FALSE(controller.window->isVisible());
+    EXPECT_FALSE(controller.outlets().window->isVisible());
 }
 
 TEST_F(ResultsWindow, TheImageForEveryGroupHasTheLayersSizeAndEachSlotAtItsPlace) {
@@ -253,14 +255,14 @@ TEST_F(ResultsWindow, TheImageForEveryGroupHasTheLayersSizeAndEachSlotAtItsPlace
     controller.setLayer(layer.data(), 100, 80, 400, "Layer");
     addBuiltGroup(10, 20);
     controller.setLayer(nullptr, 0, 0, 0, nullptr);
-    controller._filterType = kFilterTypeAll;
+    controller.state()._filterType = kFilterTypeAll;
     const auto image = controller.image();
     ASSERT_TRUE(image);
     EXPECT_EQ(image->pixelsWide(), 100);
     EXPECT_EQ(image->pixelsHigh(), 80);
     EXPECT_EQ(image->pixelAt(10, 20)[3], 200);
     EXPECT_EQ(image->pixelAt(9, 20)[3], 0);
-    controller._filterType = kFilterTypeNone;
+    controller.state()._filterType = kFilterTypeNone;
     EXPECT_FALSE(controller.image());
 }
 
@@ -272,14 +274,14 @@ TEST_F(ResultsWindow, TheSavePanelCarriesTheAccessoryAndWritesWhatItAnnounces) {
     settings.setValue("FilesDefaultFolder", folder.path().string());
     gw::editor::setAllSaveFormats(settings, false);
     settings.setValue("SaveFormatPng", true);
-    controller.window->show();
+    controller.outlets().window->show();
     controller.saveIcon();
     QFileDialog* panel = controller.savePanel();
     ASSERT_TRUE(panel);
     EXPECT_FALSE(panel->testOption(QFileDialog::DontUseNativeDialog) == false);
     EXPECT_EQ(panel->windowModality(), Qt::WindowModal);
-    EXPECT_TRUE(panel->isAncestorOf(controller.saveAccessoryView));
-    EXPECT_EQ(controller.saveSummaryTextField->text().toStdString(),
+    EXPECT_TRUE(panel->isAncestorOf(controller.outlets().saveAccessoryView));
+    EXPECT_EQ(controller.outlets().saveSummaryTextField->text().toStdString(),
               platform::formatString(LocalizedString("SaveSummaryOne"), 1));
     auto* name = panel->findChild<QLineEdit*>("fileNameEdit");
     ASSERT_TRUE(name);
@@ -298,12 +300,13 @@ TEST_F(ResultsWindow, TheSavePanelCarriesTheAccessoryAndWritesWhatItAnnounces) {
     const fs::path output = folder / ("Foo" + LocalizedString("FolderSuffix"));
     EXPECT_TRUE(fs::exists(output / "Foo.icns"));
     EXPECT_TRUE(fs::exists(output / "Foo_32x32.png"));
-    EXPECT_EQ(controller.saveAccessoryView->parentWidget(), controller.window) << "the accessory outlives the panel";
+    EXPECT_EQ(controller.outlets().saveAccessoryView->parentWidget(), controller.outlets().window)
+        << "the accessory outlives the panel";
 }
 
 TEST_F(ResultsWindow, OnlyASaveThatPassesItsChecksAnnouncesTheIconImage) {
     QSignalSpy announced(&controller, &MainController::iconImageChanged);
-    controller.window->show();
+    controller.outlets().window->show();
     controller.saveIcon();
     EXPECT_EQ(announced.count(), 0) << "nothing to save";
     addBuiltGroup(0, 0);
@@ -315,7 +318,7 @@ TEST_F(ResultsWindow, OnlyASaveThatPassesItsChecksAnnouncesTheIconImage) {
     EXPECT_EQ(fixture.alerts().alerts()[1].messageKey, "SaveContainsDuplicates");
     EXPECT_FALSE(controller.savePanel());
 
-    controller.resourceContentArray.pop_back();
+    controller.state().resourceContentArray.pop_back();
     controller.saveIcon();
     EXPECT_EQ(announced.count(), 1);
     ASSERT_TRUE(controller.savePanel());
@@ -393,11 +396,11 @@ TEST_F(ResultsWindow, TheOpenPanelChoosesAFileOrAFolderAndMergesIt) {
     // the answer, not a place to go into.
     for (const Case& c : {Case{"X.ICO", WriteWinICO}, Case{"Project", WriteMacFolder}}) {
         SCOPED_TRACE(c.name);
-        controller.resourceContentArray.clear();
+        controller.state().resourceContentArray.clear();
         addBuiltGroup(0, 0);
-        ASSERT_EQ(c.write((folder / c.name).string(), controller.resourceContentArray), 0);
-        controller.resourceContentArray.clear();
-        controller.window->show();
+        ASSERT_EQ(c.write((folder / c.name).string(), controller.state().resourceContentArray), 0);
+        controller.state().resourceContentArray.clear();
+        controller.outlets().window->show();
         controller.openIcon();
         QFileDialog* panel = controller.openPanel();
         ASSERT_TRUE(panel);
@@ -405,8 +408,8 @@ TEST_F(ResultsWindow, TheOpenPanelChoosesAFileOrAFolderAndMergesIt) {
         static_cast<QDialog*>(panel)->accept();
         QCoreApplication::processEvents();
         EXPECT_FALSE(controller.openPanel());
-        ASSERT_EQ(controller.resourceContentArray.size(), 1u);
-        const auto& group = controller.resourceContentArray[0];
+        ASSERT_EQ(controller.state().resourceContentArray.size(), 1u);
+        const auto& group = controller.state().resourceContentArray[0];
         EXPECT_EQ(group->resourceWidth(), 32);
         EXPECT_TRUE(IMResourcePixels(group->groupId(), 3));
         EXPECT_TRUE(group->depth32bit()->resourceImage()) << "the opened slots are rendered again";

@@ -49,7 +49,7 @@ TEST_F(SettingsPanels, RegistrationGivesTheDefaultsAndTheTwentyOneInitialValues)
 }
 
 TEST_F(SettingsPanels, ControlsShowPendingValuesAndWriteThemBack) {
-    auto* threshold = controller.optionsPanel->findChild<QSpinBox*>("alphaThresholdField");
+    auto* threshold = controller.outlets().optionsPanel->findChild<QSpinBox*>("alphaThresholdField");
     ASSERT_NE(threshold, nullptr);
     EXPECT_EQ(threshold->value(), 127);  // 0.5 as the writers use it: trunc(127.5)
     settings.setValue("WindowsAlphaThreshold", 0.25);
@@ -64,7 +64,7 @@ TEST_F(SettingsPanels, ControlsShowPendingValuesAndWriteThemBack) {
 // Every byte the field shows is the byte the writers and the image builders
 // make of the stored fraction, also after the settings file is read back.
 TEST_F(SettingsPanels, TheAlphaThresholdIsSetToTheByteAndShowsTheByteTheWritersUse) {
-    auto* threshold = controller.optionsPanel->findChild<QSpinBox*>("alphaThresholdField");
+    auto* threshold = controller.outlets().optionsPanel->findChild<QSpinBox*>("alphaThresholdField");
     ASSERT_NE(threshold, nullptr);
     EXPECT_EQ(threshold->minimum(), 0);
     EXPECT_EQ(threshold->maximum(), 255);
@@ -86,30 +86,30 @@ TEST_F(SettingsPanels, TheAlphaThresholdIsSetToTheByteAndShowsTheByteTheWritersU
 
 TEST_F(SettingsPanels, EverySettingTheWritersReadHasAControl) {
     std::set<std::string> bound;
-    for (QWidget* control : controller.optionsPanel->findChildren<QWidget*>())
+    for (QWidget* control : controller.outlets().optionsPanel->findChildren<QWidget*>())
         bound.insert(control->property("gwSetting").toString().toStdString());
     for (const char* key : {"BehaviorRenderMode", "FilesIgnoreResources", "FilesOptimizeResources",
                             "MacIncludeAppearanceManager", "MacIncludeOlderResources", "SaveFormatBmpBackground",
                             "WindowsAlphaThreshold", "WindowsColorTable", "WindowsCompressPNG", "WindowsSaveBoth"})
         EXPECT_TRUE(bound.count(key)) << key;
-    auto* background = controller.optionsPanel->findChild<QToolButton*>("bmpBackgroundColorButton");
+    auto* background = controller.outlets().optionsPanel->findChild<QToolButton*>("bmpBackgroundColorButton");
     ASSERT_NE(background, nullptr);
     settings.setValue("SaveFormatBmpBackground", "1 0 0 1");
     EXPECT_EQ(background->property("gwColor").value<QColor>(), QColor(255, 0, 0));
 }
 
 TEST_F(SettingsPanels, CancelRestoresTheThresholdAndAcceptKeepsIt) {
-    auto* threshold = controller.optionsPanel->findChild<QSpinBox*>("alphaThresholdField");
+    auto* threshold = controller.outlets().optionsPanel->findChild<QSpinBox*>("alphaThresholdField");
     ASSERT_NE(threshold, nullptr);
     // Cancel: the edit made while the panel runs is discarded.
     QTimer::singleShot(0, &controller, [&] {
-        EXPECT_TRUE(controller.optionsPanel->isVisible());
+        EXPECT_TRUE(controller.outlets().optionsPanel->isVisible());
         threshold->setValue(26);
         controller.cancelOptions();
     });
     settings.setValue("WindowsColorTable", 0);  // pending before: saved when the panel opens
     controller.showOptions();
-    EXPECT_FALSE(controller.optionsPanel->isVisible());
+    EXPECT_FALSE(controller.outlets().optionsPanel->isVisible());
     EXPECT_DOUBLE_EQ(settings.doubleValue("WindowsAlphaThreshold"), 0.5);
     EXPECT_EQ(settings.intValue("WindowsColorTable"), 0);
     EXPECT_FALSE(settings.hasUnappliedChanges());
@@ -120,7 +120,7 @@ TEST_F(SettingsPanels, CancelRestoresTheThresholdAndAcceptKeepsIt) {
         controller.acceptOptions();
     });
     controller.showOptions();
-    EXPECT_FALSE(controller.optionsPanel->isVisible());
+    EXPECT_FALSE(controller.outlets().optionsPanel->isVisible());
     EXPECT_FALSE(settings.hasUnappliedChanges());
     EXPECT_DOUBLE_EQ(settings.doubleValue("WindowsAlphaThreshold"), 0.2);
 }
@@ -143,7 +143,7 @@ protected:
         controller.setLayer(layer.data(), 32, 32, 32 * 4, "Layer");
         controller.setImage(documents::RGBAImage::initWithRGBA(layer.data(), {32.0f, 32.0f}, 32 * 4));
         controller.addResourceGroup();
-        group = controller.resourceContentArray.back();
+        group = controller.state().resourceContentArray.back();
         group->depth8bit()->setResourceIsValid(true);
         settings.setValue("BehaviorRenderMode", 1);
         controller.buildResourceAll();
@@ -156,7 +156,7 @@ protected:
     // Every control of the panel bound to a setting, by its key.
     std::map<std::string, QWidget*> controls() const {
         std::map<std::string, QWidget*> found;
-        for (QWidget* control : controller.optionsPanel->findChildren<QWidget*>()) {
+        for (QWidget* control : controller.outlets().optionsPanel->findChildren<QWidget*>()) {
             const QString key = control->property("gwSetting").toString();
             if (!key.isEmpty()) found[key.toStdString()] = control;
         }
@@ -215,7 +215,7 @@ TEST_F(OptionsPanelRun, CancelRestoresEverySettingOfThePanelAndBuildsTheSlotsAga
 TEST_F(OptionsPanelRun, AcceptKeepsEverySettingOfThePanelAndOnlyRefreshesTheReport) {
     const auto before = values();
     const documents::RGBAImageRef built = eightBitImage();
-    controller.reportScrollView->setPlainText("stale report");
+    controller.outlets().reportScrollView->setPlainText("stale report");
     std::map<std::string, platform::Value> edited;
     QTimer::singleShot(0, &controller, [&] {
         editEveryControl();
@@ -231,7 +231,7 @@ TEST_F(OptionsPanelRun, AcceptKeepsEverySettingOfThePanelAndOnlyRefreshesTheRepo
     EXPECT_EQ(images::ThresholdByte(static_cast<float>(settings.doubleValue("WindowsAlphaThreshold"))), 64);
     // The slots keep their images until they are built again.
     EXPECT_EQ(eightBitImage(), built);
-    EXPECT_NE(controller.reportScrollView->toPlainText(), "stale report");
+    EXPECT_NE(controller.outlets().reportScrollView->toPlainText(), "stale report");
 }
 
 TEST_F(SettingsPanels, AboutCountAndPixelsForThreeSavedFiles) {
@@ -252,12 +252,12 @@ TEST_F(SettingsPanels, AboutCountAndPixelsForThreeSavedFiles) {
         fixture.optionKey = c.alt;
         fixture.sounds().played.clear();
         controller.showAbout();
-        EXPECT_EQ(controller.aboutCountTextField->text().toStdString(), c.text);
-        EXPECT_TRUE(controller.aboutPanel->isVisible());
+        EXPECT_EQ(controller.outlets().aboutCountTextField->text().toStdString(), c.text);
+        EXPECT_TRUE(controller.outlets().aboutPanel->isVisible());
         EXPECT_EQ(controller.aboutAnimation().kaijuraTimer() != nullptr, c.alt);
         EXPECT_EQ(fixture.sounds().played.size(), c.alt ? 1u : 0u);
         controller.acceptAbout();
-        EXPECT_FALSE(controller.aboutPanel->isVisible());
+        EXPECT_FALSE(controller.outlets().aboutPanel->isVisible());
         EXPECT_EQ(controller.aboutAnimation().kaijuraTimer(), nullptr);
     }
     QLocale::setDefault(previous);
@@ -266,13 +266,13 @@ TEST_F(SettingsPanels, AboutCountAndPixelsForThreeSavedFiles) {
 TEST_F(SettingsPanels, HiddenAnimationWalksOneHundredAndOneStepsThenShakesSixteenTimes) {
     settings.setValue("SaveFileCount", 3);
     fixture.optionKey = true;
-    controller.window->show();
-    controller.window->move(300, 200);
+    controller.outlets().window->show();
+    controller.outlets().window->move(300, 200);
     controller.showAbout();
     ASSERT_NE(controller.aboutAnimation().kaijuraTimer(), nullptr);
     EXPECT_EQ(controller.aboutAnimation().kaijuraTimer()->interval(), 10);
     EXPECT_EQ(fixture.sounds().played.front().filename(), "groar.aiff");
-    QLabel& image = *controller.kaijuraImageView;
+    QLabel& image = *controller.outlets().kaijuraImageView;
     const int startX = image.x();
     const int startY = image.y();
     EXPECT_EQ(startX, -128);
@@ -291,11 +291,11 @@ TEST_F(SettingsPanels, HiddenAnimationWalksOneHundredAndOneStepsThenShakesSixtee
     ASSERT_NE(controller.aboutAnimation().kaijuraTimer(), nullptr);
     EXPECT_EQ(controller.aboutAnimation().kaijuraTimer()->interval(), 50);
 
-    const QPoint home = controller.window->pos();
+    const QPoint home = controller.outlets().window->pos();
     std::vector<QPoint> positions;
     while (controller.aboutAnimation().kaijuraTimer() && positions.size() < 100) {
         controller.aboutAnimation().rattleAndRoll();
-        positions.push_back(controller.window->pos());
+        positions.push_back(controller.outlets().window->pos());
     }
     // Sixteen moves, then the seventeenth tick ends the animation.
     ASSERT_EQ(positions.size(), 17u);
@@ -318,7 +318,7 @@ TEST_F(SettingsPanels, ClosingTheSheetStopsTheAnimationAtOnce) {
     for (int tick = 0; tick < 5; ++tick) controller.aboutAnimation().destroyTokyo();
     controller.acceptAbout();
     EXPECT_EQ(controller.aboutAnimation().kaijuraTimer(), nullptr);
-    EXPECT_EQ(controller.kaijuraImageView->x(), -128);
+    EXPECT_EQ(controller.outlets().kaijuraImageView->x(), -128);
     // Without Alt no timer is touched.
     fixture.optionKey = false;
     controller.showAbout();

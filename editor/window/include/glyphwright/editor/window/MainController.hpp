@@ -12,6 +12,10 @@
 //
 // One section per command family; each family adds its declarations only
 // inside its own section and implements them in its own MainController*.cpp.
+//
+// Names: the outlets (WindowOutlets) and the fields of the state
+// (ControllerState, most with a leading underscore) keep the names of the
+// window's design; the controller's own members end in an underscore.
 
 #include <QImage>
 #include <QObject>
@@ -30,42 +34,26 @@
 #include "glyphwright/editor/core/PresetStore.hpp"
 #include "glyphwright/editor/core/ResourceArrayController.hpp"
 #include "glyphwright/editor/views/BQResourceTableView.hpp"
+#include "glyphwright/editor/window/WindowOutlets.hpp"
 #include "glyphwright/editor/window/Workspace.hpp"
 #include "glyphwright/platform/settings.hpp"
 
-class QAbstractButton;
 class QAction;
-class QComboBox;
-class QDialog;
 class QFileDialog;
-class QLabel;
-class QMainWindow;
-class QProgressBar;
-class QSpinBox;
-class QLineEdit;
-class QTextBrowser;
-class QWidget;
 
 namespace gw::editor {
 
 class AboutAnimation;
-class BQBackgroundView;
-class BQCoordinatesView;
-class BQGridView;
-class BQLayerImageView;
-class BQLayerResourceView;
-class BQMarqueeView;
-class BQResourceImageView;
 class GroupInspector;
 class ReportPane;
 class SoundPlayer;
 class TableImageCache;
 
-class MainController : public QObject,
-                       public ControllerState,
-                       public BQResourceTableDataSource,
-                       public BQResourceTableDelegate {
+class MainController : public QObject, public BQResourceTableDataSource, public BQResourceTableDelegate {
     Q_OBJECT
+
+    // First, so that it is made before and goes after every member that uses it.
+    ControllerState state_;
 
 public:
     // Lifecycle
@@ -75,12 +63,15 @@ public:
     MainController(platform::Settings& settings, std::filesystem::path resourcePath, QObject* parent = nullptr);
     ~MainController() override;
 
-    platform::Settings& settings() const { return settings_; }
     const std::filesystem::path& resourcePath() const { return resourcePath_; }
 
     // Loads the interface file once; false (after the console line) when it
-    // cannot be loaded. Then the outlets below are set.
+    // cannot be loaded. Then the outlets are set.
     bool loadWindow();
+    const WindowOutlets& outlets() const { return outlets_; }
+    // The document, the editing flags, the apply code and the run's layer.
+    ControllerState& state() { return state_; }
+    const ControllerState& state() const { return state_; }
     void setHostVersion(std::int32_t major, std::int32_t minor);
     // Kept without copying: valid only until the run ends.
     void setLayer(const std::uint8_t* pixels, std::int32_t width, std::int32_t height, std::int32_t rowBytes,
@@ -88,8 +79,8 @@ public:
     // Starts a run: the defaults reset with Alt, the welcome alert, the
     // preset, the views, then the window in front.
     void showWindow();
-    std::int32_t filterType() const { return _filterType; }
-    bool isDone() const { return _isDone; }
+    std::int32_t filterType() const { return state_._filterType; }
+    bool isDone() const { return state_._isDone; }
 
     // The window's delegate.
     bool windowShouldClose();
@@ -110,6 +101,23 @@ public slots:
 signals:
     // The window has closed: the run's event loop stops.
     void runStopped();
+
+private:
+    // The document as the views share it (the controller's own array).
+    std::shared_ptr<BQResourceContentArray> sharedResourceContentArray();
+    // Whether Alt (the Option key) is held.
+    bool optionKeyHeld() const;
+    // loadWindow's steps once the file is read: the outlets, then
+    // awakeFromNib, which calls the rest.
+    void findOutlets();
+    void awakeFromNib();
+    void createViews();
+    void bindViews();
+    void observeNotifications();
+    void observeContent();
+    void setVersionText();
+    void connectCommands();
+    void setWindowAbove(bool above);
 
     // Settings
 
@@ -219,9 +227,6 @@ private:
     // The standard sizes, the step fields and the ratio text, once loaded.
     void awakeCapture();
     void refreshStepFields();
-    QSpinBox* stepWidthField_ = nullptr;
-    QSpinBox* stepHeightField_ = nullptr;
-    QLabel* ratioTextField_ = nullptr;
 
     // Resource table
 
@@ -376,56 +381,11 @@ private:
     QPointer<QFileDialog> openPanel_;
     QString standardSaveTitle_;
 
-public:
-    // Outlets, from the interface file (owned by the window).
-    std::shared_ptr<ResourceArrayController> resourceArrayController;
-    QMainWindow* window = nullptr;
-    QWidget* resourceScrollView = nullptr;
-    BQResourceTableView* resourceTableView = nullptr;
-    QWidget* propertiesBox = nullptr;
-    BQBackgroundView* captureView = nullptr;
-    BQBackgroundView* previewView = nullptr;
-    QComboBox* presetsPopUpButton = nullptr;
-    QAbstractButton* inspectorButton = nullptr;
-    QAbstractButton* presetActionsPopUpButton = nullptr;
-    QComboBox* standardSizePopUpButton = nullptr;
-    QProgressBar* progressIndicator = nullptr;
-    QTextBrowser* reportScrollView = nullptr;
-    QLabel* coordinatesTextField = nullptr;
-    QDialog* presetSavePanel = nullptr;
-    QLineEdit* presetSaveTextField = nullptr;
-    QWidget* saveAccessoryView = nullptr;
-    QLabel* saveSummaryTextField = nullptr;
-    QDialog* optionsPanel = nullptr;
-    QDialog* aboutPanel = nullptr;
-    QLabel* aboutImageView = nullptr;
-    QLabel* aboutCountTextField = nullptr;
-    QLabel* aboutVersionTextField = nullptr;
-    QLabel* kaijuraImageView = nullptr;
-
-    // Views created and owned by the controller (inside the window's tree).
-    BQMarqueeView* layerMarqueeView = nullptr;
-    BQLayerResourceView* layerResourceView = nullptr;
-    BQLayerImageView* layerImageView = nullptr;
-    BQResourceImageView* previewResourceImageView = nullptr;
-    BQCoordinatesView* previewCoordinatesView = nullptr;
-    BQGridView* previewGridView = nullptr;
+    // Held for every family.
 
 private:
-    // The document as the views share it (the controller's own array).
-    std::shared_ptr<BQResourceContentArray> sharedResourceContentArray();
-    // Whether Alt (the Option key) is held.
-    bool optionKeyHeld() const;
-    void awakeFromNib();
-    void findOutlets();
-    void createViews();
-    void bindViews();
-    void observeNotifications();
-    void observeContent();
-    void setVersionText();
-    void connectCommands();
-    void setWindowAbove(bool above);
-
+    // Set by loadWindow (the array controller is made with the controller).
+    WindowOutlets outlets_;
     platform::Settings& settings_;
     std::filesystem::path resourcePath_;
     std::unique_ptr<QMainWindow> interface_;
