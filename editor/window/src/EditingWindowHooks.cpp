@@ -1,7 +1,6 @@
 #include "EditingWindowHooks.hpp"
 
 #include <QApplication>
-#include <QProgressBar>
 
 #include "glyphwright/editor/views/BQLayerResourceView.hpp"
 #include "glyphwright/editor/views/BQMarqueeView.hpp"
@@ -36,8 +35,6 @@ void EditingWindowHooks::setSelectedResourceColumn(std::int32_t resourceColumn) 
     controller_.resourceTableView->setSelectedResourceColumn(resourceColumn);
 }
 
-void EditingWindowHooks::reloadResourceTable() { controller_.resourceTableView->reloadData(); }
-
 void EditingWindowHooks::redisplayResourceTable() { controller_.resourceTableView->viewport()->update(); }
 
 bool EditingWindowHooks::showsMarquee() const { return controller_.layerMarqueeView->showMarquee(); }
@@ -57,12 +54,6 @@ platform::Point EditingWindowHooks::lastMousePoint() const {
     return toPoint(controller_.layerMarqueeView->lastMousePoint());
 }
 
-void EditingWindowHooks::setViewOrigin(platform::Point origin) {
-    const QPointF point(origin.x, origin.y);
-    controller_.layerMarqueeView->setOrigin(point);
-    controller_.layerResourceView->setOrigin(point);
-}
-
 void EditingWindowHooks::scrollCaptureRectToVisible(const platform::Rect& rect) {
     controller_.layerMarqueeView->scrollRectToVisible(toQRectF(rect));
 }
@@ -72,16 +63,7 @@ void EditingWindowHooks::redisplayCaptureOverlays() {
     controller_.layerMarqueeView->update();
 }
 
-void EditingWindowHooks::startProgress() {
-    controller_.progressIndicator->setRange(0, 0);
-    controller_.progressIndicator->show();
-}
-
-void EditingWindowHooks::stopProgress() { controller_.progressIndicator->hide(); }
-
 void EditingWindowHooks::beep() { QApplication::beep(); }
-
-void EditingWindowHooks::refreshResourceViews() { controller_.refreshResourceViews(); }
 
 void EditingWindowHooks::refreshMarqueeView() { controller_.refreshMarqueeView(); }
 

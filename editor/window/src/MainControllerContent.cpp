@@ -17,7 +17,7 @@ constexpr const char* kEnabledByProperty = "gwEnabledBy";
 
 EditingContext MainController::editingContext() {
     if (!editingHooks_) editingHooks_ = std::make_unique<EditingWindowHooks>(*this);
-    return EditingContext{*this, *resourceArrayController, settings_, *editingHooks_, presets()};
+    return EditingContext{*this, *resourceArrayController, settings_, *editingHooks_, *windowRefresh_, presets()};
 }
 
 void MainController::buildResourceAll() { gw::editor::buildResourceAll(editingContext()); }

@@ -1,20 +1,8 @@
 #include "OpenWindowHooks.hpp"
 
-#include <QProgressBar>
-
 #include "glyphwright/editor/window/MainController.hpp"
 
 namespace gw::editor {
-
-void OpenWindowHooks::startProgress() {
-    if (!controller_.progressIndicator) return;
-    controller_.progressIndicator->setRange(0, 0);
-    controller_.progressIndicator->show();
-}
-
-void OpenWindowHooks::stopProgress() {
-    if (controller_.progressIndicator) controller_.progressIndicator->hide();
-}
 
 void OpenWindowHooks::resourceContentStructureChanged() {
     controller_.resourceArrayController->contentWillChange();

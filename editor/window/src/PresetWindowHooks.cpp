@@ -54,10 +54,6 @@ void PresetWindowHooks::resourceContentIsEditableDidChange() { c_.enablePresetSa
 
 void PresetWindowHooks::stepSizeDidChange() { c_.refreshStepFields(); }
 
-void PresetWindowHooks::reloadResourceTable() {
-    if (c_.resourceTableView) c_.resourceTableView->reloadData();
-}
-
 void PresetWindowHooks::deselectResourceGroups() {
     c_.resourceArrayController->setSelectionIndex(-1);
     if (c_.resourceTableView) c_.resourceTableView->selectRow(-1);
@@ -67,12 +63,6 @@ void PresetWindowHooks::selectFirstResourceGroup() {
     ResourceArrayController& resources = *c_.resourceArrayController;
     resources.setSelectionIndex(0);
     if (c_.resourceTableView) c_.resourceTableView->selectRow(resources.count() > 0 ? 0 : -1);
-}
-
-void PresetWindowHooks::refreshResourceViews() { c_.refreshResourceViews(); }
-
-void PresetWindowHooks::setLayerOverlaysOrigin(platform::Point origin) {
-    if (c_.window) c_.editingContext().hooks.setViewOrigin(origin);
 }
 
 void PresetWindowHooks::suspendResourceSizeObservers() {

@@ -16,6 +16,7 @@
 #include <set>
 
 #include "CommandWiring.hpp"
+#include "glyphwright/editor/views/BQLayerResourceView.hpp"
 #include "glyphwright/editor/views/BQMarqueeView.hpp"
 #include "glyphwright/platform/alert.hpp"
 #include "glyphwright/testing/temporary_folder.hpp"
@@ -252,7 +253,8 @@ TEST_F(PresetsWindow, TheUnsavedPresetAlertNamesWhatTheUserIsDoing) {
 }
 
 // Choosing another preset leaves the capture mode as it is, by the pop-up or
-// by its key; the load only puts the preset origin back to (0, 0).
+// by its key; the load only puts the preset origin back to (0, 0), for the
+// marquee and the slot overlay too.
 TEST_F(PresetsWindow, PickingAPresetKeepsSteppingMode) {
     start();
     auto* captureMode = controller().window->findChild<QComboBox*>("captureModeControl");
@@ -262,9 +264,13 @@ TEST_F(PresetsWindow, PickingAPresetKeepsSteppingMode) {
     ASSERT_EQ(fixture->settings().intValue("InterfaceCaptureMode", -1), 1);
     controller().nudgeMarqueeRight();  // in stepping mode the origin moves
     ASSERT_EQ(controller()._resourceOrigin, (platform::Point{1, 0}));
+    ASSERT_EQ(controller().layerMarqueeView->origin(), QPointF(1, 0));
+    ASSERT_EQ(controller().layerResourceView->origin(), QPointF(1, 0));
 
     pick(1);
     EXPECT_EQ(controller().presets().presetName(), "sub/b");
+    EXPECT_EQ(controller().layerMarqueeView->origin(), QPointF(0, 0));
+    EXPECT_EQ(controller().layerResourceView->origin(), QPointF(0, 0));
     controller().window->activateWindow();
     QApplication::setActiveWindow(controller().window);
     QTest::keyClick(controller().window, Qt::Key_1, Qt::ControlModifier);
