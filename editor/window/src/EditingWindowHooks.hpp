@@ -11,7 +11,7 @@ namespace gw::editor {
 
 class MainController;
 
-class EditingWindowHooks : public EditingHooks {
+class EditingWindowHooks final : public EditingHooks {
 public:
     explicit EditingWindowHooks(MainController& controller) : controller_(controller) {}
 

@@ -13,7 +13,7 @@ class MainController;
 
 class PresetWindowHooks final : public PresetHooks {
 public:
-    explicit PresetWindowHooks(MainController& controller) : c_(controller) {}
+    explicit PresetWindowHooks(MainController& controller) : controller_(controller) {}
 
     void setPresetMenu(const PresetMenu& menu) override;
     std::int32_t selectedPresetMenuIndex() override;
@@ -40,7 +40,7 @@ public:
     void openFolderInFileManager(const std::filesystem::path& folder) override;
 
 private:
-    MainController& c_;
+    MainController& controller_;
     QMetaObject::Connection sheetEnded_;
 };
 
