@@ -52,8 +52,9 @@ struct SaveProposal {
 std::optional<SaveProposal> prepareSave(const BQResourceContentArray& document, const char* layerName,
                                         const platform::Settings& settings);
 
-// The engine and file functions a save calls. Tests and benchmarks may
-// replace any of them.
+// The colour-table pass and the writers a save calls. Not work of the
+// window: the seam where tests and benchmarks put stand-ins for the writers
+// (standard() gives the real ones).
 struct SaveFunctions {
     std::function<std::int32_t(const BQResourceContentArray&, std::int32_t, std::int32_t)> setOutputColorTable =
         setOutputColorTableFor;
