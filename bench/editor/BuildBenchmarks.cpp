@@ -16,13 +16,21 @@ namespace gw::editor::bench {
 namespace {
 
 // The window does nothing: only the document's work is timed.
+class QuietRefresh : public WindowRefresh {
+public:
+    void startProgress() override {}
+    void stopProgress() override {}
+    void reloadResourceTable() override {}
+    void refreshResourceViews() override {}
+    void setViewOrigin(platform::Point) override {}
+};
+
 class QuietHooks : public EditingHooks {
 public:
     std::int32_t selectedRow() const override { return 0; }
     void selectRow(std::int32_t) override {}
     std::int32_t selectedResourceColumn() const override { return 0; }
     void setSelectedResourceColumn(std::int32_t) override {}
-    void reloadResourceTable() override {}
     void redisplayResourceTable() override {}
     bool showsMarquee() const override { return true; }
     void setShowMarquee(bool) override {}
@@ -30,13 +38,9 @@ public:
     void setMarquee(const platform::Rect&, bool) override {}
     platform::Point marqueeOrigin() const override { return {}; }
     platform::Point lastMousePoint() const override { return {}; }
-    void setViewOrigin(platform::Point) override {}
     void scrollCaptureRectToVisible(const platform::Rect&) override {}
     void redisplayCaptureOverlays() override {}
-    void startProgress() override {}
-    void stopProgress() override {}
     void beep() override {}
-    void refreshResourceViews() override {}
     void refreshMarqueeView() override {}
     void refreshInspector() override {}
 };
@@ -52,11 +56,8 @@ public:
     void resourceContentIsModifiedDidChange() override {}
     void resourceContentIsEditableDidChange() override {}
     void stepSizeDidChange() override {}
-    void reloadResourceTable() override {}
     void deselectResourceGroups() override {}
     void selectFirstResourceGroup() override {}
-    void refreshResourceViews() override {}
-    void setLayerOverlaysOrigin(platform::Point) override {}
     void suspendResourceSizeObservers() override {}
     void resumeResourceSizeObservers() override {}
     std::string presetSaveName() override { return {}; }
@@ -78,9 +79,10 @@ void BM_BuildResourceAll(benchmark::State& benchState) {
                                                    {"InterfacePreviewMode", 0}});
     QuietHooks hooks;
     QuietPresetHooks presetHooks;
+    QuietRefresh refresh;
     const auto folder = std::filesystem::temp_directory_path() / "gw-bench-editing";
-    PresetStore presets(state, presetHooks, settings, folder / "bundle", folder / "user");
-    const EditingContext context{state, resources, settings, hooks, presets};
+    PresetStore presets(state, presetHooks, refresh, settings, folder / "bundle", folder / "user");
+    const EditingContext context{state, resources, settings, hooks, refresh, presets};
     for (auto _ : benchState) buildResourceAll(context);
     benchState.counters["groups"] = static_cast<double>(state.resourceContentArray.size());
 }

@@ -47,14 +47,14 @@ SlotPosition selectedPosition(const EditingContext& context) {
 void walkTo(const EditingContext& context, std::optional<SlotPosition> found) {
     if (!found) return;
     selectSlot(context, *found);
-    context.hooks.refreshResourceViews();
+    context.refresh.refreshResourceViews();
     context.hooks.redisplayResourceTable();
 }
 
 void moveOriginTo(const EditingContext& context, platform::Point origin) {
     context.state._resourceOrigin = origin;
-    context.hooks.setViewOrigin(origin);
-    context.hooks.refreshResourceViews();
+    context.refresh.setViewOrigin(origin);
+    context.refresh.refreshResourceViews();
 }
 
 }  // namespace
@@ -227,7 +227,7 @@ void marqueeMoved(const EditingContext& context) {
 
 void originMoved(const EditingContext& context) {
     context.state._resourceOrigin = context.hooks.marqueeOrigin();
-    context.hooks.setViewOrigin(context.state._resourceOrigin);
+    context.refresh.setViewOrigin(context.state._resourceOrigin);
     context.hooks.refreshMarqueeView();
 }
 
@@ -253,7 +253,7 @@ void nudgeMarqueeWithDelta(const EditingContext& context, std::int32_t delta, bo
     }
     if (vertical) slot->setResourceOffsetY(movedOffset(slot->resourceOffsetY(), delta));
     else slot->setResourceOffsetX(movedOffset(slot->resourceOffsetX(), delta));
-    context.hooks.refreshResourceViews();
+    context.refresh.refreshResourceViews();
 }
 
 void stepMarqueeWithDelta(const EditingContext& context, std::int32_t delta, bool vertical) {

@@ -29,9 +29,9 @@ void PresetStore::refreshPresetMenu() {
 
 void PresetStore::showLoadedPreset() {
     setIsModifiedPreset(false);
-    hooks_.reloadResourceTable();
+    refresh_.reloadResourceTable();
     clearResourceSelection();
-    hooks_.refreshResourceViews();
+    refresh_.refreshResourceViews();
 }
 
 void PresetStore::fallBackToFirstPreset() {
@@ -50,7 +50,7 @@ void PresetStore::changePreset() {
         // A menu without any preset: an empty document that is not modified.
         setResourceContentIsEditable(false);
         state_._resourceOrigin = {0.0f, 0.0f};
-        hooks_.setLayerOverlaysOrigin(state_._resourceOrigin);
+        refresh_.setViewOrigin(state_._resourceOrigin);
         erasePreset();
         setPresetMenuSelectionFromMenu();
         showLoadedPreset();
@@ -58,13 +58,13 @@ void PresetStore::changePreset() {
         const fs::path path = picked->path;
         setResourceContentIsEditable(isUserPresetPath(path, userFolder_));
         state_._resourceOrigin = {0.0f, 0.0f};
-        hooks_.setLayerOverlaysOrigin(state_._resourceOrigin);
+        refresh_.setViewOrigin(state_._resourceOrigin);
         if (loadPresetFromPath(path)) {
             setIsModifiedPreset(false);
             setPresetMenuSelectionFromMenu();
-            hooks_.reloadResourceTable();
+            refresh_.reloadResourceTable();
             clearResourceSelection();
-            hooks_.refreshResourceViews();
+            refresh_.refreshResourceViews();
             checkOversizePreset();
         } else {
             setIsModifiedPreset(false);

@@ -68,10 +68,11 @@ void renderGroup(const BQResourceContent& content, const RenderSettings& render)
 
 }  // namespace
 
-PresetStore::PresetStore(ControllerState& state, PresetHooks& hooks, platform::Settings& settings,
-                         fs::path bundleResources, fs::path userFolder)
+PresetStore::PresetStore(ControllerState& state, PresetHooks& hooks, WindowRefresh& refresh,
+                         platform::Settings& settings, fs::path bundleResources, fs::path userFolder)
     : state_(state),
       hooks_(hooks),
+      refresh_(refresh),
       settings_(settings),
       bundleResources_(std::move(bundleResources)),
       userFolder_(std::move(userFolder)) {}

@@ -42,9 +42,9 @@ bool endsWith(std::string_view text, std::string_view suffix) {
 // The progress indicator spins while the work runs.
 template <typename Work>
 void withProgress(const EditingContext& context, Work work) {
-    context.hooks.startProgress();
+    context.refresh.startProgress();
     work();
-    context.hooks.stopProgress();
+    context.refresh.stopProgress();
 }
 
 // Every group in storage order. A copy of the list is walked: the work may
@@ -58,7 +58,7 @@ void forEachGroup(const EditingContext& context, Operation operation) {
 
 // What every command with a table row in its "afterwards" column does.
 void refreshAfterCommand(const EditingContext& context) {
-    context.hooks.refreshResourceViews();
+    context.refresh.refreshResourceViews();
     context.hooks.redisplayResourceTable();
 }
 
@@ -192,7 +192,7 @@ void clearResource(const EditingContext& context) {
 void changePreviewMode(const EditingContext& context) {
     withProgress(context, [&] {
         forEachGroup(context, [&](BQResourceContent& group) { updateResourceContent(context, group, true); });
-        context.hooks.refreshResourceViews();
+        context.refresh.refreshResourceViews();
     });
 }
 
@@ -203,7 +203,7 @@ void addResourceGroup(const EditingContext& context) {
     context.resources.contentDidChange();
     context.presets.setIsModifiedPreset(true);
 
-    context.hooks.reloadResourceTable();
+    context.refresh.reloadResourceTable();
     context.resources.setSelectedObjects({group});
     context.hooks.selectRow(context.resources.selectionIndex());
 
@@ -224,7 +224,7 @@ void removeResourceGroup(const EditingContext& context) {
     groups.erase(it);
     context.resources.contentDidChange();
     context.presets.setIsModifiedPreset(true);
-    context.hooks.reloadResourceTable();
+    context.refresh.reloadResourceTable();
     context.presets.clearResourceSelection();
 }
 
@@ -272,7 +272,7 @@ void resourceContentDidChange(const EditingContext& context, std::string_view ke
     }
     if (endsWith(keyPath, "resourceOffsetX") || endsWith(keyPath, "resourceOffsetY"))
         context.hooks.refreshMarqueeView();
-    else context.hooks.refreshResourceViews();
+    else context.refresh.refreshResourceViews();
     context.presets.setIsModifiedPreset(true);
     // A changed group or slot takes the capture back to marquee mode; a new
     // list of groups (a preset loaded, a file opened) keeps the mode.

@@ -33,10 +33,10 @@ bool tableImageNeedsCopy(std::int32_t width, std::int32_t height) {
 
 void tableViewSelectionDidChange(const EditingContext& context) {
     context.resources.setSelectionIndex(context.hooks.selectedRow());
-    context.hooks.refreshResourceViews();
+    context.refresh.refreshResourceViews();
 }
 
-void tableViewResourceSelectionDidChange(const EditingContext& context) { context.hooks.refreshResourceViews(); }
+void tableViewResourceSelectionDidChange(const EditingContext& context) { context.refresh.refreshResourceViews(); }
 
 void resortResourceTable(const EditingContext& context, std::vector<SortDescriptor> descriptors) {
     const auto remembered = selectedGroup(context);

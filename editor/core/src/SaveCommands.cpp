@@ -232,9 +232,9 @@ std::int32_t saveIconSheetEnded(BQResourceContentArray& document, std::int32_t r
 }
 
 void openIconSheetEnded(BQResourceContentArray& document, std::int32_t returnCode, const std::string& path,
-                        OpenHooks& hooks) {
+                        OpenHooks& hooks, WindowRefresh& refresh) {
     if (returnCode != 1) return;
-    hooks.startProgress();
+    refresh.startProgress();
     struct Reader {
         BQReaderFunction read;
         const char* nameKey;
@@ -263,7 +263,7 @@ void openIconSheetEnded(BQResourceContentArray& document, std::int32_t returnCod
     if (changed) hooks.resourceContentStructureChanged();
     for (const auto& group : document) hooks.setResourceContent(*group);
     hooks.refreshAfterOpen();
-    hooks.stopProgress();
+    refresh.stopProgress();
 }
 
 void setAllSaveFormats(platform::Settings& settings, bool on) {

@@ -1,7 +1,6 @@
 #include "EditingWindowHooks.hpp"
 
 #include <QApplication>
-#include <QProgressBar>
 
 #include "glyphwright/editor/views/BQLayerResourceView.hpp"
 #include "glyphwright/editor/views/BQMarqueeView.hpp"
@@ -36,8 +35,6 @@ void EditingWindowHooks::setSelectedResourceColumn(std::int32_t resourceColumn) 
     controller_.outlets().resourceTableView->setSelectedResourceColumn(resourceColumn);
 }
 
-void EditingWindowHooks::reloadResourceTable() { controller_.outlets().resourceTableView->reloadData(); }
-
 void EditingWindowHooks::redisplayResourceTable() { controller_.outlets().resourceTableView->viewport()->update(); }
 
 bool EditingWindowHooks::showsMarquee() const { return controller_.outlets().layerMarqueeView->showMarquee(); }
@@ -51,18 +48,10 @@ void EditingWindowHooks::setMarquee(const platform::Rect& marquee, bool showFram
     controller_.outlets().layerMarqueeView->setShowFrame(showFrame);
 }
 
-platform::Point EditingWindowHooks::marqueeOrigin() const {
-    return toPoint(controller_.outlets().layerMarqueeView->origin());
-}
+platform::Point EditingWindowHooks::marqueeOrigin() const { return toPoint(controller_.outlets().layerMarqueeView->origin()); }
 
 platform::Point EditingWindowHooks::lastMousePoint() const {
     return toPoint(controller_.outlets().layerMarqueeView->lastMousePoint());
-}
-
-void EditingWindowHooks::setViewOrigin(platform::Point origin) {
-    const QPointF point(origin.x, origin.y);
-    controller_.outlets().layerMarqueeView->setOrigin(point);
-    controller_.outlets().layerResourceView->setOrigin(point);
 }
 
 void EditingWindowHooks::scrollCaptureRectToVisible(const platform::Rect& rect) {
@@ -74,16 +63,7 @@ void EditingWindowHooks::redisplayCaptureOverlays() {
     controller_.outlets().layerMarqueeView->update();
 }
 
-void EditingWindowHooks::startProgress() {
-    controller_.outlets().progressIndicator->setRange(0, 0);
-    controller_.outlets().progressIndicator->show();
-}
-
-void EditingWindowHooks::stopProgress() { controller_.outlets().progressIndicator->hide(); }
-
 void EditingWindowHooks::beep() { QApplication::beep(); }
-
-void EditingWindowHooks::refreshResourceViews() { controller_.refreshResourceViews(); }
 
 void EditingWindowHooks::refreshMarqueeView() { controller_.refreshMarqueeView(); }
 

@@ -1,7 +1,7 @@
 #pragma once
-// The editing commands' view of the window: the resource table, the capture
-// area's marquee and slot overlay, the progress indicator and the refresh
-// calls of the controller.
+// The editing commands' view of the window: the resource table's selection,
+// the capture area's marquee and slot overlay, the beep and the refresh calls
+// of the controller.
 
 #include <QRectF>
 
@@ -11,7 +11,7 @@ namespace gw::editor {
 
 class MainController;
 
-class EditingWindowHooks : public EditingHooks {
+class EditingWindowHooks final : public EditingHooks {
 public:
     explicit EditingWindowHooks(MainController& controller) : controller_(controller) {}
 
@@ -19,7 +19,6 @@ public:
     void selectRow(std::int32_t row) override;
     std::int32_t selectedResourceColumn() const override;
     void setSelectedResourceColumn(std::int32_t resourceColumn) override;
-    void reloadResourceTable() override;
     void redisplayResourceTable() override;
 
     bool showsMarquee() const override;
@@ -28,14 +27,10 @@ public:
     void setMarquee(const platform::Rect& marquee, bool showFrame) override;
     platform::Point marqueeOrigin() const override;
     platform::Point lastMousePoint() const override;
-    void setViewOrigin(platform::Point origin) override;
     void scrollCaptureRectToVisible(const platform::Rect& rect) override;
     void redisplayCaptureOverlays() override;
 
-    void startProgress() override;
-    void stopProgress() override;
     void beep() override;
-    void refreshResourceViews() override;
     void refreshMarqueeView() override;
     void refreshInspector() override;
 

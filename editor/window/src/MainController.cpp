@@ -26,6 +26,7 @@
 #include "GroupInspector.hpp"
 #include "InterfaceLoader.hpp"
 #include "OutletTable.hpp"
+#include "RefreshWindowHooks.hpp"
 #include "SettingsControls.hpp"
 #include "glyphwright/editor/core/EditingKeys.hpp"
 #include "glyphwright/editor/core/SettingsRegistration.hpp"
@@ -128,6 +129,7 @@ MainController::MainController(platform::Settings& settings, std::filesystem::pa
       soundPlayer_(makeSystemSoundPlayer()) {
     outlets_.resourceArrayController = std::make_shared<ResourceArrayController>(state_.resourceContentArray);
     registerEditorDefaults(settings_, resourcePath_);
+    windowRefresh_ = std::make_unique<RefreshWindowHooks>(*this);
     makePresetStore();
     FreeImage_Initialise(FALSE);
 }

@@ -17,7 +17,8 @@ constexpr const char* kEnabledByProperty = "gwEnabledBy";
 
 EditingContext MainController::editingContext() {
     if (!editingHooks_) editingHooks_ = std::make_unique<EditingWindowHooks>(*this);
-    return EditingContext{state_, *outlets_.resourceArrayController, settings_, *editingHooks_, presets()};
+    return EditingContext{state_, *outlets_.resourceArrayController, settings_, *editingHooks_, *windowRefresh_,
+                          presets()};
 }
 
 void MainController::buildResourceAll() { gw::editor::buildResourceAll(editingContext()); }

@@ -86,7 +86,7 @@ void MainController::openIcon() {
 
 void MainController::openIconSheetEnded(std::int32_t returnCode, const std::string& path) {
     OpenWindowHooks hooks(*this);
-    gw::editor::openIconSheetEnded(state_.resourceContentArray, returnCode, path, hooks);
+    gw::editor::openIconSheetEnded(state_.resourceContentArray, returnCode, path, hooks, *windowRefresh_);
 }
 
 void MainController::setAllSaveFormats() {

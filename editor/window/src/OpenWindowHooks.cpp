@@ -1,20 +1,8 @@
 #include "OpenWindowHooks.hpp"
 
-#include <QProgressBar>
-
 #include "glyphwright/editor/window/MainController.hpp"
 
 namespace gw::editor {
-
-void OpenWindowHooks::startProgress() {
-    if (!controller_.outlets().progressIndicator) return;
-    controller_.outlets().progressIndicator->setRange(0, 0);
-    controller_.outlets().progressIndicator->show();
-}
-
-void OpenWindowHooks::stopProgress() {
-    if (controller_.outlets().progressIndicator) controller_.outlets().progressIndicator->hide();
-}
 
 void OpenWindowHooks::resourceContentStructureChanged() {
     controller_.outlets().resourceArrayController->contentWillChange();

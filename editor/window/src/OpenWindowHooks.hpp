@@ -1,5 +1,5 @@
 #pragma once
-// What an open asks of the window: the progress indicator, the resource
+// What an open asks of the window besides its WindowRefresh: the resource
 // table and the rendering of the groups the reader filled.
 
 #include "glyphwright/editor/core/SaveCommands.hpp"
@@ -12,8 +12,6 @@ class OpenWindowHooks final : public OpenHooks {
 public:
     explicit OpenWindowHooks(MainController& controller) : controller_(controller) {}
 
-    void startProgress() override;
-    void stopProgress() override;
     void resourceContentStructureChanged() override;
     void setResourceContent(BQResourceContent& group) override;
     void refreshAfterOpen() override;

@@ -24,99 +24,91 @@ QString toQString(std::string_view text) { return QString::fromUtf8(text.data(),
 
 }  // namespace
 
-void PresetWindowHooks::setPresetMenu(const PresetMenu& menu) { c_.showPresetMenu(menu); }
+void PresetWindowHooks::setPresetMenu(const PresetMenu& menu) { controller_.showPresetMenu(menu); }
 
 std::int32_t PresetWindowHooks::selectedPresetMenuIndex() {
-    return c_.outlets().presetsPopUpButton ? c_.outlets().presetsPopUpButton->currentIndex() : -1;
+    return controller_.outlets().presetsPopUpButton ? controller_.outlets().presetsPopUpButton->currentIndex() : -1;
 }
 
 void PresetWindowHooks::selectPresetMenuItem(std::int32_t index) {
-    if (!c_.outlets().presetsPopUpButton) return;
-    const QSignalBlocker blocker(c_.outlets().presetsPopUpButton);
-    c_.outlets().presetsPopUpButton->setCurrentIndex(index < c_.outlets().presetsPopUpButton->count() ? index : -1);
+    if (!controller_.outlets().presetsPopUpButton) return;
+    const QSignalBlocker blocker(controller_.outlets().presetsPopUpButton);
+    controller_.outlets().presetsPopUpButton->setCurrentIndex(index < controller_.outlets().presetsPopUpButton->count() ? index : -1);
 }
 
 void PresetWindowHooks::setPresetMenuItemMarked(std::int32_t index, bool marked) {
     // Read afresh from the bundle each time, as the mark is one of its resources.
-    const QIcon mark = marked ? QIcon(QPixmap(toQString((c_.resourcePath() / kModifiedMark).string()))) : QIcon();
-    if (c_.outlets().presetsPopUpButton && index >= 0 && index < c_.outlets().presetsPopUpButton->count())
-        c_.outlets().presetsPopUpButton->setItemIcon(index, mark);
+    const QIcon mark =
+        marked ? QIcon(QPixmap(toQString((controller_.resourcePath() / kModifiedMark).string()))) : QIcon();
+    if (controller_.outlets().presetsPopUpButton && index >= 0 && index < controller_.outlets().presetsPopUpButton->count())
+        controller_.outlets().presetsPopUpButton->setItemIcon(index, mark);
     const auto item = static_cast<std::size_t>(index);
-    if (index >= 0 && item < c_.presetMenuActions_.size() && c_.presetMenuActions_[item])
-        c_.presetMenuActions_[item]->setIcon(mark);
+    if (index >= 0 && item < controller_.presetMenuActions_.size() && controller_.presetMenuActions_[item])
+        controller_.presetMenuActions_[item]->setIcon(mark);
 }
 
-void PresetWindowHooks::resourceContentArrayWillChange() { c_.outlets().resourceArrayController->contentWillChange(); }
+void PresetWindowHooks::resourceContentArrayWillChange() { controller_.outlets().resourceArrayController->contentWillChange(); }
 
-void PresetWindowHooks::resourceContentArrayDidChange() { c_.outlets().resourceArrayController->contentDidChange(); }
+void PresetWindowHooks::resourceContentArrayDidChange() { controller_.outlets().resourceArrayController->contentDidChange(); }
 
-void PresetWindowHooks::resourceContentIsEditableDidChange() { c_.enablePresetSave(); }
+void PresetWindowHooks::resourceContentIsEditableDidChange() { controller_.enablePresetSave(); }
 
-void PresetWindowHooks::stepSizeDidChange() { c_.refreshStepFields(); }
-
-void PresetWindowHooks::reloadResourceTable() {
-    if (c_.outlets().resourceTableView) c_.outlets().resourceTableView->reloadData();
-}
+void PresetWindowHooks::stepSizeDidChange() { controller_.refreshStepFields(); }
 
 void PresetWindowHooks::deselectResourceGroups() {
-    c_.outlets().resourceArrayController->setSelectionIndex(-1);
-    if (c_.outlets().resourceTableView) c_.outlets().resourceTableView->selectRow(-1);
+    controller_.outlets().resourceArrayController->setSelectionIndex(-1);
+    if (controller_.outlets().resourceTableView) controller_.outlets().resourceTableView->selectRow(-1);
 }
 
 void PresetWindowHooks::selectFirstResourceGroup() {
-    ResourceArrayController& resources = *c_.outlets().resourceArrayController;
+    ResourceArrayController& resources = *controller_.outlets().resourceArrayController;
     resources.setSelectionIndex(0);
-    if (c_.outlets().resourceTableView) c_.outlets().resourceTableView->selectRow(resources.count() > 0 ? 0 : -1);
-}
-
-void PresetWindowHooks::refreshResourceViews() { c_.refreshResourceViews(); }
-
-void PresetWindowHooks::setLayerOverlaysOrigin(platform::Point origin) {
-    if (c_.outlets().window) c_.editingContext().hooks.setViewOrigin(origin);
+    if (controller_.outlets().resourceTableView) controller_.outlets().resourceTableView->selectRow(resources.count() > 0 ? 0 : -1);
 }
 
 void PresetWindowHooks::suspendResourceSizeObservers() {
-    for (std::size_t i = 0; i < kObservedSizeKeyPaths && i < c_.contentObservations_.size(); ++i)
-        c_.outlets().resourceArrayController->suspendObserver(c_.contentObservations_[i]);
+    for (std::size_t i = 0; i < kObservedSizeKeyPaths && i < controller_.contentObservations_.size(); ++i)
+        controller_.outlets().resourceArrayController->suspendObserver(controller_.contentObservations_[i]);
 }
 
 void PresetWindowHooks::resumeResourceSizeObservers() {
-    for (std::size_t i = 0; i < kObservedSizeKeyPaths && i < c_.contentObservations_.size(); ++i)
-        c_.outlets().resourceArrayController->resumeObserver(c_.contentObservations_[i]);
+    for (std::size_t i = 0; i < kObservedSizeKeyPaths && i < controller_.contentObservations_.size(); ++i)
+        controller_.outlets().resourceArrayController->resumeObserver(controller_.contentObservations_[i]);
 }
 
 std::string PresetWindowHooks::presetSaveName() {
-    return c_.outlets().presetSaveTextField ? c_.outlets().presetSaveTextField->text().toStdString() : std::string();
+    return controller_.outlets().presetSaveTextField ? controller_.outlets().presetSaveTextField->text().toStdString() : std::string();
 }
 
 void PresetWindowHooks::setPresetSaveName(std::string_view name) {
-    if (c_.outlets().presetSaveTextField) c_.outlets().presetSaveTextField->setText(toQString(name));
+    if (controller_.outlets().presetSaveTextField) controller_.outlets().presetSaveTextField->setText(toQString(name));
 }
 
 void PresetWindowHooks::beginSavePresetSheet() {
-    QDialog* sheet = c_.outlets().presetSavePanel;
+    QDialog* sheet = controller_.outlets().presetSavePanel;
     if (!sheet) return;
     // Ending the sheet closes the dialog, which then runs the end handler with the code
     // (connected once: the sheet is opened again for every name).
     if (!sheetEnded_)
-        sheetEnded_ = QObject::connect(sheet, &QDialog::finished, &c_,
-                                       [this](int returnCode) { c_.presets().presetSaveSheetDidEnd(returnCode); });
+        sheetEnded_ = QObject::connect(sheet, &QDialog::finished, &controller_, [this](int returnCode) {
+            controller_.presets().presetSaveSheetDidEnd(returnCode);
+        });
     sheet->open();
-    if (c_.outlets().presetSaveTextField) {
-        c_.outlets().presetSaveTextField->selectAll();
-        c_.outlets().presetSaveTextField->setFocus();
+    if (controller_.outlets().presetSaveTextField) {
+        controller_.outlets().presetSaveTextField->selectAll();
+        controller_.outlets().presetSaveTextField->setFocus();
     }
 }
 
 void PresetWindowHooks::endSavePresetSheet(std::int32_t returnCode) {
-    if (!c_.outlets().presetSavePanel || !c_.outlets().presetSavePanel->isVisible()) return;
-    c_.outlets().presetSavePanel->done(returnCode);
+    if (!controller_.outlets().presetSavePanel || !controller_.outlets().presetSavePanel->isVisible()) return;
+    controller_.outlets().presetSavePanel->done(returnCode);
     // The keys go to the editor window again, also where no window manager hands them back.
-    if (c_.outlets().window) c_.outlets().window->activateWindow();
+    if (controller_.outlets().window) controller_.outlets().window->activateWindow();
 }
 
 void PresetWindowHooks::openFolderInFileManager(const std::filesystem::path& folder) {
-    c_.workspace().openFile(folder);
+    controller_.workspace().openFile(folder);
 }
 
 }  // namespace gw::editor

@@ -1,7 +1,7 @@
 #pragma once
-// What the preset rules ask of the window: the preset pop-up and its twin in
-// the menu bar, the resource table and its size observers, the naming sheet
-// and the desktop's file manager.
+// What the preset rules ask of the window besides its WindowRefresh: the
+// preset pop-up and its twin in the menu bar, the resource table's selection
+// and size observers, the naming sheet and the desktop's file manager.
 
 #include <QMetaObject>
 
@@ -13,7 +13,7 @@ class MainController;
 
 class PresetWindowHooks final : public PresetHooks {
 public:
-    explicit PresetWindowHooks(MainController& controller) : c_(controller) {}
+    explicit PresetWindowHooks(MainController& controller) : controller_(controller) {}
 
     void setPresetMenu(const PresetMenu& menu) override;
     std::int32_t selectedPresetMenuIndex() override;
@@ -27,11 +27,8 @@ public:
     void resourceContentIsEditableDidChange() override;
     void stepSizeDidChange() override;
 
-    void reloadResourceTable() override;
     void deselectResourceGroups() override;
     void selectFirstResourceGroup() override;
-    void refreshResourceViews() override;
-    void setLayerOverlaysOrigin(platform::Point origin) override;
     void suspendResourceSizeObservers() override;
     void resumeResourceSizeObservers() override;
 
@@ -43,7 +40,7 @@ public:
     void openFolderInFileManager(const std::filesystem::path& folder) override;
 
 private:
-    MainController& c_;
+    MainController& controller_;
     QMetaObject::Connection sheetEnded_;
 };
 

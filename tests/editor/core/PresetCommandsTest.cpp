@@ -56,12 +56,13 @@ TEST_F(PresetCommandsTest, PickingAPresetLoadsItAndSetsTheEditableFlag) {
     EXPECT_EQ(state._presetIndex, kMineIndex);
     EXPECT_TRUE(state._resourceContentIsEditable);
     EXPECT_EQ(state._resourceOrigin, (platform::Point{0.0f, 0.0f}));
-    EXPECT_EQ(hooks.overlayOrigins.back(), (platform::Point{0.0f, 0.0f}));
+    EXPECT_EQ(hooks.count("setViewOrigin"), 1);
+    EXPECT_EQ(hooks.viewOrigin, (platform::Point{0.0f, 0.0f}));
     ASSERT_EQ(state.resourceContentArray.size(), 1u);
     EXPECT_EQ(state.resourceContentArray[0]->resourceWidth(), 16);
     EXPECT_TRUE(state._presetInitialized);
     EXPECT_EQ(hooks.suspendedObservers, 0);
-    EXPECT_NE(std::find(hooks.calls.begin(), hooks.calls.end(), "refreshViews"), hooks.calls.end());
+    EXPECT_NE(std::find(hooks.calls.begin(), hooks.calls.end(), "refreshResourceViews"), hooks.calls.end());
 
     hooks.pick(1);
     store.changePreset();

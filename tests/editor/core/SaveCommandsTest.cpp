@@ -11,6 +11,7 @@
 #include "glyphwright/platform/settings.hpp"
 #include "glyphwright/testing/temporary_folder.hpp"
 #include "support/EditorCoreTestSupport.hpp"
+#include "support/RecordingWindowRefresh.hpp"
 
 namespace gw::editor {
 namespace {
@@ -22,6 +23,7 @@ using gw::documents::WriteMacResource;
 using test::builtGroup;
 using test::makeGroup;
 using test::SlotSpec;
+using testing::RecordingWindowRefresh;
 
 platform::Settings& settings() { return platform::Settings::shared(); }
 
@@ -48,7 +50,7 @@ protected:
     }
 
     test::EditorCoreEnvironment environment;
-    testing::TemporaryFolder folder{"gw-save"};
+    gw::testing::TemporaryFolder folder{"gw-save"};
 };
 
 TEST_F(SaveCommandsTest, NoBuiltImageAndDuplicatesAreRefusedBeforeThePanel) {
@@ -117,7 +119,7 @@ TEST_F(SaveCommandsTest, SeveralFormatsGoIntoAnExistingFolderReplacingItsFiles) 
               (std::set<std::string>{"Out.icns", "Out.ico", "Out_32x32.bmp", "Out_16x16.bmp", "Out_32x32.gif",
                                      "Out_16x16.gif", "Out_32x32.png", "Out_16x16.png", "Out.tif", "Out_32x32.tif",
                                      "Out_16x16.tif"}));
-    EXPECT_NE(testing::ReadFileText(folder / "Out Icons" / "Out.ico"), "old");
+    EXPECT_NE(gw::testing::ReadFileText(folder / "Out Icons" / "Out.ico"), "old");
     EXPECT_EQ(settings().stringValue("SaveBaseName"), "Out");
     EXPECT_TRUE(environment.alerts().empty()) << environment.alerts().front();
 }
@@ -132,7 +134,7 @@ TEST_F(SaveCommandsTest, SeveralFilesCreateTheFolderOrStopAtAFileOfThatName) {
     const fs::path file = folder.write("Thing", std::string("keep"));
     EXPECT_EQ(saveIconSheetEnded(document, 1, file.string(), settings()), 0);
     EXPECT_EQ(environment.alerts(), (std::vector<std::string>{"OutputFolderAFile[" + file.string() + "]"}));
-    EXPECT_EQ(testing::ReadFileText(file), "keep");
+    EXPECT_EQ(gw::testing::ReadFileText(file), "keep");
     EXPECT_EQ(settings().intValue("SaveFileCount"), 4) << "only the first save counts";
 
     const fs::path unreachable = folder / "missing" / "Deep Icons";
@@ -176,7 +178,7 @@ TEST_F(SaveCommandsTest, AFailedColourPassFailsTheFormatsThatNeedItAndWritesTheO
          {"Out", "._Out", "Out.icns", "Out_32x32.png", "Out.tif"}},
     };
     for (const Case& c : cases) {
-        const testing::TemporaryFolder output("gw-save-pass");
+        const gw::testing::TemporaryFolder output("gw-save-pass");
         const test::EditorCoreEnvironment scoped;
         tick({"SaveFormatMac", "SaveFormatIcns", "SaveFormatIco", "SaveFormatBmp", "SaveFormatGif", "SaveFormatPng",
               "SaveFormatTiff"});
@@ -229,16 +231,13 @@ TEST_F(SaveCommandsTest, APercentInTheNameStandsForItself) {
 }
 
 // Records what the open asks of the window, in order.
-class RecordingOpenHooks : public OpenHooks {
+class RecordingOpenHooks : public OpenHooks, public RecordingWindowRefresh {
 public:
-    void startProgress() override { calls.push_back("start"); }
-    void stopProgress() override { calls.push_back("stop"); }
     void resourceContentStructureChanged() override { calls.push_back("changed"); }
     void setResourceContent(BQResourceContent& group) override {
         calls.push_back("render " + std::to_string(group.resourceWidth()));
     }
     void refreshAfterOpen() override { calls.push_back("refresh"); }
-    std::vector<std::string> calls;
 };
 
 TEST_F(SaveCommandsTest, OpeningDispatchesByKindAndMergesIntoTheDocument) {
@@ -257,7 +256,7 @@ TEST_F(SaveCommandsTest, OpeningDispatchesByKindAndMergesIntoTheDocument) {
     for (const fs::path& path : {ico, icns, custom, resource}) {
         BQResourceContentArray document;
         RecordingOpenHooks hooks;
-        openIconSheetEnded(document, 1, path.string(), hooks);
+        openIconSheetEnded(document, 1, path.string(), hooks, hooks);
         ASSERT_EQ(document.size(), 2u) << path;
         std::set<std::int32_t> widths;
         for (const auto& group : document) {
@@ -265,11 +264,11 @@ TEST_F(SaveCommandsTest, OpeningDispatchesByKindAndMergesIntoTheDocument) {
             EXPECT_TRUE(IMResourcePixels(group->groupId(), 3)) << path;
         }
         EXPECT_EQ(widths, (std::set<std::int32_t>{16, 32}));
-        EXPECT_EQ(hooks.calls.front(), "start");
+        EXPECT_EQ(hooks.calls.front(), "startProgress");
         EXPECT_EQ(hooks.calls[1], "changed");
         EXPECT_EQ(hooks.calls.size(), 6u);
         EXPECT_EQ(hooks.calls[4], "refresh");
-        EXPECT_EQ(hooks.calls.back(), "stop");
+        EXPECT_EQ(hooks.calls.back(), "stopProgress");
     }
     EXPECT_TRUE(environment.alerts().empty()) << environment.alerts().front();
 }
@@ -278,18 +277,18 @@ TEST_F(SaveCommandsTest, AFailedOrImpossibleOpenStillRefreshes) {
     const fs::path bad = folder.write("bad.ico", std::string("not an icon"));
     BQResourceContentArray document{builtGroup(32, 32, {3})};
     RecordingOpenHooks hooks;
-    openIconSheetEnded(document, 1, bad.string(), hooks);
+    openIconSheetEnded(document, 1, bad.string(), hooks, hooks);
     ASSERT_EQ(environment.alerts().size(), 1u);
     EXPECT_EQ(environment.alerts()[0].rfind("OpenFailed[ICO file,-20", 0), 0u) << environment.alerts()[0];
     ASSERT_EQ(environment.logLines().size(), 1u);
     EXPECT_EQ(environment.logLines()[0].rfind("MainController: openIconSheetEnded: ReadWinICO error = -20", 0), 0u);
-    EXPECT_EQ(hooks.calls, (std::vector<std::string>{"start", "render 32", "refresh", "stop"}));
+    EXPECT_EQ(hooks.calls, (std::vector<std::string>{"startProgress", "render 32", "refresh", "stopProgress"}));
 
     RecordingOpenHooks missing;
-    openIconSheetEnded(document, 1, (folder / "gone").string(), missing);
-    EXPECT_EQ(missing.calls, (std::vector<std::string>{"start", "render 32", "refresh", "stop"}));
+    openIconSheetEnded(document, 1, (folder / "gone").string(), missing, missing);
+    EXPECT_EQ(missing.calls, (std::vector<std::string>{"startProgress", "render 32", "refresh", "stopProgress"}));
     RecordingOpenHooks cancelled;
-    openIconSheetEnded(document, 0, bad.string(), cancelled);
+    openIconSheetEnded(document, 0, bad.string(), cancelled, cancelled);
     EXPECT_TRUE(cancelled.calls.empty());
     EXPECT_EQ(environment.alerts().size(), 1u);
 }
@@ -339,7 +338,7 @@ TEST_F(SaveCommandsTest, ADamagedIcoGivesTheOpenFailedAlertWithTheReadersCode) {
         const std::size_t alertsBefore = environment.alerts().size();
         BQResourceContentArray document;
         RecordingOpenHooks hooks;
-        openIconSheetEnded(document, 1, file.string(), hooks);
+        openIconSheetEnded(document, 1, file.string(), hooks, hooks);
         const std::vector<std::string> alerts = environment.alerts();
         if (!c.alert) {
             EXPECT_EQ(alerts.size(), alertsBefore);
@@ -349,7 +348,7 @@ TEST_F(SaveCommandsTest, ADamagedIcoGivesTheOpenFailedAlertWithTheReadersCode) {
         ASSERT_EQ(alerts.size(), alertsBefore + 1);
         EXPECT_EQ(alerts.back().rfind(c.alert, 0), 0u) << alerts.back();
         EXPECT_TRUE(document.empty());
-        EXPECT_EQ(hooks.calls, (std::vector<std::string>{"start", "refresh", "stop"}));
+        EXPECT_EQ(hooks.calls, (std::vector<std::string>{"startProgress", "refresh", "stopProgress"}));
     }
 }
 

@@ -16,6 +16,7 @@
 #include <set>
 
 #include "CommandWiring.hpp"
+#include "glyphwright/editor/views/BQLayerResourceView.hpp"
 #include "glyphwright/editor/views/BQMarqueeView.hpp"
 #include "glyphwright/platform/alert.hpp"
 #include "glyphwright/testing/temporary_folder.hpp"
@@ -251,7 +252,8 @@ TEST_F(PresetsWindow, TheUnsavedPresetAlertNamesWhatTheUserIsDoing) {
 }
 
 // Choosing another preset leaves the capture mode as it is, by the pop-up or
-// by its key; the load only puts the preset origin back to (0, 0).
+// by its key; the load only puts the preset origin back to (0, 0), for the
+// marquee and the slot overlay too.
 TEST_F(PresetsWindow, PickingAPresetKeepsSteppingMode) {
     start();
     auto* captureMode = controller().outlets().window->findChild<QComboBox*>("captureModeControl");
@@ -261,9 +263,13 @@ TEST_F(PresetsWindow, PickingAPresetKeepsSteppingMode) {
     ASSERT_EQ(fixture->settings().intValue("InterfaceCaptureMode", -1), 1);
     controller().nudgeMarqueeRight();  // in stepping mode the origin moves
     ASSERT_EQ(controller().state()._resourceOrigin, (platform::Point{1, 0}));
+    ASSERT_EQ(controller().outlets().layerMarqueeView->origin(), QPointF(1, 0));
+    ASSERT_EQ(controller().outlets().layerResourceView->origin(), QPointF(1, 0));
 
     pick(1);
     EXPECT_EQ(controller().presets().presetName(), "sub/b");
+    EXPECT_EQ(controller().outlets().layerMarqueeView->origin(), QPointF(0, 0));
+    EXPECT_EQ(controller().outlets().layerResourceView->origin(), QPointF(0, 0));
     controller().outlets().window->activateWindow();
     QApplication::setActiveWindow(controller().outlets().window);
     QTest::keyClick(controller().outlets().window, Qt::Key_1, Qt::ControlModifier);

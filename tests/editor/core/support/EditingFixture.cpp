@@ -28,11 +28,6 @@ void FakeEditingHooks::setMarquee(const platform::Rect& rect, bool showFrame) {
     frameShown = showFrame;
 }
 
-void FakeEditingHooks::setViewOrigin(platform::Point origin) {
-    record("setViewOrigin");
-    viewOrigin = origin;
-}
-
 void FakeEditingHooks::scrollCaptureRectToVisible(const platform::Rect& rect) {
     record("scrollCaptureRectToVisible");
     scrolledTo.push_back(rect);
@@ -41,10 +36,6 @@ void FakeEditingHooks::scrollCaptureRectToVisible(const platform::Rect& rect) {
 void EditingPresetHooks::selectFirstResourceGroup() {
     RecordingPresetHooks::selectFirstResourceGroup();
     editing_.selectRow(resources_.count() > 0 ? 0 : -1);
-}
-
-std::int32_t FakeEditingHooks::count(const std::string& call) const {
-    return static_cast<std::int32_t>(std::count(calls.begin(), calls.end(), call));
 }
 
 TestLayer::TestLayer(std::int32_t w, std::int32_t h)

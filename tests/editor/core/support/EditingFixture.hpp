@@ -16,11 +16,13 @@
 #include "glyphwright/platform/settings.hpp"
 #include "glyphwright/testing/temporary_folder.hpp"
 #include "support/PresetTesting.hpp"
+#include "support/RecordingWindowRefresh.hpp"
 
 namespace gw::editor::testing {
 
-// Records every call by name and keeps the table and capture-area state.
-class FakeEditingHooks : public EditingHooks {
+// Records every call by name, the refresh calls among them, and keeps the
+// table and capture-area state.
+class FakeEditingHooks : public EditingHooks, public RecordingWindowRefresh {
 public:
     explicit FakeEditingHooks(ResourceArrayController& resources) : resources_(resources) {}
 
@@ -28,7 +30,6 @@ public:
     void selectRow(std::int32_t newRow) override;
     std::int32_t selectedResourceColumn() const override { return resourceColumn; }
     void setSelectedResourceColumn(std::int32_t column) override;
-    void reloadResourceTable() override { record("reloadResourceTable"); }
     void redisplayResourceTable() override { record("redisplayResourceTable"); }
 
     bool showsMarquee() const override { return marqueeShown; }
@@ -37,31 +38,22 @@ public:
     void setMarquee(const platform::Rect& rect, bool showFrame) override;
     platform::Point marqueeOrigin() const override { return viewOrigin; }
     platform::Point lastMousePoint() const override { return mousePoint; }
-    void setViewOrigin(platform::Point origin) override;
     void scrollCaptureRectToVisible(const platform::Rect& rect) override;
     void redisplayCaptureOverlays() override { record("redisplayCaptureOverlays"); }
 
-    void startProgress() override { record("startProgress"); }
-    void stopProgress() override { record("stopProgress"); }
     void beep() override { record("beep"); }
-    void refreshResourceViews() override { record("refreshResourceViews"); }
     void refreshMarqueeView() override { record("refreshMarqueeView"); }
     void refreshInspector() override { record("refreshInspector"); }
-
-    std::int32_t count(const std::string& call) const;
 
     std::int32_t row = -1;
     std::int32_t resourceColumn = 0;
     bool marqueeShown = true;
     platform::Rect marqueeRect;
     bool frameShown = false;
-    platform::Point viewOrigin;
     platform::Point mousePoint;
     std::vector<platform::Rect> scrolledTo;
-    std::vector<std::string> calls;
 
 private:
-    void record(const std::string& call) { calls.push_back(call); }
     ResourceArrayController& resources_;
 };
 
@@ -93,7 +85,7 @@ class EditingTest : public ::testing::Test {
 protected:
     EditingTest();
 
-    EditingContext context() { return EditingContext{state, resources, settings, hooks, presets}; }
+    EditingContext context() { return EditingContext{state, resources, settings, hooks, hooks, presets}; }
     void useLayer(const TestLayer& layer);
     // Appends a group with the given slots valid at their offsets (depth
     // index -> offset); the 32-bit slot of a new group is dropped unless listed.
@@ -114,7 +106,8 @@ protected:
     ResourceArrayController resources{state.resourceContentArray};
     FakeEditingHooks hooks{resources};
     EditingPresetHooks presetHooks{hooks, resources};
-    PresetStore presets{state, presetHooks, settings, folder / "bundle", folder / "user"};
+    // The store's refresh calls go to its own fake, apart from the editing commands' calls.
+    PresetStore presets{state, presetHooks, presetHooks, settings, folder / "bundle", folder / "user"};
 };
 
 }  // namespace gw::editor::testing

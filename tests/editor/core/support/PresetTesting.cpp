@@ -57,7 +57,7 @@ PresetFixture::PresetFixture()
       settings("gw-preset-tests", folder / "settings.plist"),
       alerts(std::make_shared<platform::ScriptedAlertPresenter>()),
       alertScope(alerts),
-      store(state, hooks, settings, bundleResources, userFolder) {
+      store(state, hooks, hooks, settings, bundleResources, userFolder) {
     fs::create_directories(bundleResources);
     hooks.store = &store;
     settings.setValue("BehaviorShowPresetWarnings", true);

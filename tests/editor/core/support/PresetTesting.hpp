@@ -18,13 +18,14 @@
 #include "glyphwright/platform/console_log.hpp"
 #include "glyphwright/platform/settings.hpp"
 #include "glyphwright/testing/temporary_folder.hpp"
+#include "support/RecordingWindowRefresh.hpp"
 
 namespace gw::editor::testing {
 
 // Plays the preset pop-up (a menu with a selected item and marks), the
 // naming sheet (its end handler runs as soon as it is ended) and records
-// everything else by name.
-class RecordingPresetHooks : public PresetHooks {
+// everything else by name, the refresh calls among them.
+class RecordingPresetHooks : public PresetHooks, public RecordingWindowRefresh {
 public:
     PresetStore* store = nullptr;
     PresetMenu menu;
@@ -34,9 +35,7 @@ public:
     bool sheetOpen = false;
     std::vector<std::int32_t> sheetEndCodes;
     std::vector<std::filesystem::path> openedFolders;
-    std::vector<platform::Point> overlayOrigins;
     std::int32_t suspendedObservers = 0;
-    std::vector<std::string> calls;
 
     // The user picks an item of the pop-up.
     void pick(std::int32_t index) { selected = index; }
@@ -51,11 +50,8 @@ public:
     void resourceContentIsModifiedDidChange() override { calls.push_back("modifiedDidChange"); }
     void resourceContentIsEditableDidChange() override { calls.push_back("editableDidChange"); }
     void stepSizeDidChange() override { calls.push_back("stepDidChange"); }
-    void reloadResourceTable() override { calls.push_back("reloadTable"); }
     void deselectResourceGroups() override { calls.push_back("deselect"); }
     void selectFirstResourceGroup() override { calls.push_back("selectFirst"); }
-    void refreshResourceViews() override { calls.push_back("refreshViews"); }
-    void setLayerOverlaysOrigin(platform::Point origin) override { overlayOrigins.push_back(origin); }
     void suspendResourceSizeObservers() override { ++suspendedObservers; }
     void resumeResourceSizeObservers() override { --suspendedObservers; }
     std::string presetSaveName() override { return saveName; }

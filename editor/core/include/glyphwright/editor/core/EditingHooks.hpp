@@ -1,12 +1,13 @@
 #pragma once
 // What the editing commands (resource commands, capture and stepping, the
-// resource table, zoom and refresh) need from the window: the resource
-// table's selection, the marquee and slot overlays of the capture area, the
-// progress indicator, the beep and the refresh calls. EditingWindowHooks
-// implements it; tests implement it with recording fakes.
+// resource table, zoom and refresh) need from the window besides its
+// WindowRefresh: the resource table's selection, the marquee and slot
+// overlays of the capture area, the beep and the refresh calls of their own.
+// EditingWindowHooks implements it; tests implement it with recording fakes.
 
 #include <cstdint>
 
+#include "glyphwright/editor/core/WindowRefresh.hpp"
 #include "glyphwright/platform/geometry.hpp"
 
 namespace gw::platform {
@@ -29,7 +30,6 @@ public:
     virtual void selectRow(std::int32_t row) = 0;
     virtual std::int32_t selectedResourceColumn() const = 0;
     virtual void setSelectedResourceColumn(std::int32_t resourceColumn) = 0;
-    virtual void reloadResourceTable() = 0;
     virtual void redisplayResourceTable() = 0;
 
     // The capture area: the marquee view and the slot overlay under it.
@@ -39,8 +39,6 @@ public:
     virtual void setMarquee(const platform::Rect& marquee, bool showFrame) = 0;
     virtual platform::Point marqueeOrigin() const = 0;
     virtual platform::Point lastMousePoint() const = 0;
-    // Gives the preset origin to the marquee view and to the slot overlay.
-    virtual void setViewOrigin(platform::Point origin) = 0;
     // Scrolls the capture area as little as needed to show the rectangle
     // (layer units).
     virtual void scrollCaptureRectToVisible(const platform::Rect& rect) = 0;
@@ -48,10 +46,7 @@ public:
     virtual void redisplayCaptureOverlays() = 0;
 
     // The window.
-    virtual void startProgress() = 0;
-    virtual void stopProgress() = 0;
     virtual void beep() = 0;
-    virtual void refreshResourceViews() = 0;
     virtual void refreshMarqueeView() = 0;
     virtual void refreshInspector() = 0;
 };
@@ -62,6 +57,7 @@ struct EditingContext {
     ResourceArrayController& resources;
     platform::Settings& settings;
     EditingHooks& hooks;
+    WindowRefresh& refresh;
     // The preset's modified mark and the selection it resets.
     PresetStore& presets;
 };

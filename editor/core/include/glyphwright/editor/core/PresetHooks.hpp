@@ -1,7 +1,8 @@
 #pragma once
-// What the preset store needs of the window: the preset pop-up, the document's
-// table and views, the naming sheet and the desktop's file manager.
-// MainController implements it; tests record the calls.
+// What the preset store needs of the window besides its WindowRefresh: the
+// preset pop-up, the document's observers, the table's selection, the naming
+// sheet and the desktop's file manager. PresetWindowHooks implements it;
+// tests record the calls.
 
 #include <cstdint>
 #include <filesystem>
@@ -9,7 +10,6 @@
 #include <string_view>
 
 #include "glyphwright/editor/core/PresetMenu.hpp"
-#include "glyphwright/platform/geometry.hpp"
 
 namespace gw::editor {
 
@@ -32,14 +32,10 @@ public:
     virtual void resourceContentIsEditableDidChange() = 0;
     virtual void stepSizeDidChange() = 0;
 
-    // The resource table, its selection and the views.
-    virtual void reloadResourceTable() = 0;
+    // The resource table's selection.
     virtual void deselectResourceGroups() = 0;
     // Row 0 of the table (nothing when the document is empty).
     virtual void selectFirstResourceGroup() = 0;
-    virtual void refreshResourceViews() = 0;
-    // The marquee and layer resource overlays follow the preset origin.
-    virtual void setLayerOverlaysOrigin(platform::Point origin) = 0;
     // While a preset replaces the document, size changes must not clear the selected group.
     virtual void suspendResourceSizeObservers() = 0;
     virtual void resumeResourceSizeObservers() = 0;

@@ -11,6 +11,7 @@
 #include "glyphwright/editor/core/ControllerState.hpp"
 #include "glyphwright/editor/core/PresetHooks.hpp"
 #include "glyphwright/editor/core/PresetMenu.hpp"
+#include "glyphwright/editor/core/WindowRefresh.hpp"
 #include "glyphwright/platform/geometry.hpp"
 #include "glyphwright/platform/settings.hpp"
 
@@ -25,7 +26,7 @@ platform::Rect presetRectOf(const BQResourceContentArray& document);
 
 class PresetStore {
 public:
-    PresetStore(ControllerState& state, PresetHooks& hooks, platform::Settings& settings,
+    PresetStore(ControllerState& state, PresetHooks& hooks, WindowRefresh& refresh, platform::Settings& settings,
                 std::filesystem::path bundleResources, std::filesystem::path userFolder);
 
     const std::filesystem::path& userFolder() const { return userFolder_; }
@@ -76,6 +77,7 @@ private:
 
     ControllerState& state_;
     PresetHooks& hooks_;
+    WindowRefresh& refresh_;
     platform::Settings& settings_;
     std::filesystem::path bundleResources_;
     std::filesystem::path userFolder_;

@@ -4,7 +4,7 @@
 // folder, colour-table passes, writers by type, failures), and the read of
 // an opened file or folder. The window runs the panels and passes their
 // answers in; what must reach the window during an open goes through
-// OpenHooks.
+// OpenHooks and WindowRefresh.
 
 #include <cstdint>
 #include <functional>
@@ -14,6 +14,7 @@
 #include "glyphwright/documents/BQResourceContent.hpp"
 #include "glyphwright/documents/common/ReaderWriter.hpp"
 #include "glyphwright/editor/core/OutputNaming.hpp"
+#include "glyphwright/editor/core/WindowRefresh.hpp"
 
 namespace gw::platform {
 class Settings;
@@ -51,8 +52,9 @@ struct SaveProposal {
 std::optional<SaveProposal> prepareSave(const BQResourceContentArray& document, const char* layerName,
                                         const platform::Settings& settings);
 
-// The engine and file functions a save calls. Tests and benchmarks may
-// replace any of them.
+// The colour-table pass and the writers a save calls. Not work of the
+// window: the seam where tests and benchmarks put stand-ins for the writers
+// (standard() gives the real ones).
 struct SaveFunctions {
     std::function<std::int32_t(const BQResourceContentArray&, std::int32_t, std::int32_t)> setOutputColorTable =
         setOutputColorTableFor;
@@ -85,8 +87,6 @@ std::int32_t saveIconSheetEnded(BQResourceContentArray& document, std::int32_t r
 class OpenHooks {
 public:
     virtual ~OpenHooks() = default;
-    virtual void startProgress() = 0;
-    virtual void stopProgress() = 0;
     // The reader added groups or slots: rearrange the table's groups and reload it.
     virtual void resourceContentStructureChanged() = 0;
     // Renders the group's valid depths again with the editor's settings.
@@ -96,9 +96,10 @@ public:
 };
 
 // The open panel's answer: when the code is 1, reads the file or folder at
-// path into the document by its kind, then renders and refreshes.
+// path into the document by its kind, then renders and refreshes, with the
+// progress indicator running throughout.
 void openIconSheetEnded(BQResourceContentArray& document, std::int32_t returnCode, const std::string& path,
-                        OpenHooks& hooks);
+                        OpenHooks& hooks, WindowRefresh& refresh);
 
 // The tick-all and untick-all commands: the seven format settings, Mac first.
 void setAllSaveFormats(platform::Settings& settings, bool on);

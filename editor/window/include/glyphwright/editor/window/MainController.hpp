@@ -151,6 +151,8 @@ public:
 private:
     // Lays out a new preview image: fitted, or at the current scale.
     void refreshPreviewView();
+    // What the editing commands, the preset store and an open ask of the window alike.
+    std::unique_ptr<WindowRefresh> windowRefresh_;
 
     // Resource content commands
 

@@ -1,0 +1,16 @@
+#include "support/RecordingWindowRefresh.hpp"
+
+#include <algorithm>
+
+namespace gw::editor::testing {
+
+void RecordingWindowRefresh::setViewOrigin(platform::Point origin) {
+    record("setViewOrigin");
+    viewOrigin = origin;
+}
+
+std::int32_t RecordingWindowRefresh::count(const std::string& call) const {
+    return static_cast<std::int32_t>(std::count(calls.begin(), calls.end(), call));
+}
+
+}  // namespace gw::editor::testing
