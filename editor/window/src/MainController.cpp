@@ -26,6 +26,7 @@
 #include "EscapeKey.hpp"
 #include "GroupInspector.hpp"
 #include "InterfaceLoader.hpp"
+#include "InterfaceProperties.hpp"
 #include "SettingsControls.hpp"
 #include "glyphwright/editor/core/EditingKeys.hpp"
 #include "glyphwright/editor/core/SettingsRegistration.hpp"
@@ -323,6 +324,8 @@ void MainController::connectCommands() {
                             key.toStdString());
     for (const QString& child : missingNamedChildren(*window))
         platform::logFormat("MainController: loadWindow: no %@ in Glyphwright.ui", child.toStdString());
+    for (const QString& problem : interfacePropertyProblems(*window, propertiesBox))
+        platform::logFormat("MainController: loadWindow: %@ in Glyphwright.ui", problem.toStdString());
 }
 
 void MainController::setHostVersion(std::int32_t major, std::int32_t minor) {

@@ -3,17 +3,11 @@
 #include <QMainWindow>
 
 #include "EditingWindowHooks.hpp"
+#include "InterfaceProperties.hpp"
 #include "glyphwright/editor/core/ResourceCommands.hpp"
 #include "glyphwright/editor/window/MainController.hpp"
 
 namespace gw::editor {
-
-namespace {
-
-// Names the controller property that a control's enabled state follows.
-constexpr const char* kEnabledByProperty = "gwEnabledBy";
-
-}  // namespace
 
 EditingContext MainController::editingContext() {
     if (!editingHooks_) editingHooks_ = std::make_unique<EditingWindowHooks>(*this);
@@ -51,7 +45,7 @@ void MainController::setLayerNameIsAvailable() { emit layerNameIsAvailableChange
 void MainController::enableByLayerName() {
     const bool available = layerNameIsAvailable();
     for (QWidget* control : window->findChildren<QWidget*>())
-        if (control->property(kEnabledByProperty).toString() == QLatin1String("layerNameIsAvailable"))
+        if (control->property(kEnabledByProperty).toString() == QLatin1String(kEnabledByLayerName))
             control->setEnabled(available);
 }
 
