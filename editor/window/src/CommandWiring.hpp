@@ -6,11 +6,11 @@
 #include <QList>
 #include <QStringList>
 
+#include "InterfaceProperties.hpp"
+
 class QObject;
 
 namespace gw::editor {
-
-inline constexpr const char* kSelectorProperty = "gwSelector";
 
 // Returns the selectors that found no slot, once each.
 QStringList connectCommandsByName(QObject& root, QObject& target);

@@ -48,7 +48,9 @@ void EditingWindowHooks::setMarquee(const platform::Rect& marquee, bool showFram
     controller_.outlets().layerMarqueeView->setShowFrame(showFrame);
 }
 
-platform::Point EditingWindowHooks::marqueeOrigin() const { return toPoint(controller_.outlets().layerMarqueeView->origin()); }
+platform::Point EditingWindowHooks::marqueeOrigin() const {
+    return toPoint(controller_.outlets().layerMarqueeView->origin());
+}
 
 platform::Point EditingWindowHooks::lastMousePoint() const {
     return toPoint(controller_.outlets().layerMarqueeView->lastMousePoint());

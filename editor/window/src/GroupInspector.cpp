@@ -12,6 +12,7 @@
 #include "glyphwright/editor/core/EditingKeys.hpp"
 #include "glyphwright/editor/core/ResourceArrayController.hpp"
 #include "glyphwright/editor/views/BQResourceTableView.hpp"
+#include "glyphwright/platform/console_log.hpp"
 
 namespace gw::editor {
 
@@ -29,6 +30,12 @@ QAbstractButton* checkBox(QWidget* widget) {
 }
 
 }  // namespace
+
+bool groupAnswersKeyPath(const QString& keyPath) {
+    // The model names a key it lacks on the console; asking is not using it.
+    const platform::LogCapture quiet;
+    return !BQResourceContent::create()->valueForKeyPath(keyPath.toStdString()).isNone();
+}
 
 GroupInspector::GroupInspector(QWidget& box, ResourceArrayController& resources, BQResourceTableView& table,
                                QComboBox* standardSizes)

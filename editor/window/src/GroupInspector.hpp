@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "InterfaceProperties.hpp"
 #include "glyphwright/documents/BQResourceContent.hpp"
 #include "glyphwright/platform/object.hpp"
 
@@ -29,8 +30,8 @@ namespace gw::editor {
 class BQResourceTableView;
 class ResourceArrayController;
 
-inline constexpr const char* kContentProperty = "gwContent";
-inline constexpr const char* kContentEnabledProperty = "gwContentEnabled";
+// Whether a group answers the key path (one the inspector's controls can name).
+bool groupAnswersKeyPath(const QString& keyPath);
 
 class GroupInspector : public QObject {
 public:

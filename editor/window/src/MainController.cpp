@@ -25,6 +25,7 @@
 #include "EscapeKey.hpp"
 #include "GroupInspector.hpp"
 #include "InterfaceLoader.hpp"
+#include "InterfaceProperties.hpp"
 #include "OutletTable.hpp"
 #include "RefreshWindowHooks.hpp"
 #include "SettingsControls.hpp"
@@ -325,6 +326,8 @@ void MainController::connectCommands() {
                             key.toStdString());
     for (const QString& child : missingNamedChildren(*outlets_.window))
         platform::logFormat("MainController: loadWindow: no %@ in Glyphwright.ui", child.toStdString());
+    for (const QString& problem : interfacePropertyProblems(*outlets_.window, outlets_.propertiesBox))
+        platform::logFormat("MainController: loadWindow: %@ in Glyphwright.ui", problem.toStdString());
 }
 
 void MainController::setHostVersion(std::int32_t major, std::int32_t minor) {

@@ -3,21 +3,15 @@
 #include <QMainWindow>
 
 #include "EditingWindowHooks.hpp"
+#include "InterfaceProperties.hpp"
 #include "glyphwright/editor/core/ResourceCommands.hpp"
 #include "glyphwright/editor/window/MainController.hpp"
 
 namespace gw::editor {
 
-namespace {
-
-// Names the controller property that a control's enabled state follows.
-constexpr const char* kEnabledByProperty = "gwEnabledBy";
-
-}  // namespace
-
 EditingContext MainController::editingContext() {
     if (!editingHooks_) editingHooks_ = std::make_unique<EditingWindowHooks>(*this);
-    return EditingContext{state_, *outlets_.resourceArrayController, settings_, *editingHooks_, *windowRefresh_,
+    return EditingContext{state_,   *outlets_.resourceArrayController, settings_, *editingHooks_, *windowRefresh_,
                           presets()};
 }
 
@@ -52,7 +46,7 @@ void MainController::setLayerNameIsAvailable() { emit layerNameIsAvailableChange
 void MainController::enableByLayerName() {
     const bool available = layerNameIsAvailable();
     for (QWidget* control : outlets_.window->findChildren<QWidget*>())
-        if (control->property(kEnabledByProperty).toString() == QLatin1String("layerNameIsAvailable"))
+        if (control->property(kEnabledByProperty).toString() == QLatin1String(kEnabledByLayerName))
             control->setEnabled(available);
 }
 

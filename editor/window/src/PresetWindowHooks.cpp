@@ -33,23 +33,29 @@ std::int32_t PresetWindowHooks::selectedPresetMenuIndex() {
 void PresetWindowHooks::selectPresetMenuItem(std::int32_t index) {
     if (!controller_.outlets().presetsPopUpButton) return;
     const QSignalBlocker blocker(controller_.outlets().presetsPopUpButton);
-    controller_.outlets().presetsPopUpButton->setCurrentIndex(index < controller_.outlets().presetsPopUpButton->count() ? index : -1);
+    controller_.outlets().presetsPopUpButton->setCurrentIndex(
+        index < controller_.outlets().presetsPopUpButton->count() ? index : -1);
 }
 
 void PresetWindowHooks::setPresetMenuItemMarked(std::int32_t index, bool marked) {
     // Read afresh from the bundle each time, as the mark is one of its resources.
     const QIcon mark =
         marked ? QIcon(QPixmap(toQString((controller_.resourcePath() / kModifiedMark).string()))) : QIcon();
-    if (controller_.outlets().presetsPopUpButton && index >= 0 && index < controller_.outlets().presetsPopUpButton->count())
+    if (controller_.outlets().presetsPopUpButton && index >= 0 &&
+        index < controller_.outlets().presetsPopUpButton->count())
         controller_.outlets().presetsPopUpButton->setItemIcon(index, mark);
     const auto item = static_cast<std::size_t>(index);
     if (index >= 0 && item < controller_.presetMenuActions_.size() && controller_.presetMenuActions_[item])
         controller_.presetMenuActions_[item]->setIcon(mark);
 }
 
-void PresetWindowHooks::resourceContentArrayWillChange() { controller_.outlets().resourceArrayController->contentWillChange(); }
+void PresetWindowHooks::resourceContentArrayWillChange() {
+    controller_.outlets().resourceArrayController->contentWillChange();
+}
 
-void PresetWindowHooks::resourceContentArrayDidChange() { controller_.outlets().resourceArrayController->contentDidChange(); }
+void PresetWindowHooks::resourceContentArrayDidChange() {
+    controller_.outlets().resourceArrayController->contentDidChange();
+}
 
 void PresetWindowHooks::resourceContentIsEditableDidChange() { controller_.enablePresetSave(); }
 
@@ -63,7 +69,8 @@ void PresetWindowHooks::deselectResourceGroups() {
 void PresetWindowHooks::selectFirstResourceGroup() {
     ResourceArrayController& resources = *controller_.outlets().resourceArrayController;
     resources.setSelectionIndex(0);
-    if (controller_.outlets().resourceTableView) controller_.outlets().resourceTableView->selectRow(resources.count() > 0 ? 0 : -1);
+    if (controller_.outlets().resourceTableView)
+        controller_.outlets().resourceTableView->selectRow(resources.count() > 0 ? 0 : -1);
 }
 
 void PresetWindowHooks::suspendResourceSizeObservers() {
@@ -77,7 +84,8 @@ void PresetWindowHooks::resumeResourceSizeObservers() {
 }
 
 std::string PresetWindowHooks::presetSaveName() {
-    return controller_.outlets().presetSaveTextField ? controller_.outlets().presetSaveTextField->text().toStdString() : std::string();
+    return controller_.outlets().presetSaveTextField ? controller_.outlets().presetSaveTextField->text().toStdString()
+                                                     : std::string();
 }
 
 void PresetWindowHooks::setPresetSaveName(std::string_view name) {

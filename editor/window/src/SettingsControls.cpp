@@ -25,11 +25,11 @@ void showColorSwatch(QAbstractButton& button, const QColor& color) {
     button.setProperty("gwColor", color);
 }
 
-platform::Settings::Binding bindControl(QWidget& widget, platform::Settings& settings, const std::string& key) {
+platform::Settings::Binding bindControl(QWidget& widget, SettingControl control, platform::Settings& settings,
+                                        const std::string& key) {
     const double scale =
         widget.property(kSettingScaleProperty).isValid() ? widget.property(kSettingScaleProperty).toDouble() : 1.0;
-    const QString kind = widget.property(kSettingKindProperty).toString();
-    const bool isColor = kind == QLatin1String("color");
+    const bool isColor = control == SettingControl::colorButton;
     // Edits become pending changes, colours as the settings store them.
     auto push = [&settings, key, isColor](platform::Value value) {
         if (isColor)
@@ -39,75 +39,126 @@ platform::Settings::Binding bindControl(QWidget& widget, platform::Settings& set
     };
     platform::Settings::Binding binding;
 
-    if (auto* button = qobject_cast<QAbstractButton*>(&widget); button && isColor) {
-        binding = settings.bind(
-            key,
-            [button](const platform::Value& value) {
-                const auto color = value.toColor();
-                showColorSwatch(*button, color ? toQColor(*color) : QColor());
-            },
-            kColorTransformer);
-        QObject::connect(button, &QAbstractButton::clicked, button, [button, push] {
-            const QColor chosen = QColorDialog::getColor(button->property("gwColor").value<QColor>(), button->window(),
-                                                         QString(), QColorDialog::ShowAlphaChannel);
-            if (chosen.isValid()) push(platform::Value(fromQColor(chosen)));
-        });
-    } else if (auto* check = qobject_cast<QAbstractButton*>(&widget); check && check->isCheckable()) {
-        binding = settings.bind(key, [check](const platform::Value& value) {
-            const QSignalBlocker quiet(check);
-            check->setChecked(value.toBool());
-        });
-        QObject::connect(check, &QAbstractButton::toggled, check, [push](bool on) { push(platform::Value(on)); });
-    } else if (auto* popUp = qobject_cast<QComboBox*>(&widget)) {
-        binding = settings.bind(key, [popUp](const platform::Value& value) {
-            const QSignalBlocker quiet(popUp);
-            popUp->setCurrentIndex(value.toInt32());
-        });
-        QObject::connect(popUp, &QComboBox::currentIndexChanged, popUp,
-                         [push](int index) { push(platform::Value(static_cast<std::int32_t>(index))); });
-    } else if (auto* byte = qobject_cast<QSpinBox*>(&widget); byte && kind == QLatin1String("byte")) {
-        // The writers' byte, trunc(value x 255); byte / 255 gives that byte back to them.
-        binding = settings.bind(key, [byte](const platform::Value& value) {
-            const QSignalBlocker quiet(byte);
-            byte->setValue(images::FractionToByte(value.toDouble()));
-        });
-        QObject::connect(byte, &QSpinBox::valueChanged, byte,
-                         [push](int shown) { push(platform::Value(shown / 255.0)); });
-    } else if (auto* spin = qobject_cast<QSpinBox*>(&widget)) {
-        binding = settings.bind(key, [spin, scale](const platform::Value& value) {
-            const QSignalBlocker quiet(spin);
-            spin->setValue(static_cast<int>(std::lround(value.toDouble() * scale)));
-        });
-        QObject::connect(spin, &QSpinBox::valueChanged, spin, [push, scale](int shown) {
-            if (scale == 1.0) push(platform::Value(static_cast<std::int32_t>(shown)));
-            else push(platform::Value(shown / scale));
-        });
-    } else if (auto* real = qobject_cast<QDoubleSpinBox*>(&widget)) {
-        binding = settings.bind(key, [real, scale](const platform::Value& value) {
-            const QSignalBlocker quiet(real);
-            real->setValue(value.toDouble() * scale);
-        });
-        QObject::connect(real, &QDoubleSpinBox::valueChanged, real,
-                         [push, scale](double shown) { push(platform::Value(shown / scale)); });
-    } else if (auto* slider = qobject_cast<QAbstractSlider*>(&widget)) {
-        binding = settings.bind(key, [slider, scale](const platform::Value& value) {
-            const QSignalBlocker quiet(slider);
-            slider->setValue(static_cast<int>(std::lround(value.toDouble() * scale)));
-        });
-        QObject::connect(slider, &QAbstractSlider::valueChanged, slider,
-                         [push, scale](int shown) { push(platform::Value(shown / scale)); });
-    } else if (auto* line = qobject_cast<QLineEdit*>(&widget)) {
-        binding = settings.bind(key, [line](const platform::Value& value) {
-            const QSignalBlocker quiet(line);
-            line->setText(QString::fromStdString(value.toString()));
-        });
-        QObject::connect(line, &QLineEdit::editingFinished, line,
-                         [line, push] { push(platform::Value(line->text().toStdString())); });
+    switch (control) {
+        case SettingControl::colorButton: {
+            auto* button = static_cast<QAbstractButton*>(&widget);
+            binding = settings.bind(
+                key,
+                [button](const platform::Value& value) {
+                    const auto color = value.toColor();
+                    showColorSwatch(*button, color ? toQColor(*color) : QColor());
+                },
+                kColorTransformer);
+            QObject::connect(button, &QAbstractButton::clicked, button, [button, push] {
+                const QColor chosen =
+                    QColorDialog::getColor(button->property("gwColor").value<QColor>(), button->window(), QString(),
+                                           QColorDialog::ShowAlphaChannel);
+                if (chosen.isValid()) push(platform::Value(fromQColor(chosen)));
+            });
+            break;
+        }
+        case SettingControl::checkBox: {
+            auto* check = static_cast<QAbstractButton*>(&widget);
+            binding = settings.bind(key, [check](const platform::Value& value) {
+                const QSignalBlocker quiet(check);
+                check->setChecked(value.toBool());
+            });
+            QObject::connect(check, &QAbstractButton::toggled, check, [push](bool on) { push(platform::Value(on)); });
+            break;
+        }
+        case SettingControl::popUp: {
+            auto* popUp = static_cast<QComboBox*>(&widget);
+            binding = settings.bind(key, [popUp](const platform::Value& value) {
+                const QSignalBlocker quiet(popUp);
+                popUp->setCurrentIndex(value.toInt32());
+            });
+            QObject::connect(popUp, &QComboBox::currentIndexChanged, popUp,
+                             [push](int index) { push(platform::Value(static_cast<std::int32_t>(index))); });
+            break;
+        }
+        case SettingControl::byteField: {
+            // The writers' byte, trunc(value x 255); byte / 255 gives that byte back to them.
+            auto* byte = static_cast<QSpinBox*>(&widget);
+            binding = settings.bind(key, [byte](const platform::Value& value) {
+                const QSignalBlocker quiet(byte);
+                byte->setValue(images::FractionToByte(value.toDouble()));
+            });
+            QObject::connect(byte, &QSpinBox::valueChanged, byte,
+                             [push](int shown) { push(platform::Value(shown / 255.0)); });
+            break;
+        }
+        case SettingControl::numberField: {
+            auto* spin = static_cast<QSpinBox*>(&widget);
+            binding = settings.bind(key, [spin, scale](const platform::Value& value) {
+                const QSignalBlocker quiet(spin);
+                spin->setValue(static_cast<int>(std::lround(value.toDouble() * scale)));
+            });
+            QObject::connect(spin, &QSpinBox::valueChanged, spin, [push, scale](int shown) {
+                if (scale == 1.0) push(platform::Value(static_cast<std::int32_t>(shown)));
+                else push(platform::Value(shown / scale));
+            });
+            break;
+        }
+        case SettingControl::realField: {
+            auto* real = static_cast<QDoubleSpinBox*>(&widget);
+            binding = settings.bind(key, [real, scale](const platform::Value& value) {
+                const QSignalBlocker quiet(real);
+                real->setValue(value.toDouble() * scale);
+            });
+            QObject::connect(real, &QDoubleSpinBox::valueChanged, real,
+                             [push, scale](double shown) { push(platform::Value(shown / scale)); });
+            break;
+        }
+        case SettingControl::slider: {
+            auto* slider = static_cast<QAbstractSlider*>(&widget);
+            binding = settings.bind(key, [slider, scale](const platform::Value& value) {
+                const QSignalBlocker quiet(slider);
+                slider->setValue(static_cast<int>(std::lround(value.toDouble() * scale)));
+            });
+            QObject::connect(slider, &QAbstractSlider::valueChanged, slider,
+                             [push, scale](int shown) { push(platform::Value(shown / scale)); });
+            break;
+        }
+        case SettingControl::textField: {
+            auto* line = static_cast<QLineEdit*>(&widget);
+            binding = settings.bind(key, [line](const platform::Value& value) {
+                const QSignalBlocker quiet(line);
+                line->setText(QString::fromStdString(value.toString()));
+            });
+            QObject::connect(line, &QLineEdit::editingFinished, line,
+                             [line, push] { push(platform::Value(line->text().toStdString())); });
+            break;
+        }
+        case SettingControl::none:
+            break;
     }
     return binding;
 }
 
 }  // namespace
+
+SettingControl settingControlFor(const QWidget& widget) {
+    const QString kind = widget.property(kSettingKindProperty).toString();
+    const auto* button = qobject_cast<const QAbstractButton*>(&widget);
+    if (button && kind == QLatin1String(kColorSettingKind)) return SettingControl::colorButton;
+    if (button && button->isCheckable()) return SettingControl::checkBox;
+    if (qobject_cast<const QComboBox*>(&widget)) return SettingControl::popUp;
+    if (qobject_cast<const QSpinBox*>(&widget))
+        return kind == QLatin1String(kByteSettingKind) ? SettingControl::byteField : SettingControl::numberField;
+    if (qobject_cast<const QDoubleSpinBox*>(&widget)) return SettingControl::realField;
+    if (qobject_cast<const QAbstractSlider*>(&widget)) return SettingControl::slider;
+    if (qobject_cast<const QLineEdit*>(&widget)) return SettingControl::textField;
+    return SettingControl::none;
+}
+
+bool readsSettingKind(SettingControl control) {
+    return control == SettingControl::colorButton || control == SettingControl::byteField;
+}
+
+bool readsSettingScale(SettingControl control) {
+    return control == SettingControl::numberField || control == SettingControl::realField ||
+           control == SettingControl::slider;
+}
 
 QColor toQColor(const platform::Color& color) {
     return QColor::fromRgbF(static_cast<float>(color.red), static_cast<float>(color.green),
@@ -124,7 +175,7 @@ std::vector<platform::Settings::Binding> bindSettingsControls(QWidget& root, pla
     for (QWidget* widget : widgets) {
         const QVariant key = widget->property(kSettingProperty);
         if (!key.isValid()) continue;
-        bindings.push_back(bindControl(*widget, settings, key.toString().toStdString()));
+        bindings.push_back(bindControl(*widget, settingControlFor(*widget), settings, key.toString().toStdString()));
     }
     return bindings;
 }

@@ -12,6 +12,7 @@
 #include <QStringList>
 #include <vector>
 
+#include "InterfaceProperties.hpp"
 #include "glyphwright/platform/settings.hpp"
 
 class QObject;
@@ -19,9 +20,15 @@ class QWidget;
 
 namespace gw::editor {
 
-inline constexpr const char* kSettingProperty = "gwSetting";
-inline constexpr const char* kSettingScaleProperty = "gwScale";
-inline constexpr const char* kSettingKindProperty = "gwSettingKind";
+// How a control shows its setting, as its class and "gwSettingKind" pick it;
+// `none` for a control that cannot show one (a label, a plain widget, a
+// button that is neither checkable nor a colour button).
+enum class SettingControl { none, colorButton, checkBox, popUp, byteField, numberField, realField, slider, textField };
+SettingControl settingControlFor(const QWidget& widget);
+
+// Whether that way of showing reads "gwSettingKind" and "gwScale".
+bool readsSettingKind(SettingControl control);
+bool readsSettingScale(SettingControl control);
 
 std::vector<platform::Settings::Binding> bindSettingsControls(QWidget& root, platform::Settings& settings);
 

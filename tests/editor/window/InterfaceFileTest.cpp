@@ -7,8 +7,10 @@
 #include <QMenuBar>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <set>
+#include <stdexcept>
 
 #include "CommandWiring.hpp"
 #include "InterfaceLoader.hpp"
@@ -115,8 +117,10 @@ TEST(InterfaceFile, MenusHoldEveryCommandWithItsShortcut) {
 }
 
 // Every name the shipped file gives is answered: each "gwSelector" by a slot
-// of the controller, each "gwSetting" by a default of defaults.plist, and each
-// child the controller looks up by object name by a child of that class.
+// of the controller, each "gwSetting" by a default of defaults.plist, each
+// child the controller looks up by object name by a child of that class, and
+// each "gw" property is one the code reads there, with a value it knows (the
+// console says nothing at load).
 TEST(InterfaceFile, EveryNameInTheFileIsAnswered) {
     test::WindowFixture fixture;
     MainController& controller = fixture.controller();
@@ -168,23 +172,30 @@ TEST(InterfaceFile, EveryCommandIsSentByAControlOrListedAsReachedOtherwise) {
     }
 }
 
-// A copy of the editor's resources whose interface file has each `from`
-// replaced by its `to`.
+// A copy of the editor's resources whose interface file `edit` changes.
 std::filesystem::path resourcesWithEditedInterface(const std::filesystem::path& folder,
-                                                   const std::vector<std::pair<QString, QString>>& edits) {
+                                                   const std::function<void(QString& text)>& edit) {
     const std::filesystem::path resources = folder / "Resources";
     std::filesystem::copy(test::editorResources(), resources, std::filesystem::copy_options::recursive);
     QFile file(QString::fromStdString((resources / "Glyphwright.ui").string()));
     EXPECT_TRUE(file.open(QIODevice::ReadOnly));
     QString text = QString::fromUtf8(file.readAll());
     file.close();
-    for (const auto& [from, to] : edits) {
-        EXPECT_TRUE(text.contains(from)) << from.toStdString();
-        text.replace(from, to);
-    }
+    edit(text);
     EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     file.write(text.toUtf8());
     return resources;
+}
+
+// ... with each `from` replaced by its `to`.
+std::filesystem::path resourcesWithEditedInterface(const std::filesystem::path& folder,
+                                                   const std::vector<std::pair<QString, QString>>& edits) {
+    return resourcesWithEditedInterface(folder, [&edits](QString& text) {
+        for (const auto& [from, to] : edits) {
+            EXPECT_TRUE(text.contains(from)) << from.toStdString();
+            text.replace(from, to);
+        }
+    });
 }
 
 TEST(InterfaceFile, AMisspeltNameGivesAConsoleLineAtLoadAndItsControlStaysDead) {
@@ -209,6 +220,160 @@ TEST(InterfaceFile, AMisspeltNameGivesAConsoleLineAtLoadAndItsControlStaysDead) 
     ASSERT_NE(none, nullptr);
     EXPECT_FALSE(none->isEnabled());
 }
+
+// One mistake in a property of the file: an edit of one object (`from`, the
+// first from the end of its opening tag, becomes `to`), the console line it gives at load
+// (between "MainController: loadWindow: " and " in Glyphwright.ui") and the
+// control as the load leaves it.
+struct PropertyMistake {
+    const char* name;
+    const char* object;
+    std::pair<QString, QString> edit;
+    const char* line;
+    std::function<void(QMainWindow& window, platform::Settings& settings)> expectControl;
+};
+
+void PrintTo(const PropertyMistake& mistake, std::ostream* out) { *out << mistake.name; }
+
+QString uiString(const char* value) { return QStringLiteral("<string notr=\"true\">%1</string>").arg(value); }
+
+// `from` and `to` of an edit that gives the object a property.
+std::pair<QString, QString> added(const char* property, const QString& value) {
+    return {">", QStringLiteral(">\n<property name=\"%1\" stdset=\"0\">%2</property>").arg(property, value)};
+}
+
+template <typename Widget>
+Widget& child(QMainWindow& window, const char* name) {
+    auto* found = window.findChild<Widget*>(name);
+    if (!found) throw std::runtime_error(std::string("no ") + name);
+    return *found;
+}
+
+// The check box still shows its setting and edits it.
+void expectClearPresetBound(QMainWindow& window, platform::Settings& settings) {
+    auto& box = child<QCheckBox>(window, "clearPresetCheckBox");
+    EXPECT_TRUE(box.isEnabled());
+    box.toggle();
+    EXPECT_TRUE(settings.boolValue("BehaviorClearPreset"));
+}
+
+// Without a layer name, a control that follows it is disabled; this one is not.
+void expectUseLayerNameEnabled(QMainWindow& window, platform::Settings&) {
+    EXPECT_TRUE(child<QCheckBox>(window, "useLayerNameCheckBox").isEnabled());
+}
+
+const PropertyMistake kPropertyMistakes[] = {
+    {"MisspeltSelectorName",
+     "clearAllSaveFormatsButton",
+     {"\"gwSelector\"", "\"gwSeletor\""},
+     "no use for the property gwSeletor of QPushButton clearAllSaveFormatsButton",
+     [](QMainWindow& window, platform::Settings& settings) {
+         // Left enabled, and sends nothing.
+         auto& none = child<QPushButton>(window, "clearAllSaveFormatsButton");
+         EXPECT_TRUE(none.isEnabled());
+         none.click();
+         EXPECT_TRUE(settings.boolValue("SaveFormatIcns"));
+     }},
+    {"MisspeltSettingName",
+     "clearPresetCheckBox",
+     {"\"gwSetting\"", "\"gwSettng\""},
+     "no use for the property gwSettng of QCheckBox clearPresetCheckBox",
+     [](QMainWindow& window, platform::Settings& settings) {
+         child<QCheckBox>(window, "clearPresetCheckBox").toggle();
+         EXPECT_FALSE(settings.boolValue("BehaviorClearPreset"));
+     }},
+    {"NameInAnotherCase",
+     "useLayerNameCheckBox",
+     {"\"gwEnabledBy\"", "\"GwEnabledBy\""},
+     "no use for the property GwEnabledBy of QCheckBox useLayerNameCheckBox",
+     expectUseLayerNameEnabled},
+    {"UnknownEnabledBy",
+     "useLayerNameCheckBox",
+     {uiString("layerNameIsAvailable"), uiString("layerNameAvailable")},
+     "no meaning for the value layerNameAvailable of the property gwEnabledBy of QCheckBox useLayerNameCheckBox",
+     expectUseLayerNameEnabled},
+    {"UnknownColorKind",
+     "backgroundColorButton",
+     {uiString("color"), uiString("colour")},
+     "no meaning for the value colour of the property gwSettingKind of QToolButton backgroundColorButton",
+     [](QMainWindow& window, platform::Settings&) {
+         // No swatch: the button shows no colour.
+         auto& button = child<QToolButton>(window, "backgroundColorButton");
+         EXPECT_FALSE(button.property("gwColor").isValid());
+         EXPECT_TRUE(button.icon().isNull());
+     }},
+    {"UnknownByteKind",
+     "alphaThresholdField",
+     {uiString("byte"), uiString("byt")},
+     "no meaning for the value byt of the property gwSettingKind of QSpinBox alphaThresholdField",
+     [](QMainWindow& window, platform::Settings&) {
+         // The threshold 0.5 shown as a plain number, round(0.5), not as the byte 127.
+         EXPECT_EQ(child<QSpinBox>(window, "alphaThresholdField").value(), 1);
+     }},
+    {"ZeroScale",
+     "overlayOpacityField",
+     {"<double>100</double>", "<double>0</double>"},
+     "no meaning for the value 0 of the property gwScale of QSpinBox overlayOpacityField",
+     [](QMainWindow& window, platform::Settings&) {
+         // The opacity 0.5 times 0, not 50 %.
+         EXPECT_EQ(child<QSpinBox>(window, "overlayOpacityField").value(), 0);
+     }},
+    {"UnknownContentKeyPath",
+     "groupWidthField",
+     {uiString("resourceWidth"), uiString("resourceWidht")},
+     "no meaning for the value resourceWidht of the property gwContent of QSpinBox groupWidthField",
+     [](QMainWindow& window, platform::Settings&) {
+         EXPECT_FALSE(child<QSpinBox>(window, "groupWidthField").isEnabled());
+     }},
+    {"UnknownContentEnabledKeyPath",
+     "depth8bitCloneCheckBox",
+     {"depth8bit.resourceIsCloneable<", "depth8bit.resourceIsClonable<"},
+     "no meaning for the value depth8bit.resourceIsValid depth8bit.resourceIsClonable of the property "
+     "gwContentEnabled of QCheckBox depth8bitCloneCheckBox",
+     [](QMainWindow& window, platform::Settings&) {
+         EXPECT_FALSE(child<QCheckBox>(window, "depth8bitCloneCheckBox").isEnabled());
+     }},
+    {"ContentOutsideTheInspector", "clearPresetCheckBox", added("gwContent", uiString("resourceWidth")),
+     "no use for the property gwContent of QCheckBox clearPresetCheckBox", expectClearPresetBound},
+    {"SettingOnALabel", "appearanceTabLayoutLabel0", added("gwSetting", uiString("AppearanceBackgroundColor")),
+     "no way to show the setting AppearanceBackgroundColor on QLabel appearanceTabLayoutLabel0",
+     [](QMainWindow& window, platform::Settings&) {
+         EXPECT_EQ(child<QLabel>(window, "appearanceTabLayoutLabel0").text(), "Background:");
+     }},
+    {"SettingOnAPlainWidget", "behaviorTab", added("gwSetting", uiString("BehaviorClearPreset")),
+     "no way to show the setting BehaviorClearPreset on QWidget behaviorTab",
+     [](QMainWindow& window, platform::Settings&) { EXPECT_TRUE(child<QWidget>(window, "behaviorTab").isEnabled()); }},
+    {"SettingOnAnAction", "actionAbout", added("gwSetting", uiString("BehaviorClearPreset")),
+     "no use for the property gwSetting of QAction actionAbout",
+     [](QMainWindow& window, platform::Settings&) { EXPECT_TRUE(child<QAction>(window, "actionAbout").isEnabled()); }},
+    {"KindOnACheckBox", "clearPresetCheckBox", added("gwSettingKind", uiString("byte")),
+     "no use for the property gwSettingKind of QCheckBox clearPresetCheckBox", expectClearPresetBound},
+    {"ScaleOnACheckBox", "clearPresetCheckBox", added("gwScale", "<double>100</double>"),
+     "no use for the property gwScale of QCheckBox clearPresetCheckBox", expectClearPresetBound},
+};
+
+class InterfaceFileProperty : public ::testing::TestWithParam<PropertyMistake> {};
+
+TEST_P(InterfaceFileProperty, AMistakeGivesItsConsoleLineAtLoadAndLeavesTheControlAsBefore) {
+    const PropertyMistake& mistake = GetParam();
+    testing::TemporaryFolder folder("gw-property-ui");
+    const std::filesystem::path resources = resourcesWithEditedInterface(folder.path(), [&mistake](QString& text) {
+        const qsizetype object = text.indexOf(QStringLiteral("name=\"%1\">").arg(mistake.object));
+        const auto& [from, to] = mistake.edit;
+        const qsizetype at = object < 0 ? -1 : text.indexOf(from, object);
+        ASSERT_GE(at, 0) << mistake.object;
+        text.replace(at, from.size(), to);
+    });
+    test::WindowFixture fixture(resources);
+    MainController& controller = fixture.controller();
+    ASSERT_TRUE(controller.loadWindow());
+    EXPECT_EQ(fixture.log().lines(), (std::vector<std::string>{std::string("MainController: loadWindow: ") +
+                                                               mistake.line + " in Glyphwright.ui"}));
+    mistake.expectControl(*controller.outlets().window, fixture.settings());
+}
+
+INSTANTIATE_TEST_SUITE_P(EachMistake, InterfaceFileProperty, ::testing::ValuesIn(kPropertyMistakes),
+                         [](const ::testing::TestParamInfo<PropertyMistake>& info) { return info.param.name; });
 
 TEST(InterfaceFile, AMissingOutletGivesAConsoleLineAndNoWindow) {
     testing::TemporaryFolder folder("gw-no-outlet-ui");
