@@ -21,6 +21,7 @@ public:
     void startProgress() override {}
     void stopProgress() override {}
     void reloadResourceTable() override {}
+    void redisplayResourceTable() override {}
     void refreshResourceViews() override {}
     void setViewOrigin(platform::Point) override {}
 };
@@ -31,7 +32,6 @@ public:
     void selectRow(std::int32_t) override {}
     std::int32_t selectedResourceColumn() const override { return 0; }
     void setSelectedResourceColumn(std::int32_t) override {}
-    void redisplayResourceTable() override {}
     bool showsMarquee() const override { return true; }
     void setShowMarquee(bool) override {}
     platform::Rect marquee() const override { return {}; }

@@ -30,7 +30,6 @@ public:
     void selectRow(std::int32_t newRow) override;
     std::int32_t selectedResourceColumn() const override { return resourceColumn; }
     void setSelectedResourceColumn(std::int32_t column) override;
-    void redisplayResourceTable() override { record("redisplayResourceTable"); }
 
     bool showsMarquee() const override { return marqueeShown; }
     void setShowMarquee(bool show) override;

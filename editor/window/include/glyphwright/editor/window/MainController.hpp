@@ -169,8 +169,6 @@ public slots:
     void removeResourceGroup();
 
 public:
-    // Renders every valid slot of the group from its pixels (after a file is read).
-    void setResourceContent(BQResourceContent& group);
     bool layerNameIsAvailable() const;
 
 signals:
