@@ -51,13 +51,10 @@ public:
     std::int32_t selectedPresetMenuIndex() override { return -1; }
     void selectPresetMenuItem(std::int32_t) override {}
     void setPresetMenuItemMarked(std::int32_t, bool) override {}
-    void resourceContentArrayWillChange() override {}
-    void resourceContentArrayDidChange() override {}
     void resourceContentIsModifiedDidChange() override {}
     void resourceContentIsEditableDidChange() override {}
     void stepSizeDidChange() override {}
-    void deselectResourceGroups() override {}
-    void selectFirstResourceGroup() override {}
+    void selectResourceTableRow(std::int32_t) override {}
     void suspendResourceSizeObservers() override {}
     void resumeResourceSizeObservers() override {}
     std::string presetSaveName() override { return {}; }
@@ -81,7 +78,7 @@ void BM_BuildResourceAll(benchmark::State& benchState) {
     QuietPresetHooks presetHooks;
     QuietRefresh refresh;
     const auto folder = std::filesystem::temp_directory_path() / "gw-bench-editing";
-    PresetStore presets(state, presetHooks, refresh, settings, folder / "bundle", folder / "user");
+    PresetStore presets(state, resources, presetHooks, refresh, settings, folder / "bundle", folder / "user");
     const EditingContext context{state, resources, settings, hooks, refresh, presets};
     for (auto _ : benchState) buildResourceAll(context);
     benchState.counters["groups"] = static_cast<double>(state.resourceContentArray.size());

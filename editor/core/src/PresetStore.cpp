@@ -68,9 +68,11 @@ void renderGroup(const BQResourceContent& content, const RenderSettings& render)
 
 }  // namespace
 
-PresetStore::PresetStore(ControllerState& state, PresetHooks& hooks, WindowRefresh& refresh,
-                         platform::Settings& settings, fs::path bundleResources, fs::path userFolder)
+PresetStore::PresetStore(ControllerState& state, ResourceArrayController& resources, PresetHooks& hooks,
+                         WindowRefresh& refresh, platform::Settings& settings, fs::path bundleResources,
+                         fs::path userFolder)
     : state_(state),
+      resources_(resources),
       hooks_(hooks),
       refresh_(refresh),
       settings_(settings),
@@ -136,13 +138,17 @@ void PresetStore::setResourceContentIsEditable(bool flag) {
     hooks_.resourceContentIsEditableDidChange();
 }
 
-void PresetStore::clearResourceSelection() { hooks_.selectFirstResourceGroup(); }
+void PresetStore::clearResourceSelection() {
+    resources_.setSelectionIndex(0);
+    hooks_.selectResourceTableRow(resources_.count() > 0 ? 0 : -1);
+}
 
 void PresetStore::erasePreset() {
-    hooks_.deselectResourceGroups();
-    hooks_.resourceContentArrayWillChange();
+    resources_.setSelectionIndex(-1);
+    hooks_.selectResourceTableRow(-1);
+    resources_.contentWillChange();
     state_.resourceContentArray.clear();
-    hooks_.resourceContentArrayDidChange();
+    resources_.contentDidChange();
 }
 
 bool PresetStore::checkDiscardPreset(DiscardPurpose purpose) {
@@ -223,12 +229,12 @@ bool PresetStore::loadPresetFromPath(const fs::path& path) {
     if (!clearPreset) carryPixelsOver(state_.resourceContentArray, loaded);
     erasePreset();
 
-    hooks_.resourceContentArrayWillChange();
+    resources_.contentWillChange();
     for (auto& content : loaded) {
         if (!clearPreset) renderGroup(*content, render);
         state_.resourceContentArray.push_back(std::move(content));
     }
-    hooks_.resourceContentArrayDidChange();
+    resources_.contentDidChange();
     return result;
 }
 

@@ -49,28 +49,12 @@ void PresetWindowHooks::setPresetMenuItemMarked(std::int32_t index, bool marked)
         controller_.presetMenuActions_[item]->setIcon(mark);
 }
 
-void PresetWindowHooks::resourceContentArrayWillChange() {
-    controller_.outlets().resourceArrayController->contentWillChange();
-}
-
-void PresetWindowHooks::resourceContentArrayDidChange() {
-    controller_.outlets().resourceArrayController->contentDidChange();
-}
-
 void PresetWindowHooks::resourceContentIsEditableDidChange() { controller_.enablePresetSave(); }
 
 void PresetWindowHooks::stepSizeDidChange() { controller_.refreshStepFields(); }
 
-void PresetWindowHooks::deselectResourceGroups() {
-    controller_.outlets().resourceArrayController->setSelectionIndex(-1);
-    if (controller_.outlets().resourceTableView) controller_.outlets().resourceTableView->selectRow(-1);
-}
-
-void PresetWindowHooks::selectFirstResourceGroup() {
-    ResourceArrayController& resources = *controller_.outlets().resourceArrayController;
-    resources.setSelectionIndex(0);
-    if (controller_.outlets().resourceTableView)
-        controller_.outlets().resourceTableView->selectRow(resources.count() > 0 ? 0 : -1);
+void PresetWindowHooks::selectResourceTableRow(std::int32_t row) {
+    if (controller_.outlets().resourceTableView) controller_.outlets().resourceTableView->selectRow(row);
 }
 
 void PresetWindowHooks::suspendResourceSizeObservers() {

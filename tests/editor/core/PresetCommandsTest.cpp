@@ -70,6 +70,21 @@ TEST_F(PresetCommandsTest, PickingAPresetLoadsItAndSetsTheEditableFlag) {
     EXPECT_FALSE(state._resourceContentIsEditable);
 }
 
+TEST_F(PresetCommandsTest, PickingAPresetAnnouncesTheNewListThenSelectsItsFirstGroup) {
+    hooks.pick(kMineIndex);
+    store.changePreset();
+    // The old list is deselected and emptied, the loaded one announced; the
+    // table reloads, then the array controller and the table select row 0.
+    EXPECT_EQ(hooks.calls,
+              (std::vector<std::string>{
+                  "editableDidChange", "setViewOrigin", "stepDidChange", "selection -1", "selectTableRow -1",
+                  "contentWillChange", "contentDidChange", "contentWillChange", "contentDidChange", "modifiedDidChange",
+                  "reloadResourceTable", "selection 0", "selectTableRow 0", "refreshResourceViews"}));
+    ASSERT_EQ(state.resourceContentArray.size(), 1u);
+    EXPECT_EQ(resources.arrangedObjects(), state.resourceContentArray);
+    EXPECT_EQ(resources.selectedObjects(), state.resourceContentArray);
+}
+
 TEST_F(PresetCommandsTest, PickingTheCurrentPresetAgainKeepsTheCapturedPixels) {
     captureAndModify();
     alerts->answer(0);  // discard changes
@@ -137,6 +152,8 @@ TEST_F(PresetCommandsTest, MenuWithoutPresetsGivesAnEmptyUnmodifiedDocument) {
     EXPECT_EQ(state._presetIndex, -1);
     EXPECT_EQ(store.presetName(), "");
     EXPECT_EQ(alerts->alerts().size(), 1u);  // only the discard prompt
+    EXPECT_EQ(resources.selectionIndex(), -1);
+    EXPECT_EQ(hooks.count("selectTableRow 0"), 0) << "an empty table has no first row";
     // New, then cancel: nothing to reload, the document stays empty.
     store.newPreset();
     store.cancelSavePreset();

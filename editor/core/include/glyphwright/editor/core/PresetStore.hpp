@@ -11,6 +11,7 @@
 #include "glyphwright/editor/core/ControllerState.hpp"
 #include "glyphwright/editor/core/PresetHooks.hpp"
 #include "glyphwright/editor/core/PresetMenu.hpp"
+#include "glyphwright/editor/core/ResourceArrayController.hpp"
 #include "glyphwright/editor/core/WindowRefresh.hpp"
 #include "glyphwright/platform/geometry.hpp"
 #include "glyphwright/platform/settings.hpp"
@@ -26,8 +27,9 @@ platform::Rect presetRectOf(const BQResourceContentArray& document);
 
 class PresetStore {
 public:
-    PresetStore(ControllerState& state, PresetHooks& hooks, WindowRefresh& refresh, platform::Settings& settings,
-                std::filesystem::path bundleResources, std::filesystem::path userFolder);
+    // The array controller presents state's document.
+    PresetStore(ControllerState& state, ResourceArrayController& resources, PresetHooks& hooks, WindowRefresh& refresh,
+                platform::Settings& settings, std::filesystem::path bundleResources, std::filesystem::path userFolder);
 
     const std::filesystem::path& userFolder() const { return userFolder_; }
     const PresetMenu& presetMenu() const { return menu_; }
@@ -44,6 +46,7 @@ public:
     platform::Rect presetRect() const;
     void setIsModifiedPreset(bool flag);
     void setResourceContentIsEditable(bool flag);
+    // Selects the first group of the table, none when the document is empty.
     void clearResourceSelection();
     void erasePreset();
     // What the user is doing when the changes would be lost; the alert names it.
@@ -76,6 +79,7 @@ private:
     void fallBackToFirstPreset();
 
     ControllerState& state_;
+    ResourceArrayController& resources_;
     PresetHooks& hooks_;
     WindowRefresh& refresh_;
     platform::Settings& settings_;
