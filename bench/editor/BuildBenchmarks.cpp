@@ -55,8 +55,6 @@ public:
     void resourceContentIsEditableDidChange() override {}
     void stepSizeDidChange() override {}
     void selectResourceTableRow(std::int32_t) override {}
-    void suspendResourceSizeObservers() override {}
-    void resumeResourceSizeObservers() override {}
     std::string presetSaveName() override { return {}; }
     void setPresetSaveName(std::string_view) override {}
     void beginSavePresetSheet() override {}
@@ -78,7 +76,9 @@ void BM_BuildResourceAll(benchmark::State& benchState) {
     QuietPresetHooks presetHooks;
     QuietRefresh refresh;
     const auto folder = std::filesystem::temp_directory_path() / "gw-bench-editing";
-    PresetStore presets(state, resources, presetHooks, refresh, settings, folder / "bundle", folder / "user");
+    ContentObservers contentObservers(resources);
+    PresetStore presets(state, resources, contentObservers, presetHooks, refresh, settings, folder / "bundle",
+                        folder / "user");
     const EditingContext context{state, resources, settings, hooks, refresh, presets};
     for (auto _ : benchState) buildResourceAll(context);
     benchState.counters["groups"] = static_cast<double>(state.resourceContentArray.size());

@@ -42,7 +42,8 @@ void PresetStore::fallBackToFirstPreset() {
 }
 
 void PresetStore::changePreset() {
-    hooks_.suspendResourceSizeObservers();
+    // While a preset replaces the document, size changes must not clear the selected group.
+    contentObservers_.suspendSizeObservers();
     const PresetMenuItem* picked = itemAt(hooks_.selectedPresetMenuIndex());
     if (!checkDiscardPreset()) {
         refreshPresetMenuSelection();
@@ -71,7 +72,7 @@ void PresetStore::changePreset() {
             fallBackToFirstPreset();
         }
     }
-    hooks_.resumeResourceSizeObservers();
+    contentObservers_.resumeSizeObservers();
     state_._presetInitialized = true;
 }
 

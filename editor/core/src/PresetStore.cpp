@@ -68,11 +68,12 @@ void renderGroup(const BQResourceContent& content, const RenderSettings& render)
 
 }  // namespace
 
-PresetStore::PresetStore(ControllerState& state, ResourceArrayController& resources, PresetHooks& hooks,
-                         WindowRefresh& refresh, platform::Settings& settings, fs::path bundleResources,
-                         fs::path userFolder)
+PresetStore::PresetStore(ControllerState& state, ResourceArrayController& resources, ContentObservers& contentObservers,
+                         PresetHooks& hooks, WindowRefresh& refresh, platform::Settings& settings,
+                         fs::path bundleResources, fs::path userFolder)
     : state_(state),
       resources_(resources),
+      contentObservers_(contentObservers),
       hooks_(hooks),
       refresh_(refresh),
       settings_(settings),

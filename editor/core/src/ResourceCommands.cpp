@@ -31,10 +31,6 @@ void renderSlot(const DepthRenderSettings& settings, BQDepthContent& slot) {
     slot.buildImagesWithThreshold(settings.alphaThreshold, settings.previewMode);
 }
 
-bool isSizeKeyPath(std::string_view keyPath) {
-    return keyPath == contentKeyPathTo("resourceWidth") || keyPath == contentKeyPathTo("resourceHeight");
-}
-
 bool endsWith(std::string_view text, std::string_view suffix) {
     return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
 }
@@ -239,6 +235,10 @@ documents::RGBAImageRef iconImage(const ResourceArrayController& resources) {
         }
     }
     return nullptr;
+}
+
+bool isSizeKeyPath(std::string_view keyPath) {
+    return keyPath == contentKeyPathTo("resourceWidth") || keyPath == contentKeyPathTo("resourceHeight");
 }
 
 std::vector<std::string> observedContentKeyPaths() {

@@ -14,10 +14,6 @@
 namespace gw::editor {
 namespace {
 
-// The first two observed key paths are "content.resourceWidth" and
-// "content.resourceHeight" (the order in which the lifecycle observes them).
-constexpr std::size_t kObservedSizeKeyPaths = 2;
-
 constexpr const char* kModifiedMark = "Pencil.tif";
 
 QString toQString(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
@@ -55,16 +51,6 @@ void PresetWindowHooks::stepSizeDidChange() { controller_.refreshStepFields(); }
 
 void PresetWindowHooks::selectResourceTableRow(std::int32_t row) {
     if (controller_.outlets().resourceTableView) controller_.outlets().resourceTableView->selectRow(row);
-}
-
-void PresetWindowHooks::suspendResourceSizeObservers() {
-    for (std::size_t i = 0; i < kObservedSizeKeyPaths && i < controller_.contentObservations_.size(); ++i)
-        controller_.outlets().resourceArrayController->suspendObserver(controller_.contentObservations_[i]);
-}
-
-void PresetWindowHooks::resumeResourceSizeObservers() {
-    for (std::size_t i = 0; i < kObservedSizeKeyPaths && i < controller_.contentObservations_.size(); ++i)
-        controller_.outlets().resourceArrayController->resumeObserver(controller_.contentObservations_[i]);
 }
 
 std::string PresetWindowHooks::presetSaveName() {

@@ -1,7 +1,7 @@
 #pragma once
 // What the preset rules ask of the window besides its WindowRefresh: the
-// preset pop-up and its twin in the menu bar, the resource table's selected row
-// and the size observers, the naming sheet and the desktop's file manager.
+// preset pop-up and its twin in the menu bar, the resource table's selected
+// row, the naming sheet and the desktop's file manager.
 
 #include <QMetaObject>
 
@@ -26,8 +26,6 @@ public:
     void stepSizeDidChange() override;
 
     void selectResourceTableRow(std::int32_t row) override;
-    void suspendResourceSizeObservers() override;
-    void resumeResourceSizeObservers() override;
 
     std::string presetSaveName() override;
     void setPresetSaveName(std::string_view name) override;

@@ -187,15 +187,11 @@ TEST_F(ResourceCommandsTest, RemovingTheSelectedGroupSelectsTheFirstRow) {
 class ContentObserverTest : public ResourceCommandsTest {
 protected:
     ContentObserverTest() {
-        for (const std::string& keyPath : observedContentKeyPaths())
-            observations.push_back(resources.addObserver(keyPath, {.deliverNewValue = true, .deliverPrior = true},
-                                                         [this](const platform::KeyValueChange& change) {
-                                                             if (change.isPrior)
-                                                                 resourceContentWillChange(context(), change.keyPath);
-                                                             else resourceContentDidChange(context(), change.keyPath);
-                                                         }));
+        contentObservers.observe([this](const platform::KeyValueChange& change) {
+            if (change.isPrior) resourceContentWillChange(context(), change.keyPath);
+            else resourceContentDidChange(context(), change.keyPath);
+        });
     }
-    std::vector<platform::ObservationId> observations;
 };
 
 // Every valid slot of the group holds pixels and its resource image.

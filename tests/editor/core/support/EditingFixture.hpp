@@ -104,7 +104,9 @@ protected:
     FakeEditingHooks hooks{resources};
     EditingPresetHooks presetHooks{hooks};
     // The store's refresh calls go to its own fake, apart from the editing commands' calls.
-    PresetStore presets{state, resources, presetHooks, presetHooks, settings, folder / "bundle", folder / "user"};
+    ContentObservers contentObservers{resources};
+    PresetStore presets{state,       resources, contentObservers,  presetHooks,
+                        presetHooks, settings,  folder / "bundle", folder / "user"};
 };
 
 }  // namespace gw::editor::testing

@@ -57,7 +57,7 @@ PresetFixture::PresetFixture()
       settings("gw-preset-tests", folder / "settings.plist"),
       alerts(std::make_shared<platform::ScriptedAlertPresenter>()),
       alertScope(alerts),
-      store(state, resources, hooks, hooks, settings, bundleResources, userFolder) {
+      store(state, resources, contentObservers, hooks, hooks, settings, bundleResources, userFolder) {
     fs::create_directories(bundleResources);
     hooks.store = &store;
     resources.addObserver("content", {.deliverPrior = true}, [this](const platform::KeyValueChange& change) {

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "glyphwright/editor/core/ContentObservers.hpp"
 #include "glyphwright/editor/core/ControllerState.hpp"
 #include "glyphwright/editor/core/PresetHooks.hpp"
 #include "glyphwright/editor/core/PresetStore.hpp"
@@ -37,7 +38,6 @@ public:
     bool sheetOpen = false;
     std::vector<std::int32_t> sheetEndCodes;
     std::vector<std::filesystem::path> openedFolders;
-    std::int32_t suspendedObservers = 0;
 
     // The user picks an item of the pop-up.
     void pick(std::int32_t index) { selected = index; }
@@ -51,8 +51,6 @@ public:
     void resourceContentIsEditableDidChange() override { calls.push_back("editableDidChange"); }
     void stepSizeDidChange() override { calls.push_back("stepDidChange"); }
     void selectResourceTableRow(std::int32_t row) override { calls.push_back("selectTableRow " + std::to_string(row)); }
-    void suspendResourceSizeObservers() override { ++suspendedObservers; }
-    void resumeResourceSizeObservers() override { --suspendedObservers; }
     std::string presetSaveName() override { return saveName; }
     void setPresetSaveName(std::string_view name) override { saveName = std::string(name); }
     void beginSavePresetSheet() override { sheetOpen = true; }
@@ -97,6 +95,8 @@ public:
     // Its notices of the list ("contentWillChange", "contentDidChange") and of
     // the selection ("selection ROW") are recorded with the hooks' calls.
     ResourceArrayController resources{state.resourceContentArray};
+    // Without a handler until a test gives one.
+    ContentObservers contentObservers{resources};
     RecordingPresetHooks hooks;
     PresetStore store;
 };

@@ -33,9 +33,6 @@ public:
     // The resource table's selected row (-1: none), once the array
     // controller's selection is set.
     virtual void selectResourceTableRow(std::int32_t row) = 0;
-    // While a preset replaces the document, size changes must not clear the selected group.
-    virtual void suspendResourceSizeObservers() = 0;
-    virtual void resumeResourceSizeObservers() = 0;
 
     // The naming sheet: a window-modal dialog. Ending it closes the dialog,
     // which then runs PresetStore::presetSaveSheetDidEnd with the code.

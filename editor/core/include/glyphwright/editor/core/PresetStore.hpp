@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 
+#include "glyphwright/editor/core/ContentObservers.hpp"
 #include "glyphwright/editor/core/ControllerState.hpp"
 #include "glyphwright/editor/core/PresetHooks.hpp"
 #include "glyphwright/editor/core/PresetMenu.hpp"
@@ -27,9 +28,11 @@ platform::Rect presetRectOf(const BQResourceContentArray& document);
 
 class PresetStore {
 public:
-    // The array controller presents state's document.
-    PresetStore(ControllerState& state, ResourceArrayController& resources, PresetHooks& hooks, WindowRefresh& refresh,
-                platform::Settings& settings, std::filesystem::path bundleResources, std::filesystem::path userFolder);
+    // The array controller presents state's document; the content observers
+    // watch its groups through it.
+    PresetStore(ControllerState& state, ResourceArrayController& resources, ContentObservers& contentObservers,
+                PresetHooks& hooks, WindowRefresh& refresh, platform::Settings& settings,
+                std::filesystem::path bundleResources, std::filesystem::path userFolder);
 
     const std::filesystem::path& userFolder() const { return userFolder_; }
     const PresetMenu& presetMenu() const { return menu_; }
@@ -80,6 +83,7 @@ private:
 
     ControllerState& state_;
     ResourceArrayController& resources_;
+    ContentObservers& contentObservers_;
     PresetHooks& hooks_;
     WindowRefresh& refresh_;
     platform::Settings& settings_;

@@ -72,6 +72,8 @@ documents::RGBAImageRef iconImage(const ResourceArrayController& resources);
 // The twenty key paths observed on the array controller, in the order they
 // are registered: the group keys, then each slot key for the four depths.
 std::vector<std::string> observedContentKeyPaths();
+// "content.resourceWidth" and "content.resourceHeight".
+bool isSizeKeyPath(std::string_view keyPath);
 // Runs on the notice sent before a change of an observed key path: for the
 // size key paths it notes every group's size.
 void resourceContentWillChange(const EditingContext& context, std::string_view keyPath);
