@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "glyphwright/editor/core/ResourceCommands.hpp"
 #include "glyphwright/engine/IMPreset.h"
 #include "glyphwright/engine/IMResourceGroup.h"
 #include "glyphwright/platform/alert.hpp"
@@ -21,20 +22,6 @@ namespace {
 
 // What the reader leaves in the step pair when the file gives no step.
 constexpr std::int32_t kNoStep = std::numeric_limits<std::int32_t>::min();
-
-// The settings with which slots are rendered, read afresh for each load.
-struct RenderSettings {
-    std::int32_t renderMode;
-    std::int32_t colorTable;
-    float threshold;
-    std::int32_t previewMode;
-};
-
-RenderSettings readRenderSettings(const platform::Settings& settings) {
-    return {settings.intValue("BehaviorRenderMode"), settings.intValue("WindowsColorTable"),
-            static_cast<float>(settings.doubleValue("WindowsAlphaThreshold")),
-            settings.intValue("InterfacePreviewMode")};
-}
 
 bool sameSizeAndState(const BQResourceContent& content, const IMResourceGroup* group) {
     return content.resourceWidth() == IMResourceGroupWidth(group) &&
@@ -54,15 +41,6 @@ void carryPixelsOver(const BQResourceContentArray& current, const BQResourceCont
                     IMDuplicatePixels(source->groupId(), target->groupId(), depth);
             }
         }
-    }
-}
-
-void renderGroup(const BQResourceContent& content, const RenderSettings& render) {
-    for (std::int32_t depth = kIMDepth32Bit; depth >= kIMDepth1Bit; --depth) {
-        const auto slot = content.contentForDepth(depth);
-        if (!slot->resourceIsValid()) continue;
-        slot->setRenderMode(render.renderMode, render.colorTable);
-        slot->buildImagesWithThreshold(render.threshold, render.previewMode);
     }
 }
 
@@ -203,7 +181,6 @@ bool PresetStore::supportFolderExists() {
 }
 
 bool PresetStore::loadPresetFromPath(const fs::path& path) {
-    const RenderSettings render = readRenderSettings(settings_);
     const bool clearPreset = settings_.boolValue("BehaviorClearPreset");
 
     std::array<std::int32_t, 2> step{kNoStep, kNoStep};
@@ -232,7 +209,8 @@ bool PresetStore::loadPresetFromPath(const fs::path& path) {
 
     resources_.contentWillChange();
     for (auto& content : loaded) {
-        if (!clearPreset) renderGroup(*content, render);
+        // The carried pixels are shown at once.
+        if (!clearPreset) setResourceContent(settings_, *content);
         state_.resourceContentArray.push_back(std::move(content));
     }
     resources_.contentDidChange();
