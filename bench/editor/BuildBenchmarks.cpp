@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "SampleDocument.hpp"
+#include "glyphwright/editor/core/ContentObservers.hpp"
 #include "glyphwright/editor/core/PresetStore.hpp"
 #include "glyphwright/editor/core/ResourceArrayController.hpp"
 #include "glyphwright/editor/core/ResourceCommands.hpp"

@@ -2,6 +2,7 @@
 // the preset folder, saving, and naming a new preset in the sheet.
 #include <system_error>
 
+#include "glyphwright/editor/core/ContentObservers.hpp"
 #include "glyphwright/editor/core/PresetStore.hpp"
 #include "glyphwright/platform/alert.hpp"
 

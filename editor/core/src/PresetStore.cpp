@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "glyphwright/editor/core/ResourceArrayController.hpp"
 #include "glyphwright/editor/core/ResourceCommands.hpp"
 #include "glyphwright/engine/IMPreset.h"
 #include "glyphwright/engine/IMResourceGroup.h"

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "glyphwright/editor/core/ContentObservers.hpp"
 #include "glyphwright/editor/core/ControllerState.hpp"
 #include "glyphwright/editor/core/EditingHooks.hpp"
 #include "glyphwright/editor/core/PresetStore.hpp"

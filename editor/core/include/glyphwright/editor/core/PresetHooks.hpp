@@ -1,8 +1,8 @@
 #pragma once
 // What the preset store needs of the window besides its WindowRefresh: the
 // preset pop-up, the flags' and step's observers, the table's selected row,
-// the naming sheet and the desktop's file manager. PresetWindowHooks implements it;
-// tests record the calls.
+// the naming sheet and the desktop's file manager. PresetWindowHooks
+// implements it; tests record the calls.
 
 #include <cstdint>
 #include <filesystem>

@@ -8,16 +8,17 @@
 #include <filesystem>
 #include <string>
 
-#include "glyphwright/editor/core/ContentObservers.hpp"
 #include "glyphwright/editor/core/ControllerState.hpp"
 #include "glyphwright/editor/core/PresetHooks.hpp"
 #include "glyphwright/editor/core/PresetMenu.hpp"
-#include "glyphwright/editor/core/ResourceArrayController.hpp"
 #include "glyphwright/editor/core/WindowRefresh.hpp"
 #include "glyphwright/platform/geometry.hpp"
 #include "glyphwright/platform/settings.hpp"
 
 namespace gw::editor {
+
+class ContentObservers;
+class ResourceArrayController;
 
 // A preset file holds at most this many groups.
 inline constexpr std::int32_t kPresetMaxGroups = 128;
