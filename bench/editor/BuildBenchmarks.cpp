@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "SampleDocument.hpp"
+#include "glyphwright/editor/core/ContentObservers.hpp"
 #include "glyphwright/editor/core/PresetStore.hpp"
 #include "glyphwright/editor/core/ResourceArrayController.hpp"
 #include "glyphwright/editor/core/ResourceCommands.hpp"
@@ -21,6 +22,7 @@ public:
     void startProgress() override {}
     void stopProgress() override {}
     void reloadResourceTable() override {}
+    void redisplayResourceTable() override {}
     void refreshResourceViews() override {}
     void setViewOrigin(platform::Point) override {}
 };
@@ -31,7 +33,6 @@ public:
     void selectRow(std::int32_t) override {}
     std::int32_t selectedResourceColumn() const override { return 0; }
     void setSelectedResourceColumn(std::int32_t) override {}
-    void redisplayResourceTable() override {}
     bool showsMarquee() const override { return true; }
     void setShowMarquee(bool) override {}
     platform::Rect marquee() const override { return {}; }
@@ -51,15 +52,10 @@ public:
     std::int32_t selectedPresetMenuIndex() override { return -1; }
     void selectPresetMenuItem(std::int32_t) override {}
     void setPresetMenuItemMarked(std::int32_t, bool) override {}
-    void resourceContentArrayWillChange() override {}
-    void resourceContentArrayDidChange() override {}
     void resourceContentIsModifiedDidChange() override {}
     void resourceContentIsEditableDidChange() override {}
     void stepSizeDidChange() override {}
-    void deselectResourceGroups() override {}
-    void selectFirstResourceGroup() override {}
-    void suspendResourceSizeObservers() override {}
-    void resumeResourceSizeObservers() override {}
+    void selectResourceTableRow(std::int32_t) override {}
     std::string presetSaveName() override { return {}; }
     void setPresetSaveName(std::string_view) override {}
     void beginSavePresetSheet() override {}
@@ -81,7 +77,9 @@ void BM_BuildResourceAll(benchmark::State& benchState) {
     QuietPresetHooks presetHooks;
     QuietRefresh refresh;
     const auto folder = std::filesystem::temp_directory_path() / "gw-bench-editing";
-    PresetStore presets(state, presetHooks, refresh, settings, folder / "bundle", folder / "user");
+    ContentObservers contentObservers(resources);
+    PresetStore presets(state, resources, contentObservers, presetHooks, refresh, settings, folder / "bundle",
+                        folder / "user");
     const EditingContext context{state, resources, settings, hooks, refresh, presets};
     for (auto _ : benchState) buildResourceAll(context);
     benchState.counters["groups"] = static_cast<double>(state.resourceContentArray.size());

@@ -48,7 +48,7 @@ void walkTo(const EditingContext& context, std::optional<SlotPosition> found) {
     if (!found) return;
     selectSlot(context, *found);
     context.refresh.refreshResourceViews();
-    context.hooks.redisplayResourceTable();
+    context.refresh.redisplayResourceTable();
 }
 
 void moveOriginTo(const EditingContext& context, platform::Point origin) {
@@ -213,7 +213,7 @@ void marqueeClicked(const EditingContext& context) {
     if (!hit) return;
     selectSlot(context, hit->position);
     context.hooks.setMarquee(hit->rect, true);
-    context.hooks.redisplayResourceTable();
+    context.refresh.redisplayResourceTable();
     context.hooks.redisplayCaptureOverlays();
 }
 

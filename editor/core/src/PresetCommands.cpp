@@ -2,6 +2,7 @@
 // the preset folder, saving, and naming a new preset in the sheet.
 #include <system_error>
 
+#include "glyphwright/editor/core/ContentObservers.hpp"
 #include "glyphwright/editor/core/PresetStore.hpp"
 #include "glyphwright/platform/alert.hpp"
 
@@ -42,7 +43,8 @@ void PresetStore::fallBackToFirstPreset() {
 }
 
 void PresetStore::changePreset() {
-    hooks_.suspendResourceSizeObservers();
+    // While a preset replaces the document, size changes must not clear the selected group.
+    contentObservers_.suspendSizeObservers();
     const PresetMenuItem* picked = itemAt(hooks_.selectedPresetMenuIndex());
     if (!checkDiscardPreset()) {
         refreshPresetMenuSelection();
@@ -71,7 +73,7 @@ void PresetStore::changePreset() {
             fallBackToFirstPreset();
         }
     }
-    hooks_.resumeResourceSizeObservers();
+    contentObservers_.resumeSizeObservers();
     state_._presetInitialized = true;
 }
 

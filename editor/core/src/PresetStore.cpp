@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "glyphwright/editor/core/ResourceArrayController.hpp"
+#include "glyphwright/editor/core/ResourceCommands.hpp"
 #include "glyphwright/engine/IMPreset.h"
 #include "glyphwright/engine/IMResourceGroup.h"
 #include "glyphwright/platform/alert.hpp"
@@ -21,20 +23,6 @@ namespace {
 
 // What the reader leaves in the step pair when the file gives no step.
 constexpr std::int32_t kNoStep = std::numeric_limits<std::int32_t>::min();
-
-// The settings with which slots are rendered, read afresh for each load.
-struct RenderSettings {
-    std::int32_t renderMode;
-    std::int32_t colorTable;
-    float threshold;
-    std::int32_t previewMode;
-};
-
-RenderSettings readRenderSettings(const platform::Settings& settings) {
-    return {settings.intValue("BehaviorRenderMode"), settings.intValue("WindowsColorTable"),
-            static_cast<float>(settings.doubleValue("WindowsAlphaThreshold")),
-            settings.intValue("InterfacePreviewMode")};
-}
 
 bool sameSizeAndState(const BQResourceContent& content, const IMResourceGroup* group) {
     return content.resourceWidth() == IMResourceGroupWidth(group) &&
@@ -57,20 +45,14 @@ void carryPixelsOver(const BQResourceContentArray& current, const BQResourceCont
     }
 }
 
-void renderGroup(const BQResourceContent& content, const RenderSettings& render) {
-    for (std::int32_t depth = kIMDepth32Bit; depth >= kIMDepth1Bit; --depth) {
-        const auto slot = content.contentForDepth(depth);
-        if (!slot->resourceIsValid()) continue;
-        slot->setRenderMode(render.renderMode, render.colorTable);
-        slot->buildImagesWithThreshold(render.threshold, render.previewMode);
-    }
-}
-
 }  // namespace
 
-PresetStore::PresetStore(ControllerState& state, PresetHooks& hooks, WindowRefresh& refresh,
-                         platform::Settings& settings, fs::path bundleResources, fs::path userFolder)
+PresetStore::PresetStore(ControllerState& state, ResourceArrayController& resources, ContentObservers& contentObservers,
+                         PresetHooks& hooks, WindowRefresh& refresh, platform::Settings& settings,
+                         fs::path bundleResources, fs::path userFolder)
     : state_(state),
+      resources_(resources),
+      contentObservers_(contentObservers),
       hooks_(hooks),
       refresh_(refresh),
       settings_(settings),
@@ -136,13 +118,17 @@ void PresetStore::setResourceContentIsEditable(bool flag) {
     hooks_.resourceContentIsEditableDidChange();
 }
 
-void PresetStore::clearResourceSelection() { hooks_.selectFirstResourceGroup(); }
+void PresetStore::clearResourceSelection() {
+    resources_.setSelectionIndex(0);
+    hooks_.selectResourceTableRow(resources_.count() > 0 ? 0 : -1);
+}
 
 void PresetStore::erasePreset() {
-    hooks_.deselectResourceGroups();
-    hooks_.resourceContentArrayWillChange();
+    resources_.setSelectionIndex(-1);
+    hooks_.selectResourceTableRow(-1);
+    resources_.contentWillChange();
     state_.resourceContentArray.clear();
-    hooks_.resourceContentArrayDidChange();
+    resources_.contentDidChange();
 }
 
 bool PresetStore::checkDiscardPreset(DiscardPurpose purpose) {
@@ -196,7 +182,6 @@ bool PresetStore::supportFolderExists() {
 }
 
 bool PresetStore::loadPresetFromPath(const fs::path& path) {
-    const RenderSettings render = readRenderSettings(settings_);
     const bool clearPreset = settings_.boolValue("BehaviorClearPreset");
 
     std::array<std::int32_t, 2> step{kNoStep, kNoStep};
@@ -223,12 +208,13 @@ bool PresetStore::loadPresetFromPath(const fs::path& path) {
     if (!clearPreset) carryPixelsOver(state_.resourceContentArray, loaded);
     erasePreset();
 
-    hooks_.resourceContentArrayWillChange();
+    resources_.contentWillChange();
     for (auto& content : loaded) {
-        if (!clearPreset) renderGroup(*content, render);
+        // The carried pixels are shown at once.
+        if (!clearPreset) setResourceContent(settings_, *content);
         state_.resourceContentArray.push_back(std::move(content));
     }
-    hooks_.resourceContentArrayDidChange();
+    resources_.contentDidChange();
     return result;
 }
 

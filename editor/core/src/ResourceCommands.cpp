@@ -31,10 +31,6 @@ void renderSlot(const DepthRenderSettings& settings, BQDepthContent& slot) {
     slot.buildImagesWithThreshold(settings.alphaThreshold, settings.previewMode);
 }
 
-bool isSizeKeyPath(std::string_view keyPath) {
-    return keyPath == contentKeyPathTo("resourceWidth") || keyPath == contentKeyPathTo("resourceHeight");
-}
-
 bool endsWith(std::string_view text, std::string_view suffix) {
     return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
 }
@@ -56,12 +52,6 @@ void forEachGroup(const EditingContext& context, Operation operation) {
         if (group) operation(*group);
 }
 
-// What every command with a table row in its "afterwards" column does.
-void refreshAfterCommand(const EditingContext& context) {
-    context.refresh.refreshResourceViews();
-    context.hooks.redisplayResourceTable();
-}
-
 // Back to marquee mode with the marquee shown; the reset sees the old mode.
 // Already in marquee mode, no pending change is left.
 void returnToMarqueeMode(const EditingContext& context) {
@@ -72,6 +62,11 @@ void returnToMarqueeMode(const EditingContext& context) {
 }
 
 }  // namespace
+
+void refreshAfterCommand(WindowRefresh& refresh) {
+    refresh.refreshResourceViews();
+    refresh.redisplayResourceTable();
+}
 
 DepthRenderSettings DepthRenderSettings::read(const platform::Settings& settings) {
     return DepthRenderSettings{
@@ -107,9 +102,9 @@ void updateDepthContent(const EditingContext& context, BQDepthContent& slot, boo
     else renderSlot(settings, slot);
 }
 
-void setDepthContent(const EditingContext& context, BQDepthContent& slot) {
-    const auto settings = DepthRenderSettings::read(context.settings);
-    if (slot.resourceIsValid()) renderSlot(settings, slot);
+void setDepthContent(const platform::Settings& settings, BQDepthContent& slot) {
+    const auto render = DepthRenderSettings::read(settings);
+    if (slot.resourceIsValid()) renderSlot(render, slot);
 }
 
 void clearDepthContent(BQDepthContent& slot) {
@@ -124,8 +119,8 @@ void updateResourceContent(const EditingContext& context, BQResourceContent& gro
     forEachDepth(group, [&](BQDepthContent& slot) { updateDepthContent(context, slot, previewOnly); });
 }
 
-void setResourceContent(const EditingContext& context, BQResourceContent& group) {
-    forEachDepth(group, [&](BQDepthContent& slot) { setDepthContent(context, slot); });
+void setResourceContent(const platform::Settings& settings, BQResourceContent& group) {
+    forEachDepth(group, [&](BQDepthContent& slot) { setDepthContent(settings, slot); });
 }
 
 void clearResourceContent(BQResourceContent& group) {
@@ -139,7 +134,7 @@ void buildResourceAll(const EditingContext& context) {
             clearResourceContent(group);
             buildResourceContent(context, group);
         });
-        refreshAfterCommand(context);
+        refreshAfterCommand(context.refresh);
     });
 }
 
@@ -149,7 +144,7 @@ void buildResourceGroup(const EditingContext& context) {
     withProgress(context, [&] {
         clearResourceContent(*group);
         buildResourceContent(context, *group);
-        refreshAfterCommand(context);
+        refreshAfterCommand(context.refresh);
     });
 }
 
@@ -159,33 +154,33 @@ void buildResource(const EditingContext& context) {
     withProgress(context, [&] {
         clearDepthContent(*slot);
         buildDepthContent(context, *slot);
-        refreshAfterCommand(context);
+        refreshAfterCommand(context.refresh);
     });
 }
 
 void updateResourceAll(const EditingContext& context) {
     withProgress(context, [&] {
         forEachGroup(context, [&](BQResourceContent& group) { updateResourceContent(context, group, false); });
-        refreshAfterCommand(context);
+        refreshAfterCommand(context.refresh);
     });
 }
 
 void clearResourceAll(const EditingContext& context) {
     forEachGroup(context, [](BQResourceContent& group) { clearResourceContent(group); });
-    refreshAfterCommand(context);
+    refreshAfterCommand(context.refresh);
 }
 
 void clearResourceGroup(const EditingContext& context) {
     if (const auto group = selectedGroup(context)) {
         clearResourceContent(*group);
-        refreshAfterCommand(context);
+        refreshAfterCommand(context.refresh);
     }
 }
 
 void clearResource(const EditingContext& context) {
     if (const auto slot = selectedSlot(context)) {
         clearDepthContent(*slot);
-        refreshAfterCommand(context);
+        refreshAfterCommand(context.refresh);
     }
 }
 
@@ -242,6 +237,10 @@ documents::RGBAImageRef iconImage(const ResourceArrayController& resources) {
     return nullptr;
 }
 
+bool isSizeKeyPath(std::string_view keyPath) {
+    return keyPath == contentKeyPathTo("resourceWidth") || keyPath == contentKeyPathTo("resourceHeight");
+}
+
 std::vector<std::string> observedContentKeyPaths() {
     std::vector<std::string> keyPaths;
     for (const char* key : kGroupKeys) keyPaths.push_back(contentKeyPathTo(key));
@@ -277,7 +276,7 @@ void resourceContentDidChange(const EditingContext& context, std::string_view ke
     // A changed group or slot takes the capture back to marquee mode; a new
     // list of groups (a preset loaded, a file opened) keeps the mode.
     if (!context.resources.isAnnouncingMembershipChange()) returnToMarqueeMode(context);
-    context.hooks.redisplayResourceTable();
+    context.refresh.redisplayResourceTable();
 }
 
 }  // namespace gw::editor

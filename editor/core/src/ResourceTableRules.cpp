@@ -43,7 +43,7 @@ void resortResourceTable(const EditingContext& context, std::vector<SortDescript
     context.resources.setSortDescriptors(std::move(descriptors));
     context.resources.rearrangeObjects();
     context.hooks.selectRow(remembered ? context.resources.indexOfObject(remembered.get()) : -1);
-    context.hooks.redisplayResourceTable();
+    context.refresh.redisplayResourceTable();
 }
 
 }  // namespace gw::editor

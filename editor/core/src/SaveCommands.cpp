@@ -12,6 +12,8 @@
 #include "glyphwright/documents/mac/MacICNS.hpp"
 #include "glyphwright/documents/mac/MacResource.hpp"
 #include "glyphwright/documents/windows/WinICO.hpp"
+#include "glyphwright/editor/core/ResourceArrayController.hpp"
+#include "glyphwright/editor/core/ResourceCommands.hpp"
 #include "glyphwright/engine/IMResourceGroup.h"
 #include "glyphwright/platform/alert.hpp"
 #include "glyphwright/platform/console_log.hpp"
@@ -231,9 +233,10 @@ std::int32_t saveIconSheetEnded(BQResourceContentArray& document, std::int32_t r
     return fileCount;
 }
 
-void openIconSheetEnded(BQResourceContentArray& document, std::int32_t returnCode, const std::string& path,
-                        OpenHooks& hooks, WindowRefresh& refresh) {
+void openIconSheetEnded(ResourceArrayController& resources, std::int32_t returnCode, const std::string& path,
+                        const platform::Settings& settings, WindowRefresh& refresh) {
     if (returnCode != 1) return;
+    BQResourceContentArray& document = resources.content();
     refresh.startProgress();
     struct Reader {
         BQReaderFunction read;
@@ -260,9 +263,16 @@ void openIconSheetEnded(BQResourceContentArray& document, std::int32_t returnCod
             platform::logFormat(reader->consoleLine, code);
         }
     }
-    if (changed) hooks.resourceContentStructureChanged();
-    for (const auto& group : document) hooks.setResourceContent(*group);
-    hooks.refreshAfterOpen();
+    if (changed) {
+        // The table reloads between the notices, on the new arrangement.
+        resources.contentWillChange();
+        resources.rearrangeObjects();
+        refresh.reloadResourceTable();
+        resources.contentDidChange();
+    }
+    // The readers store pixels only.
+    for (const auto& group : document) setResourceContent(settings, *group);
+    refreshAfterCommand(refresh);
     refresh.stopProgress();
 }
 

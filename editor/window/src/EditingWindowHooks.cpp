@@ -35,8 +35,6 @@ void EditingWindowHooks::setSelectedResourceColumn(std::int32_t resourceColumn) 
     controller_.outlets().resourceTableView->setSelectedResourceColumn(resourceColumn);
 }
 
-void EditingWindowHooks::redisplayResourceTable() { controller_.outlets().resourceTableView->viewport()->update(); }
-
 bool EditingWindowHooks::showsMarquee() const { return controller_.outlets().layerMarqueeView->showMarquee(); }
 
 void EditingWindowHooks::setShowMarquee(bool show) { controller_.outlets().layerMarqueeView->setShowMarquee(show); }

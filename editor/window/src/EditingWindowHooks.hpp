@@ -19,7 +19,6 @@ public:
     void selectRow(std::int32_t row) override;
     std::int32_t selectedResourceColumn() const override;
     void setSelectedResourceColumn(std::int32_t resourceColumn) override;
-    void redisplayResourceTable() override;
 
     bool showsMarquee() const override;
     void setShowMarquee(bool show) override;

@@ -29,7 +29,6 @@
 #include "OutletTable.hpp"
 #include "RefreshWindowHooks.hpp"
 #include "SettingsControls.hpp"
-#include "glyphwright/editor/core/EditingKeys.hpp"
 #include "glyphwright/editor/core/SettingsRegistration.hpp"
 #include "glyphwright/editor/views/BQBackgroundView.hpp"
 #include "glyphwright/editor/views/BQCoordinatesView.hpp"
@@ -129,6 +128,7 @@ MainController::MainController(platform::Settings& settings, std::filesystem::pa
       workspace_(std::make_shared<DesktopWorkspace>()),
       soundPlayer_(makeSystemSoundPlayer()) {
     outlets_.resourceArrayController = std::make_shared<ResourceArrayController>(state_.resourceContentArray);
+    contentObservers_ = std::make_unique<ContentObservers>(*outlets_.resourceArrayController);
     registerEditorDefaults(settings_, resourcePath_);
     windowRefresh_ = std::make_unique<RefreshWindowHooks>(*this);
     makePresetStore();
@@ -138,7 +138,7 @@ MainController::MainController(platform::Settings& settings, std::filesystem::pa
 MainController::~MainController() {
     platform::NotificationCenter::defaultCenter().removeObserver(this);
     groupInspector_.reset();
-    for (const auto id : contentObservations_) outlets_.resourceArrayController->removeObserver(id);
+    contentObservers_->removeAll();
     bindings_.clear();
     if (outlets_.resourceTableView) {
         outlets_.resourceTableView->setDataSource(nullptr);
@@ -297,17 +297,7 @@ void MainController::observeNotifications() {
 }
 
 void MainController::observeContent() {
-    std::vector<std::string> keyPaths;
-    for (const char* key : {"resourceWidth", "resourceHeight", "resourceState", "resourceName"})
-        keyPaths.push_back(contentKeyPathTo(key));
-    for (const char* key : {"resourceIsValid", "resourceIsClone", "resourceOffsetX", "resourceOffsetY"})
-        for (const char* depth : {"depth32bit", "depth8bit", "depth4bit", "depth1bit"})
-            keyPaths.push_back(contentKeyPathTo(depth, key));
-    for (const auto& keyPath : keyPaths) {
-        contentObservations_.push_back(outlets_.resourceArrayController->addObserver(
-            keyPath, {.deliverNewValue = true, .deliverPrior = true},
-            [this](const platform::KeyValueChange& change) { observeValueForKeyPath(change); }));
-    }
+    contentObservers_->observe([this](const platform::KeyValueChange& change) { observeValueForKeyPath(change); });
 }
 
 void MainController::setVersionText() {

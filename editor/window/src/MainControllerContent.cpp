@@ -35,10 +35,6 @@ void MainController::addResourceGroup() { gw::editor::addResourceGroup(editingCo
 
 void MainController::removeResourceGroup() { gw::editor::removeResourceGroup(editingContext()); }
 
-void MainController::setResourceContent(BQResourceContent& group) {
-    gw::editor::setResourceContent(editingContext(), group);
-}
-
 bool MainController::layerNameIsAvailable() const { return gw::editor::layerNameIsAvailable(state_); }
 
 void MainController::setLayerNameIsAvailable() { emit layerNameIsAvailableChanged(); }

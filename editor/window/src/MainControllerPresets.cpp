@@ -22,8 +22,9 @@ QString toQString(std::string_view text) { return QString::fromUtf8(text.data(),
 
 void MainController::makePresetStore() {
     presetHooks_ = std::make_unique<PresetWindowHooks>(*this);
-    presetStore_ = std::make_unique<PresetStore>(state_, *presetHooks_, *windowRefresh_, settings_, resourcePath_,
-                                                 userPresetFolder());
+    presetStore_ =
+        std::make_unique<PresetStore>(state_, *outlets_.resourceArrayController, *contentObservers_, *presetHooks_,
+                                      *windowRefresh_, settings_, resourcePath_, userPresetFolder());
 }
 
 void MainController::showPresetMenu(const PresetMenu& menu) {

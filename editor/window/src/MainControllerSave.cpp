@@ -6,7 +6,6 @@
 #include <optional>
 
 #include "FilePanel.hpp"
-#include "OpenWindowHooks.hpp"
 #include "glyphwright/editor/core/OutputNaming.hpp"
 #include "glyphwright/editor/core/SaveCommands.hpp"
 #include "glyphwright/editor/views/FilenameSavePanel.hpp"
@@ -85,8 +84,7 @@ void MainController::openIcon() {
 }
 
 void MainController::openIconSheetEnded(std::int32_t returnCode, const std::string& path) {
-    OpenWindowHooks hooks(*this);
-    gw::editor::openIconSheetEnded(state_.resourceContentArray, returnCode, path, hooks, *windowRefresh_);
+    gw::editor::openIconSheetEnded(*outlets_.resourceArrayController, returnCode, path, settings_, *windowRefresh_);
 }
 
 void MainController::setAllSaveFormats() {

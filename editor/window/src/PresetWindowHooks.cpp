@@ -14,10 +14,6 @@
 namespace gw::editor {
 namespace {
 
-// The first two observed key paths are "content.resourceWidth" and
-// "content.resourceHeight" (the order in which the lifecycle observes them).
-constexpr std::size_t kObservedSizeKeyPaths = 2;
-
 constexpr const char* kModifiedMark = "Pencil.tif";
 
 QString toQString(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
@@ -49,38 +45,12 @@ void PresetWindowHooks::setPresetMenuItemMarked(std::int32_t index, bool marked)
         controller_.presetMenuActions_[item]->setIcon(mark);
 }
 
-void PresetWindowHooks::resourceContentArrayWillChange() {
-    controller_.outlets().resourceArrayController->contentWillChange();
-}
-
-void PresetWindowHooks::resourceContentArrayDidChange() {
-    controller_.outlets().resourceArrayController->contentDidChange();
-}
-
 void PresetWindowHooks::resourceContentIsEditableDidChange() { controller_.enablePresetSave(); }
 
 void PresetWindowHooks::stepSizeDidChange() { controller_.refreshStepFields(); }
 
-void PresetWindowHooks::deselectResourceGroups() {
-    controller_.outlets().resourceArrayController->setSelectionIndex(-1);
-    if (controller_.outlets().resourceTableView) controller_.outlets().resourceTableView->selectRow(-1);
-}
-
-void PresetWindowHooks::selectFirstResourceGroup() {
-    ResourceArrayController& resources = *controller_.outlets().resourceArrayController;
-    resources.setSelectionIndex(0);
-    if (controller_.outlets().resourceTableView)
-        controller_.outlets().resourceTableView->selectRow(resources.count() > 0 ? 0 : -1);
-}
-
-void PresetWindowHooks::suspendResourceSizeObservers() {
-    for (std::size_t i = 0; i < kObservedSizeKeyPaths && i < controller_.contentObservations_.size(); ++i)
-        controller_.outlets().resourceArrayController->suspendObserver(controller_.contentObservations_[i]);
-}
-
-void PresetWindowHooks::resumeResourceSizeObservers() {
-    for (std::size_t i = 0; i < kObservedSizeKeyPaths && i < controller_.contentObservations_.size(); ++i)
-        controller_.outlets().resourceArrayController->resumeObserver(controller_.contentObservations_[i]);
+void PresetWindowHooks::selectResourceTableRow(std::int32_t row) {
+    if (controller_.outlets().resourceTableView) controller_.outlets().resourceTableView->selectRow(row);
 }
 
 std::string PresetWindowHooks::presetSaveName() {

@@ -1,7 +1,7 @@
 #pragma once
 // What the preset rules ask of the window besides its WindowRefresh: the
-// preset pop-up and its twin in the menu bar, the resource table's selection
-// and size observers, the naming sheet and the desktop's file manager.
+// preset pop-up and its twin in the menu bar, the resource table's selected
+// row, the naming sheet and the desktop's file manager.
 
 #include <QMetaObject>
 
@@ -20,17 +20,12 @@ public:
     void selectPresetMenuItem(std::int32_t index) override;
     void setPresetMenuItemMarked(std::int32_t index, bool marked) override;
 
-    void resourceContentArrayWillChange() override;
-    void resourceContentArrayDidChange() override;
     // The mark on the current item is what shows the flag.
     void resourceContentIsModifiedDidChange() override {}
     void resourceContentIsEditableDidChange() override;
     void stepSizeDidChange() override;
 
-    void deselectResourceGroups() override;
-    void selectFirstResourceGroup() override;
-    void suspendResourceSizeObservers() override;
-    void resumeResourceSizeObservers() override;
+    void selectResourceTableRow(std::int32_t row) override;
 
     std::string presetSaveName() override;
     void setPresetSaveName(std::string_view name) override;

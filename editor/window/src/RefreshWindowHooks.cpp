@@ -27,6 +27,10 @@ void RefreshWindowHooks::reloadResourceTable() {
     if (controller_.outlets().resourceTableView) controller_.outlets().resourceTableView->reloadData();
 }
 
+void RefreshWindowHooks::redisplayResourceTable() {
+    if (controller_.outlets().resourceTableView) controller_.outlets().resourceTableView->viewport()->update();
+}
+
 void RefreshWindowHooks::refreshResourceViews() { controller_.refreshResourceViews(); }
 
 void RefreshWindowHooks::setViewOrigin(platform::Point origin) {

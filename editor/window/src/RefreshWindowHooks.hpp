@@ -16,6 +16,7 @@ public:
     void startProgress() override;
     void stopProgress() override;
     void reloadResourceTable() override;
+    void redisplayResourceTable() override;
     void refreshResourceViews() override;
     void setViewOrigin(platform::Point origin) override;
 

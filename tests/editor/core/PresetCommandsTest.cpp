@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "glyphwright/editor/core/EditingKeys.hpp"
 #include "glyphwright/engine/IMResourceGroup.h"
 #include "glyphwright/testing/temporary_folder.hpp"
 #include "support/PresetTesting.hpp"
@@ -23,9 +24,13 @@ const std::string kSmall = presetText("0: size:16x16 state:0 name:\n+ depth:3 cl
 
 // The bundle holds Large and Tools/Small, the user folder Mine; the menu is
 // built and Large is current, as the first showing of the window leaves it.
+// The content observers record the key paths they hear of after a change.
 class PresetCommandsTest : public ::testing::Test, public PresetFixture {
 protected:
     void SetUp() override {
+        contentObservers.observe([this](const platform::KeyValueChange& change) {
+            if (!change.isPrior) heard.push_back(change.keyPath);
+        });
         bundlePreset("Large.gwp", kLarge);
         bundlePreset("Tools/Small.gwp", kSmall);
         userPreset("Mine.gwp", kSmall);
@@ -37,7 +42,17 @@ protected:
         store.changePreset();
         ASSERT_EQ(state._presetIndex, 0);
         hooks.calls.clear();
+        heard.clear();
     }
+    // Whether the size observers hear of the first group's size now.
+    bool sizeObserversHear() {
+        const auto& group = state.resourceContentArray.at(0);
+        heard.clear();
+        group->setResourceWidth(group->resourceWidth());
+        group->setResourceHeight(group->resourceHeight());
+        return heard == std::vector<std::string>{contentKeyPathTo("resourceWidth"), contentKeyPathTo("resourceHeight")};
+    }
+    std::int64_t heardOf(const std::string& keyPath) const { return std::count(heard.begin(), heard.end(), keyPath); }
     // The user captured artwork into the current 32 by 32 group and changed the document.
     void captureAndModify() {
         auto group = state.resourceContentArray.at(0)->groupId();
@@ -46,6 +61,7 @@ protected:
         store.setIsModifiedPreset(true);
     }
     static constexpr std::int32_t kMineIndex = 3;  // Large, Tools/Small, separator, Mine
+    std::vector<std::string> heard;
 };
 
 TEST_F(PresetCommandsTest, PickingAPresetLoadsItAndSetsTheEditableFlag) {
@@ -61,13 +77,47 @@ TEST_F(PresetCommandsTest, PickingAPresetLoadsItAndSetsTheEditableFlag) {
     ASSERT_EQ(state.resourceContentArray.size(), 1u);
     EXPECT_EQ(state.resourceContentArray[0]->resourceWidth(), 16);
     EXPECT_TRUE(state._presetInitialized);
-    EXPECT_EQ(hooks.suspendedObservers, 0);
+    EXPECT_TRUE(sizeObserversHear());
     EXPECT_NE(std::find(hooks.calls.begin(), hooks.calls.end(), "refreshResourceViews"), hooks.calls.end());
 
     hooks.pick(1);
     store.changePreset();
     EXPECT_EQ(state._presetIndex, 1);
     EXPECT_FALSE(state._resourceContentIsEditable);
+}
+
+TEST_F(PresetCommandsTest, PickingAPresetAnnouncesTheNewListThenSelectsItsFirstGroup) {
+    hooks.pick(kMineIndex);
+    store.changePreset();
+    // The old list is deselected and emptied, the loaded one announced; the
+    // table reloads, then the array controller and the table select row 0.
+    EXPECT_EQ(hooks.calls,
+              (std::vector<std::string>{
+                  "editableDidChange", "setViewOrigin", "stepDidChange", "selection -1", "selectTableRow -1",
+                  "contentWillChange", "contentDidChange", "contentWillChange", "contentDidChange", "modifiedDidChange",
+                  "reloadResourceTable", "selection 0", "selectTableRow 0", "refreshResourceViews"}));
+    ASSERT_EQ(state.resourceContentArray.size(), 1u);
+    EXPECT_EQ(resources.arrangedObjects(), state.resourceContentArray);
+    EXPECT_EQ(resources.selectedObjects(), state.resourceContentArray);
+}
+
+TEST_F(PresetCommandsTest, WhileAPresetReplacesTheDocumentOnlyTheSizeObserversAreHeldBack) {
+    hooks.pick(kMineIndex);
+    store.changePreset();
+    // The list changed twice, erased and loaded.
+    EXPECT_EQ(heardOf(contentKeyPathTo("resourceWidth")), 0);
+    EXPECT_EQ(heardOf(contentKeyPathTo("resourceHeight")), 0);
+    EXPECT_EQ(heardOf(contentKeyPathTo("resourceState")), 2);
+    EXPECT_EQ(heardOf(contentKeyPathTo("depth1bit", "resourceOffsetY")), 2);
+    EXPECT_TRUE(sizeObserversHear());
+}
+
+TEST_F(PresetCommandsTest, RemovedContentObserversHearNothing) {
+    contentObservers.removeAll();
+    EXPECT_FALSE(sizeObserversHear());
+    hooks.pick(kMineIndex);
+    store.changePreset();
+    EXPECT_TRUE(heard.empty());
 }
 
 TEST_F(PresetCommandsTest, PickingTheCurrentPresetAgainKeepsTheCapturedPixels) {
@@ -90,7 +140,7 @@ TEST_F(PresetCommandsTest, DeclinedDiscardKeepsPresetFlagAndSelection) {
     EXPECT_TRUE(state._resourceContentIsModified);
     EXPECT_FALSE(state._resourceContentIsEditable);
     EXPECT_EQ(state.resourceContentArray, document);
-    EXPECT_EQ(hooks.suspendedObservers, 0);
+    EXPECT_TRUE(sizeObserversHear());
 
     alerts->answer(1);
     store.refreshPresets();
@@ -122,7 +172,7 @@ TEST_F(PresetCommandsTest, FailedLoadFallsBackOnceToTheFirstPreset) {
     ASSERT_EQ(state.resourceContentArray.size(), 1u);
     EXPECT_EQ(state.resourceContentArray[0]->resourceWidth(), 64);
     EXPECT_FALSE(state._resourceContentIsModified);
-    EXPECT_EQ(hooks.suspendedObservers, 0);
+    EXPECT_TRUE(sizeObserversHear());
 }
 
 TEST_F(PresetCommandsTest, MenuWithoutPresetsGivesAnEmptyUnmodifiedDocument) {
@@ -137,6 +187,8 @@ TEST_F(PresetCommandsTest, MenuWithoutPresetsGivesAnEmptyUnmodifiedDocument) {
     EXPECT_EQ(state._presetIndex, -1);
     EXPECT_EQ(store.presetName(), "");
     EXPECT_EQ(alerts->alerts().size(), 1u);  // only the discard prompt
+    EXPECT_EQ(resources.selectionIndex(), -1);
+    EXPECT_EQ(hooks.count("selectTableRow 0"), 0) << "an empty table has no first row";
     // New, then cancel: nothing to reload, the document stays empty.
     store.newPreset();
     store.cancelSavePreset();

@@ -180,22 +180,18 @@ TEST_F(ResourceCommandsTest, RemovingTheSelectedGroupSelectsTheFirstRow) {
     EXPECT_EQ(resources.arrangedObjects(), (BQResourceContentArray{large, small}));
     EXPECT_EQ(hooks.row, 0);
     EXPECT_TRUE(state._resourceContentIsModified);
-    EXPECT_EQ(std::count(presetHooks.calls.begin(), presetHooks.calls.end(), "selectFirst"), 1);
+    EXPECT_EQ(presetHooks.count("selectTableRow 0"), 1);
 }
 
 // The handler as the window registers it, through the array controller.
 class ContentObserverTest : public ResourceCommandsTest {
 protected:
     ContentObserverTest() {
-        for (const std::string& keyPath : observedContentKeyPaths())
-            observations.push_back(resources.addObserver(keyPath, {.deliverNewValue = true, .deliverPrior = true},
-                                                         [this](const platform::KeyValueChange& change) {
-                                                             if (change.isPrior)
-                                                                 resourceContentWillChange(context(), change.keyPath);
-                                                             else resourceContentDidChange(context(), change.keyPath);
-                                                         }));
+        contentObservers.observe([this](const platform::KeyValueChange& change) {
+            if (change.isPrior) resourceContentWillChange(context(), change.keyPath);
+            else resourceContentDidChange(context(), change.keyPath);
+        });
     }
-    std::vector<platform::ObservationId> observations;
 };
 
 // Every valid slot of the group holds pixels and its resource image.

@@ -6,6 +6,7 @@
 #include "glyphwright/documents/mac/MacICNS.hpp"
 #include "glyphwright/documents/mac/MacResource.hpp"
 #include "glyphwright/documents/windows/WinICO.hpp"
+#include "glyphwright/editor/core/ResourceArrayController.hpp"
 #include "glyphwright/editor/core/SaveCommands.hpp"
 #include "glyphwright/engine/IMResourceGroup.h"
 #include "glyphwright/platform/settings.hpp"
@@ -230,15 +231,32 @@ TEST_F(SaveCommandsTest, APercentInTheNameStandsForItself) {
     EXPECT_EQ(listing(folder / "100%d Icons"), (std::set<std::string>{"100%d_32x32.png", "100%d_32x32.icns"}));
 }
 
-// Records what the open asks of the window, in order.
-class RecordingOpenHooks : public OpenHooks, public RecordingWindowRefresh {
+// A document opened into through its array controller. What the open asks
+// of the window and the controller's notices for "content" are recorded in
+// one list, in order; a reload of the table records the rows it finds.
+class RecordedOpen : public RecordingWindowRefresh {
 public:
-    void resourceContentStructureChanged() override { calls.push_back("changed"); }
-    void setResourceContent(BQResourceContent& group) override {
-        calls.push_back("render " + std::to_string(group.resourceWidth()));
+    explicit RecordedOpen(BQResourceContentArray groups = {}) : document(std::move(groups)) {
+        resources.addObserver("content", {.deliverPrior = true}, [this](const platform::KeyValueChange& change) {
+            record(change.isPrior ? "contentWillChange" : "contentDidChange");
+        });
     }
-    void refreshAfterOpen() override { calls.push_back("refresh"); }
+    void reloadResourceTable() override { record("reloadResourceTable " + std::to_string(resources.count())); }
+    void open(std::int32_t returnCode, const fs::path& path) {
+        openIconSheetEnded(resources, returnCode, path.string(), settings(), *this);
+    }
+
+    BQResourceContentArray document;
+    ResourceArrayController resources{document};
 };
+
+// A 32 by 32 group whose 32-bit slot has pixels but no images yet.
+std::shared_ptr<BQResourceContent> unrenderedGroup() {
+    return makeGroup(32, 32, 0, {SlotSpec{3, {200, 100, 50, 255}, 0, 0, false}});
+}
+
+const std::vector<std::string> kRefreshOnly{"startProgress", "refreshResourceViews", "redisplayResourceTable",
+                                            "stopProgress"};
 
 TEST_F(SaveCommandsTest, OpeningDispatchesByKindAndMergesIntoTheDocument) {
     environment.set("FilesUnknownType", 1);  // add what the document lacks without asking
@@ -254,42 +272,45 @@ TEST_F(SaveCommandsTest, OpeningDispatchesByKindAndMergesIntoTheDocument) {
     ASSERT_EQ(WriteMacResource(resource.string(), source), 0);
 
     for (const fs::path& path : {ico, icns, custom, resource}) {
-        BQResourceContentArray document;
-        RecordingOpenHooks hooks;
-        openIconSheetEnded(document, 1, path.string(), hooks, hooks);
-        ASSERT_EQ(document.size(), 2u) << path;
+        RecordedOpen opened;
+        opened.open(1, path);
+        ASSERT_EQ(opened.document.size(), 2u) << path;
         std::set<std::int32_t> widths;
-        for (const auto& group : document) {
+        for (const auto& group : opened.document) {
             widths.insert(group->resourceWidth());
             EXPECT_TRUE(IMResourcePixels(group->groupId(), 3)) << path;
+            EXPECT_TRUE(group->depth32bit()->resourceImage()) << path << ": the read pixels are rendered";
         }
         EXPECT_EQ(widths, (std::set<std::int32_t>{16, 32}));
-        EXPECT_EQ(hooks.calls.front(), "startProgress");
-        EXPECT_EQ(hooks.calls[1], "changed");
-        EXPECT_EQ(hooks.calls.size(), 6u);
-        EXPECT_EQ(hooks.calls[4], "refresh");
-        EXPECT_EQ(hooks.calls.back(), "stopProgress");
+        // The table reloads between the notices, with the new groups already arranged.
+        EXPECT_EQ(opened.calls, (std::vector<std::string>{"startProgress", "contentWillChange", "reloadResourceTable 2",
+                                                          "contentDidChange", "refreshResourceViews",
+                                                          "redisplayResourceTable", "stopProgress"}))
+            << path;
+        EXPECT_EQ(opened.resources.count(), 2);
     }
     EXPECT_TRUE(environment.alerts().empty()) << environment.alerts().front();
 }
 
 TEST_F(SaveCommandsTest, AFailedOrImpossibleOpenStillRefreshes) {
     const fs::path bad = folder.write("bad.ico", std::string("not an icon"));
-    BQResourceContentArray document{builtGroup(32, 32, {3})};
-    RecordingOpenHooks hooks;
-    openIconSheetEnded(document, 1, bad.string(), hooks, hooks);
+    RecordedOpen failed({unrenderedGroup()});
+    failed.open(1, bad);
     ASSERT_EQ(environment.alerts().size(), 1u);
     EXPECT_EQ(environment.alerts()[0].rfind("OpenFailed[ICO file,-20", 0), 0u) << environment.alerts()[0];
     ASSERT_EQ(environment.logLines().size(), 1u);
     EXPECT_EQ(environment.logLines()[0].rfind("MainController: openIconSheetEnded: ReadWinICO error = -20", 0), 0u);
-    EXPECT_EQ(hooks.calls, (std::vector<std::string>{"startProgress", "render 32", "refresh", "stopProgress"}));
+    EXPECT_EQ(failed.calls, kRefreshOnly);
+    EXPECT_TRUE(failed.document.at(0)->depth32bit()->resourceImage()) << "the document's slots are rendered again";
 
-    RecordingOpenHooks missing;
-    openIconSheetEnded(document, 1, (folder / "gone").string(), missing, missing);
-    EXPECT_EQ(missing.calls, (std::vector<std::string>{"startProgress", "render 32", "refresh", "stopProgress"}));
-    RecordingOpenHooks cancelled;
-    openIconSheetEnded(document, 0, bad.string(), cancelled, cancelled);
+    RecordedOpen missing({unrenderedGroup()});
+    missing.open(1, folder / "gone");
+    EXPECT_EQ(missing.calls, kRefreshOnly);
+    EXPECT_TRUE(missing.document.at(0)->depth32bit()->resourceImage());
+    RecordedOpen cancelled({unrenderedGroup()});
+    cancelled.open(0, bad);
     EXPECT_TRUE(cancelled.calls.empty());
+    EXPECT_FALSE(cancelled.document.at(0)->depth32bit()->resourceImage());
     EXPECT_EQ(environment.alerts().size(), 1u);
 }
 
@@ -336,19 +357,18 @@ TEST_F(SaveCommandsTest, ADamagedIcoGivesTheOpenFailedAlertWithTheReadersCode) {
         SCOPED_TRACE(c.name);
         const fs::path file = folder.write(std::string(c.name) + ".ico", c.file);
         const std::size_t alertsBefore = environment.alerts().size();
-        BQResourceContentArray document;
-        RecordingOpenHooks hooks;
-        openIconSheetEnded(document, 1, file.string(), hooks, hooks);
+        RecordedOpen opened;
+        opened.open(1, file);
         const std::vector<std::string> alerts = environment.alerts();
         if (!c.alert) {
             EXPECT_EQ(alerts.size(), alertsBefore);
-            EXPECT_EQ(document.size(), 1u);
+            EXPECT_EQ(opened.document.size(), 1u);
             continue;
         }
         ASSERT_EQ(alerts.size(), alertsBefore + 1);
         EXPECT_EQ(alerts.back().rfind(c.alert, 0), 0u) << alerts.back();
-        EXPECT_TRUE(document.empty());
-        EXPECT_EQ(hooks.calls, (std::vector<std::string>{"startProgress", "refresh", "stopProgress"}));
+        EXPECT_TRUE(opened.document.empty());
+        EXPECT_EQ(opened.calls, kRefreshOnly);
     }
 }
 

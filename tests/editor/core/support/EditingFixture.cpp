@@ -33,9 +33,9 @@ void FakeEditingHooks::scrollCaptureRectToVisible(const platform::Rect& rect) {
     scrolledTo.push_back(rect);
 }
 
-void EditingPresetHooks::selectFirstResourceGroup() {
-    RecordingPresetHooks::selectFirstResourceGroup();
-    editing_.selectRow(resources_.count() > 0 ? 0 : -1);
+void EditingPresetHooks::selectResourceTableRow(std::int32_t row) {
+    RecordingPresetHooks::selectResourceTableRow(row);
+    editing_.selectRow(row);
 }
 
 TestLayer::TestLayer(std::int32_t w, std::int32_t h)

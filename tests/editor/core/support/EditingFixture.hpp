@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "glyphwright/editor/core/ContentObservers.hpp"
 #include "glyphwright/editor/core/ControllerState.hpp"
 #include "glyphwright/editor/core/EditingHooks.hpp"
 #include "glyphwright/editor/core/PresetStore.hpp"
@@ -30,7 +31,6 @@ public:
     void selectRow(std::int32_t newRow) override;
     std::int32_t selectedResourceColumn() const override { return resourceColumn; }
     void setSelectedResourceColumn(std::int32_t column) override;
-    void redisplayResourceTable() override { record("redisplayResourceTable"); }
 
     bool showsMarquee() const override { return marqueeShown; }
     void setShowMarquee(bool show) override;
@@ -57,17 +57,15 @@ private:
     ResourceArrayController& resources_;
 };
 
-// The preset store's side of the window: selecting the first group selects
-// row 0 of the editing table, as the window's table does.
+// The preset store's side of the window: the table row it selects is the
+// editing table's row, as in the window.
 class EditingPresetHooks : public RecordingPresetHooks {
 public:
-    EditingPresetHooks(FakeEditingHooks& editing, ResourceArrayController& resources)
-        : editing_(editing), resources_(resources) {}
-    void selectFirstResourceGroup() override;
+    explicit EditingPresetHooks(FakeEditingHooks& editing) : editing_(editing) {}
+    void selectResourceTableRow(std::int32_t row) override;
 
 private:
     FakeEditingHooks& editing_;
-    ResourceArrayController& resources_;
 };
 
 // A layer whose pixel (x, y) is (x, y, 7, 255), so a captured pixel tells
@@ -105,9 +103,11 @@ protected:
     ControllerState state;
     ResourceArrayController resources{state.resourceContentArray};
     FakeEditingHooks hooks{resources};
-    EditingPresetHooks presetHooks{hooks, resources};
+    EditingPresetHooks presetHooks{hooks};
     // The store's refresh calls go to its own fake, apart from the editing commands' calls.
-    PresetStore presets{state, presetHooks, presetHooks, settings, folder / "bundle", folder / "user"};
+    ContentObservers contentObservers{resources};
+    PresetStore presets{state,       resources, contentObservers,  presetHooks,
+                        presetHooks, settings,  folder / "bundle", folder / "user"};
 };
 
 }  // namespace gw::editor::testing

@@ -57,9 +57,15 @@ PresetFixture::PresetFixture()
       settings("gw-preset-tests", folder / "settings.plist"),
       alerts(std::make_shared<platform::ScriptedAlertPresenter>()),
       alertScope(alerts),
-      store(state, hooks, hooks, settings, bundleResources, userFolder) {
+      store(state, resources, contentObservers, hooks, hooks, settings, bundleResources, userFolder) {
     fs::create_directories(bundleResources);
     hooks.store = &store;
+    resources.addObserver("content", {.deliverPrior = true}, [this](const platform::KeyValueChange& change) {
+        hooks.calls.push_back(change.isPrior ? "contentWillChange" : "contentDidChange");
+    });
+    resources.addObserver("selectionIndex", {}, [this](const platform::KeyValueChange&) {
+        hooks.calls.push_back("selection " + std::to_string(resources.selectionIndex()));
+    });
     settings.setValue("BehaviorShowPresetWarnings", true);
     settings.setValue("BehaviorClearPreset", false);
 }

@@ -1,6 +1,7 @@
 #pragma once
-// A preset store over a recording stand-in for the window, in a folder of
-// its own with its own settings, alerts and console log.
+// A preset store over an array controller and a recording stand-in for the
+// window, in a folder of its own with its own settings, alerts and console
+// log.
 
 #include <cstdint>
 #include <filesystem>
@@ -10,9 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "glyphwright/editor/core/ContentObservers.hpp"
 #include "glyphwright/editor/core/ControllerState.hpp"
 #include "glyphwright/editor/core/PresetHooks.hpp"
 #include "glyphwright/editor/core/PresetStore.hpp"
+#include "glyphwright/editor/core/ResourceArrayController.hpp"
 #include "glyphwright/engine/IMTypes.h"
 #include "glyphwright/platform/alert.hpp"
 #include "glyphwright/platform/console_log.hpp"
@@ -24,7 +27,7 @@ namespace gw::editor::testing {
 
 // Plays the preset pop-up (a menu with a selected item and marks), the
 // naming sheet (its end handler runs as soon as it is ended) and records
-// everything else by name, the refresh calls among them.
+// everything else by name, the refresh calls and the table's rows among them.
 class RecordingPresetHooks : public PresetHooks, public RecordingWindowRefresh {
 public:
     PresetStore* store = nullptr;
@@ -35,7 +38,6 @@ public:
     bool sheetOpen = false;
     std::vector<std::int32_t> sheetEndCodes;
     std::vector<std::filesystem::path> openedFolders;
-    std::int32_t suspendedObservers = 0;
 
     // The user picks an item of the pop-up.
     void pick(std::int32_t index) { selected = index; }
@@ -45,15 +47,10 @@ public:
     std::int32_t selectedPresetMenuIndex() override { return selected; }
     void selectPresetMenuItem(std::int32_t index) override;
     void setPresetMenuItemMarked(std::int32_t index, bool marked) override { marks[index] = marked; }
-    void resourceContentArrayWillChange() override { calls.push_back("arrayWillChange"); }
-    void resourceContentArrayDidChange() override { calls.push_back("arrayDidChange"); }
     void resourceContentIsModifiedDidChange() override { calls.push_back("modifiedDidChange"); }
     void resourceContentIsEditableDidChange() override { calls.push_back("editableDidChange"); }
     void stepSizeDidChange() override { calls.push_back("stepDidChange"); }
-    void deselectResourceGroups() override { calls.push_back("deselect"); }
-    void selectFirstResourceGroup() override { calls.push_back("selectFirst"); }
-    void suspendResourceSizeObservers() override { ++suspendedObservers; }
-    void resumeResourceSizeObservers() override { --suspendedObservers; }
+    void selectResourceTableRow(std::int32_t row) override { calls.push_back("selectTableRow " + std::to_string(row)); }
     std::string presetSaveName() override { return saveName; }
     void setPresetSaveName(std::string_view name) override { saveName = std::string(name); }
     void beginSavePresetSheet() override { sheetOpen = true; }
@@ -95,6 +92,11 @@ public:
     platform::ScopedAlertPresenter alertScope;
     platform::LogCapture log;
     ControllerState state;
+    // Its notices of the list ("contentWillChange", "contentDidChange") and of
+    // the selection ("selection ROW") are recorded with the hooks' calls.
+    ResourceArrayController resources{state.resourceContentArray};
+    // Without a handler until a test gives one.
+    ContentObservers contentObservers{resources};
     RecordingPresetHooks hooks;
     PresetStore store;
 };

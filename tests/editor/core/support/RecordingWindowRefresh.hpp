@@ -15,6 +15,7 @@ public:
     void startProgress() override { record("startProgress"); }
     void stopProgress() override { record("stopProgress"); }
     void reloadResourceTable() override { record("reloadResourceTable"); }
+    void redisplayResourceTable() override { record("redisplayResourceTable"); }
     void refreshResourceViews() override { record("refreshResourceViews"); }
     void setViewOrigin(platform::Point origin) override;
 

@@ -30,7 +30,6 @@ public:
     virtual void selectRow(std::int32_t row) = 0;
     virtual std::int32_t selectedResourceColumn() const = 0;
     virtual void setSelectedResourceColumn(std::int32_t resourceColumn) = 0;
-    virtual void redisplayResourceTable() = 0;
 
     // The capture area: the marquee view and the slot overlay under it.
     virtual bool showsMarquee() const = 0;

@@ -1,8 +1,8 @@
 #pragma once
 // What the preset store needs of the window besides its WindowRefresh: the
-// preset pop-up, the document's observers, the table's selection, the naming
-// sheet and the desktop's file manager. PresetWindowHooks implements it;
-// tests record the calls.
+// preset pop-up, the flags' and step's observers, the table's selected row,
+// the naming sheet and the desktop's file manager. PresetWindowHooks
+// implements it; tests record the calls.
 
 #include <cstdint>
 #include <filesystem>
@@ -25,20 +25,14 @@ public:
     // The modified mark ("Pencil.tif") on an item, or no image.
     virtual void setPresetMenuItemMarked(std::int32_t index, bool marked) = 0;
 
-    // Announcements of the document's list, flags and step to its observers.
-    virtual void resourceContentArrayWillChange() = 0;
-    virtual void resourceContentArrayDidChange() = 0;
+    // Announcements of the document's flags and step to their observers.
     virtual void resourceContentIsModifiedDidChange() = 0;
     virtual void resourceContentIsEditableDidChange() = 0;
     virtual void stepSizeDidChange() = 0;
 
-    // The resource table's selection.
-    virtual void deselectResourceGroups() = 0;
-    // Row 0 of the table (nothing when the document is empty).
-    virtual void selectFirstResourceGroup() = 0;
-    // While a preset replaces the document, size changes must not clear the selected group.
-    virtual void suspendResourceSizeObservers() = 0;
-    virtual void resumeResourceSizeObservers() = 0;
+    // The resource table's selected row (-1: none), once the array
+    // controller's selection is set.
+    virtual void selectResourceTableRow(std::int32_t row) = 0;
 
     // The naming sheet: a window-modal dialog. Ending it closes the dialog,
     // which then runs PresetStore::presetSaveSheetDidEnd with the code.

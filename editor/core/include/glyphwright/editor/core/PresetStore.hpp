@@ -17,6 +17,9 @@
 
 namespace gw::editor {
 
+class ContentObservers;
+class ResourceArrayController;
+
 // A preset file holds at most this many groups.
 inline constexpr std::int32_t kPresetMaxGroups = 128;
 
@@ -26,7 +29,10 @@ platform::Rect presetRectOf(const BQResourceContentArray& document);
 
 class PresetStore {
 public:
-    PresetStore(ControllerState& state, PresetHooks& hooks, WindowRefresh& refresh, platform::Settings& settings,
+    // The array controller presents state's document; the content observers
+    // watch its groups through it.
+    PresetStore(ControllerState& state, ResourceArrayController& resources, ContentObservers& contentObservers,
+                PresetHooks& hooks, WindowRefresh& refresh, platform::Settings& settings,
                 std::filesystem::path bundleResources, std::filesystem::path userFolder);
 
     const std::filesystem::path& userFolder() const { return userFolder_; }
@@ -44,6 +50,7 @@ public:
     platform::Rect presetRect() const;
     void setIsModifiedPreset(bool flag);
     void setResourceContentIsEditable(bool flag);
+    // Selects the first group of the table, none when the document is empty.
     void clearResourceSelection();
     void erasePreset();
     // What the user is doing when the changes would be lost; the alert names it.
@@ -76,6 +83,8 @@ private:
     void fallBackToFirstPreset();
 
     ControllerState& state_;
+    ResourceArrayController& resources_;
+    ContentObservers& contentObservers_;
     PresetHooks& hooks_;
     WindowRefresh& refresh_;
     platform::Settings& settings_;

@@ -38,12 +38,17 @@ std::shared_ptr<BQDepthContent> selectedSlot(const EditingContext& context);
 // Depth operations; the group operations run them on depths 3, 2, 1, 0.
 void buildDepthContent(const EditingContext& context, BQDepthContent& slot);
 void updateDepthContent(const EditingContext& context, BQDepthContent& slot, bool previewOnly);
-void setDepthContent(const EditingContext& context, BQDepthContent& slot);
+// Set reads only the settings: it also serves an open, whose readers store pixels.
+void setDepthContent(const platform::Settings& settings, BQDepthContent& slot);
 void clearDepthContent(BQDepthContent& slot);
 void buildResourceContent(const EditingContext& context, BQResourceContent& group);
 void updateResourceContent(const EditingContext& context, BQResourceContent& group, bool previewOnly);
-void setResourceContent(const EditingContext& context, BQResourceContent& group);
+void setResourceContent(const platform::Settings& settings, BQResourceContent& group);
 void clearResourceContent(BQResourceContent& group);
+
+// What every command that changed slots does afterwards (an open too): the
+// resource views, then the table's cells.
+void refreshAfterCommand(WindowRefresh& refresh);
 
 // Commands on every group walk the storage order; commands on the selection
 // use the table order.
@@ -67,6 +72,8 @@ documents::RGBAImageRef iconImage(const ResourceArrayController& resources);
 // The twenty key paths observed on the array controller, in the order they
 // are registered: the group keys, then each slot key for the four depths.
 std::vector<std::string> observedContentKeyPaths();
+// "content.resourceWidth" and "content.resourceHeight".
+bool isSizeKeyPath(std::string_view keyPath);
 // Runs on the notice sent before a change of an observed key path: for the
 // size key paths it notes every group's size.
 void resourceContentWillChange(const EditingContext& context, std::string_view keyPath);

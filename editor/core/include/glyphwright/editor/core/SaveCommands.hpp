@@ -4,7 +4,7 @@
 // folder, colour-table passes, writers by type, failures), and the read of
 // an opened file or folder. The window runs the panels and passes their
 // answers in; what must reach the window during an open goes through
-// OpenHooks and WindowRefresh.
+// WindowRefresh.
 
 #include <cstdint>
 #include <functional>
@@ -21,6 +21,8 @@ class Settings;
 }
 
 namespace gw::editor {
+
+class ResourceArrayController;
 
 // A depth counts as built for saving when its image is built, its slot
 // exists and it has effective pixels.
@@ -83,23 +85,14 @@ std::int32_t saveIconSheetEnded(BQResourceContentArray& document, std::int32_t r
                                 platform::Settings& settings,
                                 const SaveFunctions& functions = SaveFunctions::standard());
 
-// What an open needs of the window.
-class OpenHooks {
-public:
-    virtual ~OpenHooks() = default;
-    // The reader added groups or slots: rearrange the table's groups and reload it.
-    virtual void resourceContentStructureChanged() = 0;
-    // Renders the group's valid depths again with the editor's settings.
-    virtual void setResourceContent(BQResourceContent& group) = 0;
-    // Refreshes the resource views and redisplays the table.
-    virtual void refreshAfterOpen() = 0;
-};
-
 // The open panel's answer: when the code is 1, reads the file or folder at
-// path into the document by its kind, then renders and refreshes, with the
-// progress indicator running throughout.
-void openIconSheetEnded(BQResourceContentArray& document, std::int32_t returnCode, const std::string& path,
-                        OpenHooks& hooks, WindowRefresh& refresh);
+// path into the array controller's document by its kind; groups or slots
+// the reader added are arranged and the table reloaded between the
+// controller's change notices. Then every valid slot is rendered with the
+// settings and the window refreshed, with the progress indicator running
+// throughout.
+void openIconSheetEnded(ResourceArrayController& resources, std::int32_t returnCode, const std::string& path,
+                        const platform::Settings& settings, WindowRefresh& refresh);
 
 // The tick-all and untick-all commands: the seven format settings, Mac first.
 void setAllSaveFormats(platform::Settings& settings, bool on);

@@ -18,6 +18,8 @@ public:
 
     // The resource table reads the document again (groups added, removed or replaced).
     virtual void reloadResourceTable() = 0;
+    // The resource table draws its cells again (slots built, cleared or changed).
+    virtual void redisplayResourceTable() = 0;
     // The preview, the marquee, the ratio text and the report, for the selected slot.
     virtual void refreshResourceViews() = 0;
     // Gives the preset origin to the marquee view and to the slot overlay under it.

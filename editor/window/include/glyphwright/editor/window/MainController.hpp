@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "glyphwright/documents/RGBAImage.hpp"
+#include "glyphwright/editor/core/ContentObservers.hpp"
 #include "glyphwright/editor/core/ControllerState.hpp"
 #include "glyphwright/editor/core/EditingHooks.hpp"
 #include "glyphwright/editor/core/PresetStore.hpp"
@@ -169,8 +170,6 @@ public slots:
     void removeResourceGroup();
 
 public:
-    // Renders every valid slot of the group from its pixels (after a file is read).
-    void setResourceContent(BQResourceContent& group);
     bool layerNameIsAvailable() const;
 
 signals:
@@ -395,7 +394,8 @@ private:
     std::shared_ptr<Workspace> workspace_;
     std::shared_ptr<SoundPlayer> soundPlayer_;
     std::vector<platform::Settings::Binding> bindings_;
-    std::vector<platform::ObservationId> contentObservations_;
+    // Made with the controller, observing once the window is loaded.
+    std::unique_ptr<ContentObservers> contentObservers_;
     std::unique_ptr<QObject> windowEvents_;
     std::vector<std::unique_ptr<QObject>> panelDelegates_;
     std::function<bool()> optionKeySource_;
