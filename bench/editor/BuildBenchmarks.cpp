@@ -23,6 +23,7 @@ public:
     void stopProgress() override {}
     void reloadResourceTable() override {}
     void redisplayResourceTable() override {}
+    void selectResourceTableRow(std::int32_t) override {}
     void refreshResourceViews() override {}
     void setViewOrigin(platform::Point) override {}
 };
@@ -55,7 +56,6 @@ public:
     void resourceContentIsModifiedDidChange() override {}
     void resourceContentIsEditableDidChange() override {}
     void stepSizeDidChange() override {}
-    void selectResourceTableRow(std::int32_t) override {}
     std::string presetSaveName() override { return {}; }
     void setPresetSaveName(std::string_view) override {}
     void beginSavePresetSheet() override {}

@@ -34,7 +34,7 @@ void FakeEditingHooks::scrollCaptureRectToVisible(const platform::Rect& rect) {
 }
 
 void EditingPresetHooks::selectResourceTableRow(std::int32_t row) {
-    RecordingPresetHooks::selectResourceTableRow(row);
+    RecordingWindowRefresh::selectResourceTableRow(row);
     editing_.selectRow(row);
 }
 
