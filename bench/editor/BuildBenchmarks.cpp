@@ -31,7 +31,6 @@ public:
 class QuietHooks : public EditingHooks {
 public:
     std::int32_t selectedRow() const override { return 0; }
-    void selectRow(std::int32_t) override {}
     std::int32_t selectedResourceColumn() const override { return 0; }
     void setSelectedResourceColumn(std::int32_t) override {}
     bool showsMarquee() const override { return true; }
