@@ -23,6 +23,7 @@ public:
     void stopProgress() override {}
     void reloadResourceTable() override {}
     void redisplayResourceTable() override {}
+    void selectResourceTableRow(std::int32_t) override {}
     void refreshResourceViews() override {}
     void setViewOrigin(platform::Point) override {}
 };
@@ -30,7 +31,6 @@ public:
 class QuietHooks : public EditingHooks {
 public:
     std::int32_t selectedRow() const override { return 0; }
-    void selectRow(std::int32_t) override {}
     std::int32_t selectedResourceColumn() const override { return 0; }
     void setSelectedResourceColumn(std::int32_t) override {}
     bool showsMarquee() const override { return true; }
@@ -55,7 +55,6 @@ public:
     void resourceContentIsModifiedDidChange() override {}
     void resourceContentIsEditableDidChange() override {}
     void stepSizeDidChange() override {}
-    void selectResourceTableRow(std::int32_t) override {}
     std::string presetSaveName() override { return {}; }
     void setPresetSaveName(std::string_view) override {}
     void beginSavePresetSheet() override {}

@@ -35,7 +35,7 @@ std::int32_t movedOffset(std::int32_t offset, std::int32_t delta) {
 }
 
 void selectSlot(const EditingContext& context, SlotPosition position) {
-    context.hooks.selectRow(position.row);
+    context.refresh.selectResourceTableRow(position.row);
     context.hooks.setSelectedResourceColumn(position.resourceColumn);
 }
 

@@ -120,12 +120,12 @@ void PresetStore::setResourceContentIsEditable(bool flag) {
 
 void PresetStore::clearResourceSelection() {
     resources_.setSelectionIndex(0);
-    hooks_.selectResourceTableRow(resources_.count() > 0 ? 0 : -1);
+    refresh_.selectResourceTableRow(resources_.count() > 0 ? 0 : -1);
 }
 
 void PresetStore::erasePreset() {
     resources_.setSelectionIndex(-1);
-    hooks_.selectResourceTableRow(-1);
+    refresh_.selectResourceTableRow(-1);
     resources_.contentWillChange();
     state_.resourceContentArray.clear();
     resources_.contentDidChange();

@@ -200,7 +200,7 @@ void addResourceGroup(const EditingContext& context) {
 
     context.refresh.reloadResourceTable();
     context.resources.setSelectedObjects({group});
-    context.hooks.selectRow(context.resources.selectionIndex());
+    context.refresh.selectResourceTableRow(context.resources.selectionIndex());
 
     context.settings.setValue(kInterfaceHideInspector, false);
     context.hooks.refreshInspector();

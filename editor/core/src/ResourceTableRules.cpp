@@ -42,7 +42,7 @@ void resortResourceTable(const EditingContext& context, std::vector<SortDescript
     const auto remembered = selectedGroup(context);
     context.resources.setSortDescriptors(std::move(descriptors));
     context.resources.rearrangeObjects();
-    context.hooks.selectRow(remembered ? context.resources.indexOfObject(remembered.get()) : -1);
+    context.refresh.selectResourceTableRow(remembered ? context.resources.indexOfObject(remembered.get()) : -1);
     context.refresh.redisplayResourceTable();
 }
 

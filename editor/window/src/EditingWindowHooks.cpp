@@ -25,8 +25,6 @@ platform::Rect toRect(const QRectF& rect) {
 
 std::int32_t EditingWindowHooks::selectedRow() const { return controller_.outlets().resourceTableView->selectedRow(); }
 
-void EditingWindowHooks::selectRow(std::int32_t row) { controller_.outlets().resourceTableView->selectRow(row); }
-
 std::int32_t EditingWindowHooks::selectedResourceColumn() const {
     return controller_.outlets().resourceTableView->selectedResourceColumn();
 }

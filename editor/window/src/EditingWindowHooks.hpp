@@ -16,7 +16,6 @@ public:
     explicit EditingWindowHooks(MainController& controller) : controller_(controller) {}
 
     std::int32_t selectedRow() const override;
-    void selectRow(std::int32_t row) override;
     std::int32_t selectedResourceColumn() const override;
     void setSelectedResourceColumn(std::int32_t resourceColumn) override;
 

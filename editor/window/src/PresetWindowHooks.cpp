@@ -49,10 +49,6 @@ void PresetWindowHooks::resourceContentIsEditableDidChange() { controller_.enabl
 
 void PresetWindowHooks::stepSizeDidChange() { controller_.refreshStepFields(); }
 
-void PresetWindowHooks::selectResourceTableRow(std::int32_t row) {
-    if (controller_.outlets().resourceTableView) controller_.outlets().resourceTableView->selectRow(row);
-}
-
 std::string PresetWindowHooks::presetSaveName() {
     return controller_.outlets().presetSaveTextField ? controller_.outlets().presetSaveTextField->text().toStdString()
                                                      : std::string();

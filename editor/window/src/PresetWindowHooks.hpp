@@ -1,7 +1,7 @@
 #pragma once
 // What the preset rules ask of the window besides its WindowRefresh: the
-// preset pop-up and its twin in the menu bar, the resource table's selected
-// row, the naming sheet and the desktop's file manager.
+// preset pop-up and its twin in the menu bar, the naming sheet and the
+// desktop's file manager.
 
 #include <QMetaObject>
 
@@ -24,8 +24,6 @@ public:
     void resourceContentIsModifiedDidChange() override {}
     void resourceContentIsEditableDidChange() override;
     void stepSizeDidChange() override;
-
-    void selectResourceTableRow(std::int32_t row) override;
 
     std::string presetSaveName() override;
     void setPresetSaveName(std::string_view name) override;

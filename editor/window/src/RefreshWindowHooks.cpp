@@ -31,6 +31,10 @@ void RefreshWindowHooks::redisplayResourceTable() {
     if (controller_.outlets().resourceTableView) controller_.outlets().resourceTableView->viewport()->update();
 }
 
+void RefreshWindowHooks::selectResourceTableRow(std::int32_t row) {
+    if (controller_.outlets().resourceTableView) controller_.outlets().resourceTableView->selectRow(row);
+}
+
 void RefreshWindowHooks::refreshResourceViews() { controller_.refreshResourceViews(); }
 
 void RefreshWindowHooks::setViewOrigin(platform::Point origin) {

@@ -1,7 +1,7 @@
 #pragma once
 // What the editing commands, the preset store and an open all ask of the
-// window: the progress indicator, the resource table, the resource views and
-// the origin of the capture area's overlays.
+// window: the progress indicator, the resource table and its selected row,
+// the resource views and the origin of the capture area's overlays.
 
 #include "glyphwright/editor/core/WindowRefresh.hpp"
 
@@ -17,6 +17,7 @@ public:
     void stopProgress() override;
     void reloadResourceTable() override;
     void redisplayResourceTable() override;
+    void selectResourceTableRow(std::int32_t row) override;
     void refreshResourceViews() override;
     void setViewOrigin(platform::Point origin) override;
 

@@ -93,9 +93,9 @@ TEST_F(PresetCommandsTest, PickingAPresetAnnouncesTheNewListThenSelectsItsFirstG
     // table reloads, then the array controller and the table select row 0.
     EXPECT_EQ(hooks.calls,
               (std::vector<std::string>{
-                  "editableDidChange", "setViewOrigin", "stepDidChange", "selection -1", "selectTableRow -1",
+                  "editableDidChange", "setViewOrigin", "stepDidChange", "selection -1", "selectResourceTableRow -1",
                   "contentWillChange", "contentDidChange", "contentWillChange", "contentDidChange", "modifiedDidChange",
-                  "reloadResourceTable", "selection 0", "selectTableRow 0", "refreshResourceViews"}));
+                  "reloadResourceTable", "selection 0", "selectResourceTableRow 0", "refreshResourceViews"}));
     ASSERT_EQ(state.resourceContentArray.size(), 1u);
     EXPECT_EQ(resources.arrangedObjects(), state.resourceContentArray);
     EXPECT_EQ(resources.selectedObjects(), state.resourceContentArray);
@@ -188,7 +188,7 @@ TEST_F(PresetCommandsTest, MenuWithoutPresetsGivesAnEmptyUnmodifiedDocument) {
     EXPECT_EQ(store.presetName(), "");
     EXPECT_EQ(alerts->alerts().size(), 1u);  // only the discard prompt
     EXPECT_EQ(resources.selectionIndex(), -1);
-    EXPECT_EQ(hooks.count("selectTableRow 0"), 0) << "an empty table has no first row";
+    EXPECT_EQ(hooks.count("selectResourceTableRow 0"), 0) << "an empty table has no first row";
     // New, then cancel: nothing to reload, the document stays empty.
     store.newPreset();
     store.cancelSavePreset();

@@ -180,7 +180,7 @@ TEST_F(ResourceCommandsTest, RemovingTheSelectedGroupSelectsTheFirstRow) {
     EXPECT_EQ(resources.arrangedObjects(), (BQResourceContentArray{large, small}));
     EXPECT_EQ(hooks.row, 0);
     EXPECT_TRUE(state._resourceContentIsModified);
-    EXPECT_EQ(presetHooks.count("selectTableRow 0"), 1);
+    EXPECT_EQ(presetHooks.count("selectResourceTableRow 0"), 1);
 }
 
 // The handler as the window registers it, through the array controller.

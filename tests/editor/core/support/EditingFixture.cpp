@@ -6,12 +6,6 @@
 
 namespace gw::editor::testing {
 
-void FakeEditingHooks::selectRow(std::int32_t newRow) {
-    record("selectRow");
-    row = newRow;
-    resources_.setSelectionIndex(newRow);
-}
-
 void FakeEditingHooks::setSelectedResourceColumn(std::int32_t column) {
     record("setSelectedResourceColumn");
     resourceColumn = column;
@@ -33,9 +27,17 @@ void FakeEditingHooks::scrollCaptureRectToVisible(const platform::Rect& rect) {
     scrolledTo.push_back(rect);
 }
 
+// The table's row, selected by the editing commands or the preset store, is
+// the row the fake answers from then on.
+void FakeEditingHooks::selectResourceTableRow(std::int32_t newRow) {
+    RecordingWindowRefresh::selectResourceTableRow(newRow);
+    row = newRow;
+    resources_.setSelectionIndex(newRow);
+}
+
 void EditingPresetHooks::selectResourceTableRow(std::int32_t row) {
-    RecordingPresetHooks::selectResourceTableRow(row);
-    editing_.selectRow(row);
+    RecordingWindowRefresh::selectResourceTableRow(row);
+    editing_.selectResourceTableRow(row);
 }
 
 TestLayer::TestLayer(std::int32_t w, std::int32_t h)

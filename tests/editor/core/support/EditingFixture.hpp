@@ -28,7 +28,8 @@ public:
     explicit FakeEditingHooks(ResourceArrayController& resources) : resources_(resources) {}
 
     std::int32_t selectedRow() const override { return row; }
-    void selectRow(std::int32_t newRow) override;
+    // Records the call, as the window refresh's other calls, and keeps the row.
+    void selectResourceTableRow(std::int32_t newRow) override;
     std::int32_t selectedResourceColumn() const override { return resourceColumn; }
     void setSelectedResourceColumn(std::int32_t column) override;
 

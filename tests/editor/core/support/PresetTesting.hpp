@@ -50,7 +50,6 @@ public:
     void resourceContentIsModifiedDidChange() override { calls.push_back("modifiedDidChange"); }
     void resourceContentIsEditableDidChange() override { calls.push_back("editableDidChange"); }
     void stepSizeDidChange() override { calls.push_back("stepDidChange"); }
-    void selectResourceTableRow(std::int32_t row) override { calls.push_back("selectTableRow " + std::to_string(row)); }
     std::string presetSaveName() override { return saveName; }
     void setPresetSaveName(std::string_view name) override { saveName = std::string(name); }
     void beginSavePresetSheet() override { sheetOpen = true; }

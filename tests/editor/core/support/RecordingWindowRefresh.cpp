@@ -4,6 +4,10 @@
 
 namespace gw::editor::testing {
 
+void RecordingWindowRefresh::selectResourceTableRow(std::int32_t row) {
+    record("selectResourceTableRow " + std::to_string(row));
+}
+
 void RecordingWindowRefresh::setViewOrigin(platform::Point origin) {
     record("setViewOrigin");
     viewOrigin = origin;

@@ -16,6 +16,7 @@ public:
     void stopProgress() override { record("stopProgress"); }
     void reloadResourceTable() override { record("reloadResourceTable"); }
     void redisplayResourceTable() override { record("redisplayResourceTable"); }
+    void selectResourceTableRow(std::int32_t row) override;
     void refreshResourceViews() override { record("refreshResourceViews"); }
     void setViewOrigin(platform::Point origin) override;
 

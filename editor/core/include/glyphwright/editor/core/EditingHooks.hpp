@@ -26,8 +26,6 @@ public:
 
     // The resource table.
     virtual std::int32_t selectedRow() const = 0;  // -1: none
-    // Selects one row without extending the selection (-1: none).
-    virtual void selectRow(std::int32_t row) = 0;
     virtual std::int32_t selectedResourceColumn() const = 0;
     virtual void setSelectedResourceColumn(std::int32_t resourceColumn) = 0;
 

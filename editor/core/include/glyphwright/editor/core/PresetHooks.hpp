@@ -1,7 +1,7 @@
 #pragma once
 // What the preset store needs of the window besides its WindowRefresh: the
-// preset pop-up, the flags' and step's observers, the table's selected row,
-// the naming sheet and the desktop's file manager. PresetWindowHooks
+// preset pop-up, the flags' and step's observers, the naming sheet and the
+// desktop's file manager. PresetWindowHooks
 // implements it; tests record the calls.
 
 #include <cstdint>
@@ -29,10 +29,6 @@ public:
     virtual void resourceContentIsModifiedDidChange() = 0;
     virtual void resourceContentIsEditableDidChange() = 0;
     virtual void stepSizeDidChange() = 0;
-
-    // The resource table's selected row (-1: none), once the array
-    // controller's selection is set.
-    virtual void selectResourceTableRow(std::int32_t row) = 0;
 
     // The naming sheet: a window-modal dialog. Ending it closes the dialog,
     // which then runs PresetStore::presetSaveSheetDidEnd with the code.
