@@ -105,7 +105,9 @@ TEST(PngStreams, EverySavedStreamHoldsItsPixelsAndIsNoLargerThanLibpngsAtTheDefa
         const std::uint32_t bitCount = Le16(ico, entry + 6);
         const std::int32_t depth = bitCount == 1 ? 0 : bitCount == 4 ? 1 : bitCount == 8 ? 2 : 3;
         Bytes expected = SlotPixels(translucent);
-        if (depth != kIMDepth32Bit) ASSERT_EQ(IMMapPixels(translucent, depth, expected.data(), 127), 0);
+        if (depth != kIMDepth32Bit) {
+            ASSERT_EQ(IMMapPixels(translucent, depth, expected.data(), 127), 0);
+        }
         ExpectDecodedAndNoLarger({std::to_string(bitCount) + "-bit icon image", data, expected}, true);
         ++pngImages;
     }
