@@ -159,7 +159,7 @@ TEST_F(IcoOfOtherPrograms, TheEditorsReaderTakesEveryImage) {
         const fs::path path = Write(c);
         BQResourceContentArray document;
         bool changed = false;
-        ASSERT_EQ(ReadWinICO(path.string(), document, &changed), 0);
+        ASSERT_EQ(documents::ReadWinICO(path.string(), document, &changed), 0);
         EXPECT_TRUE(changed);
         for (const auto& alert : environment.Alerts()) ADD_FAILURE() << "alert " << alert.key;
         ASSERT_EQ(document.size(), c.entries.size());

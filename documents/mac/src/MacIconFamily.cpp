@@ -186,7 +186,7 @@ std::shared_ptr<const SlotElements> MakeSlotElements(IMResourceGroup* group, std
             elements->error = gw::mac::paramErr;  // the element holds another size than the group's
             return elements;
         }
-        const auto png = gw::images::ThirtyTwoBitSlotPng(group, gw::platform::codecs::PngColour::kRgbWhenOpaque);
+        const auto png = gw::documents::ThirtyTwoBitSlotPng(group, gw::platform::codecs::PngColour::kRgbWhenOpaque);
         if (!png) {
             elements->error = gw::mac::memFullErr;
             return elements;

@@ -16,6 +16,8 @@
 #include "glyphwright/platform/codecs/png_encoder.hpp"
 #include "glyphwright/platform/console_log.hpp"
 
+namespace gw::documents {
+
 int sortResourceMap(const ResourceMapEntry* a, const ResourceMapEntry* b) {
     if (a->bitCount != b->bitCount) return a->bitCount < b->bitCount ? -1 : 1;
     const int64_t areaA = int64_t{a->width} * a->height;
@@ -23,8 +25,6 @@ int sortResourceMap(const ResourceMapEntry* a, const ResourceMapEntry* b) {
     if (areaA != areaB) return areaA > areaB ? -1 : 1;
     return 0;
 }
-
-namespace gw::ico {
 
 namespace {
 
@@ -95,7 +95,7 @@ bool EncodePngEntry(ResourceMapEntry& entry, uint8_t threshold) {
         gw::platform::logLine("BuildIconData: Reducing pixels failed - saving as normal icon");
         return false;
     }
-    entry.png = gw::images::ThirtyTwoBitSlotPng(entry.group, kIcoPngColour);
+    entry.png = gw::documents::ThirtyTwoBitSlotPng(entry.group, kIcoPngColour);
     if (!entry.png) gw::platform::logLine("BuildIconData: FreeImage_SaveToMemory failed - saving as normal icon");
     return entry.png != nullptr;
 }
@@ -262,4 +262,4 @@ std::optional<std::vector<uint8_t>> BuildIconFile(ResourceMap& map, uint8_t thre
     return file;
 }
 
-}  // namespace gw::ico
+}  // namespace gw::documents

@@ -9,7 +9,7 @@
 #include "glyphwright/engine/IMResourceGroup.h"
 #include "glyphwright/platform/console_log.hpp"
 
-namespace gw::ico {
+namespace gw::documents {
 
 namespace {
 
@@ -28,8 +28,8 @@ int32_t DecodePngEntry(std::span<const uint8_t> data, const DirectoryEntry& entr
                                 declared->height, kMaxImageSide);
         return kIcoErrImageSize;
     }
-    gw::images::DecodedImage decoded;
-    if (declared) decoded = gw::images::DecodeImage(FIF_PNG, data);
+    gw::documents::DecodedImage decoded;
+    if (declared) decoded = gw::documents::DecodeImage(FIF_PNG, data);
     if (decoded.bitsPerPixel != 32 || decoded.rgba.empty()) {
         if (handlers.invalidPngDepth) handlers.invalidPngDepth(decoded.width, decoded.height, decoded.bitsPerPixel);
         return kSkippedWithAlert;
@@ -199,4 +199,4 @@ int32_t ReadIconEntries(std::span<const uint8_t> file, const IcoReadHandlers& ha
     return damage;
 }
 
-}  // namespace gw::ico
+}  // namespace gw::documents

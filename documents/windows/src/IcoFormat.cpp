@@ -4,7 +4,7 @@
 
 #include "glyphwright/platform/byte_order.hpp"
 
-namespace gw::ico {
+namespace gw::documents {
 
 uint32_t SwapDWORD(uint32_t value) {
     if constexpr (std::endian::native == std::endian::little) return value;
@@ -172,4 +172,4 @@ void AppendDibImage(std::vector<uint8_t>& out, const RgbaImage& image) {
     }
 }
 
-}  // namespace gw::ico
+}  // namespace gw::documents

@@ -4,7 +4,7 @@
 
 #include "glyphwright/platform/codecs/png_header.hpp"
 
-namespace gw::ico {
+namespace gw::documents {
 
 namespace codecs = platform::codecs;
 
@@ -63,4 +63,4 @@ DibStatus LayoutDib(std::span<const uint8_t> data, const DibHeader& header, DibL
     return DibStatus::kOk;
 }
 
-}  // namespace gw::ico
+}  // namespace gw::documents

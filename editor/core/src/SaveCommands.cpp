@@ -23,13 +23,23 @@ namespace gw::editor {
 namespace {
 
 namespace fs = std::filesystem;
+using gw::documents::BQReaderFunction;
+using gw::documents::BQWriterFunction;
 using gw::documents::ReadMacFolder;
 using gw::documents::ReadMacICNS;
 using gw::documents::ReadMacResource;
+using gw::documents::ReadWinICO;
+using gw::documents::WriteBMP;
+using gw::documents::WriteGIF;
 using gw::documents::WriteMacFolder;
 using gw::documents::WriteMacICNS;
 using gw::documents::WriteMacICNSMultiple;
 using gw::documents::WriteMacResource;
+using gw::documents::WritePNG;
+using gw::documents::WriteTIFF;
+using gw::documents::WriteTIFFMultiple;
+using gw::documents::WriteWinICO;
+using gw::documents::WriteWinICOMultiple;
 
 // A format of the save: the key of its name in alerts and its console line.
 struct SavedFormat {

@@ -22,12 +22,21 @@
 namespace {
 
 namespace fs = std::filesystem;
+using gw::documents::kIcoErrWrite;
+using gw::documents::kImageErrSave;
 using gw::documents::kMacErrCloseRes;
 using gw::documents::kMacErrCreateRes;
+using gw::documents::WriteBMP;
+using gw::documents::WriteGIF;
 using gw::documents::WriteMacFolder;
 using gw::documents::WriteMacICNS;
 using gw::documents::WriteMacICNSMultiple;
 using gw::documents::WriteMacResource;
+using gw::documents::WritePNG;
+using gw::documents::WriteTIFF;
+using gw::documents::WriteTIFFMultiple;
+using gw::documents::WriteWinICO;
+using gw::documents::WriteWinICOMultiple;
 using gw::testing::ReadFileBytes;
 using gw::testing::TemporaryFolder;
 

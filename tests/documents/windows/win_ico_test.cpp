@@ -13,7 +13,15 @@
 
 namespace {
 
-using gw::ico::WriteData;
+using gw::documents::CompressedTwinPath;
+using gw::documents::kIcoErrNoData;
+using gw::documents::kIcoErrNotIcon;
+using gw::documents::kIcoErrTooShort;
+using gw::documents::kIcoErrWrite;
+using gw::documents::ReadWinICO;
+using gw::documents::WriteData;
+using gw::documents::WriteWinICO;
+using gw::documents::WriteWinICOMultiple;
 using gw::icotest::DirectoryEntryAt;
 using gw::testing::MakeContent;
 

@@ -22,6 +22,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using gw::documents::WriteMacFolder;
+using gw::documents::WriteWinICO;
 
 std::array<ReportReplacement, 5> replacements(std::string header, std::string errors, std::string warnings) {
     return {{{"[rt]", std::move(header)},

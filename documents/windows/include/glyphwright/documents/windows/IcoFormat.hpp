@@ -9,6 +9,8 @@
 
 #include "glyphwright/platform/ico_layout.hpp"
 
+namespace gw::documents {
+
 // Error codes of Windows icon files (0 is success).
 inline constexpr int32_t kIcoErrNoData = -2000;
 inline constexpr int32_t kIcoErrWrite = -2010;
@@ -17,8 +19,6 @@ inline constexpr int32_t kIcoErrNotIcon = -2021;
 // Read, not written: an image of the file declares a size the reader does not
 // take (a side below 1 or above its limit, or beyond the file's decoding budget).
 inline constexpr int32_t kIcoErrImageSize = -2022;
-
-namespace gw::ico {
 
 // File order of a 32-bit or 16-bit field (little-endian); identity on
 // little-endian hosts.
@@ -81,4 +81,4 @@ bool RgbaImageIsComplete(const RgbaImage& image);
 void AppendDibImage(std::vector<uint8_t>& out, const ReducedImage& image);
 void AppendDibImage(std::vector<uint8_t>& out, const RgbaImage& image);
 
-}  // namespace gw::ico
+}  // namespace gw::documents

@@ -11,7 +11,7 @@
 
 #include "glyphwright/documents/windows/IcoFormat.hpp"
 
-namespace gw::ico {
+namespace gw::documents {
 
 // Largest width or height the reader decodes; a small file cannot demand
 // more than this per image (PNG streams declare their size up front).
@@ -68,4 +68,4 @@ enum class DibStatus {
 // sizes of palette and rows and that they lie in data.
 DibStatus LayoutDib(std::span<const uint8_t> data, const DibHeader& header, DibLayout& layout);
 
-}  // namespace gw::ico
+}  // namespace gw::documents
