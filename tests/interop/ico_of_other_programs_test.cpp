@@ -85,9 +85,9 @@ struct Entry {
 Bytes IcoFile(const std::vector<Entry>& entries) {
     std::vector<Bytes> images;
     for (const Entry& entry : entries) {
-        images.push_back(entry.png
-                             ? gw::mac::EncodeIcnsElementPng(PatternRgba(entry.size), entry.size, entry.size).value()
-                             : PatternDib(entry.size));
+        images.push_back(
+            entry.png ? gw::platform::mac::EncodeIcnsElementPng(PatternRgba(entry.size), entry.size, entry.size).value()
+                      : PatternDib(entry.size));
     }
     Bytes out;
     PutU16(out, 0);

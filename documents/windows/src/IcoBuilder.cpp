@@ -217,9 +217,9 @@ std::optional<std::vector<uint8_t>> BuildIconFile(ResourceMap& map, uint8_t thre
                      [](const ResourceMapEntry& a, const ResourceMapEntry& b) { return sortResourceMap(&a, &b) < 0; });
 
     std::vector<uint8_t> file;
-    AppendFileHeader(file, static_cast<uint16_t>(map.size()));
+    AppendIcoFileHeader(file, static_cast<uint16_t>(map.size()));
     std::vector<uint8_t> directory;
-    uint64_t offset = kFileHeaderSize + kDirectoryEntrySize * map.size();
+    uint64_t offset = kIcoFileHeaderSize + kIcoDirectoryEntrySize * map.size();
     std::vector<uint64_t> sizes;
     for (ResourceMapEntry& entry : map) {
         const bool png =
@@ -231,7 +231,7 @@ std::optional<std::vector<uint8_t>> BuildIconFile(ResourceMap& map, uint8_t thre
                                     entry.height);
             return std::nullopt;
         }
-        DirectoryEntry record;
+        IcoDirectoryEntry record;
         record.width = png ? 0 : static_cast<uint8_t>(entry.width & 0xff);
         record.height = png ? 0 : static_cast<uint8_t>(entry.height & 0xff);
         record.colorCount = static_cast<uint8_t>(entry.numColors & 0xff);
@@ -239,7 +239,7 @@ std::optional<std::vector<uint8_t>> BuildIconFile(ResourceMap& map, uint8_t thre
         record.bitCount = static_cast<uint16_t>(entry.bitCount);
         record.dataSize = static_cast<uint32_t>(dataSize);
         record.dataOffset = static_cast<uint32_t>(offset);
-        AppendDirectoryEntry(directory, record);
+        AppendIcoDirectoryEntry(directory, record);
         sizes.push_back(static_cast<uint64_t>(dataSize));
         offset += static_cast<uint64_t>(dataSize);
     }

@@ -157,7 +157,7 @@ TEST(IcoBuilder, ImagesAreOrderedByBitCountThenLargerAreaFirstAndPackedWithoutGa
     uint32_t offset = 6 + 16 * 7;
     for (size_t i = 0; i < 7; ++i) {
         SCOPED_TRACE(i);
-        const DirectoryEntry entry = DirectoryEntryAt(*file, i);
+        const IcoDirectoryEntry entry = DirectoryEntryAt(*file, i);
         EXPECT_EQ(entry.width, order[i].size);
         EXPECT_EQ(entry.height, order[i].size);
         EXPECT_EQ(entry.colorCount, order[i].colors);
@@ -189,7 +189,7 @@ TEST(IcoBuilder, TwoFiftySixGroupAsPngOrDibEntries) {
         const uint8_t colors[] = {2, 16, 0, 0};
         const uint16_t bits[] = {1, 4, 8, 32};
         for (size_t i = 0; i < 4; ++i) {
-            const DirectoryEntry entry = DirectoryEntryAt(*file, i);
+            const IcoDirectoryEntry entry = DirectoryEntryAt(*file, i);
             EXPECT_EQ(entry.width, 0);
             EXPECT_EQ(entry.height, 0);
             EXPECT_EQ(entry.colorCount, colors[i]);
@@ -220,7 +220,7 @@ TEST(IcoBuilder, LargeGroupsKeepTheirSizeModuloTwoFiftySix) {
     const auto groups = MakeGroups({{300, {3}}}, map);
     const auto file = BuildIconFile(map, kWindowsThreshold, true);
     ASSERT_TRUE(file);
-    const DirectoryEntry entry = DirectoryEntryAt(*file, 0);
+    const IcoDirectoryEntry entry = DirectoryEntryAt(*file, 0);
     EXPECT_EQ(entry.width, 300 % 256);
     EXPECT_EQ(Le32(file->data() + entry.dataOffset + 4), 300u);
     EXPECT_EQ(Le32(file->data() + entry.dataOffset + 8), 600u);

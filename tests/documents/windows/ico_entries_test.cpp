@@ -145,7 +145,7 @@ std::vector<uint8_t> Png(int width, int height, int bits) {
 
 // A file of the given entries, each with its own data, laid out in order.
 struct Entry {
-    DirectoryEntry directory;
+    IcoDirectoryEntry directory;
     std::vector<uint8_t> data;
     bool keepOffset = false;  // use directory.dataOffset as given
 };
@@ -186,8 +186,8 @@ std::vector<uint8_t> ShortBy(std::vector<uint8_t> data, size_t count) {
     return data;
 }
 
-DirectoryEntry PngDirectory(uint16_t bitCount) { return {0, 0, 0, 0, 1, bitCount, 0, 0}; }
-DirectoryEntry DibDirectory(uint8_t size) { return {size, size, 0, 0, 1, 0, 0, 0}; }
+IcoDirectoryEntry PngDirectory(uint16_t bitCount) { return {0, 0, 0, 0, 1, bitCount, 0, 0}; }
+IcoDirectoryEntry DibDirectory(uint8_t size) { return {size, size, 0, 0, 1, 0, 0, 0}; }
 
 TEST(IcoEntries, HostileAndUnsupportedEntriesAreSkippedWhileTheOthersAreRead) {
     std::vector<uint8_t> truncatedPng = Png(16, 16, 32);
@@ -231,10 +231,11 @@ TEST(IcoEntries, HostileAndUnsupportedEntriesAreSkippedWhileTheOthersAreRead) {
 }
 
 // One image's data listed count times by the directory.
-std::vector<uint8_t> SharedDataFile(const DirectoryEntry& directory, const std::vector<uint8_t>& data, uint16_t count) {
+std::vector<uint8_t> SharedDataFile(const IcoDirectoryEntry& directory, const std::vector<uint8_t>& data,
+                                    uint16_t count) {
     std::vector<uint8_t> file;
     gw::icotest::PutIconHeader(file, count);
-    DirectoryEntry shared = directory;
+    IcoDirectoryEntry shared = directory;
     shared.dataSize = static_cast<uint32_t>(data.size());
     shared.dataOffset = 6 + 16u * count;
     for (uint16_t i = 0; i < count; ++i) gw::icotest::PutDirectoryEntry(file, shared);

@@ -26,8 +26,8 @@ TEST(IcoLayout, StridesAndImageSizesForOddWidthsAndEveryBitCount) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.width << " px at " << c.bitCount << " bits");
-        EXPECT_EQ(ColorStride(static_cast<uint64_t>(c.width), static_cast<uint64_t>(c.bitCount)), c.colorStride);
-        EXPECT_EQ(MaskStride(static_cast<uint64_t>(c.width)), c.maskStride);
+        EXPECT_EQ(DibColorStride(static_cast<uint64_t>(c.width), static_cast<uint64_t>(c.bitCount)), c.colorStride);
+        EXPECT_EQ(DibMaskStride(static_cast<uint64_t>(c.width)), c.maskStride);
         EXPECT_EQ(BytesInImage(c.width, 3, c.colors, c.bitCount), c.imageBytes);
     }
     // The example images of a 32 x 32 group.
@@ -45,14 +45,14 @@ TEST(IcoLayout, DepthAndBitCountMapping) {
 
 TEST(IcoLayout, FieldsAreLittleEndianInTheFile) {
     // Every field of the entry has its own value, so a swapped or misplaced field shows.
-    const DirectoryEntry entry{0x10, 0x20, 0x30, 0x40, 0x0201, 0x0403, 0x08070605, 0x0c0b0a09};
+    const IcoDirectoryEntry entry{0x10, 0x20, 0x30, 0x40, 0x0201, 0x0403, 0x08070605, 0x0c0b0a09};
     std::vector<uint8_t> out;
-    AppendFileHeader(out, 0x0203);
-    AppendDirectoryEntry(out, entry);
+    AppendIcoFileHeader(out, 0x0203);
+    AppendIcoDirectoryEntry(out, entry);
     const std::vector<uint8_t> expected = {0, 0, 1, 0, 3, 2, 0x10, 0x20, 0x30, 0x40, 1,
                                            2, 3, 4, 5, 6, 7, 8,    9,    10,   11,   12};
     EXPECT_EQ(out, expected);
-    const DirectoryEntry back = DecodeDirectoryEntry(expected.data() + 6);
+    const IcoDirectoryEntry back = DecodeDirectoryEntry(expected.data() + 6);
     EXPECT_EQ(back.width, 0x10);
     EXPECT_EQ(back.height, 0x20);
     EXPECT_EQ(back.colorCount, 0x30);

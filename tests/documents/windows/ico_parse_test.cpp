@@ -41,7 +41,7 @@ TEST(IcoDirectory, HeaderChecksAndDirectoryBounds) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        std::vector<DirectoryEntry> entries(3);
+        std::vector<IcoDirectoryEntry> entries(3);
         EXPECT_EQ(ParseDirectory(c.file, entries), c.result);
         EXPECT_EQ(entries.size(), c.entries);
     }
@@ -59,10 +59,10 @@ TEST(IcoDirectory, EntryDataMustLieWithinTheFile) {
         {0xffffffff, 2, false}, {2, 0xffffffff, false}, {0xffffffff, 0xffffffff, false},
     };
     for (const Case& c : cases) {
-        DirectoryEntry entry;
+        IcoDirectoryEntry entry;
         entry.dataOffset = c.offset;
         entry.dataSize = c.size;
-        const auto data = EntryData(file, entry);
+        const auto data = IcoEntryData(file, entry);
         EXPECT_EQ(data.has_value(), c.inside) << c.offset << " + " << c.size;
         if (data) {
             EXPECT_EQ(data->size(), c.size);
@@ -82,8 +82,8 @@ TEST(IcoDirectory, PngEntriesAreRecognisedByTheirSignature) {
     const std::vector<uint8_t> png = PngStart(256, 256);
     // The first four signature bytes only, as a damaged or hostile entry has them.
     const std::vector<uint8_t> shortSignature = {0x89, 'P', 'N', 'G', 0, 0, 0, 0};
-    DirectoryEntry zero;
-    DirectoryEntry sized;
+    IcoDirectoryEntry zero;
+    IcoDirectoryEntry sized;
     sized.width = 32;
     sized.height = 32;
     EXPECT_TRUE(IsPngEntry(zero, png));

@@ -37,17 +37,17 @@ int32_t DepthForBitCount(int64_t bitCount);
 int32_t BitCountForDepth(int32_t depth);
 
 // The file header, directory and row strides are the shared layout's.
-using platform::ico::AppendDirectoryEntry;
-using platform::ico::AppendFileHeader;
-using platform::ico::ColorStride;
-using platform::ico::DirectoryEntry;
-using platform::ico::kDirectoryEntrySize;
-using platform::ico::kFileHeaderSize;
-using platform::ico::MaskStride;
-inline constexpr std::size_t kBitmapHeaderSize = platform::ico::kDibHeaderSize;
+using platform::AppendIcoDirectoryEntry;
+using platform::AppendIcoFileHeader;
+using platform::DibColorStride;
+using platform::DibMaskStride;
+using platform::IcoDirectoryEntry;
+using platform::kIcoDirectoryEntrySize;
+using platform::kIcoFileHeaderSize;
+inline constexpr std::size_t kBitmapHeaderSize = platform::kDibHeaderSize;
 
 // The entry of 16 bytes at `bytes`.
-DirectoryEntry DecodeDirectoryEntry(const uint8_t* bytes);
+IcoDirectoryEntry DecodeDirectoryEntry(const uint8_t* bytes);
 
 // One palette slot's reduced image as the engine's reduction gives it, top row
 // first: packed palette indices with a 1-bit mask (1 = opaque).
