@@ -22,9 +22,16 @@
 namespace {
 
 namespace fs = std::filesystem;
+using gw::documents::WriteBMP;
+using gw::documents::WriteGIF;
 using gw::documents::WriteMacICNS;
 using gw::documents::WriteMacICNSMultiple;
 using gw::documents::WriteMacResource;
+using gw::documents::WritePNG;
+using gw::documents::WriteTIFF;
+using gw::documents::WriteTIFFMultiple;
+using gw::documents::WriteWinICO;
+using gw::documents::WriteWinICOMultiple;
 
 struct Fixture {
     Fixture() {

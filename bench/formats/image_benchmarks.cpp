@@ -41,7 +41,8 @@ void BM_WriteTIFFPerGroup(benchmark::State& state) {
     auto& fixture = Shared();
     gw::platform::LogCapture quiet;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(WriteTIFFMultiple((fixture.folder / "sample_%dx%d.tif").string(), fixture.document));
+        benchmark::DoNotOptimize(
+            gw::documents::WriteTIFFMultiple((fixture.folder / "sample_%dx%d.tif").string(), fixture.document));
         quiet.clear();
     }
 }
@@ -51,7 +52,7 @@ void BM_WriteTIFFMultiPage(benchmark::State& state) {
     auto& fixture = Shared();
     gw::platform::LogCapture quiet;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(WriteTIFF((fixture.folder / "sample.tiff").string(), fixture.document));
+        benchmark::DoNotOptimize(gw::documents::WriteTIFF((fixture.folder / "sample.tiff").string(), fixture.document));
         quiet.clear();
     }
 }
@@ -62,8 +63,9 @@ void BM_WriteBothTIFFsInOneSave(benchmark::State& state) {
     gw::platform::LogCapture quiet;
     for (auto _ : state) {
         const gw::documents::SaveContext save;
-        benchmark::DoNotOptimize(WriteTIFFMultiple((fixture.folder / "sample_%dx%d.tif").string(), fixture.document));
-        benchmark::DoNotOptimize(WriteTIFF((fixture.folder / "sample.tiff").string(), fixture.document));
+        benchmark::DoNotOptimize(
+            gw::documents::WriteTIFFMultiple((fixture.folder / "sample_%dx%d.tif").string(), fixture.document));
+        benchmark::DoNotOptimize(gw::documents::WriteTIFF((fixture.folder / "sample.tiff").string(), fixture.document));
         quiet.clear();
     }
 }

@@ -50,7 +50,7 @@ void BM_BuildIconFamily(benchmark::State& state) {
     auto& fixture = Shared();
     gw::platform::LogCapture quiet;
     for (auto _ : state) {
-        gw::mac::IconFamily family;
+        gw::platform::mac::IconFamily family;
         benchmark::DoNotOptimize(BuildIconFamily(fixture.document, family));
         quiet.clear();
     }

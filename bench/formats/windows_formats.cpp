@@ -29,14 +29,17 @@ FormatWriter Ico(const char* name, const char* file, bool perGroup, bool compres
     return {kWindowsStage, name,
             [file, perGroup](const auto& folder, const auto& document) {
                 const std::string path = (folder / file).string();
-                return perGroup ? WriteWinICOMultiple(path, document) : WriteWinICO(path, document);
+                return perGroup ? documents::WriteWinICOMultiple(path, document)
+                                : documents::WriteWinICO(path, document);
             },
             [compress, both](const auto&) { SetIcoCompression(compress, both); }};
 }
 
 const FormatRegistration kWindowsFormats({
     {kWindowsStage, "ico",
-     [](const auto& folder, const auto& document) { return WriteWinICO((folder / "sample.ico").string(), document); },
+     [](const auto& folder, const auto& document) {
+         return documents::WriteWinICO((folder / "sample.ico").string(), document);
+     },
      PrepareWindows},
     Ico("ico per group", "sample_%dx%d.ico", true, false, false),
     Ico("ico compressed", "sample_png.ico", false, true, false),
@@ -46,26 +49,28 @@ const FormatRegistration kWindowsFormats({
     Ico("favicon", "favicon.ico", false, false, false),
     {kWindowsStage, "bmp",
      [](const auto& folder, const auto& document) {
-         return WriteBMP((folder / "sample_%dx%d.bmp").string(), document);
+         return documents::WriteBMP((folder / "sample_%dx%d.bmp").string(), document);
      },
      nullptr},
     {kWindowsStage, "gif",
      [](const auto& folder, const auto& document) {
-         return WriteGIF((folder / "sample_%dx%d.gif").string(), document);
+         return documents::WriteGIF((folder / "sample_%dx%d.gif").string(), document);
      },
      nullptr},
     {kWindowsStage, "png",
      [](const auto& folder, const auto& document) {
-         return WritePNG((folder / "sample_%dx%d.png").string(), document);
+         return documents::WritePNG((folder / "sample_%dx%d.png").string(), document);
      },
      nullptr},
     {kWindowsStage, "tiff per group",
      [](const auto& folder, const auto& document) {
-         return WriteTIFFMultiple((folder / "sample_%dx%d.tif").string(), document);
+         return documents::WriteTIFFMultiple((folder / "sample_%dx%d.tif").string(), document);
      },
      nullptr},
     {kWindowsStage, "tiff multi-page",
-     [](const auto& folder, const auto& document) { return WriteTIFF((folder / "sample.tiff").string(), document); },
+     [](const auto& folder, const auto& document) {
+         return documents::WriteTIFF((folder / "sample.tiff").string(), document);
+     },
      nullptr},
 });
 

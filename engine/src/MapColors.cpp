@@ -6,6 +6,8 @@
 #include "glyphwright/engine/IMColorTables.hpp"
 #include "glyphwright/engine/IMResourceGroup.h"
 
+using namespace gw::engine;
+
 namespace {
 
 constexpr int32_t kAdaptiveEntries = 256;
@@ -15,11 +17,11 @@ int32_t MapAdaptiveColors(IMResourceGroup* group, int32_t* count) {
     if (pixels == nullptr) return kIMErrNoPixels;
     std::unique_ptr<IMColorHistogram> histogram(new (std::nothrow) IMColorHistogram{});
     if (histogram == nullptr) return kIMErrNoPixels;
-    gw::engine::IMAdaptive::AddColors(pixels, IMResourceGroupWidth(group), IMResourceGroupHeight(group),
-                                      IMResourceGroupPixelsRowBytes(group), histogram.get());
+    AddColors(pixels, IMResourceGroupWidth(group), IMResourceGroupHeight(group), IMResourceGroupPixelsRowBytes(group),
+              histogram.get());
     std::array<IMColorBox, kAdaptiveEntries> boxes{};
     std::array<uint8_t, kAdaptiveEntries * 3> table{};
-    gw::engine::IMAdaptive::ColorsToColorTable(histogram.get(), boxes.data(), kAdaptiveEntries, table.data(), count);
+    ColorsToColorTable(histogram.get(), boxes.data(), kAdaptiveEntries, table.data(), count);
     return IMSetResourceColors(group, kIMDepth8Bit, table.data());
 }
 

@@ -18,6 +18,8 @@ inline int32_t Square(int32_t value) { return value * value; }
 
 }  // namespace
 
+namespace gw::engine {
+
 IMColorBox* FindBiggestPopulation(IMColorBox* boxes, int32_t numBoxes) {
     IMColorBox* best = nullptr;
     int32_t bestCount = 0;
@@ -41,8 +43,6 @@ IMColorBox* FindBiggestVolume(IMColorBox* boxes, int32_t numBoxes) {
     }
     return best;
 }
-
-namespace gw::engine::IMAdaptive {
 
 int32_t InitializeColors(IMColorHistogram* histogram, int32_t count) {
     const int32_t cells = std::clamp(count, 0, kIMHistogramCells);
@@ -185,4 +185,4 @@ void ColorsToColorTable(const IMColorHistogram* histogram, IMColorBox* boxes, in
     if (count != nullptr) *count = numBoxes;
 }
 
-}  // namespace gw::engine::IMAdaptive
+}  // namespace gw::engine

@@ -74,6 +74,10 @@ int32_t IMSetResourceColors(IMResourceGroup* group, int32_t depth, const uint8_t
     return 0;
 }
 
+namespace gw::engine {
+
 void freeResourceImagePixels(IMResourceGroup* group, int32_t depth) { FreeBuffer(group->resources[depth].pixels); }
 
 void freeResourceImageColors(IMResourceGroup* group, int32_t depth) { FreeBuffer(group->resources[depth].colors); }
+
+}  // namespace gw::engine

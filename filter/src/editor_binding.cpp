@@ -12,17 +12,17 @@ GetImageProc gGetImage = nullptr;
 
 OSErr GetCocoaBundleRef(BundleRef* bundleRef) {
     bundleRef->reset();
-    const auto own = host_api::Bundle::WithIdentifier(kPluginBundleIdentifier);
+    const auto own = platform::host_api::Bundle::WithIdentifier(kPluginBundleIdentifier);
     if (!own) return fnfErr;
     const auto editorURL = own->ResourceURL(kEditorBundleResourceName);
     if (!editorURL) return fnfErr;
-    *bundleRef = host_api::Bundle::Create(*editorURL);
+    *bundleRef = platform::host_api::Bundle::Create(*editorURL);
     return noErr;
 }
 
 namespace {
 
-void* bindFunction(host_api::Bundle& bundle, const char* name) {
+void* bindFunction(platform::host_api::Bundle& bundle, const char* name) {
     void* function = bundle.FunctionPointerForName(name);
     if (function == nullptr && bundle.LoadExecutable()) function = bundle.FunctionPointerForName(name);
     return function;
@@ -40,17 +40,17 @@ EditorAnswer callEditor(const char* name, Function* bound, bool needInput, Call 
     if (!HostAdvanceStateAvailable()) return EditorAnswer::kNotCalled;
     BundleRef bundle;
     if (GetCocoaBundleRef(&bundle) != noErr || !bundle) {
-        host_api::ShowNoteAlert(texts::kCannotFindTitle, texts::kCannotFindText);
+        platform::host_api::ShowNoteAlert(texts::kCannotFindTitle, texts::kCannotFindText);
         return EditorAnswer::kNotCalled;
     }
     *bound = reinterpret_cast<Function>(bindFunction(*bundle, name));
     if (*bound == nullptr) {
-        host_api::ShowNoteAlert(texts::kCannotLoadTitle, texts::kCannotLoadText);
+        platform::host_api::ShowNoteAlert(texts::kCannotLoadTitle, texts::kCannotLoadText);
         return EditorAnswer::kNotCalled;
     }
     LoadLayerImage();
     if (!LayerBuffersUsable(*gFilterRecord, needInput)) {
-        host_api::ShowNoteAlert(texts::kCannotReadLayerTitle, texts::kCannotReadLayerText);
+        platform::host_api::ShowNoteAlert(texts::kCannotReadLayerTitle, texts::kCannotReadLayerText);
         return EditorAnswer::kNotCalled;
     }
     HostVersion version = CurrentHostVersion();

@@ -95,7 +95,7 @@ extern "C" void PluginMain(int16_t selector, void* filterRecord, intptr_t* /*dat
     }
     // A run closed without applying is the user's choice, not a fault.
     if (gResult != nullptr && *gResult != noErr && *gResult != userCanceledErr) {
-        gw::host_api::SysBeep(30);
-        gw::host_api::WriteConsoleLine("Glyphwright: PluginMain: gResult = " + std::to_string(*gResult));
+        gw::platform::host_api::SysBeep(30);
+        gw::platform::host_api::WriteConsoleLine("Glyphwright: PluginMain: gResult = " + std::to_string(*gResult));
     }
 }

@@ -7,7 +7,7 @@
 #include "plugin_texts.hpp"
 
 using namespace gw::filter;
-using gw::host_api::ShowNoteAlert;
+using gw::platform::host_api::ShowNoteAlert;
 
 extern "C" void DoAbout(void) { ShowNoteAlert(texts::kAboutTitle, texts::kAboutText); }
 
@@ -24,7 +24,7 @@ extern "C" OSErr WriteScriptParameters(void) { return errAEParamMissed; }
 extern "C" void DoStart(void) {
     if (gFilterRecord == nullptr) return;
     int32_t systemVersion = 0;
-    if (gw::mac::Gestalt(gw::mac::gestaltSystemVersion, &systemVersion) != noErr ||
+    if (gw::platform::mac::Gestalt(gw::platform::mac::gestaltSystemVersion, &systemVersion) != noErr ||
         static_cast<uint32_t>(systemVersion) < kMinimumSystemVersion) {
         ShowNoteAlert(texts::kUnsupportedSystemTitle, texts::kUnsupportedSystemText);
         return;

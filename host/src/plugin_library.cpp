@@ -10,7 +10,7 @@ std::unique_ptr<PluginLibrary> PluginLibrary::Open(const std::filesystem::path& 
     std::error_code error;
     std::filesystem::path executable = path;
     if (std::filesystem::is_directory(path, error)) {
-        const auto bundle = host_api::Bundle::Create(path);
+        const auto bundle = platform::host_api::Bundle::Create(path);
         if (!bundle) {
             *problem = "cannot load plug-in '" + path.string() + "': not a plug-in bundle (no Contents/Info.plist)";
             return nullptr;

@@ -16,8 +16,8 @@
 
 namespace {
 
-using gw::mac::FourCC;
-using gw::mac::OSType;
+using gw::platform::mac::FourCC;
+using gw::platform::mac::OSType;
 
 constexpr std::uint32_t kGap = 16;
 constexpr std::uint32_t kArtworkSizes[] = {512, 256, 128, 48, 32, 16};
@@ -42,7 +42,7 @@ std::vector<std::uint8_t> ReadFile(const char* path) {
 }
 
 // The square at (left, top) as alpha, red, green, blue per pixel.
-std::vector<std::uint8_t> CropArgb(const gw::mac::RgbaPixels& artwork, std::uint32_t left, std::uint32_t top,
+std::vector<std::uint8_t> CropArgb(const gw::platform::mac::RgbaPixels& artwork, std::uint32_t left, std::uint32_t top,
                                    std::uint32_t size) {
     std::vector<std::uint8_t> argb;
     argb.reserve(std::size_t{size} * size * 4);
@@ -63,12 +63,12 @@ int main(int argc, char* argv[]) {
         return 2;
     }
     const std::vector<std::uint8_t> png = ReadFile(argv[1]);
-    const auto artwork = gw::mac::DecodePng(png, 4096);
+    const auto artwork = gw::platform::mac::DecodePng(png, 4096);
     if (!artwork) {
         std::fprintf(stderr, "make_product_icon: cannot decode %s\n", argv[1]);
         return 1;
     }
-    gw::mac::IconFamily family;
+    gw::platform::mac::IconFamily family;
     std::uint32_t left = kGap;
     for (const std::uint32_t size : kArtworkSizes) {
         if (left + size > artwork->width || kGap + size > artwork->height) {
@@ -79,11 +79,11 @@ int main(int argc, char* argv[]) {
         left += size + kGap;
         for (const ElementTypes& element : kElements) {
             if (element.size != size) continue;
-            if (family.SetData(element.image, argb) != gw::mac::noErr) return 1;
+            if (family.SetData(element.image, argb) != gw::platform::mac::noErr) return 1;
             if (element.mask == 0) continue;
             std::vector<std::uint8_t> alpha;
             for (std::size_t i = 0; i < argb.size(); i += 4) alpha.push_back(argb[i]);
-            if (family.SetData(element.mask, alpha) != gw::mac::noErr) return 1;
+            if (family.SetData(element.mask, alpha) != gw::platform::mac::noErr) return 1;
         }
     }
     // Through a temporary file, so that a failed run leaves no icon the build takes for done.

@@ -104,11 +104,11 @@ TEST(EngineAdaptiveTable, CloneUsesTheClonedPixelsAndMissingPixelsFail) {
 
 TEST(EngineAdaptiveTable, HistogramSaturatesAndCounts) {
     auto histogram = std::make_unique<IMColorHistogram>();
-    EXPECT_EQ(IMAdaptive::InitializeColors(histogram.get(), kIMHistogramCells), kIMHistogramCells);
+    EXPECT_EQ(engine::InitializeColors(histogram.get(), kIMHistogramCells), kIMHistogramCells);
     const Image row(70000, 1, {4, 8, 12, 255});
-    IMAdaptive::AddColors(row.bytes.data(), row.width, 1, row.RowBytes(), histogram.get());
+    engine::AddColors(row.bytes.data(), row.width, 1, row.RowBytes(), histogram.get());
     EXPECT_EQ(histogram->counts[3 * 4096 + 2 * 64 + 1], 65535);
-    EXPECT_EQ(IMAdaptive::CountColors(histogram.get(), kIMHistogramCells), 1);
+    EXPECT_EQ(engine::CountColors(histogram.get(), kIMHistogramCells), 1);
 }
 
 TEST(EngineMedianCut, AxisChoiceAndItsTies) {
@@ -133,8 +133,8 @@ TEST(EngineMedianCut, AxisChoiceAndItsTies) {
         SCOPED_TRACE(c.name);
         auto histogram = HistogramOf(c.cells);
         IMColorBox boxes[2]{};
-        IMAdaptive::InitBoxes(histogram.get(), &boxes[0]);
-        ASSERT_EQ(IMAdaptive::MedianCut(histogram.get(), boxes, 2), 2);
+        engine::InitBoxes(histogram.get(), &boxes[0]);
+        ASSERT_EQ(engine::MedianCut(histogram.get(), boxes, 2), 2);
         for (int32_t i = 0; i < 2; ++i) {
             const IMColorBox& got = boxes[i];
             const IMColorBox& want = i == 0 ? c.first : c.second;
@@ -150,7 +150,7 @@ TEST(EngineMedianCut, PopulationFirstThenVolume) {
     auto histogram =
         HistogramOf({{0, 0, 0, 1}, {1, 0, 0, 1}, {2, 0, 0, 1}, {3, 0, 0, 1}, {40, 0, 0, 1}, {63, 0, 0, 1}});
     IMColorBox boxes[4]{};
-    IMAdaptive::InitBoxes(histogram.get(), &boxes[0]);
+    engine::InitBoxes(histogram.get(), &boxes[0]);
     EXPECT_EQ(boxes[0].rMin, 0);
     EXPECT_EQ(boxes[0].rMax, 63);
     EXPECT_EQ(boxes[0].gMax, 0);
@@ -159,13 +159,13 @@ TEST(EngineMedianCut, PopulationFirstThenVolume) {
 
     // desired 3: with two boxes, 3 < 2*2 so the larger volume (40..63) is split.
     IMColorBox three[3] = {boxes[0]};
-    ASSERT_EQ(IMAdaptive::MedianCut(histogram.get(), three, 3), 3);
+    ASSERT_EQ(engine::MedianCut(histogram.get(), three, 3), 3);
     EXPECT_EQ(three[1].rMin, 40);
     EXPECT_EQ(three[1].rMax, 40);
     EXPECT_EQ(three[2].rMin, 63);
 
     // desired 4: with two boxes the larger population (0..3) goes first, then the largest volume.
-    ASSERT_EQ(IMAdaptive::MedianCut(histogram.get(), boxes, 4), 4);
+    ASSERT_EQ(engine::MedianCut(histogram.get(), boxes, 4), 4);
     EXPECT_EQ(boxes[0].rMax, 1);
     EXPECT_EQ(boxes[2].rMin, 2);
     EXPECT_EQ(boxes[2].rMax, 3);
@@ -199,7 +199,7 @@ TEST(EngineMedianCut, BoxColourIsTheRoundedWeightedMean) {
         auto histogram = HistogramOf(c.cells);
         IMColorBox box{0, 63, 0, 63, 0, 63, 0, 0};
         uint8_t table[6] = {};
-        IMAdaptive::ComputeColor(histogram.get(), &box, 1, table);
+        engine::ComputeColor(histogram.get(), &box, 1, table);
         EXPECT_EQ(TableEntry(table, 1), c.expected);
     }
 }

@@ -7,7 +7,7 @@
 #include "fake_host.hpp"
 #include "glyphwright/platform/host_api/bundle.hpp"
 
-namespace gw::host_api {
+namespace gw::platform::host_api {
 namespace {
 
 class LinuxBundleFolderTest : public ::testing::Test {
@@ -64,4 +64,4 @@ TEST(BundleLookupTest, FindsOnlyLoadedBundlesByIdentifier) {
 }
 
 }  // namespace
-}  // namespace gw::host_api
+}  // namespace gw::platform::host_api

@@ -10,7 +10,7 @@ namespace gw::filter::testing {
 namespace {
 
 TEST(GetCocoaBundleRefTest, FindsTheEditorInsideTheLoadedPluginBundle) {
-    BundleRef bundle = host_api::Bundle::Create(FixtureBundle("no-get-image"));  // replaced by the call
+    BundleRef bundle = platform::host_api::Bundle::Create(FixtureBundle("no-get-image"));  // replaced by the call
     ASSERT_NE(bundle, nullptr);
     EXPECT_EQ(GetCocoaBundleRef(&bundle), noErr);
     ASSERT_NE(bundle, nullptr);

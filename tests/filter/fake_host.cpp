@@ -75,7 +75,7 @@ void PluginTest::SetUp() {
 }
 
 void PluginTest::TearDown() {
-    unsetenv(gw::mac::kSystemVersionVariable);
+    unsetenv(gw::platform::mac::kSystemVersionVariable);
     unsetenv(kFixtureEditorApplyVariable);
 }
 

@@ -14,8 +14,8 @@
 namespace gw::filter::testing {
 namespace {
 
-using gw::host_api::RecordedAlert;
-using gw::host_api::SystemEventRecorder;
+using gw::platform::host_api::RecordedAlert;
+using gw::platform::host_api::SystemEventRecorder;
 
 using HandoverTest = PluginTest;
 

@@ -14,7 +14,7 @@
 namespace gw::filter::testing {
 namespace {
 
-using gw::host_api::SystemEventRecorder;
+using gw::platform::host_api::SystemEventRecorder;
 
 struct VersionCase {
     const char* name;

@@ -13,8 +13,8 @@
 namespace gw::filter::testing {
 namespace {
 
-using gw::host_api::RecordedAlert;
-using gw::host_api::SystemEventRecorder;
+using gw::platform::host_api::RecordedAlert;
+using gw::platform::host_api::SystemEventRecorder;
 
 using StartTest = PluginTest;
 
@@ -31,7 +31,7 @@ class StartRefusalTest : public StartTest, public ::testing::WithParamInterface<
 
 TEST_P(StartRefusalTest, ShowsOneAlertAndNothingElse) {
     const RefusalCase& c = GetParam();
-    if (c.systemVersion != nullptr) setenv(gw::mac::kSystemVersionVariable, c.systemVersion, 1);
+    if (c.systemVersion != nullptr) setenv(gw::platform::mac::kSystemVersionVariable, c.systemVersion, 1);
     FakeHostConfig config;
     config.advanceState = c.advanceState;
     FakeHost host(config);

@@ -85,8 +85,9 @@ std::int32_t Written(const Variant& variant, bool perGroup = false) {
     session.Set("WindowsSaveBoth", false);
     session.Set("WindowsCompressPNG", variant.compress);
     const auto& document = Document(variant);
-    return results[key] = perGroup ? WriteWinICOMultiple((Files().folder / "group_%dx%d.ico").string(), document)
-                                   : WriteWinICO((Files().folder / (key + ".ico")).string(), document);
+    return results[key] = perGroup
+                              ? documents::WriteWinICOMultiple((Files().folder / "group_%dx%d.ico").string(), document)
+                              : documents::WriteWinICO((Files().folder / (key + ".ico")).string(), document);
 }
 
 // One image as icotool -l lists it.

@@ -85,9 +85,9 @@ struct Entry {
 Bytes IcoFile(const std::vector<Entry>& entries) {
     std::vector<Bytes> images;
     for (const Entry& entry : entries) {
-        images.push_back(entry.png
-                             ? gw::mac::EncodeIcnsElementPng(PatternRgba(entry.size), entry.size, entry.size).value()
-                             : PatternDib(entry.size));
+        images.push_back(
+            entry.png ? gw::platform::mac::EncodeIcnsElementPng(PatternRgba(entry.size), entry.size, entry.size).value()
+                      : PatternDib(entry.size));
     }
     Bytes out;
     PutU16(out, 0);
@@ -159,7 +159,7 @@ TEST_F(IcoOfOtherPrograms, TheEditorsReaderTakesEveryImage) {
         const fs::path path = Write(c);
         BQResourceContentArray document;
         bool changed = false;
-        ASSERT_EQ(ReadWinICO(path.string(), document, &changed), 0);
+        ASSERT_EQ(documents::ReadWinICO(path.string(), document, &changed), 0);
         EXPECT_TRUE(changed);
         for (const auto& alert : environment.Alerts()) ADD_FAILURE() << "alert " << alert.key;
         ASSERT_EQ(document.size(), c.entries.size());

@@ -92,10 +92,10 @@ struct Kind {
 };
 
 const Kind kKinds[] = {
-    {"bmp", "BMP", "P", kIMDepth8Bit, "0", 0, true, WriteBMP},
-    {"gif", "GIF", "P", kIMDepth8Bit, nullptr, 0, false, WriteGIF},
-    {"png", "PNG", "RGBA", kIMDepth32Bit, nullptr, 0, false, WritePNG},
-    {"tif", "TIFF", "RGBA", kIMDepth32Bit, "tiff_lzw", 72, false, WriteTIFFMultiple},
+    {"bmp", "BMP", "P", kIMDepth8Bit, "0", 0, true, documents::WriteBMP},
+    {"gif", "GIF", "P", kIMDepth8Bit, nullptr, 0, false, documents::WriteGIF},
+    {"png", "PNG", "RGBA", kIMDepth32Bit, nullptr, 0, false, documents::WritePNG},
+    {"tif", "TIFF", "RGBA", kIMDepth32Bit, "tiff_lzw", 72, false, documents::WriteTIFFMultiple},
 };
 
 struct Case {
@@ -190,7 +190,7 @@ TEST(ImageAlerts, OnlyTheGroupOfOtherProportionsIsReported) {
     for (const Kind& kind : kKinds) {
         ASSERT_EQ(Written(kind.writer, std::string("table1_%dx%d.") + kind.extension), 0);
     }
-    ASSERT_EQ(Written(WriteTIFF, "pages.tiff"), 0);
+    ASSERT_EQ(Written(documents::WriteTIFF, "pages.tiff"), 0);
     EXPECT_EQ(Files().alerts, std::vector<std::string>{"SaveAspectError"});
 }
 
@@ -212,7 +212,7 @@ class MultiPageTiff : public ::testing::TestWithParam<std::pair<int, Page>> {
 protected:
     void SetUp() override {
         if (!Files().skipReason.empty()) GTEST_SKIP() << Files().skipReason;
-        ASSERT_EQ(Written(WriteTIFF, "pages.tiff"), 0);
+        ASSERT_EQ(Written(documents::WriteTIFF, "pages.tiff"), 0);
     }
 };
 

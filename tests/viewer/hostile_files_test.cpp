@@ -55,15 +55,15 @@ TEST_F(HostileFilesTest, IcnsRepeatingOneLargePngIsListedWithinItsBudget) {
     // The same 1024 by 1024 PNG under 200 element types: 800 MiB of pixels
     // in a file of a few dozen kilobytes.
     const ByteVector png = oneBitPng(1024, 1024);
-    gw::mac::IconFamily family;
+    gw::platform::mac::IconFamily family;
     for (int i = 0; i < 200; ++i) {
         const std::string name = "x" + std::to_string(100 + i);
-        family.SetData(gw::mac::FourCC(std::string_view(name)), png);
+        family.SetData(gw::platform::mac::FourCC(std::string_view(name)), png);
     }
     const auto image = registry.imageWithContentsOfFile(folder.write("repeated.icns", family.Bytes()));
     ASSERT_TRUE(image.has_value());
     constexpr std::uint64_t kImageBytes = 1024 * 1024 * 4;
-    EXPECT_EQ(image->representations.size(), gw::mac::kMaxIconFamilyDecodeBytes / kImageBytes);
+    EXPECT_EQ(image->representations.size(), gw::platform::mac::kMaxIconFamilyDecodeBytes / kImageBytes);
     for (const BitmapRep& rep : image->representations) EXPECT_EQ(rep.pixelsWide, 1024);
 }
 

@@ -26,13 +26,14 @@ namespace {
 [[maybe_unused]] ::testing::Environment* const qtEnvironment =
     ::testing::AddGlobalTestEnvironment(new testing::QtEnvironment);
 
-class NoIcons : public gw::mac::IconProvider {
+class NoIcons : public gw::platform::mac::IconProvider {
 public:
-    std::vector<gw::mac::RgbaPixels> IconForPath(const std::string&) override { return {}; }
+    std::vector<gw::platform::mac::RgbaPixels> IconForPath(const std::string&) override { return {}; }
 };
 
 std::vector<std::uint8_t> Png(std::uint32_t side) {
-    return gw::mac::EncodeIcnsElementPng(std::vector<std::uint8_t>(std::size_t{side} * side * 4, 0x99), side, side)
+    return gw::platform::mac::EncodeIcnsElementPng(std::vector<std::uint8_t>(std::size_t{side} * side * 4, 0x99), side,
+                                                   side)
         .value();
 }
 
@@ -54,10 +55,10 @@ protected:
 };
 
 TEST_F(IcnsOfOtherPrograms, EveryPngElementIsARowWithItsSize) {
-    gw::mac::IconFamily family;
-    family.SetElement(gw::mac::FourCC("icp4"), Png(16));
-    family.SetElement(gw::mac::FourCC("ic07"), Png(128));
-    family.SetElement(gw::mac::FourCC("ic10"), Png(1024));
+    gw::platform::mac::IconFamily family;
+    family.SetElement(gw::platform::mac::FourCC("icp4"), Png(16));
+    family.SetElement(gw::platform::mac::FourCC("ic07"), Png(128));
+    family.SetElement(gw::platform::mac::FourCC("ic10"), Png(1024));
     const auto path = folder.write("Modern.icns", family.Bytes());
     ASSERT_TRUE(controller.applicationOpenFile(QString::fromStdString(path.string())));
 
@@ -87,19 +88,19 @@ std::vector<std::uint8_t> OpaqueArtwork(std::uint32_t side) {
 
 TEST_F(IcnsOfOtherPrograms, Jpeg2000ElementsAreRowsAndUndecodableOnesAreMarked) {
     using gw::testing::Jpeg2000Container;
-    gw::mac::IconFamily family;
-    family.SetData(gw::mac::FourCC("is32"), std::vector<std::uint8_t>(16 * 16 * 4, 0x40));
-    family.SetData(gw::mac::FourCC("s8mk"), std::vector<std::uint8_t>(16 * 16, 0xFF));
-    family.SetElement(gw::mac::FourCC("ic07"), Png(128));
+    gw::platform::mac::IconFamily family;
+    family.SetData(gw::platform::mac::FourCC("is32"), std::vector<std::uint8_t>(16 * 16 * 4, 0x40));
+    family.SetData(gw::platform::mac::FourCC("s8mk"), std::vector<std::uint8_t>(16 * 16, 0xFF));
+    family.SetElement(gw::platform::mac::FourCC("ic07"), Png(128));
     const auto art256 = OpaqueArtwork(256);
-    family.SetElement(gw::mac::FourCC("ic08"),
+    family.SetElement(gw::platform::mac::FourCC("ic08"),
                       gw::testing::EncodeJpeg2000(art256, 256, 256, Jpeg2000Container::kJp2File));
-    family.SetElement(gw::mac::FourCC("ic09"),
+    family.SetElement(gw::platform::mac::FourCC("ic09"),
                       gw::testing::EncodeJpeg2000(OpaqueArtwork(512), 512, 512, Jpeg2000Container::kCodestream));
     auto cut = gw::testing::EncodeJpeg2000(OpaqueArtwork(64), 64, 64, Jpeg2000Container::kCodestream);
     cut.resize(cut.size() / 2);
-    family.SetElement(gw::mac::FourCC("ic10"), cut);                             // its header whole, its data cut
-    family.SetElement(gw::mac::FourCC("xyzw"), {0xFF, 0x4F, 0xFF, 0x51, 0x00});  // a header cut short
+    family.SetElement(gw::platform::mac::FourCC("ic10"), cut);  // its header whole, its data cut
+    family.SetElement(gw::platform::mac::FourCC("xyzw"), {0xFF, 0x4F, 0xFF, 0x51, 0x00});  // a header cut short
     const auto path = folder.write("Older.icns", family.Bytes());
 
     const auto image = registry.imageWithContentsOfFile(path);

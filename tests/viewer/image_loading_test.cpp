@@ -31,7 +31,7 @@ ByteVector eightBit32By32Icon() {
 ByteVector solidPng(std::uint32_t w, std::uint32_t h, std::array<std::uint8_t, 4> rgba) {
     std::vector<std::uint8_t> pixels;
     for (std::uint32_t i = 0; i < w * h; ++i) pixels.insert(pixels.end(), rgba.begin(), rgba.end());
-    return gw::mac::EncodeIcnsElementPng(pixels, w, h).value();
+    return gw::platform::mac::EncodeIcnsElementPng(pixels, w, h).value();
 }
 
 class ImageLoadingTest : public ::testing::Test {
@@ -79,12 +79,13 @@ TEST_F(ImageLoadingTest, UnreadableOrUnclaimedPathsGiveNoImage) {
 }
 
 TEST_F(ImageLoadingTest, IcnsFilesGiveOneBitmapPerFullColourImage) {
-    gw::mac::IconFamily family;
+    gw::platform::mac::IconFamily family;
     for (const auto& [image, mask, side] : {std::tuple{"is32", "s8mk", 16u}, std::tuple{"il32", "l8mk", 32u}}) {
         ByteVector argb;
         for (std::uint32_t i = 0; i < side * side; ++i) argb.insert(argb.end(), {0, 200, 100, 50});
-        ASSERT_EQ(family.SetData(gw::mac::FourCC(image), argb), gw::mac::noErr);
-        ASSERT_EQ(family.SetData(gw::mac::FourCC(mask), ByteVector(side * side, 128)), gw::mac::noErr);
+        ASSERT_EQ(family.SetData(gw::platform::mac::FourCC(image), argb), gw::platform::mac::noErr);
+        ASSERT_EQ(family.SetData(gw::platform::mac::FourCC(mask), ByteVector(side * side, 128)),
+                  gw::platform::mac::noErr);
     }
     const auto loaded = registry.imageWithContentsOfFile(folder.write("Doc.icns", family.Bytes()));
     ASSERT_TRUE(loaded.has_value());
@@ -99,7 +100,7 @@ TEST_F(ImageLoadingTest, IcnsFilesGiveOneBitmapPerFullColourImage) {
 
 TEST(FreeImageDecodersTest, PngIsPremultipliedAndTopRowFirst) {
     std::vector<std::uint8_t> pixels = {200, 100, 50, 128, 10, 20, 30, 255};  // two rows of one pixel
-    const auto png = gw::mac::EncodeIcnsElementPng(pixels, 1, 2).value();
+    const auto png = gw::platform::mac::EncodeIcnsElementPng(pixels, 1, 2).value();
     const auto rep = FreeImageDecoders().decodeFirst(png);
     ASSERT_TRUE(rep.has_value());
     ASSERT_EQ(rep->pixelsHigh, 2);
@@ -116,17 +117,17 @@ TEST_F(ImageLoadingTest, DecodedBitmapsPremultiplyRounded) {
     const std::array<int, 4> expected[] = {{0, 64, 127, 127}, {150, 190, 1, 191}};
     std::vector<std::uint8_t> straight(halfDown.begin(), halfDown.end());
     straight.insert(straight.end(), highFraction.begin(), highFraction.end());
-    const ByteVector png = gw::mac::EncodeIcnsElementPng(straight, 2, 1).value();
+    const ByteVector png = gw::platform::mac::EncodeIcnsElementPng(straight, 2, 1).value();
 
     // An icns 32 by 32 image and its mask with the same two pixels first.
-    gw::mac::IconFamily family;
+    gw::platform::mac::IconFamily family;
     ByteVector xrgb(32 * 32 * 4, 0), mask(32 * 32, 0);
     for (std::size_t i = 0; i < 2; ++i) {
         for (std::size_t c = 0; c < 3; ++c) xrgb[i * 4 + 1 + c] = straight[i * 4 + c];
         mask[i] = straight[i * 4 + 3];
     }
-    ASSERT_EQ(family.SetData(gw::mac::FourCC("il32"), xrgb), gw::mac::noErr);
-    ASSERT_EQ(family.SetData(gw::mac::FourCC("l8mk"), mask), gw::mac::noErr);
+    ASSERT_EQ(family.SetData(gw::platform::mac::FourCC("il32"), xrgb), gw::platform::mac::noErr);
+    ASSERT_EQ(family.SetData(gw::platform::mac::FourCC("l8mk"), mask), gw::platform::mac::noErr);
 
     const std::pair<const char*, ByteVector> files[] = {
         {"Straight.png", png},

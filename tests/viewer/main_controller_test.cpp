@@ -40,12 +40,12 @@ using testing::ByteVector;
     ::testing::AddGlobalTestEnvironment(new testing::QtEnvironment);
 
 // The system's icon of any existing path: a 16 and a 32 pixel image.
-class FakeIconProvider : public gw::mac::IconProvider {
+class FakeIconProvider : public gw::platform::mac::IconProvider {
 public:
-    std::vector<gw::mac::RgbaPixels> IconForPath(const std::string& path) override {
+    std::vector<gw::platform::mac::RgbaPixels> IconForPath(const std::string& path) override {
         asked.push_back(path);
         if (!std::filesystem::exists(path)) return {};
-        std::vector<gw::mac::RgbaPixels> icons;
+        std::vector<gw::platform::mac::RgbaPixels> icons;
         for (std::uint32_t side : {16u, 32u}) {
             icons.push_back({side, side, std::vector<std::uint8_t>(std::size_t{side} * side * 4, 255)});
         }
@@ -61,14 +61,14 @@ ByteVector appIcon() {
 }
 
 ByteVector icnsFile() {
-    gw::mac::IconFamily family;
-    family.SetData(gw::mac::FourCC("il32"), ByteVector(32 * 32 * 4, 200));
-    family.SetData(gw::mac::FourCC("l8mk"), ByteVector(32 * 32, 255));
+    gw::platform::mac::IconFamily family;
+    family.SetData(gw::platform::mac::FourCC("il32"), ByteVector(32 * 32 * 4, 200));
+    family.SetData(gw::platform::mac::FourCC("l8mk"), ByteVector(32 * 32, 255));
     return family.Bytes();
 }
 
 ByteVector pngFile(std::uint32_t w, std::uint32_t h) {
-    return gw::mac::EncodeIcnsElementPng(std::vector<std::uint8_t>(std::size_t{w} * h * 4, 90), w, h).value();
+    return gw::platform::mac::EncodeIcnsElementPng(std::vector<std::uint8_t>(std::size_t{w} * h * 4, 90), w, h).value();
 }
 
 class MainControllerTest : public ::testing::Test {

@@ -18,7 +18,7 @@ using ::gw::testing::TemporaryFolder;
 [[maybe_unused]] ::testing::Environment* const qtEnvironment =
     ::testing::AddGlobalTestEnvironment(new gw::viewer::testing::QtEnvironment);
 
-std::vector<std::uint32_t> sidesOf(const std::vector<gw::mac::RgbaPixels>& images) {
+std::vector<std::uint32_t> sidesOf(const std::vector<gw::platform::mac::RgbaPixels>& images) {
     std::vector<std::uint32_t> sides;
     for (const auto& image : images) {
         EXPECT_EQ(image.width, image.height);
@@ -79,7 +79,7 @@ TEST_F(QtIconProviderTest, WithoutAThemeTheGenericIconAnswers) {
     QIcon::setThemeName(QString());
     const auto file = folder.path() / "notes.txt";
     std::ofstream(file) << "text";
-    gw::mac::GenericIconProvider generic;
+    gw::platform::mac::GenericIconProvider generic;
     EXPECT_EQ(sidesOf(provider.IconForPath(file.string())), sidesOf(generic.IconForPath(file.string())));
     EXPECT_FALSE(provider.IconForPath(folder.path().string()).empty());
 }

@@ -4,13 +4,12 @@
 
 #include "glyphwright/documents/common/ReaderAlerts.hpp"
 
+namespace gw::documents {
+
 namespace {
 
-using gw::documents::ShowDocumentAlert;
-
 // Whether the setting, or the user when the setting says ask, accepts.
-bool Accepts(std::int32_t filesUnknownType, const char* messageKey,
-             const std::vector<gw::platform::FormatArg>& arguments) {
+bool Accepts(std::int32_t filesUnknownType, const char* messageKey, const std::vector<platform::FormatArg>& arguments) {
     if (filesUnknownType == kBQFilesUnknownAccept) return true;
     if (filesUnknownType != kBQFilesUnknownAsk) return false;
     return ShowDocumentAlert(messageKey, "UpdatePreset", "IgnoreResource", arguments) == 1;
@@ -57,3 +56,5 @@ std::shared_ptr<BQDepthContent> BQMergeImageIntoDocument(BQResourceContentArray&
     *changed = true;
     return slot;
 }
+
+}  // namespace gw::documents

@@ -5,7 +5,7 @@
 #include "glyphwright/platform/codecs/freeimage_saving.hpp"
 #include "glyphwright/platform/codecs/rgba_pixels.hpp"
 
-namespace gw::images {
+namespace gw::documents {
 
 namespace codecs = platform::codecs;
 
@@ -65,4 +65,4 @@ std::optional<std::vector<uint8_t>> EncodeImage(FREE_IMAGE_FORMAT format, FIBITM
     return codecs::SaveToBytes(format, bitmap, flags);
 }
 
-}  // namespace gw::images
+}  // namespace gw::documents

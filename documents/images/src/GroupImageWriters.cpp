@@ -15,7 +15,7 @@
 #include "glyphwright/platform/console_log.hpp"
 #include "glyphwright/platform/file_replace.hpp"
 
-namespace gw::images {
+namespace gw::documents {
 
 namespace codecs = platform::codecs;
 
@@ -157,4 +157,4 @@ int32_t WriteTiffPages(std::span<IMResourceGroup* const> groups, const std::file
     return 0;
 }
 
-}  // namespace gw::images
+}  // namespace gw::documents

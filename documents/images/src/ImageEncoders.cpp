@@ -8,7 +8,7 @@
 #include "glyphwright/engine/IMPixels.h"
 #include "glyphwright/engine/IMResourceGroup.h"
 
-namespace gw::images {
+namespace gw::documents {
 
 namespace {
 
@@ -105,4 +105,4 @@ uint32_t DotsPerMeterForScale(float factor) {
     return static_cast<uint32_t>(dots);
 }
 
-}  // namespace gw::images
+}  // namespace gw::documents

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-namespace gw::images {
+namespace gw::documents {
 
 uint8_t FractionToByte(double value) {
     if (std::isnan(value) || value <= 0.0) return 0;
@@ -10,4 +10,4 @@ uint8_t FractionToByte(double value) {
     return static_cast<uint8_t>(std::trunc(value * 255.0));
 }
 
-}  // namespace gw::images
+}  // namespace gw::documents

@@ -8,7 +8,7 @@
 #include "glyphwright/documents/SaveContext.hpp"
 #include "glyphwright/engine/IMResourceGroup.h"
 
-namespace gw::images {
+namespace gw::documents {
 
 namespace codecs = platform::codecs;
 
@@ -68,4 +68,4 @@ std::shared_ptr<const std::vector<uint8_t>> ThirtyTwoBitSlotPng(const IMResource
     }));
 }
 
-}  // namespace gw::images
+}  // namespace gw::documents

@@ -11,7 +11,7 @@
 #include "glyphwright/platform/codecs/memory_file.hpp"
 #include "glyphwright/platform/codecs/quiet_libtiff.hpp"
 
-namespace gw::images {
+namespace gw::documents {
 
 namespace codecs = platform::codecs;
 
@@ -169,4 +169,4 @@ std::optional<std::vector<uint8_t>> EncodeTiffPages(std::span<const TiffPage> pa
     return Finish(std::move(tiff), file);
 }
 
-}  // namespace gw::images
+}  // namespace gw::documents

@@ -6,7 +6,7 @@
 #include "glyphwright/platform/color_text.hpp"
 #include "glyphwright/platform/settings.hpp"
 
-namespace gw::images {
+namespace gw::documents {
 
 namespace {
 
@@ -37,4 +37,4 @@ WriterSettings ReadWriterSettings() {
     return settings;
 }
 
-}  // namespace gw::images
+}  // namespace gw::documents

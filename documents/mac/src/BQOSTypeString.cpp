@@ -4,6 +4,6 @@
 
 namespace gw::documents {
 
-std::string BQOSTypeString::stringForOSType(std::uint32_t code) { return gw::mac::FourCCText(code); }
+std::string BQOSTypeString::stringForOSType(std::uint32_t code) { return gw::platform::mac::FourCCText(code); }
 
 }  // namespace gw::documents

@@ -23,10 +23,10 @@ bool CreateEmptyFile(const std::string& path, const BQFileAttributes* attributes
     if (descriptor < 0) return false;
     ::close(descriptor);
     if (attributes && (attributes->hfsTypeCode || attributes->hfsCreatorCode)) {
-        gw::mac::FinderInfo info;
+        gw::platform::mac::FinderInfo info;
         info.setFileType(attributes->hfsTypeCode.value_or(0));
         info.setFileCreator(attributes->hfsCreatorCode.value_or(0));
-        if (gw::mac::SetFinderInfo(path, info) != gw::mac::noErr) {
+        if (gw::platform::mac::SetFinderInfo(path, info) != gw::platform::mac::noErr) {
             ::unlink(path.c_str());
             return false;
         }
@@ -37,14 +37,14 @@ bool CreateEmptyFile(const std::string& path, const BQFileAttributes* attributes
 }  // namespace
 
 std::int32_t ConvertPathToFSSpec(const std::string& path, bool create, const BQFileAttributes* attributes,
-                                 gw::mac::FSSpec* fileSpec) {
+                                 gw::platform::mac::FSSpec* fileSpec) {
     if (path.empty()) return kMacErrURL;
     if (!ExistsAt(path)) {
         if (!create) return kMacErrNoFile;
         if (!CreateEmptyFile(path, attributes)) return kMacErrCreateFile;
     }
-    gw::mac::FSSpec result;
-    if (gw::mac::MakeFSSpec(path, &result) != gw::mac::noErr) return kMacErrFSRef;
+    gw::platform::mac::FSSpec result;
+    if (gw::platform::mac::MakeFSSpec(path, &result) != gw::platform::mac::noErr) return kMacErrFSRef;
     *fileSpec = result;
     return 0;
 }

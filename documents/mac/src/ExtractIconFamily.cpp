@@ -12,9 +12,9 @@
 #include "glyphwright/platform/console_log.hpp"
 #include "glyphwright/platform/mac/icon_image_source.hpp"
 
-using gw::mac::IconFamily;
 using gw::platform::logFormat;
 using gw::platform::pointerText;
+using gw::platform::mac::IconFamily;
 
 namespace gw::documents {
 
@@ -37,9 +37,9 @@ void ReportUndecodable(std::uint32_t type, std::uint32_t size) {
 }
 
 bool ReadElement(const IconFamily& family, std::uint32_t type, std::uint32_t size, std::vector<std::uint8_t>& out) {
-    const gw::mac::OSErr error = family.GetData(type, out);
-    if (error == gw::mac::paramErr) ReportUndecodable(type, size);
-    return error == gw::mac::noErr && !out.empty();
+    const gw::platform::mac::OSErr error = family.GetData(type, out);
+    if (error == gw::platform::mac::paramErr) ReportUndecodable(type, size);
+    return error == gw::platform::mac::noErr && !out.empty();
 }
 
 std::optional<ElementData> ReadElementRow(const IconFamily& family, const IconFamily* openDrop,
@@ -67,7 +67,7 @@ std::optional<ElementData> ReadElementRow(const IconFamily& family, const IconFa
 // data cannot be decoded has no size and is passed over, so a damaged element
 // neither merges a group nor counts as loaded; it is reported, as is every
 // element of the row's size whose stream the source could not even list.
-std::optional<std::vector<std::uint8_t>> FindSourceImage(const gw::mac::IconImageSource& source,
+std::optional<std::vector<std::uint8_t>> FindSourceImage(const gw::platform::mac::IconImageSource& source,
                                                          const ResourceTypeEntry& row) {
     for (const auto& unreadable : source.Unreadable()) {
         if (unreadable.width == row.size) ReportUndecodable(unreadable.elementType, row.size);
@@ -117,9 +117,9 @@ std::int32_t FillFromElement(IMResourceGroup* group, const ResourceTypeEntry& ro
 std::int32_t ExtractIconFamily(BQResourceContentArray& contents, bool* changed, const IconFamily& family) {
     const std::int32_t version = MacSystemVersion();
     const bool useImageSource = version >= kImageSourceVersion;
-    const gw::mac::IconImageSource source(useImageSource ? family : IconFamily());
+    const gw::platform::mac::IconImageSource source(useImageSource ? family : IconFamily());
     const std::int32_t unknownType = gw::documents::DocumentSettingInteger("FilesUnknownType");
-    const auto openDrop = GetIconFamilyVariant(family, gw::mac::kOpenDropVariant);
+    const auto openDrop = GetIconFamilyVariant(family, gw::platform::mac::kOpenDropVariant);
 
     int loaded = 0;
     std::int32_t result = 0;

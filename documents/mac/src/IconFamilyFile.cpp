@@ -6,11 +6,11 @@
 
 namespace gw::documents {
 
-std::optional<gw::mac::IconFamily> ReadIconFile(const std::filesystem::path& path) {
+std::optional<gw::platform::mac::IconFamily> ReadIconFile(const std::filesystem::path& path) {
     const std::optional<std::vector<std::uint8_t>> bytes =
-        gw::platform::readFileBytes(path, gw::mac::kMaxIconFamilyBytes);
+        gw::platform::readFileBytes(path, gw::platform::mac::kMaxIconFamilyBytes);
     if (!bytes) return std::nullopt;
-    return gw::mac::IconFamily::Parse(*bytes);
+    return gw::platform::mac::IconFamily::Parse(*bytes);
 }
 
 }  // namespace gw::documents

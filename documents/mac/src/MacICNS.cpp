@@ -19,15 +19,15 @@ bool HasIcnsFileSize(std::int32_t width, std::int32_t height) {
     return width == height && std::find(kSizes.begin(), kSizes.end(), width) != kSizes.end();
 }
 
-std::int32_t WriteFamily(const std::string& path, const gw::mac::IconFamily& family) {
+std::int32_t WriteFamily(const std::string& path, const gw::platform::mac::IconFamily& family) {
     const auto bytes = family.Bytes();
-    return gw::mac::ReplaceFileContents(path, bytes);
+    return gw::platform::mac::ReplaceFileContents(path, bytes);
 }
 
 }  // namespace
 
 std::int32_t WriteMacICNS(const std::string& path, const BQResourceContentArray& contents) {
-    gw::mac::IconFamily family;
+    gw::platform::mac::IconFamily family;
     if (const std::int32_t error = BuildIconFamily(contents, family)) return error;
     return WriteFamily(path, family);
 }
@@ -38,7 +38,7 @@ std::int32_t WriteMacICNSMultiple(const std::string& pathTemplate, const BQResou
         const std::int32_t width = content->resourceWidth();
         const std::int32_t height = content->resourceHeight();
         if (!HasIcnsFileSize(width, height)) continue;
-        gw::mac::IconFamily family;
+        gw::platform::mac::IconFamily family;
         if (const std::int32_t error = BuildMacResourceGroup(family, *content, true)) return error;
         if (family.Empty()) continue;
         const std::array<gw::documents::PathTemplateArgument, 3> arguments = {
@@ -52,7 +52,7 @@ std::int32_t WriteMacICNSMultiple(const std::string& pathTemplate, const BQResou
 
 std::int32_t ReadMacICNS(const std::string& path, BQResourceContentArray& contents, bool* changed) {
     *changed = false;
-    gw::mac::FSSpec fileSpec;
+    gw::platform::mac::FSSpec fileSpec;
     if (const std::int32_t error = ConvertPathToFSSpec(path, false, nullptr, &fileSpec)) return error;
     const auto family = ReadIconFile(path);
     if (!family) return kMacErrNoFamily;

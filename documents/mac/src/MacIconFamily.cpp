@@ -13,16 +13,16 @@
 #include "glyphwright/platform/console_log.hpp"
 #include "glyphwright/platform/mac/gestalt.hpp"
 
-using gw::mac::FourCC;
-using gw::mac::IconFamily;
 using gw::platform::logFormat;
 using gw::platform::pointerText;
+using gw::platform::mac::FourCC;
+using gw::platform::mac::IconFamily;
 
 namespace gw::documents {
 
 namespace {
 
-constexpr std::uint32_t kOdrp = gw::mac::kOpenDropVariant;
+constexpr std::uint32_t kOdrp = gw::platform::mac::kOpenDropVariant;
 constexpr std::int32_t kFailedQueryVersion = 0x1039;
 constexpr std::int32_t kLargeElementsVersion = 0x1040;
 
@@ -66,7 +66,8 @@ const std::array<ResourceTypeEntry, kResourceTypeCount> resourceTypes = MakeReso
 
 std::int32_t MacSystemVersion() {
     std::int32_t version = 0;
-    if (gw::mac::Gestalt(gw::mac::gestaltSystemVersion, &version) != gw::mac::noErr) return kFailedQueryVersion;
+    if (gw::platform::mac::Gestalt(gw::platform::mac::gestaltSystemVersion, &version) != gw::platform::mac::noErr)
+        return kFailedQueryVersion;
     return version;
 }
 
@@ -176,19 +177,19 @@ std::shared_ptr<const SlotElements> MakeSlotElements(IMResourceGroup* group, std
     auto elements = std::make_shared<SlotElements>();
     if (maskType == 0) {
         // The PNG of the slot's 32-bit pixels, which the save's other writers share.
-        const std::uint32_t side = gw::mac::IconElementSize(dataType);
+        const std::uint32_t side = gw::platform::mac::IconElementSize(dataType);
         if (IMResourcePixels(group, kIMDepth32Bit) == nullptr) {
             elements->error = kIMErrNoPixels;
             return elements;
         }
         if (IMResourceGroupWidth(group) != static_cast<std::int32_t>(side) ||
             IMResourceGroupHeight(group) != static_cast<std::int32_t>(side)) {
-            elements->error = gw::mac::paramErr;  // the element holds another size than the group's
+            elements->error = gw::platform::mac::paramErr;  // the element holds another size than the group's
             return elements;
         }
-        const auto png = gw::images::ThirtyTwoBitSlotPng(group, gw::platform::codecs::PngColour::kRgbWhenOpaque);
+        const auto png = gw::documents::ThirtyTwoBitSlotPng(group, gw::platform::codecs::PngColour::kRgbWhenOpaque);
         if (!png) {
-            elements->error = gw::mac::memFullErr;
+            elements->error = gw::platform::mac::memFullErr;
             return elements;
         }
         elements->changes.push_back({variant, dataType, *png});

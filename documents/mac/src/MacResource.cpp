@@ -11,7 +11,7 @@
 #include "glyphwright/platform/mac/icon_provider.hpp"
 #include "glyphwright/platform/mac/sidecar_lock.hpp"
 
-using namespace gw::mac;
+using namespace gw::platform::mac;
 namespace fs = std::filesystem;
 
 namespace gw::documents {

@@ -2,7 +2,7 @@
 #include "glyphwright/documents/mac/MacResource.hpp"
 #include "glyphwright/platform/mac/icon_suite.hpp"
 
-using namespace gw::mac;
+using namespace gw::platform::mac;
 
 namespace gw::documents {
 

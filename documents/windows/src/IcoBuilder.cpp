@@ -16,6 +16,8 @@
 #include "glyphwright/platform/codecs/png_encoder.hpp"
 #include "glyphwright/platform/console_log.hpp"
 
+namespace gw::documents {
+
 int sortResourceMap(const ResourceMapEntry* a, const ResourceMapEntry* b) {
     if (a->bitCount != b->bitCount) return a->bitCount < b->bitCount ? -1 : 1;
     const int64_t areaA = int64_t{a->width} * a->height;
@@ -23,8 +25,6 @@ int sortResourceMap(const ResourceMapEntry* a, const ResourceMapEntry* b) {
     if (areaA != areaB) return areaA > areaB ? -1 : 1;
     return 0;
 }
-
-namespace gw::ico {
 
 namespace {
 
@@ -95,7 +95,7 @@ bool EncodePngEntry(ResourceMapEntry& entry, uint8_t threshold) {
         gw::platform::logLine("BuildIconData: Reducing pixels failed - saving as normal icon");
         return false;
     }
-    entry.png = gw::images::ThirtyTwoBitSlotPng(entry.group, kIcoPngColour);
+    entry.png = gw::documents::ThirtyTwoBitSlotPng(entry.group, kIcoPngColour);
     if (!entry.png) gw::platform::logLine("BuildIconData: FreeImage_SaveToMemory failed - saving as normal icon");
     return entry.png != nullptr;
 }
@@ -217,9 +217,9 @@ std::optional<std::vector<uint8_t>> BuildIconFile(ResourceMap& map, uint8_t thre
                      [](const ResourceMapEntry& a, const ResourceMapEntry& b) { return sortResourceMap(&a, &b) < 0; });
 
     std::vector<uint8_t> file;
-    AppendFileHeader(file, static_cast<uint16_t>(map.size()));
+    AppendIcoFileHeader(file, static_cast<uint16_t>(map.size()));
     std::vector<uint8_t> directory;
-    uint64_t offset = kFileHeaderSize + kDirectoryEntrySize * map.size();
+    uint64_t offset = kIcoFileHeaderSize + kIcoDirectoryEntrySize * map.size();
     std::vector<uint64_t> sizes;
     for (ResourceMapEntry& entry : map) {
         const bool png =
@@ -231,7 +231,7 @@ std::optional<std::vector<uint8_t>> BuildIconFile(ResourceMap& map, uint8_t thre
                                     entry.height);
             return std::nullopt;
         }
-        DirectoryEntry record;
+        IcoDirectoryEntry record;
         record.width = png ? 0 : static_cast<uint8_t>(entry.width & 0xff);
         record.height = png ? 0 : static_cast<uint8_t>(entry.height & 0xff);
         record.colorCount = static_cast<uint8_t>(entry.numColors & 0xff);
@@ -239,7 +239,7 @@ std::optional<std::vector<uint8_t>> BuildIconFile(ResourceMap& map, uint8_t thre
         record.bitCount = static_cast<uint16_t>(entry.bitCount);
         record.dataSize = static_cast<uint32_t>(dataSize);
         record.dataOffset = static_cast<uint32_t>(offset);
-        AppendDirectoryEntry(directory, record);
+        AppendIcoDirectoryEntry(directory, record);
         sizes.push_back(static_cast<uint64_t>(dataSize));
         offset += static_cast<uint64_t>(dataSize);
     }
@@ -262,4 +262,4 @@ std::optional<std::vector<uint8_t>> BuildIconFile(ResourceMap& map, uint8_t thre
     return file;
 }
 
-}  // namespace gw::ico
+}  // namespace gw::documents

@@ -9,7 +9,7 @@
 #include "glyphwright/engine/IMResourceGroup.h"
 #include "glyphwright/platform/console_log.hpp"
 
-namespace gw::ico {
+namespace gw::documents {
 
 namespace {
 
@@ -20,7 +20,7 @@ uintptr_t GroupNumber(const IMResourceGroup* group) { return reinterpret_cast<ui
 constexpr int32_t kDecoded = 0;
 constexpr int32_t kSkippedWithAlert = 1;
 
-int32_t DecodePngEntry(std::span<const uint8_t> data, const DirectoryEntry& entry, const IcoReadHandlers& handlers,
+int32_t DecodePngEntry(std::span<const uint8_t> data, const IcoDirectoryEntry& entry, const IcoReadHandlers& handlers,
                        IcoImage& image) {
     const std::optional<PngSize> declared = ReadPngSize(data);
     if (declared && (declared->width > kMaxImageSide || declared->height > kMaxImageSide)) {
@@ -28,8 +28,8 @@ int32_t DecodePngEntry(std::span<const uint8_t> data, const DirectoryEntry& entr
                                 declared->height, kMaxImageSide);
         return kIcoErrImageSize;
     }
-    gw::images::DecodedImage decoded;
-    if (declared) decoded = gw::images::DecodeImage(FIF_PNG, data);
+    gw::documents::DecodedImage decoded;
+    if (declared) decoded = gw::documents::DecodeImage(FIF_PNG, data);
     if (decoded.bitsPerPixel != 32 || decoded.rgba.empty()) {
         if (handlers.invalidPngDepth) handlers.invalidPngDepth(decoded.width, decoded.height, decoded.bitsPerPixel);
         return kSkippedWithAlert;
@@ -148,7 +148,7 @@ int32_t FillSlotFromImage(IMResourceGroup* group, const IcoImage& image) {
 }
 
 int32_t ReadIconEntries(std::span<const uint8_t> file, const IcoReadHandlers& handlers) {
-    std::vector<DirectoryEntry> entries;
+    std::vector<IcoDirectoryEntry> entries;
     const int32_t result = ParseDirectory(file, entries);
     if (result != 0) return result;
 
@@ -167,8 +167,8 @@ int32_t ReadIconEntries(std::span<const uint8_t> file, const IcoReadHandlers& ha
     const auto noteDamage = [&damage](int32_t code) {
         if (damage == 0) damage = code;
     };
-    for (const DirectoryEntry& entry : entries) {
-        const std::optional<std::span<const uint8_t>> data = EntryData(file, entry);
+    for (const IcoDirectoryEntry& entry : entries) {
+        const std::optional<std::span<const uint8_t>> data = IcoEntryData(file, entry);
         if (!data) {
             noteDamage(kIcoErrTooShort);
             continue;
@@ -199,4 +199,4 @@ int32_t ReadIconEntries(std::span<const uint8_t> file, const IcoReadHandlers& ha
     return damage;
 }
 
-}  // namespace gw::ico
+}  // namespace gw::documents

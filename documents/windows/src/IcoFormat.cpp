@@ -4,7 +4,7 @@
 
 #include "glyphwright/platform/byte_order.hpp"
 
-namespace gw::ico {
+namespace gw::documents {
 
 uint32_t SwapDWORD(uint32_t value) {
     if constexpr (std::endian::native == std::endian::little) return value;
@@ -18,8 +18,8 @@ uint16_t SwapWORD(uint16_t value) {
 
 int64_t BytesInImage(int64_t width, int64_t height, int64_t colorsUsed, int64_t bitCount) {
     const auto colorStride =
-        static_cast<int64_t>(platform::ico::ColorStride(static_cast<uint64_t>(width), static_cast<uint64_t>(bitCount)));
-    const auto maskStride = static_cast<int64_t>(platform::ico::MaskStride(static_cast<uint64_t>(width)));
+        static_cast<int64_t>(platform::DibColorStride(static_cast<uint64_t>(width), static_cast<uint64_t>(bitCount)));
+    const auto maskStride = static_cast<int64_t>(platform::DibMaskStride(static_cast<uint64_t>(width)));
     return static_cast<int64_t>(kBitmapHeaderSize) + 4 * colorsUsed + height * colorStride + height * maskStride;
 }
 
@@ -58,8 +58,8 @@ int32_t BitCountForDepth(int32_t depth) {
     }
 }
 
-DirectoryEntry DecodeDirectoryEntry(const uint8_t* bytes) {
-    return *platform::ico::DecodeDirectoryEntry(std::span(bytes, kDirectoryEntrySize));
+IcoDirectoryEntry DecodeDirectoryEntry(const uint8_t* bytes) {
+    return *platform::DecodeIcoDirectoryEntry(std::span(bytes, kIcoDirectoryEntrySize));
 }
 
 namespace {
@@ -111,8 +111,8 @@ void AppendDibImage(std::vector<uint8_t>& out, const ReducedImage& image) {
     const int32_t w = image.width;
     const int32_t h = image.height;
     const std::size_t colorStride =
-        static_cast<std::size_t>(ColorStride(static_cast<uint64_t>(w), static_cast<uint64_t>(image.bitCount)));
-    const std::size_t maskStride = static_cast<std::size_t>(MaskStride(static_cast<uint64_t>(w)));
+        static_cast<std::size_t>(DibColorStride(static_cast<uint64_t>(w), static_cast<uint64_t>(image.bitCount)));
+    const std::size_t maskStride = static_cast<std::size_t>(DibMaskStride(static_cast<uint64_t>(w)));
     const std::size_t dataBytes =
         static_cast<std::size_t>(PackedRowBytes(static_cast<uint64_t>(w), static_cast<uint64_t>(image.bitCount)));
     const std::size_t maskBytes = static_cast<std::size_t>(PackedRowBytes(static_cast<uint64_t>(w), 1));
@@ -141,7 +141,7 @@ void AppendDibImage(std::vector<uint8_t>& out, const RgbaImage& image) {
     const int32_t w = image.width;
     const int32_t h = image.height;
     const std::size_t rowBytes = static_cast<std::size_t>(w) * 4;
-    const std::size_t maskStride = static_cast<std::size_t>(MaskStride(static_cast<uint64_t>(w)));
+    const std::size_t maskStride = static_cast<std::size_t>(DibMaskStride(static_cast<uint64_t>(w)));
     const std::size_t maskBytes = static_cast<std::size_t>(PackedRowBytes(static_cast<uint64_t>(w), 1));
 
     AppendDibHeader(out, w, h, 32, {}, 0);
@@ -172,4 +172,4 @@ void AppendDibImage(std::vector<uint8_t>& out, const RgbaImage& image) {
     }
 }
 
-}  // namespace gw::ico
+}  // namespace gw::documents

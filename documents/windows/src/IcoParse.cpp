@@ -4,22 +4,22 @@
 
 #include "glyphwright/platform/codecs/png_header.hpp"
 
-namespace gw::ico {
+namespace gw::documents {
 
 namespace codecs = platform::codecs;
 
-int32_t ParseDirectory(std::span<const uint8_t> file, std::vector<DirectoryEntry>& entries) {
+int32_t ParseDirectory(std::span<const uint8_t> file, std::vector<IcoDirectoryEntry>& entries) {
     entries.clear();
     if (file.size() < kMinimumFileSize) return kIcoErrTooShort;
-    const std::optional<uint16_t> count = platform::ico::ImageCount(file);
+    const std::optional<uint16_t> count = platform::IcoImageCount(file);
     if (!count) return kIcoErrNotIcon;
-    if (*count > 0 && !platform::ico::ReadDirectoryEntry(file, *count - 1u)) return kIcoErrTooShort;
+    if (*count > 0 && !platform::ReadIcoDirectoryEntry(file, *count - 1u)) return kIcoErrTooShort;
     entries.reserve(*count);
-    for (uint64_t i = 0; i < *count; ++i) entries.push_back(*platform::ico::ReadDirectoryEntry(file, i));
+    for (uint64_t i = 0; i < *count; ++i) entries.push_back(*platform::ReadIcoDirectoryEntry(file, i));
     return 0;
 }
 
-bool IsPngEntry(const DirectoryEntry& entry, std::span<const uint8_t> data) {
+bool IsPngEntry(const IcoDirectoryEntry& entry, std::span<const uint8_t> data) {
     // Current tools store PNG at every size and keep the real size in the
     // size bytes; the whole signature tells those entries apart from a DIB.
     if (codecs::HasPngSignature(data)) return true;
@@ -42,7 +42,7 @@ DibStatus LayoutDib(std::span<const uint8_t> data, const DibHeader& header, DibL
     // Before any size is computed from it.
     if (DepthForBitCount(header.bitCount) < 0) return DibStatus::kInvalidDepth;
 
-    const std::optional<platform::ico::DibRows> rows = platform::ico::LayoutDibRows(header);
+    const std::optional<platform::DibRows> rows = platform::LayoutDibRows(header);
     const bool readsMask = header.bitCount != 32;
     if (!rows || (readsMask ? rows->maskEnd : rows->maskStart) > data.size()) return DibStatus::kOutsideLimits;
     const uint64_t height = static_cast<uint64_t>(header.height);
@@ -63,4 +63,4 @@ DibStatus LayoutDib(std::span<const uint8_t> data, const DibHeader& header, DibL
     return DibStatus::kOk;
 }
 
-}  // namespace gw::ico
+}  // namespace gw::documents

@@ -6,7 +6,7 @@
 #include "glyphwright/engine/IMResourceGroup.h"
 #include "glyphwright/platform/file_replace.hpp"
 
-using gw::ico::WriteData;
+namespace gw::documents {
 
 namespace {
 
@@ -19,9 +19,8 @@ struct IcoSettings {
 };
 
 IcoSettings ReadIcoSettings() {
-    const gw::images::WriterSettings settings = gw::images::ReadWriterSettings();
-    return {gw::images::ThresholdByte(settings.windowsAlphaThreshold), settings.windowsCompressPNG,
-            settings.windowsSaveBoth};
+    const WriterSettings settings = ReadWriterSettings();
+    return {ThresholdByte(settings.windowsAlphaThreshold), settings.windowsCompressPNG, settings.windowsSaveBoth};
 }
 
 }  // namespace
@@ -35,7 +34,7 @@ void UpdateResourceMap(const BQResourceContent& content, bool ignore, ResourceMa
         const std::shared_ptr<BQDepthContent> depthContent = content.contentForDepth(depth);
         if (!depthContent || !depthContent->resourceImage()) continue;
         if (!IMResourceIsValid(group, depth) || IMResourcePixels(group, depth) == nullptr) continue;
-        map.push_back(gw::ico::MakeResourceMapEntry(group, depth));
+        map.push_back(MakeResourceMapEntry(group, depth));
     }
 }
 
@@ -43,8 +42,8 @@ namespace {
 
 std::optional<std::vector<std::uint8_t>> BuildIconDataSharing(const BQResourceContentArray* contents,
                                                               const BQResourceContent* content, std::uint8_t threshold,
-                                                              bool compress, gw::ico::DibImageIndex* index) {
-    const bool ignore = gw::images::ReadWriterSettings().filesIgnoreResources;
+                                                              bool compress, DibImageIndex* index) {
+    const bool ignore = ReadWriterSettings().filesIgnoreResources;
     ResourceMap map;
     if (content != nullptr) {
         UpdateResourceMap(*content, ignore, map);
@@ -53,7 +52,7 @@ std::optional<std::vector<std::uint8_t>> BuildIconDataSharing(const BQResourceCo
             if (element) UpdateResourceMap(*element, ignore, map);
         }
     }
-    return gw::ico::BuildIconFile(map, threshold, compress, index);
+    return BuildIconFile(map, threshold, compress, index);
 }
 
 }  // namespace
@@ -64,17 +63,17 @@ std::optional<std::vector<std::uint8_t>> BuildIconData(const BQResourceContentAr
     return BuildIconDataSharing(contents, content, threshold, compress, nullptr);
 }
 
-std::int32_t gw::ico::WriteData(const std::optional<std::vector<std::uint8_t>>& data, const std::string& path,
-                                std::int32_t width, std::int32_t height) {
+std::int32_t WriteData(const std::optional<std::vector<std::uint8_t>>& data, const std::string& path,
+                       std::int32_t width, std::int32_t height) {
     if (!data) return kIcoErrNoData;
     std::string destination = path;
     if (width > 0 && height > 0) {
-        const gw::documents::PathTemplateArgument sizes[] = {width, height};
-        const std::optional<std::string> filled = gw::documents::FillPathTemplate(path, sizes);
+        const PathTemplateArgument sizes[] = {width, height};
+        const std::optional<std::string> filled = FillPathTemplate(path, sizes);
         if (!filled) return kIcoErrWrite;
         destination = *filled;
     }
-    return gw::platform::replaceFileContents(destination, *data) ? kIcoErrWrite : 0;
+    return platform::replaceFileContents(destination, *data) ? kIcoErrWrite : 0;
 }
 
 std::string CompressedTwinPath(const std::string& path) {
@@ -87,7 +86,7 @@ std::int32_t WriteWinICO(const std::string& path, const BQResourceContentArray& 
     const IcoSettings settings = ReadIcoSettings();
     if (settings.saveBoth && settings.compress) {
         // Both files hold the same DIB images apart from the 256 x 256 ones.
-        gw::ico::DibImageIndex shared;
+        DibImageIndex shared;
         const std::optional<std::vector<std::uint8_t>> compressed =
             BuildIconDataSharing(&contents, nullptr, settings.threshold, true, &shared);
         const std::int32_t result = WriteData(compressed, CompressedTwinPath(path), 0, 0);
@@ -124,3 +123,5 @@ std::int32_t WriteWinICOMultiple(const std::string& pathTemplate, const BQResour
     }
     return 0;
 }
+
+}  // namespace gw::documents

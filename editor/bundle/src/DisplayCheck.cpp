@@ -10,7 +10,7 @@
 
 #include "glyphwright/editor/bundle/EditorBundle.hpp"
 
-namespace gw::editor::bundle {
+namespace gw::editor {
 namespace {
 
 std::string environment(const char* name) {
@@ -95,4 +95,4 @@ bool displayAvailable(std::string* why) {
     return false;
 }
 
-}  // namespace gw::editor::bundle
+}  // namespace gw::editor

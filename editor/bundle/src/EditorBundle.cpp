@@ -18,7 +18,7 @@
 #include "glyphwright/platform/qt/qt_alert_presenter.hpp"
 #include "glyphwright/platform/strings_table.hpp"
 
-namespace gw::editor::bundle {
+namespace gw::editor {
 namespace {
 
 // Process-wide, created on the first call and kept until the process ends.
@@ -179,4 +179,4 @@ void copyImage(const LayerRecord* layer, const void* source, void* destination) 
                        static_cast<std::uint8_t*>(destination));
 }
 
-}  // namespace gw::editor::bundle
+}  // namespace gw::editor

@@ -4,15 +4,15 @@
 extern "C" {
 
 int ShowDialog(HostVersion* version, LayerRecord* layer, void* inPixels, void* outPixels) {
-    return gw::editor::bundle::showDialog(version, layer, inPixels, outPixels);
+    return gw::editor::showDialog(version, layer, inPixels, outPixels);
 }
 
 int GetImage(HostVersion* version, LayerRecord* layer, void* outPixels) {
-    return gw::editor::bundle::getImage(version, layer, outPixels);
+    return gw::editor::getImage(version, layer, outPixels);
 }
 
 void CopyImage(LayerRecord* layer, void* source, void* destination) {
-    gw::editor::bundle::copyImage(layer, source, destination);
+    gw::editor::copyImage(layer, source, destination);
 }
 
 int RunScript(void) { return 0; }

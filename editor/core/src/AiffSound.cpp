@@ -26,7 +26,7 @@ std::optional<double> readExtended(Bytes bytes, std::uint64_t offset) {
     return sign * std::ldexp(static_cast<double>(*mantissa), exponent - 16383 - 63);
 }
 
-bool hasId(Bytes bytes, std::uint64_t offset, mac::OSType id) { return ReadU32BE(bytes, offset) == id; }
+bool hasId(Bytes bytes, std::uint64_t offset, platform::mac::OSType id) { return ReadU32BE(bytes, offset) == id; }
 
 struct Format {
     std::int32_t channels = 0;
@@ -48,7 +48,8 @@ std::optional<Format> readFormat(Bytes body) {
 }  // namespace
 
 std::optional<PcmSound> parseAiff(Bytes bytes) {
-    if (!hasId(bytes, 0, mac::FourCC("FORM")) || !hasId(bytes, 8, mac::FourCC("AIFF"))) return std::nullopt;
+    if (!hasId(bytes, 0, platform::mac::FourCC("FORM")) || !hasId(bytes, 8, platform::mac::FourCC("AIFF")))
+        return std::nullopt;
     // The form's own size may not reach past the bytes there are.
     const std::uint64_t formEnd = std::min<std::uint64_t>(8 + std::uint64_t{*ReadU32BE(bytes, 4)}, bytes.size());
     const Bytes form = bytes.first(static_cast<std::size_t>(formEnd));
@@ -60,10 +61,10 @@ std::optional<PcmSound> parseAiff(Bytes bytes) {
         const std::uint64_t start = at + 8;
         if (size > formEnd - start) return std::nullopt;
         const Bytes body = form.subspan(static_cast<std::size_t>(start), static_cast<std::size_t>(size));
-        if (hasId(form, at, mac::FourCC("COMM"))) {
+        if (hasId(form, at, platform::mac::FourCC("COMM"))) {
             format = readFormat(body);
             if (!format) return std::nullopt;
-        } else if (hasId(form, at, mac::FourCC("SSND"))) {
+        } else if (hasId(form, at, platform::mac::FourCC("SSND"))) {
             const auto offset = ReadU32BE(body, 0);
             if (!offset || size < 8 || *offset > size - 8) return std::nullopt;
             sampleData = body.subspan(static_cast<std::size_t>(8 + *offset));

@@ -136,12 +136,12 @@ OutputName nameForOutput(std::string_view baseName, const SaveFormats& formats, 
 
     OutputName result{std::string(baseName), count};
     if (count == 1 && extension && *extension) result.name += std::string(".") + extension;
-    if (count > 1) result.name += LocalizedString("FolderSuffix");
+    if (count > 1) result.name += platform::LocalizedString("FolderSuffix");
     return result;
 }
 
 std::string baseNameForFileName(std::string_view fileName) {
-    const std::string suffix = LocalizedString("FolderSuffix");
+    const std::string suffix = platform::LocalizedString("FolderSuffix");
     if (endsWith(fileName, suffix)) return std::string(fileName.substr(0, fileName.size() - suffix.size()));
     // A leading dot starts a hidden name, not an extension.
     const std::size_t dot = fileName.rfind('.');
@@ -150,9 +150,9 @@ std::string baseNameForFileName(std::string_view fileName) {
 }
 
 SaveSummary saveSummaryForCount(std::int32_t fileCount) {
-    if (fileCount <= 0) return {LocalizedString("SaveSummaryNone"), false};
-    if (fileCount == 1) return {platform::formatString(LocalizedString("SaveSummaryOne"), 1), false};
-    return {platform::formatString(LocalizedString("SaveSummaryMultiple"), fileCount), true};
+    if (fileCount <= 0) return {platform::LocalizedString("SaveSummaryNone"), false};
+    if (fileCount == 1) return {platform::formatString(platform::LocalizedString("SaveSummaryOne"), 1), false};
+    return {platform::formatString(platform::LocalizedString("SaveSummaryMultiple"), fileCount), true};
 }
 
 std::int32_t setOutputColorTableFor(const BQResourceContentArray& document, std::int32_t output,

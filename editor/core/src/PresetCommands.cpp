@@ -115,12 +115,12 @@ void PresetStore::acceptSavePreset() {
     if (!supportFolderExists()) return;
     const std::string name = hooks_.presetSaveName();
     if (!isUsablePresetName(name)) {
-        ShowAlert("PresetName", "OK", nullptr, "PresetNameDescription", name);
+        platform::ShowAlert("PresetName", "OK", nullptr, "PresetNameDescription", name);
         return;
     }
     std::error_code error;
     if (fs::exists(fs::symlink_status(userPresetPathForName(name), error))) {
-        ShowAlert("PresetExists", "OK", nullptr, "PresetExistsDescription", name);
+        platform::ShowAlert("PresetExists", "OK", nullptr, "PresetExistsDescription", name);
         return;
     }
     hooks_.endSavePresetSheet(1);

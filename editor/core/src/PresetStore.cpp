@@ -153,7 +153,7 @@ bool PresetStore::checkDiscardPreset(DiscardPurpose purpose) {
         return {"PresetNotSaved", "PresetNotSavedDescription"};
     }();
     // The default button keeps the document; the alternate one discards it.
-    return ShowAlert(keys.message, "ContinueEditing", "DiscardChanges", keys.informative, presetName()) == 0;
+    return platform::ShowAlert(keys.message, "ContinueEditing", "DiscardChanges", keys.informative, presetName()) == 0;
 }
 
 bool PresetStore::checkOversizePreset() {
@@ -163,7 +163,7 @@ bool PresetStore::checkOversizePreset() {
     if (static_cast<float>(state_._layerWidth) >= right && static_cast<float>(state_._layerHeight) >= bottom)
         return false;
     if (settings_.boolValue("BehaviorShowPresetWarnings"))
-        ShowAlert("PresetTooLarge", "OK", nullptr, "PresetTooLargeDescription", presetName(), right, bottom);
+        platform::ShowAlert("PresetTooLarge", "OK", nullptr, "PresetTooLargeDescription", presetName(), right, bottom);
     return true;
 }
 
@@ -177,7 +177,7 @@ bool PresetStore::supportFolderExists() {
         return !error && fs::is_directory(userFolder_, error);
     }
     if (fs::is_directory(status)) return true;
-    ShowAlert("SupportFolderMissing", "OK", nullptr, "SupportFolderMissingDescription", userFolder_.string());
+    platform::ShowAlert("SupportFolderMissing", "OK", nullptr, "SupportFolderMissingDescription", userFolder_.string());
     return false;
 }
 
@@ -196,7 +196,7 @@ bool PresetStore::loadPresetFromPath(const fs::path& path) {
     bool result = true;
     if (error != 0) {
         platform::logFormat("MainController: loadPresetFromPath: IMLoad error = %d", error);
-        ShowAlert("PresetMissing", "OK", nullptr, "PresetMissingDescription", path.string());
+        platform::ShowAlert("PresetMissing", "OK", nullptr, "PresetMissingDescription", path.string());
         result = false;
     }
 
@@ -226,7 +226,7 @@ bool PresetStore::savePresetToPath(const fs::path& path) {
         groupIds.push_back(content->groupId());
     }
     if (contents.size() > static_cast<std::size_t>(kPresetMaxGroups)) {
-        ShowAlert("PresetSaveCount", "OK", nullptr, "PresetSaveCountDescription", kPresetMaxGroups);
+        platform::ShowAlert("PresetSaveCount", "OK", nullptr, "PresetSaveCountDescription", kPresetMaxGroups);
         platform::logFormat("MainController: presetSaveSheetDidEnd: exceeded max group id count of %d",
                             kPresetMaxGroups);
     }
@@ -236,7 +236,7 @@ bool PresetStore::savePresetToPath(const fs::path& path) {
     const std::int32_t error =
         IMSave(path.c_str(), step.data(), groupIds.data(), static_cast<std::int32_t>(groupIds.size()));
     if (error == 0) return true;
-    ShowAlert("PresetSaveFailed", "OK", nullptr, "PresetSaveFailedDescription", path.string(), error);
+    platform::ShowAlert("PresetSaveFailed", "OK", nullptr, "PresetSaveFailedDescription", path.string(), error);
     platform::logFormat("MainController: savePresetToPath: IMSave error = %d", error);
     return false;
 }

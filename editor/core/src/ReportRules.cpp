@@ -97,8 +97,9 @@ ReportSection buildImageSection(const BQResourceContentArray& groups, const char
 std::string linesOf(const std::vector<ReportMessage>& messages, const char* linePrefixKey, const char* summaryPrefixKey,
                     const char* noneKey) {
     std::string lines;
-    if (messages.empty()) return LocalizedString(summaryPrefixKey) + LocalizedString(noneKey) + "\n";
-    const std::string prefix = LocalizedString(linePrefixKey);
+    if (messages.empty())
+        return platform::LocalizedString(summaryPrefixKey) + platform::LocalizedString(noneKey) + "\n";
+    const std::string prefix = platform::LocalizedString(linePrefixKey);
     for (const ReportMessage& m : messages) lines += prefix + reportMessageText(m) + "\n";
     return lines;
 }
@@ -291,14 +292,14 @@ std::vector<ReportSection> buildReportSections(const BQResourceContentArray& gro
 }
 
 std::string reportMessageText(const ReportMessage& message) {
-    const std::string text = LocalizedString(message.key);
+    const std::string text = platform::LocalizedString(message.key);
     if (!message.formatted) return text;
     return platform::formatWithArgs(text, message.arguments);
 }
 
 std::array<ReportReplacement, 5> reportReplacements(const ReportSection& section) {
     return {{
-        {"[rt]", LocalizedString(section.headerKey)},
+        {"[rt]", platform::LocalizedString(section.headerKey)},
         {"[el]", linesOf(section.errors, "ErrorAllLinePrefix", "ErrorAllSummaryPrefix", "ErrorAllNone"),
          section.errors.empty()},
         {"[ec]", platform::formatString("%d", static_cast<std::int32_t>(section.errors.size()))},

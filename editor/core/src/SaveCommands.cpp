@@ -25,13 +25,23 @@ namespace gw::editor {
 namespace {
 
 namespace fs = std::filesystem;
+using gw::documents::BQReaderFunction;
+using gw::documents::BQWriterFunction;
 using gw::documents::ReadMacFolder;
 using gw::documents::ReadMacICNS;
 using gw::documents::ReadMacResource;
+using gw::documents::ReadWinICO;
+using gw::documents::WriteBMP;
+using gw::documents::WriteGIF;
 using gw::documents::WriteMacFolder;
 using gw::documents::WriteMacICNS;
 using gw::documents::WriteMacICNSMultiple;
 using gw::documents::WriteMacResource;
+using gw::documents::WritePNG;
+using gw::documents::WriteTIFF;
+using gw::documents::WriteTIFFMultiple;
+using gw::documents::WriteWinICO;
+using gw::documents::WriteWinICOMultiple;
 
 // A format of the save: the key of its name in alerts and its console line.
 struct SavedFormat {
@@ -49,7 +59,8 @@ constexpr SavedFormat kTiffFormat{"FormatTiff", "MainController: saveIconSheetEn
 
 void reportFailure(const SavedFormat& format, std::int32_t code) {
     if (code == 0) return;
-    ShowAlert("SaveFailed", "OK", nullptr, "SaveFailedDescription", LocalizedString(format.nameKey), code);
+    platform::ShowAlert("SaveFailed", "OK", nullptr, "SaveFailedDescription", platform::LocalizedString(format.nameKey),
+                        code);
     platform::logFormat(format.consoleLine, code);
 }
 
@@ -77,11 +88,11 @@ bool prepareOutputFolder(const std::string& path) {
     const fs::file_status status = fs::status(path, error);
     if (fs::exists(status)) {
         if (fs::is_directory(status)) return true;
-        ShowAlert("OutputFolderAFile", "OK", nullptr, "OutputFolderAFileDescription", path);
+        platform::ShowAlert("OutputFolderAFile", "OK", nullptr, "OutputFolderAFileDescription", path);
         return false;
     }
     if (fs::create_directory(path, error) && !error) return true;
-    ShowAlert("OutputFolderMissing", "OK", nullptr, "OutputFolderMissingDescription", path);
+    platform::ShowAlert("OutputFolderMissing", "OK", nullptr, "OutputFolderMissingDescription", path);
     return false;
 }
 
@@ -134,12 +145,12 @@ std::optional<DuplicatedContent> duplicatedResourceContent(const BQResourceConte
 std::optional<SaveProposal> prepareSave(const BQResourceContentArray& document, const char* layerName,
                                         const platform::Settings& settings) {
     if (!saveableResourceContent(document)) {
-        ShowAlert("SaveNoContent", "OK", nullptr, "SaveNoContentDescription");
+        platform::ShowAlert("SaveNoContent", "OK", nullptr, "SaveNoContentDescription");
         return std::nullopt;
     }
     if (const auto duplicate = duplicatedResourceContent(document)) {
-        ShowAlert("SaveContainsDuplicates", "OK", nullptr, "SaveContainsDuplicatesDescription", duplicate->width,
-                  duplicate->height, duplicate->stateName, duplicate->depthName);
+        platform::ShowAlert("SaveContainsDuplicates", "OK", nullptr, "SaveContainsDuplicatesDescription",
+                            duplicate->width, duplicate->height, duplicate->stateName, duplicate->depthName);
         return std::nullopt;
     }
     // The layer record holds at most 255 bytes of name and its NUL.
@@ -259,7 +270,8 @@ void openIconSheetEnded(ResourceArrayController& resources, std::int32_t returnC
     bool changed = false;
     if (reader) {
         if (const std::int32_t code = reader->read(path, document, &changed)) {
-            ShowAlert("OpenFailed", "OK", nullptr, "OpenFailedDescription", LocalizedString(reader->nameKey), code);
+            platform::ShowAlert("OpenFailed", "OK", nullptr, "OpenFailedDescription",
+                                platform::LocalizedString(reader->nameKey), code);
             platform::logFormat(reader->consoleLine, code);
         }
     }

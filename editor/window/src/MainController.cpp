@@ -302,7 +302,8 @@ void MainController::observeContent() {
 
 void MainController::setVersionText() {
     const platform::Bundle bundle(resourcePath_.parent_path().parent_path());
-    outlets_.aboutVersionTextField->setText(QString::fromStdString(LocalizedString("Version") + bundle.version()));
+    outlets_.aboutVersionTextField->setText(
+        QString::fromStdString(platform::LocalizedString("Version") + bundle.version()));
 }
 
 void MainController::connectCommands() {
@@ -338,13 +339,13 @@ void MainController::setLayer(const std::uint8_t* pixels, std::int32_t width, st
 void MainController::showWindow() {
     if (optionKeyHeld()) {
         // The alternate button, "OK", resets.
-        if (ShowAlert("DefaultsReset", "Cancel", "OK", "DefaultsResetDescription") == 0)
+        if (platform::ShowAlert("DefaultsReset", "Cancel", "OK", "DefaultsResetDescription") == 0)
             resetEditorDefaults(settings_, resourcePath_);
     }
     state_._filterType = kFilterTypeNone;
     const std::string presetPathSetting = settings_.stringValue("InterfacePresetPath");
     if (settings_.value("SaveFileCount").toInt64() == 0)
-        ShowAlert("GlyphwrightWelcome", "OK", nullptr, "GlyphwrightWelcomeDescription");
+        platform::ShowAlert("GlyphwrightWelcome", "OK", nullptr, "GlyphwrightWelcomeDescription");
     if (!state_._presetInitialized) {
         presets().refreshPresetMenu();
         if (!presetPathSetting.empty()) presets().setPresetMenuSelectionWithPath(presetPathSetting);

@@ -15,9 +15,9 @@ void MainController::showSaveSummary(std::int32_t fileCount) {
     const SaveSummary summary = saveSummaryForCount(fileCount);
     if (outlets_.saveSummaryTextField) outlets_.saveSummaryTextField->setText(QString::fromStdString(summary.text));
     if (savePanel_) {
-        savePanel_->setLabelText(QFileDialog::Accept, summary.savesFolder
-                                                          ? QString::fromStdString(LocalizedString("SaveFolder"))
-                                                          : standardSaveTitle_);
+        savePanel_->setLabelText(
+            QFileDialog::Accept,
+            summary.savesFolder ? QString::fromStdString(platform::LocalizedString("SaveFolder")) : standardSaveTitle_);
     }
 }
 
@@ -30,7 +30,7 @@ void MainController::updateSaveName() {
                                             state_.resourceContentArray);
     showSaveSummary(output.fileCount);
     setFilenameWithFolderSuffix(*savePanel_, QString::fromStdString(output.name),
-                                QString::fromStdString(LocalizedString("FolderSuffix")));
+                                QString::fromStdString(platform::LocalizedString("FolderSuffix")));
 }
 
 }  // namespace gw::editor

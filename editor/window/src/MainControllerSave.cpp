@@ -51,7 +51,7 @@ void MainController::saveIcon() {
     });
     panel->open();
     setFilenameWithFolderSuffix(*panel, QString::fromStdString(proposal->name),
-                                QString::fromStdString(LocalizedString("FolderSuffix")));
+                                QString::fromStdString(platform::LocalizedString("FolderSuffix")));
 }
 
 void MainController::releaseSaveAccessory() {
@@ -102,7 +102,7 @@ void MainController::chooseFolder() {
     panel.setOption(QFileDialog::DontUseNativeDialog, true);
     panel.setFileMode(QFileDialog::Directory);
     panel.setOption(QFileDialog::ShowDirsOnly, true);
-    panel.setLabelText(QFileDialog::Accept, QString::fromStdString(LocalizedString("ChooseFolder")));
+    panel.setLabelText(QFileDialog::Accept, QString::fromStdString(platform::LocalizedString("ChooseFolder")));
     panel.setDirectory(QString::fromStdString(expandTildeInPath(settings_.stringValue("FilesDefaultFolder"))));
     if (panel.exec() != QDialog::Accepted || panel.selectedFiles().isEmpty()) return;
     settings_.setValue("FilesDefaultFolder", abbreviateWithTildeInPath(panel.selectedFiles().front().toStdString()));

@@ -67,12 +67,12 @@ void MainController::showAbout() {
     const std::uint32_t count = saveFileCount(settings_);
     if (!optionKeyHeld()) {
         outlets_.aboutCountTextField->setText(
-            QString::fromStdString(platform::formatString(LocalizedString("AboutCount"), count)));
+            QString::fromStdString(platform::formatString(platform::LocalizedString("AboutCount"), count)));
     } else {
         const double pixels = static_cast<double>(count) * 16384.0;
         const std::string text = QLocale().toString(pixels, 'f', 0).toStdString();
         outlets_.aboutCountTextField->setText(
-            QString::fromStdString(platform::formatString(LocalizedString("AboutPixels"), text)));
+            QString::fromStdString(platform::formatString(platform::LocalizedString("AboutPixels"), text)));
         aboutAnimation_->buonaPasqua();
     }
     outlets_.aboutPanel->open();

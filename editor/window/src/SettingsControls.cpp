@@ -81,7 +81,7 @@ platform::Settings::Binding bindControl(QWidget& widget, SettingControl control,
             auto* byte = static_cast<QSpinBox*>(&widget);
             binding = settings.bind(key, [byte](const platform::Value& value) {
                 const QSignalBlocker quiet(byte);
-                byte->setValue(images::FractionToByte(value.toDouble()));
+                byte->setValue(documents::FractionToByte(value.toDouble()));
             });
             QObject::connect(byte, &QSpinBox::valueChanged, byte,
                              [push](int shown) { push(platform::Value(shown / 255.0)); });

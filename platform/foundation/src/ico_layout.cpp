@@ -4,16 +4,16 @@
 
 #include "glyphwright/platform/byte_order.hpp"
 
-namespace gw::platform::ico {
+namespace gw::platform {
 
-std::optional<std::uint16_t> ImageCount(std::span<const std::uint8_t> file) {
+std::optional<std::uint16_t> IcoImageCount(std::span<const std::uint8_t> file) {
     if (ReadU16LE(file, 0) != 0 || ReadU16LE(file, 2) != 1) return std::nullopt;
     return ReadU16LE(file, 4);
 }
 
-std::optional<DirectoryEntry> DecodeDirectoryEntry(std::span<const std::uint8_t> bytes) {
-    if (bytes.size() < kDirectoryEntrySize) return std::nullopt;
-    DirectoryEntry entry;
+std::optional<IcoDirectoryEntry> DecodeIcoDirectoryEntry(std::span<const std::uint8_t> bytes) {
+    if (bytes.size() < kIcoDirectoryEntrySize) return std::nullopt;
+    IcoDirectoryEntry entry;
     entry.width = bytes[0];
     entry.height = bytes[1];
     entry.colorCount = bytes[2];
@@ -25,29 +25,29 @@ std::optional<DirectoryEntry> DecodeDirectoryEntry(std::span<const std::uint8_t>
     return entry;
 }
 
-std::optional<DirectoryEntry> ReadDirectoryEntry(std::span<const std::uint8_t> file, std::uint64_t index) {
+std::optional<IcoDirectoryEntry> ReadIcoDirectoryEntry(std::span<const std::uint8_t> file, std::uint64_t index) {
     // index is at most 65535 from a header, but any value must stay in range.
-    if (index > (std::numeric_limits<std::uint64_t>::max() - kFileHeaderSize) / kDirectoryEntrySize)
+    if (index > (std::numeric_limits<std::uint64_t>::max() - kIcoFileHeaderSize) / kIcoDirectoryEntrySize)
         return std::nullopt;
-    const std::uint64_t start = kFileHeaderSize + kDirectoryEntrySize * index;
+    const std::uint64_t start = kIcoFileHeaderSize + kIcoDirectoryEntrySize * index;
     if (start > file.size()) return std::nullopt;
-    return DecodeDirectoryEntry(file.subspan(static_cast<std::size_t>(start)));
+    return DecodeIcoDirectoryEntry(file.subspan(static_cast<std::size_t>(start)));
 }
 
-std::optional<std::span<const std::uint8_t>> EntryData(std::span<const std::uint8_t> file,
-                                                       const DirectoryEntry& entry) {
+std::optional<std::span<const std::uint8_t>> IcoEntryData(std::span<const std::uint8_t> file,
+                                                          const IcoDirectoryEntry& entry) {
     const std::uint64_t end = std::uint64_t{entry.dataOffset} + std::uint64_t{entry.dataSize};
     if (end > file.size()) return std::nullopt;
     return file.subspan(entry.dataOffset, entry.dataSize);
 }
 
-void AppendFileHeader(std::vector<std::uint8_t>& out, std::uint16_t imageCount) {
+void AppendIcoFileHeader(std::vector<std::uint8_t>& out, std::uint16_t imageCount) {
     AppendU16LE(out, 0);
     AppendU16LE(out, 1);
     AppendU16LE(out, imageCount);
 }
 
-void AppendDirectoryEntry(std::vector<std::uint8_t>& out, const DirectoryEntry& entry) {
+void AppendIcoDirectoryEntry(std::vector<std::uint8_t>& out, const IcoDirectoryEntry& entry) {
     out.push_back(entry.width);
     out.push_back(entry.height);
     out.push_back(entry.colorCount);
@@ -58,11 +58,11 @@ void AppendDirectoryEntry(std::vector<std::uint8_t>& out, const DirectoryEntry& 
     AppendU32LE(out, entry.dataOffset);
 }
 
-std::uint64_t ColorStride(std::uint64_t width, std::uint64_t bitCount) { return ((width * bitCount + 31) / 32) * 4; }
+std::uint64_t DibColorStride(std::uint64_t width, std::uint64_t bitCount) { return ((width * bitCount + 31) / 32) * 4; }
 
-std::uint64_t MaskStride(std::uint64_t width) { return ((width + 31) / 32) * 4; }
+std::uint64_t DibMaskStride(std::uint64_t width) { return ((width + 31) / 32) * 4; }
 
-std::uint64_t PaletteEntries(std::uint64_t bitCount) {
+std::uint64_t DibPaletteEntries(std::uint64_t bitCount) {
     switch (bitCount) {
         case 1:
             return 2;
@@ -90,7 +90,7 @@ std::optional<DibRows> LayoutDibRows(const DibHeader& header) {
     const Wide width = static_cast<std::uint64_t>(header.width);
     const Wide height = static_cast<std::uint64_t>(header.height);
     const Wide bits = static_cast<std::uint64_t>(header.bitCount);
-    const Wide entries = PaletteEntries(static_cast<std::uint64_t>(header.bitCount));
+    const Wide entries = DibPaletteEntries(static_cast<std::uint64_t>(header.bitCount));
     // Sides below 2^31 and at most 32 bits of depth: every figure below fits 128 bits.
     const Wide colorStride = (width * bits + 31) / 32 * 4;
     const Wide maskStride = (width + 31) / 32 * 4;
@@ -103,4 +103,4 @@ std::optional<DibRows> LayoutDibRows(const DibHeader& header) {
                    static_cast<std::uint64_t>(maskStride),  static_cast<std::uint64_t>(maskEnd)};
 }
 
-}  // namespace gw::platform::ico
+}  // namespace gw::platform

@@ -166,10 +166,10 @@ std::shared_ptr<const StringsTable> localizedStringsTable() {
     return state.table;
 }
 
-}  // namespace gw::platform
-
 std::string LocalizedString(std::string_view key) {
-    if (auto table = gw::platform::localizedStringsTable())
+    if (auto table = localizedStringsTable())
         if (auto text = table->lookup(key)) return *text;
     return std::string(key);
 }
+
+}  // namespace gw::platform

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-namespace gw::host_api {
+namespace gw::platform::host_api {
 namespace {
 
 int collectLoadedObject(dl_phdr_info* info, size_t, void* paths) {
@@ -71,4 +71,4 @@ void* Bundle::FunctionPointerForName(const char* name) {
     return dlsym(handle_, name);
 }
 
-}  // namespace gw::host_api
+}  // namespace gw::platform::host_api

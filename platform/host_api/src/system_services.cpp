@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <string>
 
-namespace gw::host_api {
+namespace gw::platform::host_api {
 namespace {
 
 SystemEventRecorder* activeRecorder = nullptr;
@@ -50,4 +50,4 @@ SystemEventRecorder::SystemEventRecorder() : previous_(activeRecorder) { activeR
 
 SystemEventRecorder::~SystemEventRecorder() { activeRecorder = previous_; }
 
-}  // namespace gw::host_api
+}  // namespace gw::platform::host_api

@@ -6,7 +6,7 @@
 
 #include "glyphwright/platform/byte_order.hpp"
 
-namespace gw::mac {
+namespace gw::platform::mac {
 namespace {
 
 constexpr std::size_t kHeaderBytes = 26;
@@ -88,4 +88,4 @@ bool AppleDouble::Remove(std::uint32_t id) {
     return true;
 }
 
-}  // namespace gw::mac
+}  // namespace gw::platform::mac

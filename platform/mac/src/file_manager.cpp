@@ -8,7 +8,7 @@
 #include "glyphwright/platform/file_contents.hpp"
 #include "glyphwright/platform/mac/file_replace.hpp"
 
-namespace gw::mac {
+namespace gw::platform::mac {
 namespace fs = std::filesystem;
 namespace {
 
@@ -216,4 +216,4 @@ OSErr PBSetCatInfoSync(std::int16_t, std::int32_t dirID, const std::string& name
     return SetFinderInfo(name.empty() ? *folder : *folder / name, info.finderInfo);
 }
 
-}  // namespace gw::mac
+}  // namespace gw::platform::mac

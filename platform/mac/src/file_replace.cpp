@@ -1,6 +1,6 @@
 #include "glyphwright/platform/mac/file_replace.hpp"
 
-namespace gw::mac {
+namespace gw::platform::mac {
 
 OSErr ReplaceFileContents(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
     return ReplaceFileContents(path, bytes, LinkAtPath::kReplaceLinkedFile);
@@ -10,4 +10,4 @@ OSErr ReplaceFileContents(const std::filesystem::path& path, std::span<const std
     return OSErrFromErrno(gw::platform::replaceFileContents(path, bytes, link).value());
 }
 
-}  // namespace gw::mac
+}  // namespace gw::platform::mac

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string_view>
 
-namespace gw::mac {
+namespace gw::platform::mac {
 namespace {
 
 // "10.4", "10.3.9" or "0x1040"; each part of a dotted version is one
@@ -51,4 +51,4 @@ OSErr Gestalt(OSType selector, std::int32_t* response) {
     return noErr;
 }
 
-}  // namespace gw::mac
+}  // namespace gw::platform::mac

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace gw::mac {
+namespace gw::platform::mac {
 namespace {
 
 constexpr std::uint8_t kTag[4] = {'A', 'R', 'G', 'B'};
@@ -51,4 +51,4 @@ std::vector<std::uint8_t> ArgbToRgba(std::span<const std::uint8_t> argb) {
     return rgba;
 }
 
-}  // namespace gw::mac
+}  // namespace gw::platform::mac

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace gw::mac {
+namespace gw::platform::mac {
 namespace {
 
 constexpr std::size_t kMaxLiteral = 128;
@@ -73,4 +73,4 @@ std::optional<std::vector<std::uint8_t>> UnpackIcns24(std::span<const std::uint8
     return pixels;
 }
 
-}  // namespace gw::mac
+}  // namespace gw::platform::mac

@@ -8,7 +8,7 @@
 #include "glyphwright/platform/mac/jpeg2000_codec.hpp"
 #include "glyphwright/platform/mac/png_codec.hpp"
 
-namespace gw::mac {
+namespace gw::platform::mac {
 namespace {
 
 constexpr std::size_t kHeaderBytes = 8;
@@ -228,4 +228,4 @@ void IconFamily::SetVariant(OSType variant, const IconFamily& family) {
     SetElement(variant, family.Bytes(variant));
 }
 
-}  // namespace gw::mac
+}  // namespace gw::platform::mac

@@ -5,7 +5,7 @@
 #include "glyphwright/platform/mac/png_codec.hpp"
 #include "glyphwright/platform/premultiply.hpp"
 
-namespace gw::mac {
+namespace gw::platform::mac {
 namespace {
 
 // The 8-bit mask that belongs to a packed 24-bit element.
@@ -167,4 +167,4 @@ std::vector<std::uint8_t> IconImageSource::DrawPremultipliedRGBA(std::size_t ind
     return pixels;
 }
 
-}  // namespace gw::mac
+}  // namespace gw::platform::mac

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <system_error>
 
-namespace gw::mac {
+namespace gw::platform::mac {
 namespace {
 
 std::shared_ptr<IconProvider>& InstalledProvider() {
@@ -119,4 +119,4 @@ IconFamily IconFamilyFromImages(const std::vector<RgbaPixels>& images) {
     return family;
 }
 
-}  // namespace gw::mac
+}  // namespace gw::platform::mac

@@ -1,6 +1,6 @@
 #include "glyphwright/platform/mac/icon_suite.hpp"
 
-namespace gw::mac {
+namespace gw::platform::mac {
 namespace {
 
 struct SelectorBit {
@@ -48,4 +48,4 @@ OSErr ForEachIconDo(const IconSuite& suite, IconSelectorValue selector,
     return noErr;
 }
 
-}  // namespace gw::mac
+}  // namespace gw::platform::mac

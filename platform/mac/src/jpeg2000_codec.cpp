@@ -10,7 +10,7 @@
 #include "glyphwright/platform/codecs/rgba_pixels.hpp"
 #include "glyphwright/platform/mac/four_char_code.hpp"
 
-namespace gw::mac {
+namespace gw::platform::mac {
 
 namespace codecs = platform::codecs;
 namespace {
@@ -144,4 +144,4 @@ std::optional<RgbaPixels> DecodeJpeg2000(std::span<const std::uint8_t> data, std
     return RgbaPixels{header->width, header->height, std::move(rgba)};
 }
 
-}  // namespace gw::mac
+}  // namespace gw::platform::mac

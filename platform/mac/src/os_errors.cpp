@@ -2,7 +2,7 @@
 
 #include <cerrno>
 
-namespace gw::mac {
+namespace gw::platform::mac {
 
 OSErr OSErrFromErrno(int error) {
     switch (error) {
@@ -33,4 +33,4 @@ OSErr OSErrFromErrno(int error) {
     }
 }
 
-}  // namespace gw::mac
+}  // namespace gw::platform::mac

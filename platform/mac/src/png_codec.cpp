@@ -5,7 +5,7 @@
 #include "glyphwright/platform/codecs/rgba_pixels.hpp"
 #include "glyphwright/platform/mac/icns_argb.hpp"
 
-namespace gw::mac {
+namespace gw::platform::mac {
 
 namespace codecs = platform::codecs;
 
@@ -35,4 +35,4 @@ std::optional<RgbaPixels> DecodePng(std::span<const std::uint8_t> data, std::uin
     return RgbaPixels{dimensions->first, dimensions->second, std::move(rgba)};
 }
 
-}  // namespace gw::mac
+}  // namespace gw::platform::mac

@@ -5,7 +5,7 @@
 
 #include <cerrno>
 
-namespace gw::mac {
+namespace gw::platform::mac {
 
 OSErr FSpCreateResFile(const FSSpec& fileSpec, OSType creator, OSType fileType, std::int16_t) {
     const auto path = PathOfFSSpec(fileSpec);
@@ -90,4 +90,4 @@ OSErr ResourceFile::Close() {
     return WriteResourceFork(PathOfFSSpec(spec_), *bytes);
 }
 
-}  // namespace gw::mac
+}  // namespace gw::platform::mac

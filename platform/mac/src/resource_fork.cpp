@@ -6,7 +6,7 @@
 
 #include "glyphwright/platform/byte_order.hpp"
 
-namespace gw::mac {
+namespace gw::platform::mac {
 namespace {
 
 constexpr std::size_t kHeaderBytes = 16;
@@ -182,4 +182,4 @@ bool ResourceFork::Remove(OSType type, std::int16_t id) {
     return true;
 }
 
-}  // namespace gw::mac
+}  // namespace gw::platform::mac

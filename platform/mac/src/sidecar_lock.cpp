@@ -11,7 +11,7 @@
 
 #include "glyphwright/platform/mac/file_manager.hpp"
 
-namespace gw::mac {
+namespace gw::platform::mac {
 namespace {
 
 using FolderId = std::pair<dev_t, ino_t>;
@@ -57,4 +57,4 @@ SidecarLock::~SidecarLock() {
     ::close(descriptor_);  // releases the lock
 }
 
-}  // namespace gw::mac
+}  // namespace gw::platform::mac

@@ -31,7 +31,7 @@ std::set<int> sizesOf(const QIcon& icon) {
 }
 
 // The icon drawn centred in a transparent square of `side` pixels.
-std::optional<gw::mac::RgbaPixels> drawSquare(const QIcon& icon, int side) {
+std::optional<gw::platform::mac::RgbaPixels> drawSquare(const QIcon& icon, int side) {
     const QPixmap pixmap = icon.pixmap(QSize(side, side));
     if (pixmap.isNull()) return std::nullopt;
     QImage square(side, side, QImage::Format_RGBA8888);
@@ -42,7 +42,7 @@ std::optional<gw::mac::RgbaPixels> drawSquare(const QIcon& icon, int side) {
         const QSize fitted = drawn.size().boundedTo(QSize(side, side));
         painter.drawImage(QRect(QPoint((side - fitted.width()) / 2, (side - fitted.height()) / 2), fitted), drawn);
     }
-    gw::mac::RgbaPixels out{static_cast<std::uint32_t>(side), static_cast<std::uint32_t>(side), {}};
+    gw::platform::mac::RgbaPixels out{static_cast<std::uint32_t>(side), static_cast<std::uint32_t>(side), {}};
     out.rgba.resize(std::size_t(side) * side * 4);
     for (int y = 0; y < side; ++y) {
         std::memcpy(out.rgba.data() + std::size_t(y) * side * 4, square.constScanLine(y), std::size_t(side) * 4);
@@ -52,13 +52,13 @@ std::optional<gw::mac::RgbaPixels> drawSquare(const QIcon& icon, int side) {
 
 }  // namespace
 
-std::vector<gw::mac::RgbaPixels> QtIconProvider::IconForPath(const std::string& path) {
+std::vector<gw::platform::mac::RgbaPixels> QtIconProvider::IconForPath(const std::string& path) {
     const QFileInfo info(QFile::decodeName(QByteArray::fromStdString(path)));
     if (!info.exists()) return {};
     if (QIcon::themeName().isEmpty()) return generic_.IconForPath(path);
     const QIcon icon = QFileIconProvider().icon(info);
     if (icon.isNull()) return generic_.IconForPath(path);
-    std::vector<gw::mac::RgbaPixels> images;
+    std::vector<gw::platform::mac::RgbaPixels> images;
     for (int side : sizesOf(icon)) {
         if (auto image = drawSquare(icon, side)) images.push_back(std::move(*image));
     }

@@ -8,6 +8,8 @@
 
 #include "glyphwright/platform/alert.hpp"
 
+namespace gw::documents {
+
 namespace {
 
 // Answers every alert with `answer` and records it.
@@ -139,3 +141,5 @@ TEST_F(MergeRuleTest, FirstMatchingGroupIsTheTarget) {
 }
 
 }  // namespace
+
+}  // namespace gw::documents

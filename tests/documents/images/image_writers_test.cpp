@@ -14,6 +14,8 @@
 #include "independent_decoder.hpp"
 #include "writer_environment.hpp"
 
+namespace gw::documents {
+
 namespace {
 
 using gw::testing::DecodedFile;
@@ -269,7 +271,7 @@ TEST(TiffEncoding, TheAlignmentGapBeforeTheDirectoryIsZero) {
     for (int32_t size = 1; size <= 12; ++size) {
         SCOPED_TRACE(size);
         const std::vector<uint8_t> art = gw::testing::Artwork(size, size);
-        const std::shared_ptr<const gw::images::TiffImage> image = gw::images::EncodeTiffImage(art.data(), size, size);
+        const std::shared_ptr<const TiffImage> image = EncodeTiffImage(art.data(), size, size);
         ASSERT_NE(image, nullptr);
         const std::vector<uint8_t>& bytes = image->file;
         ASSERT_GT(bytes.size(), 8u);
@@ -293,7 +295,7 @@ TEST(SettingBytes, FractionsAreClampedBeforeTheyBecomeBytes) {
     const std::pair<double, uint8_t> cases[] = {{0.0, 0},       {0.5, 127},   {1.0, 255}, {0.999, 254},
                                                 {-3.0, 0},      {7.0, 255},   {NAN, 0},   {INFINITY, 255},
                                                 {-INFINITY, 0}, {1e300, 255}, {0.1f, 25}};
-    for (auto [value, byte] : cases) EXPECT_EQ(gw::images::FractionToByte(value), byte) << value;
+    for (auto [value, byte] : cases) EXPECT_EQ(FractionToByte(value), byte) << value;
 }
 
 }  // namespace
@@ -304,7 +306,9 @@ TEST(TiffResolution, ScaleFactorsGiveTheirDotsPerMetre) {
     const std::pair<float, uint32_t> cases[] = {
         {0.5f, 1416}, {1.0f, 2834}, {1.5f, 4251}, {2.0f, 5668},         {4.0f, 11338},          {8.0f, 22676},
         {0.0f, 0},    {-1.0f, 0},   {NAN, 0},     {1e30f, 4294967295u}, {INFINITY, 4294967295u}};
-    for (auto [factor, dots] : cases) EXPECT_EQ(gw::images::DotsPerMeterForScale(factor), dots) << factor;
+    for (auto [factor, dots] : cases) EXPECT_EQ(DotsPerMeterForScale(factor), dots) << factor;
 }
 
 }  // namespace
+
+}  // namespace gw::documents

@@ -25,6 +25,8 @@ namespace {
 namespace fs = std::filesystem;
 using Bytes = std::vector<std::uint8_t>;
 using gw::documents::WriteMacICNS;
+using gw::documents::WritePNG;
+using gw::documents::WriteWinICO;
 
 std::uint32_t Be32(const Bytes& b, std::size_t at) {
     return std::uint32_t{b.at(at)} << 24 | b.at(at + 1) << 16 | b.at(at + 2) << 8 | b.at(at + 3);

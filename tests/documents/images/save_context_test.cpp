@@ -30,10 +30,16 @@ using gw::documents::CurrentSlotState;
 using gw::documents::KeptForSave;
 using gw::documents::SaveContext;
 using gw::documents::SaveKey;
+using gw::documents::WriteBMP;
+using gw::documents::WriteGIF;
 using gw::documents::WriteMacFolder;
 using gw::documents::WriteMacICNS;
 using gw::documents::WriteMacICNSMultiple;
 using gw::documents::WriteMacResource;
+using gw::documents::WriteTIFF;
+using gw::documents::WriteTIFFMultiple;
+using gw::documents::WriteWinICO;
+using gw::documents::WriteWinICOMultiple;
 using gw::testing::TemporaryFolder;
 
 // Every palette slot of the document with the tables of the render mode, its images built again.

@@ -16,6 +16,8 @@
 #include "glyphwright/testing/temporary_folder.hpp"
 #include "writer_environment.hpp"
 
+namespace gw::documents {
+
 namespace {
 
 struct TiffEntry {
@@ -166,7 +168,7 @@ TEST_F(TiffFiles, PagesOfTheMultiPageFileAreTheGroupFilesStrips) {
                                              gw::testing::MakeContent(16, 16, {3}, kIMStateOpenDrop),
                                              gw::testing::MakeContent(1024, 1024, {3})};
     environment.Set("FilesOptimizeResources", gw::platform::Value(false));
-    const gw::documents::SaveContext save;
+    const SaveContext save;
     ASSERT_EQ(WriteTIFFMultiple(At("icon_%dx%d.tif"), document), 0);
     ASSERT_EQ(WriteTIFF(At("icon.tiff"), document), 0);
 
@@ -208,7 +210,7 @@ TEST_F(TiffFiles, ASaveEncodesEachSlotOnce) {
         gw::testing::MakeContent(32, 32, {3}, kIMStateOpenDrop), gw::testing::MakeContent(48, 48, {2})};
     for (const bool pagesFirst : {false, true}) {
         SCOPED_TRACE(pagesFirst);
-        const gw::documents::SaveContext save;
+        const SaveContext save;
         const auto writeGroups = [&] { return WriteTIFFMultiple(At("icon_%dx%d.tif"), document); };
         const auto writePages = [&] { return WriteTIFF(At("icon.tiff"), document); };
         ASSERT_EQ(pagesFirst ? writePages() : writeGroups(), 0);
@@ -222,3 +224,5 @@ TEST_F(TiffFiles, ASaveEncodesEachSlotOnce) {
 }
 
 }  // namespace
+
+}  // namespace gw::documents

@@ -22,12 +22,21 @@
 namespace {
 
 namespace fs = std::filesystem;
+using gw::documents::kIcoErrWrite;
+using gw::documents::kImageErrSave;
 using gw::documents::kMacErrCloseRes;
 using gw::documents::kMacErrCreateRes;
+using gw::documents::WriteBMP;
+using gw::documents::WriteGIF;
 using gw::documents::WriteMacFolder;
 using gw::documents::WriteMacICNS;
 using gw::documents::WriteMacICNSMultiple;
 using gw::documents::WriteMacResource;
+using gw::documents::WritePNG;
+using gw::documents::WriteTIFF;
+using gw::documents::WriteTIFFMultiple;
+using gw::documents::WriteWinICO;
+using gw::documents::WriteWinICOMultiple;
 using gw::testing::ReadFileBytes;
 using gw::testing::TemporaryFolder;
 
@@ -60,11 +69,14 @@ const FaultCase kCases[] = {
      [](auto& f, auto& d) { return WriteTIFF(At(f, "sample.tiff"), d); },
      {"sample.tiff"},
      kImageErrSave},
-    {"Icns", [](auto& f, auto& d) { return WriteMacICNS(At(f, "sample.icns"), d); }, {"sample.icns"}, gw::mac::ioErr},
+    {"Icns",
+     [](auto& f, auto& d) { return WriteMacICNS(At(f, "sample.icns"), d); },
+     {"sample.icns"},
+     gw::platform::mac::ioErr},
     {"IcnsPerGroup",
      [](auto& f, auto& d) { return WriteMacICNSMultiple(At(f, "icon_%@%dx%d.icns"), d); },
      {"icon_32x32.icns"},
-     gw::mac::ioErr},
+     gw::platform::mac::ioErr},
     {"Ico", [](auto& f, auto& d) { return WriteWinICO(At(f, "sample.ico"), d); }, {"sample.ico"}, kIcoErrWrite},
     {"IcoPerGroup",
      [](auto& f, auto& d) { return WriteWinICOMultiple(At(f, "icon_%dx%d.ico"), d); },

@@ -13,9 +13,9 @@
 namespace gw::documents {
 namespace {
 
-using gw::mac::FourCC;
-using gw::mac::IconFamily;
 using gw::mactest::Group;
+using gw::platform::mac::FourCC;
+using gw::platform::mac::IconFamily;
 
 std::vector<std::uint32_t> Types(const IconFamily& family) {
     std::vector<std::uint32_t> types;
@@ -242,9 +242,9 @@ TEST(BuildIconFamily, LargestElementIsThePngOfTheSlotPixels) {
 
     IconFamily family;
     ASSERT_EQ(BuildIconFamily({content}, family), 0);
-    const gw::mac::IconElement* element = family.Find(FourCC("ic08"));
+    const gw::platform::mac::IconElement* element = family.Find(FourCC("ic08"));
     ASSERT_NE(element, nullptr);
-    EXPECT_TRUE(gw::mac::HasPngSignature(element->data));
+    EXPECT_TRUE(gw::platform::mac::HasPngSignature(element->data));
     EXPECT_LT(element->data.size(), 256u * 256 * 4);
     std::vector<std::uint8_t> raw;
     ASSERT_EQ(family.GetData(FourCC("ic08"), raw), 0);

@@ -25,10 +25,10 @@ protected:
 
 TEST_F(ConvertPathTest, ExistingMissingAndCreatedFiles) {
     std::ofstream(folder_ / "there") << "data";
-    gw::mac::FSSpec fileSpec;
+    gw::platform::mac::FSSpec fileSpec;
     ASSERT_EQ(ConvertPathToFSSpec((folder_ / "there").string(), false, nullptr, &fileSpec), 0);
     EXPECT_EQ(fileSpec.name, "there");
-    EXPECT_EQ(gw::mac::PathOfFSSpec(fileSpec), folder_ / "there");
+    EXPECT_EQ(gw::platform::mac::PathOfFSSpec(fileSpec), folder_ / "there");
 
     EXPECT_EQ(ConvertPathToFSSpec((folder_ / "absent").string(), false, nullptr, &fileSpec), kMacErrNoFile);
     EXPECT_FALSE(fs::exists(folder_ / "absent"));
@@ -39,15 +39,15 @@ TEST_F(ConvertPathTest, ExistingMissingAndCreatedFiles) {
     const BQFileAttributes attributes{0x52535243u /* RSRC */, 0x476C7772u /* Glwr */};
     ASSERT_EQ(ConvertPathToFSSpec((folder_ / "new").string(), true, &attributes, &fileSpec), 0);
     EXPECT_EQ(fs::file_size(folder_ / "new"), 0u);
-    gw::mac::FInfo info;
-    ASSERT_EQ(gw::mac::FSpGetFInfo(fileSpec, &info), gw::mac::noErr);
+    gw::platform::mac::FInfo info;
+    ASSERT_EQ(gw::platform::mac::FSpGetFInfo(fileSpec, &info), gw::platform::mac::noErr);
     EXPECT_EQ(info.fdType, 0x52535243u);
     EXPECT_EQ(info.fdCreator, 0x476C7772u);
 }
 
 TEST_F(ConvertPathTest, ExistingFileKeepsItsContentsWithTheCreateFlag) {
     std::ofstream(folder_ / "text") << "keep me";
-    gw::mac::FSSpec fileSpec;
+    gw::platform::mac::FSSpec fileSpec;
     const BQFileAttributes attributes{0x52535243u, 0x476C7772u};
     ASSERT_EQ(ConvertPathToFSSpec((folder_ / "text").string(), true, &attributes, &fileSpec), 0);
     EXPECT_EQ(fs::file_size(folder_ / "text"), 7u);
@@ -56,11 +56,11 @@ TEST_F(ConvertPathTest, ExistingFileKeepsItsContentsWithTheCreateFlag) {
 
 TEST_F(ConvertPathTest, FailedReplacementIsReported) {
     const std::vector<std::uint8_t> bytes = {1, 2, 3};
-    EXPECT_NE(gw::mac::ReplaceFileContents(folder_ / "missing" / "file", bytes), 0);
+    EXPECT_NE(gw::platform::mac::ReplaceFileContents(folder_ / "missing" / "file", bytes), 0);
     fs::create_directories(folder_ / "taken" / "child");
-    EXPECT_NE(gw::mac::ReplaceFileContents(folder_ / "taken", bytes), 0);
+    EXPECT_NE(gw::platform::mac::ReplaceFileContents(folder_ / "taken", bytes), 0);
     EXPECT_TRUE(fs::is_directory(folder_ / "taken" / "child"));
-    EXPECT_EQ(gw::mac::ReplaceFileContents(folder_ / "fine", bytes), 0);
+    EXPECT_EQ(gw::platform::mac::ReplaceFileContents(folder_ / "fine", bytes), 0);
     EXPECT_EQ(fs::file_size(folder_ / "fine"), 3u);
 }
 

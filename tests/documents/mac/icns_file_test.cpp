@@ -19,9 +19,9 @@ namespace gw::documents {
 namespace {
 
 namespace fs = std::filesystem;
-using gw::mac::FourCC;
 using gw::mactest::Group;
 using gw::mactest::SlotPixels;
+using gw::platform::mac::FourCC;
 
 class IcnsFileTest : public ::testing::Test {
 protected:
@@ -184,9 +184,9 @@ TEST_F(IcnsFileTest, AlertsFollowTheTableOrderOnBothPaths) {
 
 // An icns file as older tools wrote it: the 256 and 512 images as JPEG 2000
 // (a JP2 file and a bare codestream), the smaller ones packed.
-gw::mac::IconFamily FamilyWithJpeg2000(gw::testing::Jpeg2000Quality quality) {
+gw::platform::mac::IconFamily FamilyWithJpeg2000(gw::testing::Jpeg2000Quality quality) {
     using gw::testing::Jpeg2000Container;
-    gw::mac::IconFamily family;
+    gw::platform::mac::IconFamily family;
     const struct {
         const char* data;
         const char* mask;
@@ -270,7 +270,7 @@ TEST_F(IcnsFileTest, UndecodableJpeg2000ElementsAreReportedNotDroppedInSilence) 
     auto codestream =
         gw::testing::EncodeJpeg2000(gw::mactest::Artwork(256, 256), 256, 256, Jpeg2000Container::kCodestream);
     codestream.resize(codestream.size() / 2);  // its header whole, its data cut
-    gw::mac::IconFamily family;
+    gw::platform::mac::IconFamily family;
     family.SetData(FourCC("is32"), std::vector<std::uint8_t>(16 * 16 * 4, 0x40));
     family.SetElement(FourCC("s8mk"), std::vector<std::uint8_t>(16 * 16, 0xFF));
     family.SetElement(FourCC("ic08"), codestream);
@@ -293,7 +293,7 @@ TEST_F(IcnsFileTest, UndecodableJpeg2000ElementsAreReportedNotDroppedInSilence) 
 
 TEST_F(IcnsFileTest, DamagedElementsAreSkipped) {
     // A family whose 'il32' cannot be unpacked and whose 'is32' mask is short.
-    gw::mac::IconFamily family;
+    gw::platform::mac::IconFamily family;
     family.SetElement(FourCC("il32"), {0x80});
     family.SetElement(FourCC("l8mk"), std::vector<std::uint8_t>(1024, 0xFF));
     family.SetData(FourCC("is32"), std::vector<std::uint8_t>(16 * 16 * 4, 0x40));
@@ -315,7 +315,7 @@ TEST_F(IcnsFileTest, DamagedElementsAreSkipped) {
 }
 
 TEST_F(IcnsFileTest, UndecodableImagesOfTheImageSourceAreSkipped) {
-    gw::mac::IconFamily family;
+    gw::platform::mac::IconFamily family;
     family.SetElement(FourCC("il32"), {0x80});
     family.SetElement(FourCC("l8mk"), std::vector<std::uint8_t>(1024, 0xFF));
     family.SetElement(FourCC("ic08"), {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A, 0, 0, 0, 13, 'I', 'H', 'D',

@@ -21,8 +21,8 @@ namespace gw::documents {
 namespace {
 
 namespace fs = std::filesystem;
-using gw::mac::FourCC;
 using gw::mactest::Group;
+using gw::platform::mac::FourCC;
 
 class ResourceFilesTest : public ::testing::Test {
 protected:
@@ -34,15 +34,15 @@ protected:
     static std::vector<std::pair<std::uint32_t, std::int16_t>> Resources(const fs::path& path) {
         std::vector<std::uint8_t> bytes;
         std::vector<std::pair<std::uint32_t, std::int16_t>> list;
-        if (gw::mac::ReadResourceFork(path, &bytes) != gw::mac::noErr) return list;
-        auto fork = gw::mac::ResourceFork::Parse(bytes);
+        if (gw::platform::mac::ReadResourceFork(path, &bytes) != gw::platform::mac::noErr) return list;
+        auto fork = gw::platform::mac::ResourceFork::Parse(bytes);
         if (!fork) return list;
         for (const auto& resource : fork->Resources()) list.emplace_back(resource.type, resource.id);
         return list;
     }
     static std::uint16_t Flags(const fs::path& path) {
-        gw::mac::FinderInfo info;
-        EXPECT_EQ(gw::mac::GetFinderInfo(path, &info), gw::mac::noErr);
+        gw::platform::mac::FinderInfo info;
+        EXPECT_EQ(gw::platform::mac::GetFinderInfo(path, &info), gw::platform::mac::noErr);
         return info.flags();
     }
     gw::mactest::MacFilesEnvironment environment;
@@ -52,31 +52,31 @@ TEST_F(ResourceFilesTest, ResourceFileKeepsTheDataForkAndGetsTheCustomIcon) {
     const auto path = environment.Path("notes.txt");
     std::ofstream(path) << "text that stays";
     // An earlier Finder initialised the file.
-    gw::mac::FinderInfo info;
-    info.setFlags(gw::mac::kHasBeenInited);
-    ASSERT_EQ(gw::mac::SetFinderInfo(path, info), gw::mac::noErr);
+    gw::platform::mac::FinderInfo info;
+    info.setFlags(gw::platform::mac::kHasBeenInited);
+    ASSERT_EQ(gw::platform::mac::SetFinderInfo(path, info), gw::platform::mac::noErr);
 
     ASSERT_EQ(WriteMacResource(path, {Group(32, 32, 0, {0, 3})}), 0);
     EXPECT_EQ(Read(path), "text that stays");
     EXPECT_EQ(Resources(path), (std::vector<std::pair<std::uint32_t, std::int16_t>>{{FourCC("icns"), -16455}}));
-    EXPECT_EQ(Flags(path), gw::mac::kHasCustomIcon);
+    EXPECT_EQ(Flags(path), gw::platform::mac::kHasCustomIcon);
 
     std::vector<std::uint8_t> bytes;
-    ASSERT_EQ(gw::mac::ReadResourceFork(path, &bytes), gw::mac::noErr);
-    const auto fork = gw::mac::ResourceFork::Parse(bytes);
+    ASSERT_EQ(gw::platform::mac::ReadResourceFork(path, &bytes), gw::platform::mac::noErr);
+    const auto fork = gw::platform::mac::ResourceFork::Parse(bytes);
     ASSERT_TRUE(fork.has_value());
     const auto* icns = fork->Find(FourCC("icns"), -16455);
     ASSERT_NE(icns, nullptr);
     EXPECT_EQ(icns->name, std::string(kCustomIconResourceName));
-    EXPECT_TRUE(gw::mac::IconFamily::Parse(icns->data).has_value());
+    EXPECT_TRUE(gw::platform::mac::IconFamily::Parse(icns->data).has_value());
 }
 
 TEST_F(ResourceFilesTest, NewResourceFileGetsTypeAndCreator) {
     const auto path = environment.Path("icon.rsrc");
     ASSERT_EQ(WriteMacResource(path, {Group(16, 16, 0, {3})}), 0);
     EXPECT_EQ(fs::file_size(path), 0u);
-    gw::mac::FinderInfo info;
-    ASSERT_EQ(gw::mac::GetFinderInfo(path, &info), gw::mac::noErr);
+    gw::platform::mac::FinderInfo info;
+    ASSERT_EQ(gw::platform::mac::GetFinderInfo(path, &info), gw::platform::mac::noErr);
     EXPECT_EQ(info.fileType(), FourCC("RSRC"));
     EXPECT_EQ(info.fileCreator(), resourceFileCreator);
 }
@@ -112,13 +112,13 @@ TEST_F(ResourceFilesTest, FolderIconLivesInTheInvisibleIconFile) {
     const auto iconFile = fs::path(folder) / "Icon\r";
     ASSERT_TRUE(fs::exists(iconFile));
     EXPECT_EQ(fs::file_size(iconFile), 0u);
-    gw::mac::FinderInfo info;
-    ASSERT_EQ(gw::mac::GetFinderInfo(iconFile, &info), gw::mac::noErr);
+    gw::platform::mac::FinderInfo info;
+    ASSERT_EQ(gw::platform::mac::GetFinderInfo(iconFile, &info), gw::platform::mac::noErr);
     EXPECT_EQ(info.fileType(), FourCC("icon"));
     EXPECT_EQ(info.fileCreator(), FourCC("MACS"));
-    EXPECT_EQ(info.flags(), gw::mac::kHasCustomIcon | gw::mac::kIsInvisible);
+    EXPECT_EQ(info.flags(), gw::platform::mac::kHasCustomIcon | gw::platform::mac::kIsInvisible);
     EXPECT_TRUE(fs::exists(environment.folder / "._Project"));
-    EXPECT_EQ(Flags(folder), gw::mac::kHasCustomIcon);
+    EXPECT_EQ(Flags(folder), gw::platform::mac::kHasCustomIcon);
     EXPECT_EQ(Resources(iconFile).size(), 1u);
 
     std::ofstream(environment.Path("plain")) << "x";
@@ -149,11 +149,11 @@ TEST_F(ResourceFilesTest, SecondFolderWriteReplacesWhatItProducesAndKeepsTheRest
     ASSERT_EQ(WriteMacFolder(folder, {Group(32, 32, 0, {0, 3})}), 0);
     const auto iconFile = fs::path(folder) / "Icon\r";
     std::vector<std::uint8_t> bytes;
-    ASSERT_EQ(gw::mac::ReadResourceFork(iconFile, &bytes), gw::mac::noErr);
-    auto fork = gw::mac::ResourceFork::Parse(bytes);
+    ASSERT_EQ(gw::platform::mac::ReadResourceFork(iconFile, &bytes), gw::platform::mac::noErr);
+    auto fork = gw::platform::mac::ResourceFork::Parse(bytes);
     ASSERT_TRUE(fork.has_value());
     // The new family has no 16 x 16 group; the first write's 16 x 16 icons stay.
-    auto family = gw::mac::IconFamily::Parse(fork->Find(FourCC("icns"), -16455)->data);
+    auto family = gw::platform::mac::IconFamily::Parse(fork->Find(FourCC("icns"), -16455)->data);
     ASSERT_TRUE(family.has_value());
     EXPECT_EQ(family->Find(FourCC("is32")), nullptr);
     EXPECT_NE(fork->Find(FourCC("is32"), -16455), nullptr);
@@ -184,23 +184,23 @@ TEST_F(ResourceFilesTest, DamagedSidecarReadsAsEmptyAndIsReplacedByAWrite) {
     const auto path = environment.Path("damaged-sidecar.txt");
     std::ofstream(path) << "text";
     std::ofstream(environment.Path("._damaged-sidecar.txt")) << "not an AppleDouble file at all";
-    gw::mac::FinderInfo info;
-    ASSERT_EQ(gw::mac::GetFinderInfo(path, &info), gw::mac::noErr);
+    gw::platform::mac::FinderInfo info;
+    ASSERT_EQ(gw::platform::mac::GetFinderInfo(path, &info), gw::platform::mac::noErr);
     EXPECT_EQ(info.flags(), 0);
     std::vector<std::uint8_t> fork;
-    EXPECT_EQ(gw::mac::ReadResourceFork(path, &fork), gw::mac::eofErr);
+    EXPECT_EQ(gw::platform::mac::ReadResourceFork(path, &fork), gw::platform::mac::eofErr);
 
     ASSERT_EQ(WriteMacResource(path, {Group(16, 16, 0, {3})}), 0);
     EXPECT_EQ(Read(path), "text");
     EXPECT_EQ(Resources(path).size(), 1u);
-    EXPECT_EQ(Flags(path), gw::mac::kHasCustomIcon);
+    EXPECT_EQ(Flags(path), gw::platform::mac::kHasCustomIcon);
 }
 
 TEST_F(ResourceFilesTest, ForksThatCannotBeCreatedOrOpenedEndTheWriteAndStayAsTheyWere) {
     const auto damaged = environment.Path("damaged-fork.txt");
     std::ofstream(damaged) << "text";
     const std::vector<std::uint8_t> garbage(64, 0xEE);
-    ASSERT_EQ(gw::mac::WriteResourceFork(damaged, garbage), gw::mac::noErr);
+    ASSERT_EQ(gw::platform::mac::WriteResourceFork(damaged, garbage), gw::platform::mac::noErr);
     const auto sidecarBefore = Read(environment.Path("._damaged-fork.txt"));
     const auto unreadable = environment.Path("unreadable-sidecar.txt");
     std::ofstream(unreadable) << "text";
@@ -234,25 +234,28 @@ TEST_F(ResourceFilesTest, ChangeFDFlagsSetsAndClearsBitsOfFilesAndFolders) {
     std::ofstream(file) << "data";
     const auto folder = environment.folder / "Flagged";
     fs::create_directories(folder);
-    gw::mac::FSSpec fileSpec;
-    ASSERT_EQ(gw::mac::MakeFSSpec(file, &fileSpec), gw::mac::noErr);
-    const std::int32_t folderId = gw::mac::DirectoryIdForPath(folder);
+    gw::platform::mac::FSSpec fileSpec;
+    ASSERT_EQ(gw::platform::mac::MakeFSSpec(file, &fileSpec), gw::platform::mac::noErr);
+    const std::int32_t folderId = gw::platform::mac::DirectoryIdForPath(folder);
 
     ASSERT_EQ(FSpSetHasCustomIcon(fileSpec), 0);
     ASSERT_EQ(FSpSetIsInvisible(fileSpec), 0);
-    EXPECT_EQ(Flags(file), gw::mac::kHasCustomIcon | gw::mac::kIsInvisible);
-    ASSERT_EQ(ChangeFDFlags(fileSpec.vRefNum, fileSpec.parID, fileSpec.name, false, gw::mac::kIsInvisible), 0);
-    EXPECT_EQ(Flags(file), gw::mac::kHasCustomIcon);
+    EXPECT_EQ(Flags(file), gw::platform::mac::kHasCustomIcon | gw::platform::mac::kIsInvisible);
+    ASSERT_EQ(ChangeFDFlags(fileSpec.vRefNum, fileSpec.parID, fileSpec.name, false, gw::platform::mac::kIsInvisible),
+              0);
+    EXPECT_EQ(Flags(file), gw::platform::mac::kHasCustomIcon);
     EXPECT_EQ(Read(file), "data");
 
     // The folder itself: its own id and no name; the flags land in its parent's sidecar.
-    ASSERT_EQ(ChangeFDFlags(gw::mac::kLocalVolume, folderId, "", true, gw::mac::kHasCustomIcon | 0x0001), 0);
-    ASSERT_EQ(ChangeFDFlags(gw::mac::kLocalVolume, folderId, "", false, 0x0001), 0);
-    EXPECT_EQ(Flags(folder), gw::mac::kHasCustomIcon);
+    ASSERT_EQ(
+        ChangeFDFlags(gw::platform::mac::kLocalVolume, folderId, "", true, gw::platform::mac::kHasCustomIcon | 0x0001),
+        0);
+    ASSERT_EQ(ChangeFDFlags(gw::platform::mac::kLocalVolume, folderId, "", false, 0x0001), 0);
+    EXPECT_EQ(Flags(folder), gw::platform::mac::kHasCustomIcon);
     EXPECT_TRUE(fs::exists(environment.folder / "._Flagged"));
     EXPECT_FALSE(fs::exists(folder / "._"));
 
-    EXPECT_EQ(ChangeFDFlags(gw::mac::kLocalVolume, folderId, "missing", true, 1), gw::mac::fnfErr);
+    EXPECT_EQ(ChangeFDFlags(gw::platform::mac::kLocalVolume, folderId, "missing", true, 1), gw::platform::mac::fnfErr);
 }
 
 TEST_F(ResourceFilesTest, ReadersFallBackToTheFinderIcon) {
@@ -260,15 +263,16 @@ TEST_F(ResourceFilesTest, ReadersFallBackToTheFinderIcon) {
     std::ofstream(plain) << "no fork";
     const auto damaged = environment.Path("damaged");
     std::ofstream(damaged) << "";
-    ASSERT_EQ(gw::mac::WriteResourceFork(damaged, std::vector<std::uint8_t>(64, 0xEE)), gw::mac::noErr);
+    ASSERT_EQ(gw::platform::mac::WriteResourceFork(damaged, std::vector<std::uint8_t>(64, 0xEE)),
+              gw::platform::mac::noErr);
     const auto folder = environment.Path("NoIcon");
     fs::create_directories(folder);
     const auto otherResources = environment.Path("other-resources");
     std::ofstream(otherResources) << "";
     {
-        gw::mac::ResourceFork fork;
+        gw::platform::mac::ResourceFork fork;
         fork.Add({FourCC("ICN#"), -16455, std::nullopt, 0, std::vector<std::uint8_t>(256, 0xFF)});
-        ASSERT_EQ(gw::mac::WriteResourceFork(otherResources, *fork.Bytes()), gw::mac::noErr);
+        ASSERT_EQ(gw::platform::mac::WriteResourceFork(otherResources, *fork.Bytes()), gw::platform::mac::noErr);
     }
 
     struct Case {
@@ -301,18 +305,18 @@ TEST_F(ResourceFilesTest, ReadersFallBackToTheFinderIcon) {
     }
 
     // Without a Finder icon the readers give -1020.
-    class NoIcons final : public gw::mac::IconProvider {
+    class NoIcons final : public gw::platform::mac::IconProvider {
     public:
-        std::vector<gw::mac::RgbaPixels> IconForPath(const std::string&) override { return {}; }
+        std::vector<gw::platform::mac::RgbaPixels> IconForPath(const std::string&) override { return {}; }
     };
-    gw::mac::SetIconProvider(std::make_shared<NoIcons>());
+    gw::platform::mac::SetIconProvider(std::make_shared<NoIcons>());
     BQResourceContentArray read;
     bool changed = true;
     EXPECT_EQ(ReadMacResource(plain, read, &changed), kMacErrIconRef);
     EXPECT_FALSE(changed);
     EXPECT_EQ(ReadMacFolder(folder, read, &changed), kMacErrIconRef);
     EXPECT_TRUE(read.empty());
-    gw::mac::SetIconProvider(nullptr);
+    gw::platform::mac::SetIconProvider(nullptr);
 }
 
 // Another saver is half-way through the same file: it has made the empty file
@@ -333,20 +337,20 @@ TEST_F(ResourceFilesTest, AWriteWaitsForAnotherSaverOfTheSameFile) {
     const BQResourceContentArray document = {Group(16, 16, 0, {3})};
     const Case cases[] = {
         {"resource file", [&](const std::string& p) { return WriteMacResource(p, document); }, file, file,
-         gw::mac::kHasCustomIcon},
+         gw::platform::mac::kHasCustomIcon},
         {"folder icon", [&](const std::string& p) { return WriteMacFolder(p, document); }, folder,
-         fs::path(folder) / "Icon\r", gw::mac::kHasCustomIcon | gw::mac::kIsInvisible},
+         fs::path(folder) / "Icon\r", gw::platform::mac::kHasCustomIcon | gw::platform::mac::kIsInvisible},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        std::optional<gw::mac::SidecarLock> other(std::in_place, c.locked);
+        std::optional<gw::platform::mac::SidecarLock> other(std::in_place, c.locked);
         ASSERT_TRUE(other->Holds());
         std::ofstream(c.madeByOther).flush();
         auto ours = std::async(std::launch::async, c.write, c.locked);
         EXPECT_EQ(ours.wait_for(std::chrono::milliseconds(300)), std::future_status::timeout);
-        gw::mac::FinderInfo stale;  // what the other saver read: no fork yet
+        gw::platform::mac::FinderInfo stale;  // what the other saver read: no fork yet
         stale.setFileType(FourCC("rsrc"));
-        EXPECT_EQ(gw::mac::SetFinderInfo(c.madeByOther, stale), gw::mac::noErr);
+        EXPECT_EQ(gw::platform::mac::SetFinderInfo(c.madeByOther, stale), gw::platform::mac::noErr);
         other.reset();
         EXPECT_EQ(ours.get(), 0);
         EXPECT_EQ(Resources(c.madeByOther),
@@ -354,7 +358,7 @@ TEST_F(ResourceFilesTest, AWriteWaitsForAnotherSaverOfTheSameFile) {
         EXPECT_EQ(Flags(c.madeByOther), c.flags);
 
         // A thread that holds the folder already writes without waiting for itself.
-        const gw::mac::SidecarLock held(c.locked);
+        const gw::platform::mac::SidecarLock held(c.locked);
         EXPECT_EQ(c.write(c.locked), 0);
     }
 }

@@ -11,6 +11,8 @@
 #include "ico_bytes_by_hand.hpp"
 #include "independent_decoder.hpp"
 
+namespace gw::documents {
+
 namespace {
 
 using gw::icotest::DirectoryEntryAt;
@@ -68,9 +70,9 @@ TEST(IcoBuilder, ThirtyTwoPixelGroupWithEightAndThirtyTwoBitSlots) {
     gw::testing::SetColorTable(group.get(), kIMDepth8Bit, kIMColorTypeWindows);
 
     ResourceMap map;
-    map.push_back(gw::ico::MakeResourceMapEntry(group.get(), kIMDepth32Bit));
-    map.push_back(gw::ico::MakeResourceMapEntry(group.get(), kIMDepth8Bit));
-    const auto file = gw::ico::BuildIconFile(map, kWindowsThreshold, false);
+    map.push_back(MakeResourceMapEntry(group.get(), kIMDepth32Bit));
+    map.push_back(MakeResourceMapEntry(group.get(), kIMDepth8Bit));
+    const auto file = BuildIconFile(map, kWindowsThreshold, false);
     ASSERT_TRUE(file);
 
     const uint32_t eightBitSize = 40 + 1024 + 32 * 32 + 32 * 4;  // 2216, 0x08a8
@@ -128,7 +130,7 @@ std::vector<GroupPtr> MakeGroups(const std::vector<GroupShape>& shapes, Resource
         for (int32_t depth : shape.depths) {
             gw::testing::FillSlot(group.get(), depth, art);
             if (depth != kIMDepth32Bit) gw::testing::SetColorTable(group.get(), depth, kIMColorTypeWindows);
-            map.push_back(gw::ico::MakeResourceMapEntry(group.get(), depth));
+            map.push_back(MakeResourceMapEntry(group.get(), depth));
         }
         groups.push_back(std::move(group));
     }
@@ -138,7 +140,7 @@ std::vector<GroupPtr> MakeGroups(const std::vector<GroupShape>& shapes, Resource
 TEST(IcoBuilder, ImagesAreOrderedByBitCountThenLargerAreaFirstAndPackedWithoutGaps) {
     ResourceMap map;
     const auto groups = MakeGroups({{16, {3, 0}}, {48, {2, 3}}, {32, {3, 1, 0}}}, map);
-    const auto file = gw::ico::BuildIconFile(map, kWindowsThreshold, false);
+    const auto file = BuildIconFile(map, kWindowsThreshold, false);
     ASSERT_TRUE(file);
     struct Expected {
         uint8_t size, colors;
@@ -155,7 +157,7 @@ TEST(IcoBuilder, ImagesAreOrderedByBitCountThenLargerAreaFirstAndPackedWithoutGa
     uint32_t offset = 6 + 16 * 7;
     for (size_t i = 0; i < 7; ++i) {
         SCOPED_TRACE(i);
-        const gw::ico::DirectoryEntry entry = DirectoryEntryAt(*file, i);
+        const IcoDirectoryEntry entry = DirectoryEntryAt(*file, i);
         EXPECT_EQ(entry.width, order[i].size);
         EXPECT_EQ(entry.height, order[i].size);
         EXPECT_EQ(entry.colorCount, order[i].colors);
@@ -182,12 +184,12 @@ TEST(IcoBuilder, TwoFiftySixGroupAsPngOrDibEntries) {
         SCOPED_TRACE(compress ? "compressed" : "plain");
         ResourceMap map;
         const auto groups = MakeGroups({{256, {0, 1, 2, 3}}}, map);
-        const auto file = gw::ico::BuildIconFile(map, kWindowsThreshold, compress);
+        const auto file = BuildIconFile(map, kWindowsThreshold, compress);
         ASSERT_TRUE(file);
         const uint8_t colors[] = {2, 16, 0, 0};
         const uint16_t bits[] = {1, 4, 8, 32};
         for (size_t i = 0; i < 4; ++i) {
-            const gw::ico::DirectoryEntry entry = DirectoryEntryAt(*file, i);
+            const IcoDirectoryEntry entry = DirectoryEntryAt(*file, i);
             EXPECT_EQ(entry.width, 0);
             EXPECT_EQ(entry.height, 0);
             EXPECT_EQ(entry.colorCount, colors[i]);
@@ -216,9 +218,9 @@ TEST(IcoBuilder, TwoFiftySixGroupAsPngOrDibEntries) {
 TEST(IcoBuilder, LargeGroupsKeepTheirSizeModuloTwoFiftySix) {
     ResourceMap map;
     const auto groups = MakeGroups({{300, {3}}}, map);
-    const auto file = gw::ico::BuildIconFile(map, kWindowsThreshold, true);
+    const auto file = BuildIconFile(map, kWindowsThreshold, true);
     ASSERT_TRUE(file);
-    const gw::ico::DirectoryEntry entry = DirectoryEntryAt(*file, 0);
+    const IcoDirectoryEntry entry = DirectoryEntryAt(*file, 0);
     EXPECT_EQ(entry.width, 300 % 256);
     EXPECT_EQ(Le32(file->data() + entry.dataOffset + 4), 300u);
     EXPECT_EQ(Le32(file->data() + entry.dataOffset + 8), 600u);
@@ -226,15 +228,15 @@ TEST(IcoBuilder, LargeGroupsKeepTheirSizeModuloTwoFiftySix) {
 
 TEST(IcoBuilder, NothingToWriteOrAFailedReductionGivesNoFile) {
     ResourceMap empty;
-    EXPECT_FALSE(gw::ico::BuildIconFile(empty, kWindowsThreshold, false));
+    EXPECT_FALSE(BuildIconFile(empty, kWindowsThreshold, false));
 
     // An 8-bit slot without its colour table cannot be reduced.
     GroupPtr group = MakeGroup(16, 16);
     gw::testing::FillSlot(group.get(), kIMDepth8Bit, Artwork(16, 16));
     ResourceMap map;
-    map.push_back(gw::ico::MakeResourceMapEntry(group.get(), kIMDepth8Bit));
+    map.push_back(MakeResourceMapEntry(group.get(), kIMDepth8Bit));
     gw::platform::LogCapture log;
-    EXPECT_FALSE(gw::ico::BuildIconFile(map, kWindowsThreshold, false));
+    EXPECT_FALSE(BuildIconFile(map, kWindowsThreshold, false));
     ASSERT_EQ(log.lines().size(), 1u);
     EXPECT_EQ(log.lines()[0].rfind("BuildIconData: IMReducePixels error = -10402 for groupId = ", 0), 0u);
 }
@@ -243,16 +245,17 @@ TEST(IcoBuilder, MoreImagesThanTheCountFieldHoldsIsRefusedNotOverrun) {
     GroupPtr group = MakeGroup(1, 1);
     gw::testing::FillSlot(group.get(), kIMDepth32Bit, std::vector<uint8_t>{1, 2, 3, 255});
     ResourceMap map;
-    for (size_t i = 0; i <= gw::ico::kMaxIconImages; ++i)
-        map.push_back(gw::ico::MakeResourceMapEntry(group.get(), kIMDepth32Bit));
+    for (size_t i = 0; i <= kMaxIconImages; ++i) map.push_back(MakeResourceMapEntry(group.get(), kIMDepth32Bit));
     gw::platform::LogCapture log;
-    EXPECT_FALSE(gw::ico::BuildIconFile(map, kWindowsThreshold, false));
+    EXPECT_FALSE(BuildIconFile(map, kWindowsThreshold, false));
     EXPECT_EQ(log.lines().size(), 1u);
     // 200 images (past the old fixed map of 128) are written in full.
     map.resize(200);
-    const auto file = gw::ico::BuildIconFile(map, kWindowsThreshold, false);
+    const auto file = BuildIconFile(map, kWindowsThreshold, false);
     ASSERT_TRUE(file);
     EXPECT_EQ(Le16(file->data() + 4), 200);
 }
 
 }  // namespace
+
+}  // namespace gw::documents

@@ -33,7 +33,7 @@ inline void PutIconHeader(std::vector<uint8_t>& out, uint16_t imageCount) {
 }
 
 // 16 bytes: width, height, colour count, reserved; planes, bit count; data size, data offset.
-inline void PutDirectoryEntry(std::vector<uint8_t>& out, const gw::ico::DirectoryEntry& entry) {
+inline void PutDirectoryEntry(std::vector<uint8_t>& out, const gw::documents::IcoDirectoryEntry& entry) {
     out.insert(out.end(), {entry.width, entry.height, entry.colorCount, entry.reserved});
     PutLe16(out, entry.planes);
     PutLe16(out, entry.bitCount);
@@ -42,9 +42,9 @@ inline void PutDirectoryEntry(std::vector<uint8_t>& out, const gw::ico::Director
 }
 
 // Entry index of the directory, which starts after the 6-byte file header.
-inline gw::ico::DirectoryEntry DirectoryEntryAt(const std::vector<uint8_t>& file, std::size_t index) {
+inline gw::documents::IcoDirectoryEntry DirectoryEntryAt(const std::vector<uint8_t>& file, std::size_t index) {
     const uint8_t* bytes = file.data() + 6 + 16 * index;
-    gw::ico::DirectoryEntry entry;
+    gw::documents::IcoDirectoryEntry entry;
     entry.width = bytes[0];
     entry.height = bytes[1];
     entry.colorCount = bytes[2];

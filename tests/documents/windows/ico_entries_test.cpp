@@ -13,6 +13,8 @@
 #include "glyphwright/platform/console_log.hpp"
 #include "ico_bytes_by_hand.hpp"
 
+namespace gw::documents {
+
 namespace {
 
 using gw::testing::Artwork;
@@ -26,11 +28,11 @@ struct Document {
     std::vector<std::tuple<int32_t, int32_t, int32_t>> invalidDepth;
     int merges = 0;
 
-    gw::ico::IcoReadHandlers Handlers() {
-        gw::ico::IcoReadHandlers handlers;
+    IcoReadHandlers Handlers() {
+        IcoReadHandlers handlers;
         handlers.invalidPngDepth = [this](int32_t w, int32_t h, int32_t b) { invalidPng.emplace_back(w, h, b); };
         handlers.invalidDepth = [this](int32_t b, int32_t w, int32_t h) { invalidDepth.emplace_back(b, w, h); };
-        handlers.merge = [this](const gw::ico::IcoImage& image) {
+        handlers.merge = [this](const IcoImage& image) {
             ++merges;
             GroupPtr& group = groups[{image.width, image.height}];
             if (!group) group = MakeGroup(image.width, image.height);
@@ -75,16 +77,16 @@ TEST(IcoRoundTrip, WrittenFilesReadBackIntoEveryDepth) {
             for (int32_t depth = 0; depth < 4; ++depth) {
                 gw::testing::FillSlot(group.get(), depth, art);
                 if (depth < 3) gw::testing::SetColorTable(group.get(), depth, kIMColorTypeWindows);
-                map.push_back(gw::ico::MakeResourceMapEntry(group.get(), depth));
+                map.push_back(MakeResourceMapEntry(group.get(), depth));
             }
             sources.push_back(std::move(group));
         }
-        const auto file = gw::ico::BuildIconFile(map, kThreshold, compress);
+        const auto file = BuildIconFile(map, kThreshold, compress);
         ASSERT_TRUE(file);
 
         Document document;
         gw::platform::LogCapture log;
-        EXPECT_EQ(gw::ico::ReadIconEntries(*file, document.Handlers()), 0);
+        EXPECT_EQ(ReadIconEntries(*file, document.Handlers()), 0);
         EXPECT_TRUE(log.lines().empty()) << log.lines()[0];
         EXPECT_EQ(document.merges, 12);
         for (const GroupPtr& source : sources) {
@@ -121,8 +123,8 @@ TEST(IcoRoundTrip, OpaqueTwoFiftySixImagesStayRgbaPngAndReadBack) {
     GroupPtr source = MakeGroup(256, 256);
     gw::testing::FillSlot(source.get(), kIMDepth32Bit, opaque);
     ResourceMap map;
-    map.push_back(gw::ico::MakeResourceMapEntry(source.get(), kIMDepth32Bit));
-    const auto file = gw::ico::BuildIconFile(map, 128, true);
+    map.push_back(MakeResourceMapEntry(source.get(), kIMDepth32Bit));
+    const auto file = BuildIconFile(map, 128, true);
     ASSERT_TRUE(file);
     const std::span<const uint8_t> png(file->data() + 22, file->size() - 22);
     const auto header = gw::platform::codecs::ReadPngHeader(png);
@@ -130,20 +132,20 @@ TEST(IcoRoundTrip, OpaqueTwoFiftySixImagesStayRgbaPngAndReadBack) {
     EXPECT_EQ(header->colorType, 6);
 
     Document document;
-    EXPECT_EQ(gw::ico::ReadIconEntries(*file, document.Handlers()), 0);
+    EXPECT_EQ(ReadIconEntries(*file, document.Handlers()), 0);
     EXPECT_TRUE(document.invalidPng.empty());
     ASSERT_NE(document.At(256, 256), nullptr);
     EXPECT_EQ(SlotPixels(document.At(256, 256), kIMDepth32Bit), opaque);
 }
 
 std::vector<uint8_t> Png(int width, int height, int bits) {
-    gw::images::BitmapPtr bitmap(FreeImage_Allocate(width, height, bits));
-    return *gw::images::EncodeImage(FIF_PNG, bitmap.get(), 0);
+    BitmapPtr bitmap(FreeImage_Allocate(width, height, bits));
+    return *EncodeImage(FIF_PNG, bitmap.get(), 0);
 }
 
 // A file of the given entries, each with its own data, laid out in order.
 struct Entry {
-    gw::ico::DirectoryEntry directory;
+    IcoDirectoryEntry directory;
     std::vector<uint8_t> data;
     bool keepOffset = false;  // use directory.dataOffset as given
 };
@@ -184,8 +186,8 @@ std::vector<uint8_t> ShortBy(std::vector<uint8_t> data, size_t count) {
     return data;
 }
 
-gw::ico::DirectoryEntry PngDirectory(uint16_t bitCount) { return {0, 0, 0, 0, 1, bitCount, 0, 0}; }
-gw::ico::DirectoryEntry DibDirectory(uint8_t size) { return {size, size, 0, 0, 1, 0, 0, 0}; }
+IcoDirectoryEntry PngDirectory(uint16_t bitCount) { return {0, 0, 0, 0, 1, bitCount, 0, 0}; }
+IcoDirectoryEntry DibDirectory(uint8_t size) { return {size, size, 0, 0, 1, 0, 0, 0}; }
 
 TEST(IcoEntries, HostileAndUnsupportedEntriesAreSkippedWhileTheOthersAreRead) {
     std::vector<uint8_t> truncatedPng = Png(16, 16, 32);
@@ -213,7 +215,7 @@ TEST(IcoEntries, HostileAndUnsupportedEntriesAreSkippedWhileTheOthersAreRead) {
     Document document;
     gw::platform::LogCapture log;
     // The whole entries are read; the first damaged one (the huge PNG) names the result.
-    EXPECT_EQ(gw::ico::ReadIconEntries(file, document.Handlers()), kIcoErrImageSize);
+    EXPECT_EQ(ReadIconEntries(file, document.Handlers()), kIcoErrImageSize);
     EXPECT_EQ(document.invalidDepth, (std::vector<std::tuple<int32_t, int32_t, int32_t>>{{16, 16, 16}, {16, 12, 13}}));
     EXPECT_EQ(document.invalidPng, (std::vector<std::tuple<int32_t, int32_t, int32_t>>{{256, 256, 24}, {0, 0, 0}}));
     EXPECT_EQ(document.merges, 4);
@@ -229,11 +231,11 @@ TEST(IcoEntries, HostileAndUnsupportedEntriesAreSkippedWhileTheOthersAreRead) {
 }
 
 // One image's data listed count times by the directory.
-std::vector<uint8_t> SharedDataFile(const gw::ico::DirectoryEntry& directory, const std::vector<uint8_t>& data,
+std::vector<uint8_t> SharedDataFile(const IcoDirectoryEntry& directory, const std::vector<uint8_t>& data,
                                     uint16_t count) {
     std::vector<uint8_t> file;
     gw::icotest::PutIconHeader(file, count);
-    gw::ico::DirectoryEntry shared = directory;
+    IcoDirectoryEntry shared = directory;
     shared.dataSize = static_cast<uint32_t>(data.size());
     shared.dataOffset = 6 + 16u * count;
     for (uint16_t i = 0; i < count; ++i) gw::icotest::PutDirectoryEntry(file, shared);
@@ -243,14 +245,14 @@ std::vector<uint8_t> SharedDataFile(const gw::ico::DirectoryEntry& directory, co
 
 TEST(IcoEntries, SharedDataCannotDemandMoreThanTheDecodingBudget) {
     const int64_t largest = int64_t{4096} * 4096 * 4;
-    const int budgetImages = static_cast<int>(gw::ico::kMaxDecodedBytesPerFile / largest);
+    const int budgetImages = static_cast<int>(kMaxDecodedBytesPerFile / largest);
     {
         // One 4096 x 4096 1-bit image (4 MiB of rows) listed 40 times.
         Document document;
         gw::platform::LogCapture log;
         const std::vector<uint8_t> dib = Dib(4096, 4096, 1, 40 + 8 + 4096 * 512 + 4096 * 512);
         const std::vector<uint8_t> file = SharedDataFile({0, 0, 2, 0, 1, 1, 0, 0}, dib, 40);
-        EXPECT_EQ(gw::ico::ReadIconEntries(file, document.Handlers()), kIcoErrImageSize);
+        EXPECT_EQ(ReadIconEntries(file, document.Handlers()), kIcoErrImageSize);
         EXPECT_EQ(document.merges, budgetImages);
     }
     {
@@ -259,7 +261,7 @@ TEST(IcoEntries, SharedDataCannotDemandMoreThanTheDecodingBudget) {
         Document document;
         gw::platform::LogCapture log;
         const std::vector<uint8_t> file = SharedDataFile(PngDirectory(32), Png(4096, 4096, 1), 40);
-        EXPECT_EQ(gw::ico::ReadIconEntries(file, document.Handlers()), kIcoErrImageSize);
+        EXPECT_EQ(ReadIconEntries(file, document.Handlers()), kIcoErrImageSize);
         EXPECT_EQ(document.invalidPng.size(), static_cast<size_t>(budgetImages));
         EXPECT_EQ(document.merges, 0);
     }
@@ -269,11 +271,13 @@ TEST(IcoEntries, HeaderErrorsComeBeforeAnyMerge) {
     Document document;
     std::vector<uint8_t> cursor = IconFile({{DibDirectory(8), Dib(8, 8, 4, 40 + 64 + 8 * 4 + 8 * 4)}});
     cursor[2] = 2;
-    EXPECT_EQ(gw::ico::ReadIconEntries(cursor, document.Handlers()), kIcoErrNotIcon);
+    EXPECT_EQ(ReadIconEntries(cursor, document.Handlers()), kIcoErrNotIcon);
     std::vector<uint8_t> shortDirectory = IconFile({{DibDirectory(8), Dib(8, 8, 4, 40 + 64 + 8 * 4 + 8 * 4)}});
     shortDirectory[4] = 200;
-    EXPECT_EQ(gw::ico::ReadIconEntries(shortDirectory, document.Handlers()), kIcoErrTooShort);
+    EXPECT_EQ(ReadIconEntries(shortDirectory, document.Handlers()), kIcoErrTooShort);
     EXPECT_EQ(document.merges, 0);
 }
 
 }  // namespace
+
+}  // namespace gw::documents

@@ -6,9 +6,9 @@
 
 #include "glyphwright/documents/windows/IcoFormat.hpp"
 
-namespace {
+namespace gw::documents {
 
-using namespace gw::ico;
+namespace {
 
 TEST(IcoLayout, StridesAndImageSizesForOddWidthsAndEveryBitCount) {
     struct Case {
@@ -26,8 +26,8 @@ TEST(IcoLayout, StridesAndImageSizesForOddWidthsAndEveryBitCount) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.width << " px at " << c.bitCount << " bits");
-        EXPECT_EQ(ColorStride(static_cast<uint64_t>(c.width), static_cast<uint64_t>(c.bitCount)), c.colorStride);
-        EXPECT_EQ(MaskStride(static_cast<uint64_t>(c.width)), c.maskStride);
+        EXPECT_EQ(DibColorStride(static_cast<uint64_t>(c.width), static_cast<uint64_t>(c.bitCount)), c.colorStride);
+        EXPECT_EQ(DibMaskStride(static_cast<uint64_t>(c.width)), c.maskStride);
         EXPECT_EQ(BytesInImage(c.width, 3, c.colors, c.bitCount), c.imageBytes);
     }
     // The example images of a 32 x 32 group.
@@ -45,14 +45,14 @@ TEST(IcoLayout, DepthAndBitCountMapping) {
 
 TEST(IcoLayout, FieldsAreLittleEndianInTheFile) {
     // Every field of the entry has its own value, so a swapped or misplaced field shows.
-    const gw::ico::DirectoryEntry entry{0x10, 0x20, 0x30, 0x40, 0x0201, 0x0403, 0x08070605, 0x0c0b0a09};
+    const IcoDirectoryEntry entry{0x10, 0x20, 0x30, 0x40, 0x0201, 0x0403, 0x08070605, 0x0c0b0a09};
     std::vector<uint8_t> out;
-    gw::ico::AppendFileHeader(out, 0x0203);
-    gw::ico::AppendDirectoryEntry(out, entry);
+    AppendIcoFileHeader(out, 0x0203);
+    AppendIcoDirectoryEntry(out, entry);
     const std::vector<uint8_t> expected = {0, 0, 1, 0, 3, 2, 0x10, 0x20, 0x30, 0x40, 1,
                                            2, 3, 4, 5, 6, 7, 8,    9,    10,   11,   12};
     EXPECT_EQ(out, expected);
-    const gw::ico::DirectoryEntry back = gw::ico::DecodeDirectoryEntry(expected.data() + 6);
+    const IcoDirectoryEntry back = DecodeDirectoryEntry(expected.data() + 6);
     EXPECT_EQ(back.width, 0x10);
     EXPECT_EQ(back.height, 0x20);
     EXPECT_EQ(back.colorCount, 0x30);
@@ -90,9 +90,9 @@ TEST(IcoDibImage, PalettedImagesAreBottomUpWithInvertedMaskAndZeroPadding) {
     const std::vector<uint8_t> data = {0xaa, 0x80, 0xff, 0xc0};
     const std::vector<uint8_t> mask = {0xff, 0x80, 0x00, 0x00};
     ReducedImage image{10, 2, 1, 2, colors, data, 2, mask, 2};
-    ASSERT_TRUE(gw::ico::ReducedImageIsComplete(image));
+    ASSERT_TRUE(ReducedImageIsComplete(image));
     std::vector<uint8_t> out;
-    gw::ico::AppendDibImage(out, image);
+    AppendDibImage(out, image);
     // Header, 2 palette entries, 2 colour rows and 2 mask rows of 4 bytes.
     ASSERT_EQ(out.size(), 40u + 8 + 8 + 8);
     // Header size, width, doubled height, 1 plane, 1 bit, four zero fields, 2 colours, 0.
@@ -131,7 +131,7 @@ TEST(IcoDibImage, FourAndEightBitRowsKeepTheirIndices) {
                 static_cast<uint8_t>(indices[x] << ((perByte - 1 - x % perByte) * bits));
         }
         std::vector<uint8_t> out;
-        gw::ico::AppendDibImage(out, ReducedImage{width, 1, bits, numColors, colors, data, rowBytes, mask, 1});
+        AppendDibImage(out, ReducedImage{width, 1, bits, numColors, colors, data, rowBytes, mask, 1});
         ASSERT_EQ(out.size(), c.imageBytes);
         const uint8_t* row = out.data() + 40 + 4 * numColors;
         for (int x = 0; x < width; ++x) EXPECT_EQ(IndexAt(row, x, bits), indices[x]) << x;
@@ -155,7 +155,7 @@ TEST(IcoDibImage, ThirtyTwoBitPixelsAreBgraWithAlphaAndMaskForClearPixels) {
         }
     }
     std::vector<uint8_t> out = {0xee};  // appended after what is already there
-    gw::ico::AppendDibImage(out, RgbaImage{width, height, rgba});
+    AppendDibImage(out, RgbaImage{width, height, rgba});
     ASSERT_EQ(out.size(), 1u + 40 + 2 * 33 * 4 + 2 * 8);  // header, two rows of 33 pixels, two mask rows of 2 words
     EXPECT_EQ(out[0], 0xee);
     const std::vector<uint8_t> header = {40, 0, 0, 0, 33, 0, 0, 0, 4, 0, 0, 0, 1, 0, 32, 0, 0, 0, 0, 0,
@@ -180,7 +180,7 @@ TEST(IcoDibImage, ThirtyTwoBitPixelsAreBgraWithAlphaAndMaskForClearPixels) {
 TEST(IcoDibImage, IncompleteInputIsRecognised) {
     const std::vector<uint8_t> colors(6), data(4), mask(4);
     ReducedImage good{10, 2, 1, 2, colors, data, 2, mask, 2};
-    EXPECT_TRUE(gw::ico::ReducedImageIsComplete(good));
+    EXPECT_TRUE(ReducedImageIsComplete(good));
     ReducedImage shortData = good;
     shortData.data = std::span<const uint8_t>(data).first(3);
     ReducedImage narrowRows = good;
@@ -193,15 +193,17 @@ TEST(IcoDibImage, IncompleteInputIsRecognised) {
     thirtyTwoBits.bitCount = 32;
     thirtyTwoBits.numColors = 0;
     for (const ReducedImage& bad : {shortData, narrowRows, wrongColors, badBits, thirtyTwoBits}) {
-        EXPECT_FALSE(gw::ico::ReducedImageIsComplete(bad));
+        EXPECT_FALSE(ReducedImageIsComplete(bad));
     }
 
     const std::vector<uint8_t> pixels(3 * 2 * 4);
-    EXPECT_TRUE(gw::ico::RgbaImageIsComplete(RgbaImage{3, 2, pixels}));
-    EXPECT_FALSE(gw::ico::RgbaImageIsComplete(RgbaImage{3, 2, std::span(pixels).first(pixels.size() - 1)}));
-    EXPECT_FALSE(gw::ico::RgbaImageIsComplete(RgbaImage{3, 3, pixels}));
-    EXPECT_FALSE(gw::ico::RgbaImageIsComplete(RgbaImage{0, 2, pixels}));
-    EXPECT_FALSE(gw::ico::RgbaImageIsComplete(RgbaImage{3, 0, pixels}));
+    EXPECT_TRUE(RgbaImageIsComplete(RgbaImage{3, 2, pixels}));
+    EXPECT_FALSE(RgbaImageIsComplete(RgbaImage{3, 2, std::span(pixels).first(pixels.size() - 1)}));
+    EXPECT_FALSE(RgbaImageIsComplete(RgbaImage{3, 3, pixels}));
+    EXPECT_FALSE(RgbaImageIsComplete(RgbaImage{0, 2, pixels}));
+    EXPECT_FALSE(RgbaImageIsComplete(RgbaImage{3, 0, pixels}));
 }
 
 }  // namespace
+
+}  // namespace gw::documents

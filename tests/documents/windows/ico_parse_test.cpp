@@ -7,12 +7,9 @@
 #include "glyphwright/documents/windows/IcoParse.hpp"
 #include "ico_bytes_by_hand.hpp"
 
-namespace {
+namespace gw::documents {
 
-using gw::ico::DibHeader;
-using gw::ico::DibLayout;
-using gw::ico::DibStatus;
-using gw::ico::DirectoryEntry;
+namespace {
 
 std::vector<uint8_t> IconFile(uint16_t reserved, uint16_t type, uint16_t count, size_t totalSize) {
     std::vector<uint8_t> file;
@@ -44,8 +41,8 @@ TEST(IcoDirectory, HeaderChecksAndDirectoryBounds) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        std::vector<DirectoryEntry> entries(3);
-        EXPECT_EQ(gw::ico::ParseDirectory(c.file, entries), c.result);
+        std::vector<IcoDirectoryEntry> entries(3);
+        EXPECT_EQ(ParseDirectory(c.file, entries), c.result);
         EXPECT_EQ(entries.size(), c.entries);
     }
 }
@@ -62,10 +59,10 @@ TEST(IcoDirectory, EntryDataMustLieWithinTheFile) {
         {0xffffffff, 2, false}, {2, 0xffffffff, false}, {0xffffffff, 0xffffffff, false},
     };
     for (const Case& c : cases) {
-        DirectoryEntry entry;
+        IcoDirectoryEntry entry;
         entry.dataOffset = c.offset;
         entry.dataSize = c.size;
-        const auto data = gw::ico::EntryData(file, entry);
+        const auto data = IcoEntryData(file, entry);
         EXPECT_EQ(data.has_value(), c.inside) << c.offset << " + " << c.size;
         if (data) {
             EXPECT_EQ(data->size(), c.size);
@@ -85,26 +82,26 @@ TEST(IcoDirectory, PngEntriesAreRecognisedByTheirSignature) {
     const std::vector<uint8_t> png = PngStart(256, 256);
     // The first four signature bytes only, as a damaged or hostile entry has them.
     const std::vector<uint8_t> shortSignature = {0x89, 'P', 'N', 'G', 0, 0, 0, 0};
-    DirectoryEntry zero;
-    DirectoryEntry sized;
+    IcoDirectoryEntry zero;
+    IcoDirectoryEntry sized;
     sized.width = 32;
     sized.height = 32;
-    EXPECT_TRUE(gw::ico::IsPngEntry(zero, png));
-    EXPECT_TRUE(gw::ico::IsPngEntry(sized, png));  // PNG at a size below 256
-    EXPECT_TRUE(gw::ico::IsPngEntry(zero, shortSignature));
-    EXPECT_FALSE(gw::ico::IsPngEntry(sized, shortSignature));
-    EXPECT_FALSE(gw::ico::IsPngEntry(sized, std::span(png).first(7)));
-    EXPECT_FALSE(gw::ico::IsPngEntry(zero, std::span(png).first(3)));
-    EXPECT_FALSE(gw::ico::IsPngEntry(zero, std::vector<uint8_t>{40, 0, 0, 0}));
+    EXPECT_TRUE(IsPngEntry(zero, png));
+    EXPECT_TRUE(IsPngEntry(sized, png));  // PNG at a size below 256
+    EXPECT_TRUE(IsPngEntry(zero, shortSignature));
+    EXPECT_FALSE(IsPngEntry(sized, shortSignature));
+    EXPECT_FALSE(IsPngEntry(sized, std::span(png).first(7)));
+    EXPECT_FALSE(IsPngEntry(zero, std::span(png).first(3)));
+    EXPECT_FALSE(IsPngEntry(zero, std::vector<uint8_t>{40, 0, 0, 0}));
 
-    const auto size = gw::ico::ReadPngSize(PngStart(70000, 3));
+    const auto size = ReadPngSize(PngStart(70000, 3));
     ASSERT_TRUE(size);
     EXPECT_EQ(size->width, 70000u);
     EXPECT_EQ(size->height, 3u);
-    EXPECT_FALSE(gw::ico::ReadPngSize(std::span(png).first(23)));
+    EXPECT_FALSE(ReadPngSize(std::span(png).first(23)));
     std::vector<uint8_t> otherChunk = png;
     otherChunk[12] = 'X';
-    EXPECT_FALSE(gw::ico::ReadPngSize(otherChunk));
+    EXPECT_FALSE(ReadPngSize(otherChunk));
 }
 
 std::vector<uint8_t> DibData(int32_t width, int32_t headerHeight, uint16_t planes, uint16_t bitCount, size_t size) {
@@ -158,13 +155,13 @@ TEST(IcoDib, LayoutLimits) {
         const std::vector<uint8_t> data = DibData(c.width, c.headerHeight, c.planes, c.bitCount, c.size);
         DibHeader header;
         if (data.size() >= 40) {
-            header = *gw::ico::ReadDibHeader(data);
+            header = *ReadDibHeader(data);
         } else {
-            EXPECT_FALSE(gw::ico::ReadDibHeader(data));
+            EXPECT_FALSE(ReadDibHeader(data));
             header = DibHeader{c.width, c.headerHeight / 2, int64_t{c.planes} * c.bitCount};
         }
         DibLayout layout;
-        EXPECT_EQ(gw::ico::LayoutDib(data, header, layout), c.status);
+        EXPECT_EQ(LayoutDib(data, header, layout), c.status);
         if (c.status != DibStatus::kOk) continue;
         // Every span lies in the data and the rows end where the limits say.
         const uint8_t* end = data.data() + data.size();
@@ -181,3 +178,5 @@ TEST(IcoDib, LayoutLimits) {
 }
 
 }  // namespace
+
+}  // namespace gw::documents

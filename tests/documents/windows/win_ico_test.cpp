@@ -13,7 +13,15 @@
 
 namespace {
 
-using gw::ico::WriteData;
+using gw::documents::CompressedTwinPath;
+using gw::documents::kIcoErrNoData;
+using gw::documents::kIcoErrNotIcon;
+using gw::documents::kIcoErrTooShort;
+using gw::documents::kIcoErrWrite;
+using gw::documents::ReadWinICO;
+using gw::documents::WriteData;
+using gw::documents::WriteWinICO;
+using gw::documents::WriteWinICOMultiple;
 using gw::icotest::DirectoryEntryAt;
 using gw::testing::MakeContent;
 
@@ -159,7 +167,7 @@ TEST_F(WinIco, ReadingMergesIntoTheDocument) {
     EXPECT_TRUE(IMResourceIsValid(added64, kIMDepth8Bit));
     EXPECT_FALSE(IMResourceIsValid(added64, kIMDepth32Bit));
     EXPECT_EQ(std::vector<uint8_t>(IMResourceColors(added64, 2), IMResourceColors(added64, 2) + 768),
-              std::vector<uint8_t>(Win8Bit, Win8Bit + 768));
+              std::vector<uint8_t>(gw::engine::Win8Bit, gw::engine::Win8Bit + 768));
     EXPECT_EQ(IMResourceGroupState(document[2]->groupId()), 0);
 
     // Into an existing valid slot: pixels replaced, structure unchanged.

@@ -8,7 +8,7 @@
 
 #include "glyphwright/editor/bundle/EditorBundle.hpp"
 
-namespace gw::editor::bundle {
+namespace gw::editor {
 namespace {
 
 LayerRecord record(std::int32_t width, std::int32_t height, std::int32_t rowBytes, std::int32_t columnBytes) {
@@ -92,4 +92,4 @@ TEST(DisplayCheck, SaysWhatIsMissingWithoutStartingQt) {
 }
 
 }  // namespace
-}  // namespace gw::editor::bundle
+}  // namespace gw::editor

@@ -19,7 +19,7 @@
 #include "glyphwright/platform/strings_table.hpp"
 #include "glyphwright/testing/temporary_folder.hpp"
 
-namespace gw::editor::bundle {
+namespace gw::editor {
 namespace {
 
 struct Layer {
@@ -314,7 +314,7 @@ TEST(EditorBundleModule, ExportsTheFourEntryPoints) {
     for (const char* name : {"ShowDialog", "GetImage", "CopyImage", "RunScript"})
         EXPECT_NE(dlsym(handle, name), nullptr) << name;
     // Nothing of the editor's own code is exported besides them.
-    EXPECT_EQ(dlsym(handle, "_ZN2gw6editor6bundle16applicationLoadedEv"), nullptr);
+    EXPECT_EQ(dlsym(handle, "_ZN2gw6editor17applicationLoadedEv"), nullptr);
     auto runScript = reinterpret_cast<RunScriptProc>(dlsym(handle, "RunScript"));
     ASSERT_NE(runScript, nullptr);
     EXPECT_EQ(runScript(), 0);
@@ -322,4 +322,4 @@ TEST(EditorBundleModule, ExportsTheFourEntryPoints) {
 }
 
 }  // namespace
-}  // namespace gw::editor::bundle
+}  // namespace gw::editor

@@ -203,12 +203,14 @@ TEST(OutputColorTables, EachOutputGivesEverySlotItsPlatformsTypeAndTable) {
             EXPECT_EQ(IMResourceColorType(id, 2), c.eightBitType) << c.output << "/" << c.windowsColorTable;
             EXPECT_EQ(IMResourceColorType(id, 1), c.smallType);
             const bool mac = c.smallType == kIMColorTypeMac;
-            EXPECT_EQ(tableOf(*group, 1), fixed(mac ? Mac4Bit : Win4Bit, 16));
+            EXPECT_EQ(tableOf(*group, 1), fixed(mac ? engine::Mac4Bit : engine::Win4Bit, 16));
             if (c.eightBitType != kIMColorTypeAdaptive)
-                EXPECT_EQ(tableOf(*group, 2), fixed(c.eightBitType == kIMColorTypeMac ? Mac8Bit : Win8Bit, 256));
+                EXPECT_EQ(tableOf(*group, 2),
+                          fixed(c.eightBitType == kIMColorTypeMac ? engine::Mac8Bit : engine::Win8Bit, 256));
             else EXPECT_EQ(tableOf(*group, 2).size(), 256u * 3);
         }
-        EXPECT_EQ(tableOf(*document[0], 0), fixed(c.smallType == kIMColorTypeMac ? Mac1Bit : Win1Bit, 2));
+        EXPECT_EQ(tableOf(*document[0], 0),
+                  fixed(c.smallType == kIMColorTypeMac ? engine::Mac1Bit : engine::Win1Bit, 2));
         EXPECT_TRUE(environment.logLines().empty());
     }
 }

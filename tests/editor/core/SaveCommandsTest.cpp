@@ -21,6 +21,7 @@ namespace fs = std::filesystem;
 using gw::documents::WriteMacFolder;
 using gw::documents::WriteMacICNS;
 using gw::documents::WriteMacResource;
+using gw::documents::WriteWinICO;
 using test::builtGroup;
 using test::makeGroup;
 using test::SlotSpec;

@@ -50,7 +50,8 @@ class ShippedPresetsTest : public ::testing::Test, public PresetFixture {
 protected:
     // The sample artwork as the host's layer.
     void useSampleArtworkAsLayer() {
-        artwork = gw::images::DecodeImage(FIF_PNG, gw::testing::ReadFileBytes(kResources / "samples" / "artwork.png"));
+        artwork =
+            gw::documents::DecodeImage(FIF_PNG, gw::testing::ReadFileBytes(kResources / "samples" / "artwork.png"));
         state._layerImage = artwork.rgba.data();
         state._layerWidth = artwork.width;
         state._layerHeight = artwork.height;
@@ -71,7 +72,7 @@ protected:
         }
     }
 
-    gw::images::DecodedImage artwork;
+    gw::documents::DecodedImage artwork;
 };
 
 TEST_F(ShippedPresetsTest, ListedInOrderWithTheirKeys) {
@@ -121,7 +122,7 @@ struct Box {
     std::int32_t left = INT32_MAX, top = INT32_MAX, right = -1, bottom = -1;  // right, bottom exclusive
 };
 
-Box visibleBox(const gw::images::DecodedImage& image, std::int32_t x0, std::int32_t x1) {
+Box visibleBox(const gw::documents::DecodedImage& image, std::int32_t x0, std::int32_t x1) {
     Box box;
     for (std::int32_t y = 0; y < image.height; ++y) {
         for (std::int32_t x = std::max(x0, 0); x < std::min(x1, image.width); ++x) {

@@ -22,6 +22,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using gw::documents::WriteMacFolder;
+using gw::documents::WriteWinICO;
 
 std::array<ReportReplacement, 5> replacements(std::string header, std::string errors, std::string warnings) {
     return {{{"[rt]", std::move(header)},
@@ -89,8 +90,9 @@ TEST_F(ResultsWindow, TheReportPaneShowsTheSectionsOfTheVerifyType) {
     settings.setValue("InterfaceVerifyType", 5);
     controller.refreshReport();
     const QString text = controller.outlets().reportScrollView->toPlainText();
-    EXPECT_TRUE(text.contains(QString::fromStdString(LocalizedString("FormatFavicon")))) << text.toStdString();
-    EXPECT_TRUE(text.contains(QString::fromStdString(LocalizedString("ErrorIcoMissingSmallFavorite"))));
+    EXPECT_TRUE(text.contains(QString::fromStdString(platform::LocalizedString("FormatFavicon"))))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QString::fromStdString(platform::LocalizedString("ErrorIcoMissingSmallFavorite"))));
     EXPECT_FALSE(text.contains("[rt]"));
     EXPECT_TRUE(controller.state()._hasErrors);
     settings.setValue("InterfaceVerifyType", 9);
@@ -117,12 +119,14 @@ TEST_F(ResultsWindow, TheNoneLinesReadInThePlainTextColour) {
         }
         return std::nullopt;
     };
-    EXPECT_EQ(colourOf(LocalizedString("ErrorAllNone")), plain);
-    EXPECT_EQ(colourOf(LocalizedString("WarningAllNone")), plain);
+    EXPECT_EQ(colourOf(platform::LocalizedString("ErrorAllNone")), plain);
+    EXPECT_EQ(colourOf(platform::LocalizedString("WarningAllNone")), plain);
     // An empty document's favicon section has one line of each.
-    EXPECT_EQ(colourOf(LocalizedString("ErrorAllLinePrefix") + LocalizedString("ErrorIcoMissingSmallFavorite")),
+    EXPECT_EQ(colourOf(platform::LocalizedString("ErrorAllLinePrefix") +
+                       platform::LocalizedString("ErrorIcoMissingSmallFavorite")),
               QColor(0xb3, 0x26, 0x1e));
-    EXPECT_EQ(colourOf(LocalizedString("WarningAllLinePrefix") + LocalizedString("WarningIcoMissingLargeFavorite")),
+    EXPECT_EQ(colourOf(platform::LocalizedString("WarningAllLinePrefix") +
+                       platform::LocalizedString("WarningIcoMissingLargeFavorite")),
               QColor(0x8a, 0x53, 0x00));
 }
 
@@ -152,7 +156,7 @@ TEST_F(ResultsWindow, EachItemOfTheReportPopUpShowsTheFormatsItNames) {
         for (QTextBlock block = controller.outlets().reportScrollView->document()->begin(); block.isValid();
              block = block.next())
             for (const std::string& key : everyHeader)
-                if (block.text().toStdString() == LocalizedString(key)) shown.push_back(key);
+                if (block.text().toStdString() == platform::LocalizedString(key)) shown.push_back(key);
         EXPECT_EQ(shown, headerKeys);
     }
 }
@@ -282,7 +286,7 @@ TEST_F(ResultsWindow, TheSavePanelCarriesTheAccessoryAndWritesWhatItAnnounces) {
     EXPECT_EQ(panel->windowModality(), Qt::WindowModal);
     EXPECT_TRUE(panel->isAncestorOf(controller.outlets().saveAccessoryView));
     EXPECT_EQ(controller.outlets().saveSummaryTextField->text().toStdString(),
-              platform::formatString(LocalizedString("SaveSummaryOne"), 1));
+              platform::formatString(platform::LocalizedString("SaveSummaryOne"), 1));
     auto* name = panel->findChild<QLineEdit*>("fileNameEdit");
     ASSERT_TRUE(name);
     EXPECT_EQ(name->text(), "Foo.png");
@@ -290,14 +294,14 @@ TEST_F(ResultsWindow, TheSavePanelCarriesTheAccessoryAndWritesWhatItAnnounces) {
     // Ticking a second format makes it a folder.
     settings.setValue("SaveFormatIcns", true);
     controller.updateSaveName();
-    EXPECT_EQ(name->text().toStdString(), "Foo" + LocalizedString("FolderSuffix"));
-    EXPECT_EQ(panel->labelText(QFileDialog::Accept).toStdString(), LocalizedString("SaveFolder"));
+    EXPECT_EQ(name->text().toStdString(), "Foo" + platform::LocalizedString("FolderSuffix"));
+    EXPECT_EQ(panel->labelText(QFileDialog::Accept).toStdString(), platform::LocalizedString("SaveFolder"));
 
     static_cast<QDialog*>(panel)->accept();
     QCoreApplication::processEvents();
     EXPECT_FALSE(controller.savePanel());
     EXPECT_FALSE(panel == nullptr);
-    const fs::path output = folder / ("Foo" + LocalizedString("FolderSuffix"));
+    const fs::path output = folder / ("Foo" + platform::LocalizedString("FolderSuffix"));
     EXPECT_TRUE(fs::exists(output / "Foo.icns"));
     EXPECT_TRUE(fs::exists(output / "Foo_32x32.png"));
     EXPECT_EQ(controller.outlets().saveAccessoryView->parentWidget(), controller.outlets().window)
@@ -377,7 +381,7 @@ TEST_F(ResultsWindow, ChooseFolderStoresTheChosenFolderWithTheHomeAbbreviated) {
             static_cast<QDialog*>(panel)->accept();
         });
         controller.chooseFolder();
-        EXPECT_EQ(title.toStdString(), LocalizedString("ChooseFolder"));
+        EXPECT_EQ(title.toStdString(), platform::LocalizedString("ChooseFolder"));
         EXPECT_EQ(startFolder.toStdString(), expandTildeInPath(c.startsIn));
         EXPECT_TRUE(foldersOnly);
         EXPECT_EQ(settings.stringValue("FilesDefaultFolder"), c.stored);

@@ -71,12 +71,12 @@ TEST_F(SettingsPanels, TheAlphaThresholdIsSetToTheByteAndShowsTheByteTheWritersU
     for (int byte = 0; byte <= 255; ++byte) {
         threshold->setValue(byte);
         const double stored = settings.doubleValue("WindowsAlphaThreshold");
-        EXPECT_EQ(images::ThresholdByte(static_cast<float>(stored)), byte);
+        EXPECT_EQ(documents::ThresholdByte(static_cast<float>(stored)), byte);
         EXPECT_EQ(static_cast<int>(std::trunc(static_cast<double>(static_cast<float>(stored)) * 255.0)), byte);
     }
     ASSERT_TRUE(settings.save());
     platform::Settings reread("gw_editor_window_tests", fixture.settingsFile());
-    EXPECT_EQ(images::ThresholdByte(static_cast<float>(reread.doubleValue("WindowsAlphaThreshold"))), 255);
+    EXPECT_EQ(documents::ThresholdByte(static_cast<float>(reread.doubleValue("WindowsAlphaThreshold"))), 255);
     const std::vector<std::pair<double, int>> shown{{0.999, 254}, {1.0, 255}, {2.0, 255}, {-0.5, 0}, {0.0039, 0}};
     for (const auto& [fraction, byte] : shown) {
         settings.setValue("WindowsAlphaThreshold", fraction);
@@ -228,7 +228,7 @@ TEST_F(OptionsPanelRun, AcceptKeepsEverySettingOfThePanelAndOnlyRefreshesTheRepo
         EXPECT_EQ(settings.value(key), value) << key;
     }
     EXPECT_FALSE(settings.hasUnappliedChanges());
-    EXPECT_EQ(images::ThresholdByte(static_cast<float>(settings.doubleValue("WindowsAlphaThreshold"))), 64);
+    EXPECT_EQ(documents::ThresholdByte(static_cast<float>(settings.doubleValue("WindowsAlphaThreshold"))), 64);
     // The slots keep their images until they are built again.
     EXPECT_EQ(eightBitImage(), built);
     EXPECT_NE(controller.outlets().reportScrollView->toPlainText(), "stale report");

@@ -8,7 +8,8 @@
 extern "C" __attribute__((visibility("default"))) const char* gwBundleProbe() {
     static std::string report;
     auto bundle = gw::platform::Bundle::bundleContainingAddress(reinterpret_cast<const void*>(&gwBundleProbe));
-    report = bundle ? bundle->bundlePath().string() + "|" + bundle->bundleIdentifier() + "|" + LocalizedString("OK")
+    report = bundle ? bundle->bundlePath().string() + "|" + bundle->bundleIdentifier() + "|" +
+                          gw::platform::LocalizedString("OK")
                     : std::string("none");
     return report.c_str();
 }

@@ -6,7 +6,7 @@
 #include <limits>
 #include <vector>
 
-namespace gw::platform::ico {
+namespace gw::platform {
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
@@ -28,11 +28,11 @@ TEST(IcoLayout, HeaderNamesTheImageCountOnlyForIconFiles) {
         {{0, 0, 0, 1, 1, 0}, std::nullopt},  // type read big-endian would be 1
         {{0, 0, 1, 0, 1}, std::nullopt},     // count cut short
     };
-    for (const Case& c : cases) EXPECT_EQ(ImageCount(c.file), c.count);
+    for (const Case& c : cases) EXPECT_EQ(IcoImageCount(c.file), c.count);
 }
 
 TEST(IcoLayout, DirectoryEntriesAreReadOnlyWhenWhole) {
-    const auto entry = ReadDirectoryEntry(kTwoEntriesOneWritten, 0);
+    const auto entry = ReadIcoDirectoryEntry(kTwoEntriesOneWritten, 0);
     ASSERT_TRUE(entry);
     EXPECT_EQ(entry->width, 48);
     EXPECT_EQ(entry->height, 32);
@@ -41,28 +41,28 @@ TEST(IcoLayout, DirectoryEntriesAreReadOnlyWhenWhole) {
     EXPECT_EQ(entry->bitCount, 8);
     EXPECT_EQ(entry->dataSize, 0x01020304u);
     EXPECT_EQ(entry->dataOffset, 0x16u);
-    EXPECT_FALSE(ReadDirectoryEntry(kTwoEntriesOneWritten, 1));
-    EXPECT_FALSE(ReadDirectoryEntry(Bytes(kTwoEntriesOneWritten.begin(), kTwoEntriesOneWritten.end() - 1), 0));
-    EXPECT_FALSE(ReadDirectoryEntry(kTwoEntriesOneWritten, std::numeric_limits<std::uint64_t>::max() / 8));
+    EXPECT_FALSE(ReadIcoDirectoryEntry(kTwoEntriesOneWritten, 1));
+    EXPECT_FALSE(ReadIcoDirectoryEntry(Bytes(kTwoEntriesOneWritten.begin(), kTwoEntriesOneWritten.end() - 1), 0));
+    EXPECT_FALSE(ReadIcoDirectoryEntry(kTwoEntriesOneWritten, std::numeric_limits<std::uint64_t>::max() / 8));
 
     Bytes written;
-    AppendFileHeader(written, 2);
-    AppendDirectoryEntry(written, *entry);
+    AppendIcoFileHeader(written, 2);
+    AppendIcoDirectoryEntry(written, *entry);
     EXPECT_EQ(written, kTwoEntriesOneWritten);
 }
 
 TEST(IcoLayout, EntryDataMustEndWithinTheFile) {
     const Bytes file(30, 0);
-    DirectoryEntry entry;
+    IcoDirectoryEntry entry;
     entry.dataOffset = 22;
     entry.dataSize = 8;
-    ASSERT_TRUE(EntryData(file, entry));
-    EXPECT_EQ(EntryData(file, entry)->data(), file.data() + 22);
+    ASSERT_TRUE(IcoEntryData(file, entry));
+    EXPECT_EQ(IcoEntryData(file, entry)->data(), file.data() + 22);
     entry.dataSize = 9;
-    EXPECT_FALSE(EntryData(file, entry));
+    EXPECT_FALSE(IcoEntryData(file, entry));
     entry.dataOffset = 0xFFFFFFFF;
     entry.dataSize = 0xFFFFFFFF;
-    EXPECT_FALSE(EntryData(file, entry));
+    EXPECT_FALSE(IcoEntryData(file, entry));
 }
 
 TEST(IcoLayout, DibHeaderGivesHalfTheHeightAndPlanesTimesBits) {
@@ -110,4 +110,4 @@ TEST(IcoLayout, RowsFollowThePaletteAndArePaddedToFourBytes) {
 }
 
 }  // namespace
-}  // namespace gw::platform::ico
+}  // namespace gw::platform

@@ -6,7 +6,7 @@
 
 #include "glyphwright/platform/byte_order.hpp"
 
-namespace gw::mac {
+namespace gw::platform::mac {
 namespace {
 using platform::AppendU16BE;
 using platform::AppendU32BE;
@@ -135,4 +135,4 @@ TEST(AppleDouble, EntriesTogetherMayHoldNoMoreThanTheFile) {
 }
 
 }  // namespace
-}  // namespace gw::mac
+}  // namespace gw::platform::mac

@@ -11,7 +11,7 @@
 #include "glyphwright/testing/file_size_limit.hpp"
 #include "glyphwright/testing/temporary_folder.hpp"
 
-namespace gw::mac {
+namespace gw::platform::mac {
 namespace {
 
 namespace fs = std::filesystem;
@@ -75,4 +75,4 @@ TEST(FileReplaceLinkTest, LinkPolicyReachesTheReplacement) {
 }
 
 }  // namespace
-}  // namespace gw::mac
+}  // namespace gw::platform::mac

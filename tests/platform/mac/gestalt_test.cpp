@@ -4,7 +4,7 @@
 
 #include <cstdlib>
 
-namespace gw::mac {
+namespace gw::platform::mac {
 namespace {
 
 TEST(Gestalt, SystemVersionFollowsTheEnvironment) {
@@ -38,4 +38,4 @@ TEST(Gestalt, SystemVersionFollowsTheEnvironment) {
 }
 
 }  // namespace
-}  // namespace gw::mac
+}  // namespace gw::platform::mac

@@ -5,7 +5,7 @@
 #include <random>
 #include <vector>
 
-namespace gw::mac {
+namespace gw::platform::mac {
 namespace {
 
 // 0, R, G, B pixels whose three channels all take the values of `channel`.
@@ -80,4 +80,4 @@ TEST(IcnsPackBits, RefusesDamagedStreams) {
 }
 
 }  // namespace
-}  // namespace gw::mac
+}  // namespace gw::platform::mac

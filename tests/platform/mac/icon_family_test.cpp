@@ -12,7 +12,7 @@
 #include "glyphwright/platform/mac/png_codec.hpp"
 #include "glyphwright/testing/jpeg2000_streams.hpp"
 
-namespace gw::mac {
+namespace gw::platform::mac {
 namespace {
 using platform::AppendU32BE;
 using platform::ReadU32BE;
@@ -415,4 +415,4 @@ TEST(IconFamily, IndependentDecoderReadsOurFile) {
 }
 
 }  // namespace
-}  // namespace gw::mac
+}  // namespace gw::platform::mac

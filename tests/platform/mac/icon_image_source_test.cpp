@@ -11,7 +11,7 @@
 #include "glyphwright/platform/mac/png_codec.hpp"
 #include "glyphwright/testing/jpeg2000_streams.hpp"
 
-namespace gw::mac {
+namespace gw::platform::mac {
 namespace {
 
 using gw::testing::Jpeg2000Container;
@@ -400,4 +400,4 @@ TEST(PackedArgb, UnpacksEachChannelInItsOwnPlaceAndRefusesDataWithoutTheTag) {
 }
 
 }  // namespace
-}  // namespace gw::mac
+}  // namespace gw::platform::mac

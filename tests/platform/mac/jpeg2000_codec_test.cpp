@@ -8,7 +8,7 @@
 
 #include "glyphwright/testing/jpeg2000_streams.hpp"
 
-namespace gw::mac {
+namespace gw::platform::mac {
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
@@ -262,4 +262,4 @@ TEST(Jpeg2000Decoding, LossyStreamsComeCloseToTheirPixels) {
 }
 
 }  // namespace
-}  // namespace gw::mac
+}  // namespace gw::platform::mac

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace gw::mac {
+namespace gw::platform::mac {
 namespace {
 
 std::vector<std::uint8_t> Pixels(std::uint32_t size, std::uint8_t seed) {
@@ -48,4 +48,4 @@ TEST(PngCodec, DecodeRefusesOversizedAndDamagedStreams) {
 }
 
 }  // namespace
-}  // namespace gw::mac
+}  // namespace gw::platform::mac

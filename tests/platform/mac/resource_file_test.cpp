@@ -11,7 +11,7 @@
 #include "glyphwright/platform/mac/file_manager.hpp"
 #include "glyphwright/testing/temporary_folder.hpp"
 
-namespace gw::mac {
+namespace gw::platform::mac {
 namespace {
 
 namespace fs = std::filesystem;
@@ -195,4 +195,4 @@ TEST_F(ResourceFileTest, SidecarTooLargeToReadIsLeftAlone) {
 }
 
 }  // namespace
-}  // namespace gw::mac
+}  // namespace gw::platform::mac

@@ -4,7 +4,7 @@
 
 #include "glyphwright/platform/byte_order.hpp"
 
-namespace gw::mac {
+namespace gw::platform::mac {
 namespace {
 using platform::AppendU16BE;
 using platform::AppendU32BE;
@@ -150,4 +150,4 @@ TEST(ResourceFork, HostileForksAreRefused) {
 }
 
 }  // namespace
-}  // namespace gw::mac
+}  // namespace gw::platform::mac

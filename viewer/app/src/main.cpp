@@ -19,7 +19,7 @@ int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Glyphscope"));
     auto iconProvider = std::make_shared<gw::platform::qt::QtIconProvider>();
-    gw::mac::SetIconProvider(iconProvider);
+    gw::platform::mac::SetIconProvider(iconProvider);
     ViewerSettings settings;
     RecentDocuments recentDocuments(&settings);
 

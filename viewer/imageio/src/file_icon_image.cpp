@@ -2,9 +2,9 @@
 
 namespace gw::viewer {
 
-std::optional<Image> fileIconImage(const std::string& path, gw::mac::IconProvider& provider) {
+std::optional<Image> fileIconImage(const std::string& path, gw::platform::mac::IconProvider& provider) {
     Image image;
-    for (const gw::mac::RgbaPixels& icon : provider.IconForPath(path)) {
+    for (const gw::platform::mac::RgbaPixels& icon : provider.IconForPath(path)) {
         if (auto rep = BitmapRep::fromStraightRgba(icon.width, icon.height, icon.rgba)) {
             image.representations.push_back(std::move(*rep));
         }

@@ -22,7 +22,6 @@ namespace {
 using MemoryHandle = gw::platform::codecs::MemoryPtr;
 using BitmapHandle = gw::platform::codecs::BitmapPtr;
 using MultiBitmapHandle = gw::platform::codecs::MultiBitmapPtr;
-namespace icofile = gw::platform::ico;
 
 // Locks one page of a multi-page bitmap for the lifetime of the object.
 class LockedPage {
@@ -54,10 +53,10 @@ MemoryHandle openMemory(std::span<const std::uint8_t> data) {
 std::optional<std::vector<bool>> iconPagesSafeToRead(std::span<const std::uint8_t> data) {
     // FreeImage has already told the file by its header; the count is all that is read of it.
     const std::optional<std::uint16_t> count = gw::platform::ReadU16LE(data, 4);
-    if (!count || (*count > 0 && !icofile::ReadDirectoryEntry(data, *count - 1u))) return std::nullopt;
+    if (!count || (*count > 0 && !platform::ReadIcoDirectoryEntry(data, *count - 1u))) return std::nullopt;
     std::vector<bool> safe(*count, false);
     for (std::uint64_t i = 0; i < *count; ++i) {
-        const std::uint64_t offset = icofile::ReadDirectoryEntry(data, i)->dataOffset;
+        const std::uint64_t offset = platform::ReadIcoDirectoryEntry(data, i)->dataOffset;
         if (offset > data.size()) continue;
         const std::span<const std::uint8_t> image = data.subspan(static_cast<std::size_t>(offset));
         if (gw::platform::codecs::HasPngSignature(image)) {
@@ -65,7 +64,7 @@ std::optional<std::vector<bool>> iconPagesSafeToRead(std::span<const std::uint8_
             continue;
         }
         // The library allocates by the bit count alone, whatever the planes.
-        const std::optional<icofile::DibHeader> header = icofile::ReadDibHeader(image);
+        const std::optional<platform::DibHeader> header = platform::ReadDibHeader(image);
         if (!header) continue;
         const std::uint16_t bitCount = *gw::platform::ReadU16LE(image, 14);
         const bool allocatedAsDeclared =

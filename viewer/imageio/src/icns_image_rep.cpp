@@ -8,9 +8,9 @@
 namespace gw::viewer {
 
 std::optional<std::vector<BitmapRep>> IcnsImageRep::imageRepsWithData(std::span<const std::uint8_t> data) const {
-    const gw::mac::IconImageSource source(data, gw::mac::IconImageListing::kEveryImage);
+    const gw::platform::mac::IconImageSource source(data, gw::platform::mac::IconImageListing::kEveryImage);
     // The images and the elements that cannot be decoded, in family order.
-    const std::vector<gw::mac::IconSourceImage>& unreadable = source.Unreadable();
+    const std::vector<gw::platform::mac::IconSourceImage>& unreadable = source.Unreadable();
     std::vector<BitmapRep> reps;
     std::size_t nextUnreadable = 0;
     const auto addUnreadableBefore = [&](std::size_t element) {
@@ -19,7 +19,7 @@ std::optional<std::vector<BitmapRep>> IcnsImageRep::imageRepsWithData(std::span<
         }
     };
     for (std::size_t i = 0; i < source.Count(); ++i) {
-        const gw::mac::IconSourceImage& info = source.ImageAt(i);
+        const gw::platform::mac::IconSourceImage& info = source.ImageAt(i);
         addUnreadableBefore(info.element);
         const std::vector<std::uint8_t> pixels = source.DrawPremultipliedRGBA(i);
         auto rep = BitmapRep::make(info.width, info.height);

@@ -12,8 +12,6 @@ namespace {
 
 using Bytes = std::span<const std::uint8_t>;
 
-namespace icofile = gw::platform::ico;
-
 enum class PixelSource { kIndexed, kBgr, kBgra };
 
 struct DibLayout {
@@ -23,7 +21,7 @@ struct DibLayout {
 };
 
 DibLayout layoutForDepth(std::uint64_t depth) {
-    const std::uint64_t entries = icofile::PaletteEntries(depth);
+    const std::uint64_t entries = platform::DibPaletteEntries(depth);
     if (entries != 0) return {PixelSource::kIndexed, entries, 8 / depth};
     return {depth == 24 ? PixelSource::kBgr : PixelSource::kBgra, 0, 0};
 }
@@ -42,7 +40,7 @@ std::uint64_t colourBytesRead(const DibLayout& layout, std::uint64_t width) {
 }
 
 std::optional<BitmapRep> decodeDib(Bytes image, DecodeBudget& budget) {
-    const std::optional<icofile::DibHeader> header = icofile::ReadDibHeader(image);
+    const std::optional<platform::DibHeader> header = platform::ReadDibHeader(image);
     if (!header) return std::nullopt;
     const std::int64_t width = header->width;
     const std::int64_t height = header->height;
@@ -50,7 +48,7 @@ std::optional<BitmapRep> decodeDib(Bytes image, DecodeBudget& budget) {
     if (width <= 0 || height <= 0 || width > kMaxBitmapSide || height > kMaxBitmapSide) return std::nullopt;
 
     const DibLayout layout = layoutForDepth(depth);
-    const std::optional<icofile::DibRows> rows = icofile::LayoutDibRows(*header);
+    const std::optional<platform::DibRows> rows = platform::LayoutDibRows(*header);
     if (!rows) return std::nullopt;
     const auto w = static_cast<std::uint64_t>(width);
     const auto h = static_cast<std::uint64_t>(height);
@@ -89,7 +87,7 @@ std::optional<BitmapRep> decodeDib(Bytes image, DecodeBudget& budget) {
                 const std::uint64_t perByte = layout.pixelsPerByte;
                 const unsigned shift = static_cast<unsigned>((perByte - x % perByte - 1) * depth);
                 const std::uint64_t index = (image[colourRow + x / perByte] >> shift) & (layout.paletteEntries - 1);
-                at = icofile::kDibHeaderSize + 4 * index;
+                at = platform::kDibHeaderSize + 4 * index;
             }
             out[0] = image[at + 2];
             out[1] = image[at + 1];
@@ -116,15 +114,15 @@ bool looksLikePng(std::uint8_t widthByte, std::uint8_t heightByte, Bytes image) 
 
 std::optional<std::vector<BitmapRep>> XPIconImageRep::imageRepsWithData(Bytes data) const {
     if (data.size() <= 23) return std::nullopt;
-    const std::optional<std::uint16_t> count = icofile::ImageCount(data);
+    const std::optional<std::uint16_t> count = platform::IcoImageCount(data);
     if (!count) return std::nullopt;
 
     std::vector<BitmapRep> reps;
     DecodeBudget budget(budgetBytes_);
     for (std::uint64_t i = 0; i < *count && !budget.exhausted(); ++i) {
-        const std::optional<icofile::DirectoryEntry> entry = icofile::ReadDirectoryEntry(data, i);
+        const std::optional<platform::IcoDirectoryEntry> entry = platform::ReadIcoDirectoryEntry(data, i);
         if (!entry) break;
-        const std::optional<Bytes> found = icofile::EntryData(data, *entry);
+        const std::optional<Bytes> found = platform::IcoEntryData(data, *entry);
         if (!found) continue;
         const Bytes image = *found;
         if (!budget.charge(image.size())) break;

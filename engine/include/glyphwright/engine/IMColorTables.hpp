@@ -3,6 +3,12 @@
 
 #include "glyphwright/engine/IMTypes.h"
 
+// Gives the slot the table of its colour type. *count (may be null) receives the
+// number of entries, or for an adaptive table the number of median-cut boxes.
+int32_t IMMapColors(IMResourceGroup* group, int32_t depth, int32_t* count);
+
+namespace gw::engine {
+
 // Entries of 3 bytes: red, green, blue.
 extern const uint8_t Win1Bit[2 * 3];
 extern const uint8_t Mac1Bit[2 * 3];
@@ -11,17 +17,11 @@ extern const uint8_t Mac4Bit[16 * 3];
 extern const uint8_t Win8Bit[256 * 3];
 extern const uint8_t Mac8Bit[256 * 3];
 
-// Gives the slot the table of its colour type. *count (may be null) receives the
-// number of entries, or for an adaptive table the number of median-cut boxes.
-int32_t IMMapColors(IMResourceGroup* group, int32_t depth, int32_t* count);
-
 // The boxes that the median cut would split next: by population, by volume; null when none qualifies.
 IMColorBox* FindBiggestPopulation(IMColorBox* boxes, int32_t numBoxes);
 IMColorBox* FindBiggestVolume(IMColorBox* boxes, int32_t numBoxes);
 
 // Steps of the adaptive table.
-namespace gw::engine::IMAdaptive {
-
 // Zeroes the first count cells (at most the whole histogram); returns the number zeroed.
 int32_t InitializeColors(IMColorHistogram* histogram, int32_t count);
 // Number of non-zero cells among the first count (at most the whole histogram).
@@ -41,4 +41,4 @@ void ComputeColor(const IMColorHistogram* histogram, const IMColorBox* box, int3
 void ColorsToColorTable(const IMColorHistogram* histogram, IMColorBox* boxes, int32_t desired, uint8_t* table,
                         int32_t* count);
 
-}  // namespace gw::engine::IMAdaptive
+}  // namespace gw::engine

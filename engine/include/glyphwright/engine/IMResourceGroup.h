@@ -58,6 +58,10 @@ int32_t IMSetGlobalStep(int32_t width, int32_t height);
 int32_t IMGlobalStepWidth();
 int32_t IMGlobalStepHeight();
 
+namespace gw::engine {
+
 // Free one buffer of a slot and clear its pointer; no check of any kind.
 void freeResourceImagePixels(IMResourceGroup* group, int32_t depth);
 void freeResourceImageColors(IMResourceGroup* group, int32_t depth);
+
+}  // namespace gw::engine

@@ -29,7 +29,7 @@ extern int32_t gVersionFix;
 extern ShowDialogProc gShowDialog;
 extern GetImageProc gGetImage;
 
-using BundleRef = std::unique_ptr<host_api::Bundle>;
+using BundleRef = std::unique_ptr<platform::host_api::Bundle>;
 
 // Hands back the editor bundle in the plug-in's own Resources; fnfErr when
 // the plug-in's bundle or the resource is not found.

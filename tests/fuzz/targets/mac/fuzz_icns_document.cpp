@@ -10,7 +10,7 @@
 #include "glyphwright/platform/mac/icon_family.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    auto family = gw::mac::IconFamily::Parse(std::span<const std::uint8_t>(data, size));
+    auto family = gw::platform::mac::IconFamily::Parse(std::span<const std::uint8_t>(data, size));
     if (!family) return 0;
     gw::platform::LogCapture quiet;
     // The element path and the image-source path, by the parity of the size.

@@ -21,10 +21,10 @@ struct GroupDeleter {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     gw::platform::LogCapture quiet;
     std::map<std::pair<int32_t, int32_t>, std::unique_ptr<IMResourceGroup, GroupDeleter>> groups;
-    gw::ico::IcoReadHandlers handlers;
+    gw::documents::IcoReadHandlers handlers;
     handlers.invalidPngDepth = [](int32_t, int32_t, int32_t) {};
     handlers.invalidDepth = [](int32_t, int32_t, int32_t) {};
-    handlers.merge = [&groups](const gw::ico::IcoImage& image) -> IMResourceGroup* {
+    handlers.merge = [&groups](const gw::documents::IcoImage& image) -> IMResourceGroup* {
         auto& group = groups[{image.width, image.height}];
         if (!group) {
             IMResourceGroup* created = nullptr;
@@ -35,6 +35,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         IMSetResourceIsClone(group.get(), image.depth, 0);
         return group.get();
     };
-    gw::ico::ReadIconEntries(std::span<const uint8_t>(data, size), handlers);
+    gw::documents::ReadIconEntries(std::span<const uint8_t>(data, size), handlers);
     return 0;
 }

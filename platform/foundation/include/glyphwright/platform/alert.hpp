@@ -81,8 +81,6 @@ private:
 std::int32_t showAlertWithArgs(const char* messageKey, const char* defaultButtonKey, const char* alternateButtonKey,
                                const char* informativeKey, std::span<const FormatArg> arguments);
 
-}  // namespace gw::platform
-
 // Shows a modal alert: the message, default button and alternate button keys
 // are localized, the informative key's text is filled with the arguments.
 // A null key is none (no alternate button, no informative text). Returns 1
@@ -90,6 +88,8 @@ std::int32_t showAlertWithArgs(const char* messageKey, const char* defaultButton
 template <typename... Args>
 std::int32_t ShowAlert(const char* messageKey, const char* defaultButtonKey, const char* alternateButtonKey,
                        const char* informativeKey, const Args&... arguments) {
-    const std::array<gw::platform::FormatArg, sizeof...(Args)> packed{gw::platform::FormatArg(arguments)...};
-    return gw::platform::showAlertWithArgs(messageKey, defaultButtonKey, alternateButtonKey, informativeKey, packed);
+    const std::array<FormatArg, sizeof...(Args)> packed{FormatArg(arguments)...};
+    return showAlertWithArgs(messageKey, defaultButtonKey, alternateButtonKey, informativeKey, packed);
 }
+
+}  // namespace gw::platform

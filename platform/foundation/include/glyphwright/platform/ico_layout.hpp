@@ -10,13 +10,13 @@
 #include <span>
 #include <vector>
 
-namespace gw::platform::ico {
+namespace gw::platform {
 
-inline constexpr std::size_t kFileHeaderSize = 6;
-inline constexpr std::size_t kDirectoryEntrySize = 16;
+inline constexpr std::size_t kIcoFileHeaderSize = 6;
+inline constexpr std::size_t kIcoDirectoryEntrySize = 16;
 inline constexpr std::size_t kDibHeaderSize = 40;
 
-struct DirectoryEntry {
+struct IcoDirectoryEntry {
     std::uint8_t width = 0;
     std::uint8_t height = 0;
     std::uint8_t colorCount = 0;
@@ -29,25 +29,26 @@ struct DirectoryEntry {
 
 // The header's image count; none unless the file starts with a reserved 0
 // and the icon type 1.
-std::optional<std::uint16_t> ImageCount(std::span<const std::uint8_t> file);
+std::optional<std::uint16_t> IcoImageCount(std::span<const std::uint8_t> file);
 
 // The 16 bytes of a directory entry; none when fewer are given.
-std::optional<DirectoryEntry> DecodeDirectoryEntry(std::span<const std::uint8_t> bytes);
+std::optional<IcoDirectoryEntry> DecodeIcoDirectoryEntry(std::span<const std::uint8_t> bytes);
 // The index-th entry of the directory; none when it lies past the file's end.
-std::optional<DirectoryEntry> ReadDirectoryEntry(std::span<const std::uint8_t> file, std::uint64_t index);
+std::optional<IcoDirectoryEntry> ReadIcoDirectoryEntry(std::span<const std::uint8_t> file, std::uint64_t index);
 
 // The entry's data when offset + size lies within the file.
-std::optional<std::span<const std::uint8_t>> EntryData(std::span<const std::uint8_t> file, const DirectoryEntry& entry);
+std::optional<std::span<const std::uint8_t>> IcoEntryData(std::span<const std::uint8_t> file,
+                                                          const IcoDirectoryEntry& entry);
 
-void AppendFileHeader(std::vector<std::uint8_t>& out, std::uint16_t imageCount);
-void AppendDirectoryEntry(std::vector<std::uint8_t>& out, const DirectoryEntry& entry);
+void AppendIcoFileHeader(std::vector<std::uint8_t>& out, std::uint16_t imageCount);
+void AppendIcoDirectoryEntry(std::vector<std::uint8_t>& out, const IcoDirectoryEntry& entry);
 
 // Row sizes of a DIB image, padded to 4 bytes.
-std::uint64_t ColorStride(std::uint64_t width, std::uint64_t bitCount);
-std::uint64_t MaskStride(std::uint64_t width);
+std::uint64_t DibColorStride(std::uint64_t width, std::uint64_t bitCount);
+std::uint64_t DibMaskStride(std::uint64_t width);
 
 // Palette entries of a DIB image: 2, 16 or 256 at 1, 4 or 8 bits, else none.
-std::uint64_t PaletteEntries(std::uint64_t bitCount);
+std::uint64_t DibPaletteEntries(std::uint64_t bitCount);
 
 struct DibHeader {
     std::int32_t width = 0;
@@ -71,4 +72,4 @@ struct DibRows {
 // None when a side is below 1 or an offset does not fit 64 bits.
 std::optional<DibRows> LayoutDibRows(const DibHeader& header);
 
-}  // namespace gw::platform::ico
+}  // namespace gw::platform

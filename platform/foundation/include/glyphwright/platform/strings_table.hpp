@@ -41,7 +41,7 @@ std::vector<std::string> preferredLanguages();
 void setLocalizedStringsTable(std::shared_ptr<const StringsTable> table);
 std::shared_ptr<const StringsTable> localizedStringsTable();
 
-}  // namespace gw::platform
-
 // The text of key in the strings table, or the key itself when it has none.
 std::string LocalizedString(std::string_view key);
+
+}  // namespace gw::platform

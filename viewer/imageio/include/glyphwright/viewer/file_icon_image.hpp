@@ -10,6 +10,6 @@ namespace gw::viewer {
 
 // The icon that the system shows for a path, as an image with one
 // representation per size; nothing when there is none.
-std::optional<Image> fileIconImage(const std::string& path, gw::mac::IconProvider& provider);
+std::optional<Image> fileIconImage(const std::string& path, gw::platform::mac::IconProvider& provider);
 
 }  // namespace gw::viewer

@@ -5,6 +5,8 @@
 
 #include "glyphwright/documents/BQResourceContent.hpp"
 
+namespace gw::documents {
+
 // An image read from a file: its size, group state, target depth slot and
 // the bit count it was stored with.
 struct BQMergeImage {
@@ -28,3 +30,5 @@ enum BQFilesUnknownType : std::int32_t {
 // and then sets *changed.
 std::shared_ptr<BQDepthContent> BQMergeImageIntoDocument(BQResourceContentArray& contents, bool* changed,
                                                          const BQMergeImage& image, std::int32_t filesUnknownType);
+
+}  // namespace gw::documents

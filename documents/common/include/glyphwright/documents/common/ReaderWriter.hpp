@@ -12,5 +12,9 @@
 
 #include "glyphwright/documents/BQResourceContent.hpp"
 
+namespace gw::documents {
+
 using BQWriterFunction = std::int32_t (*)(const std::string& destination, const BQResourceContentArray& contents);
 using BQReaderFunction = std::int32_t (*)(const std::string& source, BQResourceContentArray& contents, bool* changed);
+
+}  // namespace gw::documents

@@ -3,11 +3,11 @@
 
 #include "glyphwright/platform/codecs/freeimage_handles.hpp"
 
-namespace gw::images {
+namespace gw::documents {
 
 using platform::codecs::BitmapPtr;
 using platform::codecs::EnsureFreeImageStarted;
 using platform::codecs::MemoryPtr;
 using platform::codecs::TagPtr;
 
-}  // namespace gw::images
+}  // namespace gw::documents

@@ -12,7 +12,7 @@
 #include "glyphwright/documents/images/FreeImageHandles.hpp"
 #include "glyphwright/platform/codecs/rgba_pixels.hpp"
 
-namespace gw::images {
+namespace gw::documents {
 
 // An 8-bit bitmap of palette indices (top row first); the palette is zeroed.
 BitmapPtr BitmapFromIndices(const uint8_t* indices, int width, int height, std::size_t rowBytes);
@@ -37,4 +37,4 @@ MemoryPtr SaveToMemoryStream(FREE_IMAGE_FORMAT format, FIBITMAP* bitmap, int fla
 // The bytes held by a memory stream (valid while the stream lives).
 using platform::codecs::StreamBytes;
 
-}  // namespace gw::images
+}  // namespace gw::documents

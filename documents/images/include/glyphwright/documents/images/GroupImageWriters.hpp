@@ -11,10 +11,10 @@
 #include "glyphwright/engine/IMTypes.h"
 
 // Error codes of image files (0 is success).
+namespace gw::documents {
+
 inline constexpr int32_t kImageErrNoContent = -3000;
 inline constexpr int32_t kImageErrSave = -3010;
-
-namespace gw::images {
 
 // The destination of a group's file, from the writer's path template.
 using PathForSize = std::function<std::filesystem::path(int32_t width, int32_t height)>;
@@ -49,4 +49,4 @@ struct TiffPagesOptions {
 int32_t WriteTiffPages(std::span<IMResourceGroup* const> groups, const std::filesystem::path& path,
                        const TiffPagesOptions& options);
 
-}  // namespace gw::images
+}  // namespace gw::documents

@@ -9,7 +9,7 @@
 #include "glyphwright/documents/images/FreeImageHandles.hpp"
 #include "glyphwright/engine/IMTypes.h"
 
-namespace gw::images {
+namespace gw::documents {
 
 // The 8-bit slot reduced to one palette index per pixel, top row first.
 struct IndexedImage {
@@ -42,4 +42,4 @@ uint32_t DotsPerMeterForScale(float factor);
 
 inline constexpr uint32_t kScreenDotsPerMeter = 2834;  // 72 pixels per inch
 
-}  // namespace gw::images
+}  // namespace gw::documents

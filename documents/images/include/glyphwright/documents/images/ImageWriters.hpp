@@ -10,8 +10,12 @@
 #include "glyphwright/documents/BQResourceContent.hpp"
 #include "glyphwright/documents/images/GroupImageWriters.hpp"
 
+namespace gw::documents {
+
 std::int32_t WriteBMP(const std::string& pathTemplate, const BQResourceContentArray& contents);
 std::int32_t WriteGIF(const std::string& pathTemplate, const BQResourceContentArray& contents);
 std::int32_t WritePNG(const std::string& pathTemplate, const BQResourceContentArray& contents);
 std::int32_t WriteTIFFMultiple(const std::string& pathTemplate, const BQResourceContentArray& contents);
 std::int32_t WriteTIFF(const std::string& path, const BQResourceContentArray& contents);
+
+}  // namespace gw::documents

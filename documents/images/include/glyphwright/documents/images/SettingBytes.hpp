@@ -5,9 +5,9 @@
 
 #include <cstdint>
 
-namespace gw::images {
+namespace gw::documents {
 
 // trunc(clamp(value, 0, 1) x 255.0); a NaN gives 0.
 uint8_t FractionToByte(double value);
 
-}  // namespace gw::images
+}  // namespace gw::documents

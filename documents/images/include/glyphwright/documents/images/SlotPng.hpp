@@ -11,10 +11,10 @@
 #include "glyphwright/engine/IMTypes.h"
 #include "glyphwright/platform/codecs/png_encoder.hpp"
 
-namespace gw::images {
+namespace gw::documents {
 
 // Null when the slot has no pixels of the group's size.
 std::shared_ptr<const std::vector<uint8_t>> ThirtyTwoBitSlotPng(const IMResourceGroup* group,
                                                                 platform::codecs::PngColour colour);
 
-}  // namespace gw::images
+}  // namespace gw::documents

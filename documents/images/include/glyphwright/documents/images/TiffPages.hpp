@@ -8,7 +8,7 @@
 #include <span>
 #include <vector>
 
-namespace gw::images {
+namespace gw::documents {
 
 // One image as a one-page TIFF file: RGBA 8 bits a sample with unassociated
 // alpha, LZW with horizontal prediction, libtiff's default rows per strip,
@@ -45,4 +45,4 @@ struct TiffPage {
 // and the name "Page N". None when libtiff fails or a page has no image.
 std::optional<std::vector<uint8_t>> EncodeTiffPages(std::span<const TiffPage> pages);
 
-}  // namespace gw::images
+}  // namespace gw::documents

@@ -5,7 +5,7 @@
 #include <array>
 #include <cstdint>
 
-namespace gw::images {
+namespace gw::documents {
 
 struct WriterSettings {
     bool filesIgnoreResources = false;
@@ -22,4 +22,4 @@ WriterSettings ReadWriterSettings();
 // double, times 255, clamped to a byte.
 uint8_t ThresholdByte(float windowsAlphaThreshold);
 
-}  // namespace gw::images
+}  // namespace gw::documents

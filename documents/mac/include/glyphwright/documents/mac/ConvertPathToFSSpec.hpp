@@ -19,6 +19,6 @@ struct BQFileAttributes {
 // empty file could not be made), kMacErrURL (an empty path), kMacErrFSRef, or
 // the OSErr of the lookup.
 std::int32_t ConvertPathToFSSpec(const std::string& path, bool create, const BQFileAttributes* attributes,
-                                 gw::mac::FSSpec* fileSpec);
+                                 gw::platform::mac::FSSpec* fileSpec);
 
 }  // namespace gw::documents

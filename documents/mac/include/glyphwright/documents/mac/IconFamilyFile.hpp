@@ -8,6 +8,6 @@
 namespace gw::documents {
 
 // None when the file cannot be read, is too large, or holds no icon family.
-std::optional<gw::mac::IconFamily> ReadIconFile(const std::filesystem::path& path);
+std::optional<gw::platform::mac::IconFamily> ReadIconFile(const std::filesystem::path& path);
 
 }  // namespace gw::documents

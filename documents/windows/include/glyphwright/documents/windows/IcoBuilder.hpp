@@ -13,6 +13,8 @@
 
 #include "glyphwright/engine/IMTypes.h"
 
+namespace gw::documents {
+
 // One image the writer will store.
 struct ResourceMapEntry {
     IMResourceGroup* group = nullptr;
@@ -29,8 +31,6 @@ using ResourceMap = std::vector<ResourceMapEntry>;
 
 // Order of the images: bit count ascending, then larger area first.
 int sortResourceMap(const ResourceMapEntry* a, const ResourceMapEntry* b);
-
-namespace gw::ico {
 
 // Most images one icon file can list.
 inline constexpr std::size_t kMaxIconImages = 0xffff;
@@ -54,4 +54,4 @@ struct DibImageIndex {
 std::optional<std::vector<uint8_t>> BuildIconFile(ResourceMap& map, uint8_t threshold, bool compress,
                                                   DibImageIndex* index = nullptr);
 
-}  // namespace gw::ico
+}  // namespace gw::documents

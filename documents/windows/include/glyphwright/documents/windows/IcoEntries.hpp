@@ -10,7 +10,7 @@
 #include "glyphwright/documents/windows/IcoParse.hpp"
 #include "glyphwright/engine/IMTypes.h"
 
-namespace gw::ico {
+namespace gw::documents {
 
 // One entry of the file, checked and decoded as far as merging needs.
 struct IcoImage {
@@ -45,4 +45,4 @@ int32_t ReadIconEntries(std::span<const uint8_t> file, const IcoReadHandlers& ha
 // engine's code, logged.
 int32_t FillSlotFromImage(IMResourceGroup* group, const IcoImage& image);
 
-}  // namespace gw::ico
+}  // namespace gw::documents

@@ -9,6 +9,8 @@
 
 #include "glyphwright/platform/ico_layout.hpp"
 
+namespace gw::documents {
+
 // Error codes of Windows icon files (0 is success).
 inline constexpr int32_t kIcoErrNoData = -2000;
 inline constexpr int32_t kIcoErrWrite = -2010;
@@ -17,8 +19,6 @@ inline constexpr int32_t kIcoErrNotIcon = -2021;
 // Read, not written: an image of the file declares a size the reader does not
 // take (a side below 1 or above its limit, or beyond the file's decoding budget).
 inline constexpr int32_t kIcoErrImageSize = -2022;
-
-namespace gw::ico {
 
 // File order of a 32-bit or 16-bit field (little-endian); identity on
 // little-endian hosts.
@@ -37,17 +37,17 @@ int32_t DepthForBitCount(int64_t bitCount);
 int32_t BitCountForDepth(int32_t depth);
 
 // The file header, directory and row strides are the shared layout's.
-using platform::ico::AppendDirectoryEntry;
-using platform::ico::AppendFileHeader;
-using platform::ico::ColorStride;
-using platform::ico::DirectoryEntry;
-using platform::ico::kDirectoryEntrySize;
-using platform::ico::kFileHeaderSize;
-using platform::ico::MaskStride;
-inline constexpr std::size_t kBitmapHeaderSize = platform::ico::kDibHeaderSize;
+using platform::AppendIcoDirectoryEntry;
+using platform::AppendIcoFileHeader;
+using platform::DibColorStride;
+using platform::DibMaskStride;
+using platform::IcoDirectoryEntry;
+using platform::kIcoDirectoryEntrySize;
+using platform::kIcoFileHeaderSize;
+inline constexpr std::size_t kBitmapHeaderSize = platform::kDibHeaderSize;
 
 // The entry of 16 bytes at `bytes`.
-DirectoryEntry DecodeDirectoryEntry(const uint8_t* bytes);
+IcoDirectoryEntry DecodeDirectoryEntry(const uint8_t* bytes);
 
 // One palette slot's reduced image as the engine's reduction gives it, top row
 // first: packed palette indices with a 1-bit mask (1 = opaque).
@@ -81,4 +81,4 @@ bool RgbaImageIsComplete(const RgbaImage& image);
 void AppendDibImage(std::vector<uint8_t>& out, const ReducedImage& image);
 void AppendDibImage(std::vector<uint8_t>& out, const RgbaImage& image);
 
-}  // namespace gw::ico
+}  // namespace gw::documents

@@ -11,7 +11,7 @@
 
 #include "glyphwright/documents/windows/IcoFormat.hpp"
 
-namespace gw::ico {
+namespace gw::documents {
 
 // Largest width or height the reader decodes; a small file cannot demand
 // more than this per image (PNG streams declare their size up front).
@@ -23,14 +23,14 @@ inline constexpr int64_t kMaxDecodedBytesPerFile = int64_t{256} << 20;
 inline constexpr std::size_t kMinimumFileSize = 24;
 
 // 0, kIcoErrTooShort or kIcoErrNotIcon; fills entries in directory order.
-int32_t ParseDirectory(std::span<const uint8_t> file, std::vector<DirectoryEntry>& entries);
+int32_t ParseDirectory(std::span<const uint8_t> file, std::vector<IcoDirectoryEntry>& entries);
 
 // The entry's data when offset + size lies within the file.
-using platform::ico::EntryData;
+using platform::IcoEntryData;
 
 // Data starting with the whole 8-byte PNG signature, whatever the size
 // bytes; or size bytes both 0 and data starting with its first four bytes.
-bool IsPngEntry(const DirectoryEntry& entry, std::span<const uint8_t> data);
+bool IsPngEntry(const IcoDirectoryEntry& entry, std::span<const uint8_t> data);
 
 struct PngSize {
     uint32_t width = 0;
@@ -41,8 +41,8 @@ struct PngSize {
 std::optional<PngSize> ReadPngSize(std::span<const uint8_t> data);
 
 // The fields the reader uses; none when the data are shorter than the header.
-using platform::ico::DibHeader;
-using platform::ico::ReadDibHeader;
+using platform::DibHeader;
+using platform::ReadDibHeader;
 
 struct DibLayout {
     int32_t width = 0;
@@ -68,4 +68,4 @@ enum class DibStatus {
 // sizes of palette and rows and that they lie in data.
 DibStatus LayoutDib(std::span<const uint8_t> data, const DibHeader& header, DibLayout& layout);
 
-}  // namespace gw::ico
+}  // namespace gw::documents

@@ -11,6 +11,8 @@
 #include "glyphwright/documents/windows/IcoBuilder.hpp"
 #include "glyphwright/documents/windows/IcoFormat.hpp"
 
+namespace gw::documents {
+
 // One file at path: 0, kIcoErrNoData or kIcoErrWrite. With WindowsSaveBoth and
 // WindowsCompressPNG on, the compressed twin NAME_comp.EXT is written first.
 std::int32_t WriteWinICO(const std::string& path, const BQResourceContentArray& contents);
@@ -25,12 +27,10 @@ std::optional<std::vector<std::uint8_t>> BuildIconData(const BQResourceContentAr
                                                        const BQResourceContent* content, std::uint8_t threshold,
                                                        bool compress);
 
-namespace gw::ico {
 // Writes data at path, or at the template filled with width and height when
 // both are above 0, replacing any file there: 0, kIcoErrNoData (no data) or kIcoErrWrite.
 std::int32_t WriteData(const std::optional<std::vector<std::uint8_t>>& data, const std::string& path,
                        std::int32_t width, std::int32_t height);
-}  // namespace gw::ico
 
 // Appends the group's eligible images: state 0, a built resource image, an
 // existing slot with effective pixels; with ignore, no 1-bit image and
@@ -45,3 +45,5 @@ std::string CompressedTwinPath(const std::string& path);
 // kIcoErrTooShort, kIcoErrNotIcon or kIcoErrImageSize for a damaged file
 // (ReadIconEntries says which; what was merged before stays).
 std::int32_t ReadWinICO(const std::string& path, BQResourceContentArray& contents, bool* changed);
+
+}  // namespace gw::documents

@@ -17,8 +17,6 @@ namespace gw::editor {
 class MainController;
 class WindowDriver;
 
-namespace bundle {
-
 // What a run uses. Empty members take the defaults: the settings of the host
 // program's domain, the Resources folder of the bundle that holds this code,
 // Qt message boxes over the editor window, and the user's event loop.
@@ -54,5 +52,4 @@ void copyImage(const LayerRecord* layer, const void* source, void* destination);
 // or sheet (which it cancels) fails: ShowDialog returns kShowDialogScriptFailed.
 inline constexpr const char* kScriptVariable = "GW_EDITOR_SCRIPT";
 
-}  // namespace bundle
 }  // namespace gw::editor

@@ -60,17 +60,17 @@ std::optional<SaveProposal> prepareSave(const BQResourceContentArray& document, 
 struct SaveFunctions {
     std::function<std::int32_t(const BQResourceContentArray&, std::int32_t, std::int32_t)> setOutputColorTable =
         setOutputColorTableFor;
-    BQWriterFunction writeMacResource;
-    BQWriterFunction writeMacFolder;
-    BQWriterFunction writeMacICNS;
-    BQWriterFunction writeMacICNSMultiple;
-    BQWriterFunction writeWinICO;
-    BQWriterFunction writeWinICOMultiple;
-    BQWriterFunction writeBMP;
-    BQWriterFunction writeGIF;
-    BQWriterFunction writePNG;
-    BQWriterFunction writeTIFF;
-    BQWriterFunction writeTIFFMultiple;
+    documents::BQWriterFunction writeMacResource;
+    documents::BQWriterFunction writeMacFolder;
+    documents::BQWriterFunction writeMacICNS;
+    documents::BQWriterFunction writeMacICNSMultiple;
+    documents::BQWriterFunction writeWinICO;
+    documents::BQWriterFunction writeWinICOMultiple;
+    documents::BQWriterFunction writeBMP;
+    documents::BQWriterFunction writeGIF;
+    documents::BQWriterFunction writePNG;
+    documents::BQWriterFunction writeTIFF;
+    documents::BQWriterFunction writeTIFFMultiple;
 
     static SaveFunctions standard();
 };

@@ -11,7 +11,7 @@
 
 #include "glyphwright/platform/bundle.hpp"
 
-namespace gw::host_api {
+namespace gw::platform::host_api {
 
 inline constexpr const char* kBundleExecutableKey = "CFBundleExecutable";
 
@@ -47,4 +47,4 @@ private:
     void* handle_ = nullptr;  // one reference of dlopen, released by the destructor
 };
 
-}  // namespace gw::host_api
+}  // namespace gw::platform::host_api

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-namespace gw::host_api {
+namespace gw::platform::host_api {
 
 // A note alert with one button: the title is the message, the text the explanation.
 void ShowNoteAlert(std::string_view title, std::string_view text);
@@ -39,4 +39,4 @@ private:
     SystemEventRecorder* previous_;
 };
 
-}  // namespace gw::host_api
+}  // namespace gw::platform::host_api

@@ -7,7 +7,7 @@
 #include <span>
 #include <vector>
 
-namespace gw::mac {
+namespace gw::platform::mac {
 
 inline constexpr std::uint32_t kAppleDoubleMagic = 0x00051607;
 inline constexpr std::uint32_t kAppleDoubleVersion = 0x00020000;
@@ -40,4 +40,4 @@ private:
     std::vector<AppleDoubleEntry> entries_;
 };
 
-}  // namespace gw::mac
+}  // namespace gw::platform::mac

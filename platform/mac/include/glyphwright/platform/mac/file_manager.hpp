@@ -14,7 +14,7 @@
 #include "glyphwright/platform/mac/four_char_code.hpp"
 #include "glyphwright/platform/mac/os_errors.hpp"
 
-namespace gw::mac {
+namespace gw::platform::mac {
 
 inline constexpr std::uint16_t kIsInvisible = 0x4000;
 inline constexpr std::uint16_t kHasCustomIcon = 0x0400;
@@ -85,4 +85,4 @@ struct CatInfo {
 OSErr PBGetCatInfoSync(std::int16_t vRefNum, std::int32_t dirID, const std::string& name, CatInfo* info);
 OSErr PBSetCatInfoSync(std::int16_t vRefNum, std::int32_t dirID, const std::string& name, const CatInfo& info);
 
-}  // namespace gw::mac
+}  // namespace gw::platform::mac

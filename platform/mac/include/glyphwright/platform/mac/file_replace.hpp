@@ -8,7 +8,7 @@
 #include "glyphwright/platform/file_replace.hpp"
 #include "glyphwright/platform/mac/os_errors.hpp"
 
-namespace gw::mac {
+namespace gw::platform::mac {
 
 // noErr, or the OSErr of the failing step (fnfErr/dirNFErr for a missing
 // folder, afpAccessDenied, dskFulErr, ioErr...), the flush to disk included.
@@ -19,4 +19,4 @@ OSErr ReplaceFileContents(const std::filesystem::path& path, std::span<const std
 using LinkAtPath = gw::platform::LinkAtPath;
 OSErr ReplaceFileContents(const std::filesystem::path& path, std::span<const std::uint8_t> bytes, LinkAtPath link);
 
-}  // namespace gw::mac
+}  // namespace gw::platform::mac

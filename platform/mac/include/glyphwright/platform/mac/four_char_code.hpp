@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace gw::mac {
+namespace gw::platform::mac {
 
 using OSType = std::uint32_t;
 
@@ -33,4 +33,4 @@ inline std::string FourCCText(OSType code) {
     return text;
 }
 
-}  // namespace gw::mac
+}  // namespace gw::platform::mac

@@ -5,7 +5,7 @@
 #include "glyphwright/platform/mac/four_char_code.hpp"
 #include "glyphwright/platform/mac/os_errors.hpp"
 
-namespace gw::mac {
+namespace gw::platform::mac {
 
 inline constexpr OSType gestaltSystemVersion = FourCC("sysv");
 // A current system: new enough for every path of the documents.
@@ -18,4 +18,4 @@ inline constexpr const char* kSystemVersionVariable = "GW_SYSTEM_VERSION";
 // (0x1040 for 10.4.0). Other selectors: gestaltUndefSelectorErr.
 OSErr Gestalt(OSType selector, std::int32_t* response);
 
-}  // namespace gw::mac
+}  // namespace gw::platform::mac

@@ -8,7 +8,7 @@
 #include <span>
 #include <vector>
 
-namespace gw::mac {
+namespace gw::platform::mac {
 
 bool HasPackedArgbTag(std::span<const std::uint8_t> data);
 
@@ -21,4 +21,4 @@ std::optional<std::vector<std::uint8_t>> UnpackPackedArgb(std::span<const std::u
 // pixel at the end is dropped.
 std::vector<std::uint8_t> ArgbToRgba(std::span<const std::uint8_t> argb);
 
-}  // namespace gw::mac
+}  // namespace gw::platform::mac

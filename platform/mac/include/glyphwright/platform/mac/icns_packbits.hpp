@@ -7,7 +7,7 @@
 #include <span>
 #include <vector>
 
-namespace gw::mac {
+namespace gw::platform::mac {
 
 // Packs `pixels` (0, R, G, B per pixel) into the per-channel packed form.
 std::vector<std::uint8_t> PackIcns24(std::span<const std::uint8_t> pixels);
@@ -16,4 +16,4 @@ std::vector<std::uint8_t> PackIcns24(std::span<const std::uint8_t> pixels);
 // data ends early or a run would write past a channel's end.
 std::optional<std::vector<std::uint8_t>> UnpackIcns24(std::span<const std::uint8_t> packed, std::size_t pixelCount);
 
-}  // namespace gw::mac
+}  // namespace gw::platform::mac

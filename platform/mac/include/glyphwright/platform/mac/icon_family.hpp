@@ -14,7 +14,7 @@
 #include "glyphwright/platform/mac/four_char_code.hpp"
 #include "glyphwright/platform/mac/os_errors.hpp"
 
-namespace gw::mac {
+namespace gw::platform::mac {
 
 inline constexpr OSType kIconFamilyType = FourCC("icns");
 inline constexpr OSType kOpenDropVariant = FourCC("odrp");
@@ -75,4 +75,4 @@ private:
 // Width of the square image an element type holds; 0 for types that hold none.
 std::uint32_t IconElementSize(OSType type);
 
-}  // namespace gw::mac
+}  // namespace gw::platform::mac

@@ -10,7 +10,7 @@
 
 #include "glyphwright/platform/mac/icon_family.hpp"
 
-namespace gw::mac {
+namespace gw::platform::mac {
 
 // No image of an icon family is larger than this a side; PNG streams that
 // claim more are not listed.
@@ -89,4 +89,4 @@ private:
     std::vector<IconSourceImage> unreadable_;
 };
 
-}  // namespace gw::mac
+}  // namespace gw::platform::mac

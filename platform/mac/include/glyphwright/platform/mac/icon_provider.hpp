@@ -10,7 +10,7 @@
 #include "glyphwright/platform/mac/icon_family.hpp"
 #include "glyphwright/platform/mac/png_codec.hpp"
 
-namespace gw::mac {
+namespace gw::platform::mac {
 
 class IconProvider {
 public:
@@ -34,4 +34,4 @@ void SetIconProvider(std::shared_ptr<IconProvider> provider);
 // (16, 32, 48, 128, 256, 512); other sizes are left out.
 IconFamily IconFamilyFromImages(const std::vector<RgbaPixels>& images);
 
-}  // namespace gw::mac
+}  // namespace gw::platform::mac

@@ -7,7 +7,7 @@
 
 #include "glyphwright/platform/mac/icon_family.hpp"
 
-namespace gw::mac {
+namespace gw::platform::mac {
 
 using IconSelectorValue = std::uint32_t;
 inline constexpr IconSelectorValue kSelectorAllOldIcons = 0x0707;      // 1-, 4-, 8-bit, 32 and 16 pixels
@@ -30,4 +30,4 @@ std::optional<IconSuite> IconFamilyToIconSuite(const IconFamily& family, IconSel
 OSErr ForEachIconDo(const IconSuite& suite, IconSelectorValue selector,
                     const std::function<OSErr(OSType type, const std::vector<std::uint8_t>* data)>& action);
 
-}  // namespace gw::mac
+}  // namespace gw::platform::mac

@@ -7,7 +7,7 @@
 
 #include "glyphwright/platform/mac/png_codec.hpp"
 
-namespace gw::mac {
+namespace gw::platform::mac {
 
 bool HasJpeg2000Signature(std::span<const std::uint8_t> data);
 
@@ -37,4 +37,4 @@ std::optional<Jpeg2000Header> ReadJpeg2000Header(std::span<const std::uint8_t> d
 // RGBA; none when its header is refused or the decoder fails.
 std::optional<RgbaPixels> DecodeJpeg2000(std::span<const std::uint8_t> data, std::uint32_t maxDimension);
 
-}  // namespace gw::mac
+}  // namespace gw::platform::mac

@@ -2,7 +2,7 @@
 // Error codes of the Mac file, resource and icon services that our stand-ins report.
 #include <cstdint>
 
-namespace gw::mac {
+namespace gw::platform::mac {
 
 using OSErr = std::int16_t;
 
@@ -32,4 +32,4 @@ inline constexpr OSErr afpAccessDenied = -5000;
 // The OSErr that best names a failed system call's errno.
 OSErr OSErrFromErrno(int error);
 
-}  // namespace gw::mac
+}  // namespace gw::platform::mac

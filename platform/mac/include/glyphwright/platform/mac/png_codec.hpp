@@ -7,7 +7,7 @@
 
 #include "glyphwright/platform/codecs/png_header.hpp"
 
-namespace gw::mac {
+namespace gw::platform::mac {
 
 // Straight-alpha RGBA, rows top-down, 4 * width bytes per row.
 struct RgbaPixels {
@@ -32,4 +32,4 @@ std::optional<std::vector<std::uint8_t>> EncodeIcnsElementPng(std::span<const st
 // Decodes a PNG of at most maxDimension pixels a side into straight-alpha RGBA.
 std::optional<RgbaPixels> DecodePng(std::span<const std::uint8_t> data, std::uint32_t maxDimension);
 
-}  // namespace gw::mac
+}  // namespace gw::platform::mac

@@ -11,7 +11,7 @@
 #include "glyphwright/platform/mac/file_manager.hpp"
 #include "glyphwright/platform/mac/resource_fork.hpp"
 
-namespace gw::mac {
+namespace gw::platform::mac {
 
 inline constexpr std::int8_t fsRdPerm = 1;
 inline constexpr std::int8_t fsRdWrPerm = 3;
@@ -55,4 +55,4 @@ private:
     bool closed_ = false;
 };
 
-}  // namespace gw::mac
+}  // namespace gw::platform::mac

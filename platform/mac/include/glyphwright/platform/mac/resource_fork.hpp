@@ -10,7 +10,7 @@
 
 #include "glyphwright/platform/mac/four_char_code.hpp"
 
-namespace gw::mac {
+namespace gw::platform::mac {
 
 inline constexpr std::size_t kMaxResourceForkBytes = 64u << 20;
 
@@ -44,4 +44,4 @@ private:
     std::vector<Resource> resources_;
 };
 
-}  // namespace gw::mac
+}  // namespace gw::platform::mac

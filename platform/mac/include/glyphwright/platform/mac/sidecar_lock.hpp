@@ -6,7 +6,7 @@
 // other's changes or remove a file another one is still writing.
 #include <filesystem>
 
-namespace gw::mac {
+namespace gw::platform::mac {
 
 class SidecarLock {
 public:
@@ -27,4 +27,4 @@ private:
     int descriptor_ = -1;
 };
 
-}  // namespace gw::mac
+}  // namespace gw::platform::mac

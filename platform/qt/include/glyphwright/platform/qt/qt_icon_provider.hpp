@@ -9,13 +9,13 @@
 
 namespace gw::platform::qt {
 
-class QtIconProvider final : public gw::mac::IconProvider {
+class QtIconProvider final : public gw::platform::mac::IconProvider {
 public:
     // One square image per size the icon offers (16 to 512), straight alpha.
-    std::vector<gw::mac::RgbaPixels> IconForPath(const std::string& path) override;
+    std::vector<gw::platform::mac::RgbaPixels> IconForPath(const std::string& path) override;
 
 private:
-    gw::mac::GenericIconProvider generic_;
+    gw::platform::mac::GenericIconProvider generic_;
 };
 
 }  // namespace gw::platform::qt

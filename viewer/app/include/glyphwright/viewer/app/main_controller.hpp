@@ -26,7 +26,7 @@ class ViewerSettings;
 // What the controller needs besides its window.
 struct ViewerServices {
     const ImageRepRegistry* registry = nullptr;
-    gw::mac::IconProvider* iconProvider = nullptr;
+    gw::platform::mac::IconProvider* iconProvider = nullptr;
     ViewerSettings* settings = nullptr;
     RecentDocuments* recentDocuments = nullptr;
     // Ends the program; closing the window calls it.
