@@ -47,8 +47,7 @@ SlotPosition selectedPosition(const EditingContext& context) {
 void walkTo(const EditingContext& context, std::optional<SlotPosition> found) {
     if (!found) return;
     selectSlot(context, *found);
-    context.refresh.refreshResourceViews();
-    context.refresh.redisplayResourceTable();
+    refreshAfterCommand(context.refresh);
 }
 
 void moveOriginTo(const EditingContext& context, platform::Point origin) {
