@@ -54,13 +54,11 @@ std::unique_ptr<QMainWindow> loadInterfaceFile(const std::filesystem::path& file
     return std::unique_ptr<QMainWindow>(window);
 }
 
-QStringList missingNamedChildren(const QWidget& root) {
+QStringList missingOptionalOutlets(const WindowOutlets& outlets) {
     QStringList missing;
-    for (const OutletEntry& child : kOutletTable) {
-        if (child.need != OutletNeed::optional) continue;
-        const auto* found = root.findChild<QObject*>(QLatin1String(child.name));
-        if (!found || !found->metaObject()->inherits(child.type))
-            missing.append(QLatin1String(child.type->className()) + u' ' + QLatin1String(child.name));
+    for (const OutletEntry& outlet : kOutletTable) {
+        if (outlet.need == OutletNeed::optional && !outlet.get(outlets))
+            missing.append(QLatin1String(outlet.type->className()) + u' ' + QLatin1String(outlet.name));
     }
     return missing;
 }

@@ -13,13 +13,16 @@ class QWidget;
 
 namespace gw::editor {
 
+struct WindowOutlets;
+
 // Null when the file is missing, unreadable or its root is not a main window;
 // `problem` then says why.
 std::unique_ptr<QMainWindow> loadInterfaceFile(const std::filesystem::path& file, QString* problem = nullptr);
 
-// The optional outlets (OutletTable.hpp) that root lacks, or holds as another
-// class, as "CLASS NAME" (e.g. "QSpinBox stepWidthField"). The code works on
-// without them, so nothing else would say that one went missing.
-QStringList missingNamedChildren(const QWidget& root);
+// The optional outlets (OutletTable.hpp) that the load left null, the file
+// lacking them or holding them as another class, as "CLASS NAME" (e.g.
+// "QSpinBox stepWidthField"). The code works on without them, so nothing else
+// would say that one went missing.
+QStringList missingOptionalOutlets(const WindowOutlets& outlets);
 
 }  // namespace gw::editor

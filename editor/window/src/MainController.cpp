@@ -315,7 +315,7 @@ void MainController::connectCommands() {
     for (const QString& key : unregisteredSettingKeys(*outlets_.window, settings_))
         platform::logFormat("MainController: loadWindow: no default for the setting %@ of a control of Glyphwright.ui",
                             key.toStdString());
-    for (const QString& child : missingNamedChildren(*outlets_.window))
+    for (const QString& child : missingOptionalOutlets(outlets_))
         platform::logFormat("MainController: loadWindow: no %@ in Glyphwright.ui", child.toStdString());
     for (const QString& problem : interfacePropertyProblems(*outlets_.window, outlets_.propertiesBox))
         platform::logFormat("MainController: loadWindow: %@ in Glyphwright.ui", problem.toStdString());

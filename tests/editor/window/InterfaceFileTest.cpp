@@ -136,7 +136,7 @@ TEST(InterfaceFile, EveryNameInTheFileIsAnswered) {
     }
     EXPECT_GT(commandControlCount, 0);
     EXPECT_EQ(unregisteredSettingKeys(*controller.outlets().window, fixture.settings()), QStringList());
-    EXPECT_EQ(missingNamedChildren(*controller.outlets().window), QStringList());
+    EXPECT_EQ(missingOptionalOutlets(controller.outlets()), QStringList());
 
     // closeFilter is wired: its action closes the window.
     controller.outlets().window->show();
