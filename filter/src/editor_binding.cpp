@@ -54,7 +54,10 @@ EditorAnswer callEditor(const char* name, Function* bound, bool needInput, Call 
         return EditorAnswer::kNotCalled;
     }
     HostVersion version = CurrentHostVersion();
-    return (call(*bound, &version) & 0xFF) != 0 ? EditorAnswer::kYes : EditorAnswer::kNo;
+    const int result = call(*bound, &version);
+    // A failed run must not pass for a close without applying.
+    if ((result & kShowDialogFailed) != 0) return EditorAnswer::kFailed;
+    return (result & 0xFF) != 0 ? EditorAnswer::kYes : EditorAnswer::kNo;
 }
 
 }  // namespace
@@ -62,10 +65,15 @@ EditorAnswer callEditor(const char* name, Function* bound, bool needInput, Call 
 EditorAnswer ShowEditor() {
     return callEditor(kShowDialogName, &gShowDialog, true, [](ShowDialogProc showDialog, HostVersion* version) {
         LayerRecord layer = DialogLayerRecord();
-        const int result = showDialog(version, &layer, gFilterRecord->inData, gFilterRecord->outData);
-        // An automated run whose script failed must not pass for a cancel.
-        if ((result & kShowDialogScriptFailed) != 0 && gResult != nullptr) *gResult = filterBadParameters;
-        return result;
+        return showDialog(version, &layer, gFilterRecord->inData, gFilterRecord->outData);
+    });
+}
+
+EditorAnswer FetchImage() {
+    return callEditor(kGetImageName, &gGetImage, false, [](GetImageProc getImage, HostVersion* version) {
+        LayerRecord layer = ImageLayerRecord();
+        // Only the apply flag: GetImage has no failure of its own to report.
+        return getImage(version, &layer, gFilterRecord->outData) & 0xFF;
     });
 }
 
@@ -75,9 +83,4 @@ using namespace gw::filter;
 
 extern "C" bool DoUI(void) { return ShowEditor() == EditorAnswer::kYes; }
 
-extern "C" bool DoImage(void) {
-    return callEditor(kGetImageName, &gGetImage, false, [](GetImageProc getImage, HostVersion* version) {
-               LayerRecord layer = ImageLayerRecord();
-               return getImage(version, &layer, gFilterRecord->outData);
-           }) == EditorAnswer::kYes;
-}
+extern "C" bool DoImage(void) { return FetchImage() == EditorAnswer::kYes; }

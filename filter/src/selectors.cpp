@@ -19,6 +19,19 @@ extern "C" OSErr ReadScriptParameters(void* /*data*/) { return errAEParamMissed;
 
 extern "C" OSErr WriteScriptParameters(void) { return errAEParamMissed; }
 
+namespace {
+
+// A call into the editor that could not be made, or a run that failed, is an
+// error the host can tell from the user's close (userCanceledErr).
+bool Failed(EditorAnswer answer) { return answer == EditorAnswer::kNotCalled || answer == EditorAnswer::kFailed; }
+
+void Refuse(const char* title, const char* text, int16_t result) {
+    ShowNoteAlert(title, text);
+    SetResult(result);
+}
+
+}  // namespace
+
 // The routines below are exported, so they may be called outside PluginMain:
 // without a filter record there is nothing to do.
 extern "C" void DoStart(void) {
@@ -26,11 +39,11 @@ extern "C" void DoStart(void) {
     int32_t systemVersion = 0;
     if (gw::platform::mac::Gestalt(gw::platform::mac::gestaltSystemVersion, &systemVersion) != noErr ||
         static_cast<uint32_t>(systemVersion) < kMinimumSystemVersion) {
-        ShowNoteAlert(texts::kUnsupportedSystemTitle, texts::kUnsupportedSystemText);
+        Refuse(texts::kUnsupportedSystemTitle, texts::kUnsupportedSystemText, filterBadParameters);
         return;
     }
     if (!HostAdvanceStateAvailable()) {
-        ShowNoteAlert(texts::kCannotRunTitle, texts::kCannotRunText);
+        Refuse(texts::kCannotRunTitle, texts::kCannotRunText, errPlugInHostInsufficient);
         return;
     }
     // Old hosts fetch the image in continue. Without descriptor parameters the
@@ -39,15 +52,21 @@ extern "C" void DoStart(void) {
     const PIDescriptorParameters* descriptor = gFilterRecord->descriptorParameters;
     if (!newHost && descriptor != nullptr && descriptor->playInfo != plugInDialogDisplay) return;
     const EditorAnswer answer = ShowEditor();
-    // Closed without applying: the host keeps its layer and ends the run. A
-    // failure the editor already reported (a failed script) stays a failure.
-    if (answer == EditorAnswer::kNo && (gResult == nullptr || *gResult == noErr)) SetResult(userCanceledErr);
-    if (newHost && answer == EditorAnswer::kYes) DoImage();
+    if (Failed(answer)) {
+        SetResult(filterBadParameters);
+    } else if (answer == EditorAnswer::kNo) {
+        // Closed without applying: the host keeps its layer and ends the run.
+        SetResult(userCanceledErr);
+    } else if (newHost && Failed(FetchImage())) {
+        SetResult(filterBadParameters);
+    }
 }
 
 extern "C" void DoContinue(void) {
     if (gFilterRecord == nullptr) return;
-    if (gVersionMajor < kNewHostMajorVersion) DoImage();
+    // Without advanceState, start has failed the run already.
+    if (gVersionMajor < kNewHostMajorVersion && HostAdvanceStateAvailable() && Failed(FetchImage()))
+        SetResult(filterBadParameters);
     // Empty rectangles tell the host that the filter wants no more data.
     gFilterRecord->inRect = VRect{0, 0, 0, 0};
     gFilterRecord->outRect = VRect{0, 0, 0, 0};

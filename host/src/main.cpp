@@ -61,10 +61,12 @@ int main(int argc, char** argv) {
     FilterHost host(std::move(layer), std::move(selection), settings);
 
     const RunOutcome outcome = command->about ? host.About(plugin->entryPoint()) : host.Run(plugin->entryPoint());
-    if (!outcome.ok()) return fail(kPluginFailed, "the plug-in's " + outcome.problem);
+    // Whatever ends a run without an image, the output file stays as it was.
+    const std::string kept =
+        command->output && !command->about ? "; '" + command->output->string() + "' is not written" : "";
+    if (!outcome.ok()) return fail(kPluginFailed, "the plug-in's " + outcome.problem + kept);
     if (outcome.cancelled) {
-        // The user's choice, as in any host: the layer, and the output file, stay as they were.
-        const std::string kept = command->output ? "; '" + command->output->string() + "' is not written" : "";
+        // The user's choice, as in any host: the layer stays as it was.
         std::fputs(("gwhost: the filter was cancelled" + kept + "\n").c_str(), stdout);
         return kSuccess;
     }

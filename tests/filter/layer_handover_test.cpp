@@ -188,7 +188,8 @@ TEST_P(HostBufferTest, ReachTheEditorOnlyWhenUsable) {
         if (!c.spoilsOnlyTheImageFetch || ++advanceCalls == 2) c.spoil(r);
     };
     SystemEventRecorder events;
-    EXPECT_EQ(host.Call(filterSelectorStart), 0);
+    // A layer the editor cannot be given fails the run: the host must not take it for a pass.
+    EXPECT_EQ(host.Call(filterSelectorStart), c.usable ? 0 : -30100);
     if (c.usable) {
         EXPECT_TRUE(events.alerts.empty());
         EXPECT_EQ(log_->showDialogCalls, 1);

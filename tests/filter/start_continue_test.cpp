@@ -23,6 +23,7 @@ struct RefusalCase {
     const char* systemVersion;  // nullptr: the default
     bool advanceState;
     RecordedAlert alert;
+    int16_t result;  // a refused run is a failure, never a pass
 };
 
 void PrintTo(const RefusalCase& c, std::ostream* os) { *os << c.name; }
@@ -36,9 +37,11 @@ TEST_P(StartRefusalTest, ShowsOneAlertAndNothingElse) {
     config.advanceState = c.advanceState;
     FakeHost host(config);
     SystemEventRecorder events;
-    EXPECT_EQ(host.Call(filterSelectorStart), 0);
+    EXPECT_EQ(host.Call(filterSelectorStart), c.result);
     EXPECT_EQ(events.alerts, std::vector<RecordedAlert>{c.alert});
-    EXPECT_TRUE(events.beeps.empty());
+    EXPECT_EQ(events.beeps, std::vector<int16_t>{30});
+    EXPECT_EQ(events.consoleLines,
+              std::vector<std::string>{"Glyphwright: PluginMain: gResult = " + std::to_string(c.result)});
     EXPECT_EQ(host.advanceStateCalls, 0);
     EXPECT_EQ(log_->showDialogCalls, 0);
     EXPECT_EQ(log_->getImageCalls, 0);
@@ -51,13 +54,14 @@ const RecordedAlert kUnsupportedSystem{
 const RecordedAlert kCannotRun{"Cannot run filter",
                                "The application is missing functions necessary to run Glyphwright."};
 
-INSTANTIATE_TEST_SUITE_P(Checks, StartRefusalTest,
-                         ::testing::Values(RefusalCase{"System1039", "0x1039", true, kUnsupportedSystem},
-                                           RefusalCase{"Panther", "10.3.9", true, kUnsupportedSystem},
-                                           RefusalCase{"GestaltFails", "not-a-version", true, kUnsupportedSystem},
-                                           RefusalCase{"NoAdvanceState", "0x1040", false, kCannotRun},
-                                           RefusalCase{"NoAdvanceStateDefaultSystem", nullptr, false, kCannotRun}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Checks, StartRefusalTest,
+    ::testing::Values(RefusalCase{"System1039", "0x1039", true, kUnsupportedSystem, -30100},
+                      RefusalCase{"Panther", "10.3.9", true, kUnsupportedSystem, -30100},
+                      RefusalCase{"GestaltFails", "not-a-version", true, kUnsupportedSystem, -30100},
+                      RefusalCase{"NoAdvanceState", "0x1040", false, kCannotRun, -30900},
+                      RefusalCase{"NoAdvanceStateDefaultSystem", nullptr, false, kCannotRun, -30900}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(StartTest, OldHostWithoutAdvanceStateAlertsOnceForTheWholeRun) {
     FakeHostConfig config;
@@ -65,7 +69,7 @@ TEST_F(StartTest, OldHostWithoutAdvanceStateAlertsOnceForTheWholeRun) {
     config.advanceState = false;
     FakeHost host(config);
     SystemEventRecorder events;
-    EXPECT_EQ(host.Call(filterSelectorStart), 0);
+    EXPECT_EQ(host.Call(filterSelectorStart), -30900);
     EXPECT_EQ(host.Call(filterSelectorContinue), 0);
     EXPECT_EQ(events.alerts, std::vector<RecordedAlert>{kCannotRun});
     EXPECT_EQ(log_->showDialogCalls, 0);

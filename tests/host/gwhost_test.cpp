@@ -48,6 +48,7 @@ enum class Written {
     kApplied,  // the editor's image
     kLayer,    // the layer as it was: the run ended without an image
     kNothing,  // the output file is left as it was: the user cancelled
+    kFailed,   // the output file is left as it was: the run failed, and gwhost with it
 };
 
 struct RunCase {
@@ -57,6 +58,7 @@ struct RunCase {
     std::vector<std::string> environment;
     Written written;
     const char* alertTitle;  // nullptr: no alert
+    int failedResult = 0;    // the plug-in's result when start failed
 };
 
 void PrintTo(const RunCase& c, std::ostream* os) { *os << c.name; }
@@ -72,11 +74,19 @@ TEST_P(GwhostRunTest, WritesTheAppliedImageOrLeavesTheLayer) {
     arguments.insert(arguments.end(), c.options.begin(), c.options.end());
     arguments.push_back(input_.string());
     const ProcessResult result = run(arguments, c.environment);
-    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(result.exitCode, c.written == Written::kFailed ? 3 : 0) << result.err;
     if (c.alertTitle == nullptr) {
-        EXPECT_EQ(result.err, "");
+        if (c.written != Written::kFailed) EXPECT_EQ(result.err, "");
     } else {
         EXPECT_TRUE(result.err.starts_with(std::string(c.alertTitle) + "\n")) << result.err;
+    }
+    if (c.written == Written::kFailed) {
+        EXPECT_EQ(result.out, "");
+        const std::string line = "gwhost: the plug-in's start failed with result " + std::to_string(c.failedResult) +
+                                 "; '" + output_.string() + "' is not written\n";
+        EXPECT_TRUE(result.err.ends_with(line)) << result.err;
+        EXPECT_EQ(ReadFileBytes(output_), earlier);
+        return;
     }
     if (c.written == Written::kNothing) {
         EXPECT_EQ(result.out, "gwhost: the filter was cancelled; '" + output_.string() + "' is not written\n");
@@ -113,14 +123,23 @@ INSTANTIATE_TEST_SUITE_P(
                 {},
                 Written::kApplied,
                 nullptr},
-        RunCase{"MissingEditor", "missing-editor", {}, {}, Written::kLayer, "Cannot find Glyphwright bundle"},
-        RunCase{"EditorWithoutGetImage", "no-get-image", {}, {}, Written::kLayer, "Cannot load Glyphwright bundle"},
+        RunCase{"MissingEditor", "missing-editor", {}, {}, Written::kFailed, "Cannot find Glyphwright bundle", -30100},
+        RunCase{"EditorWithoutGetImage",
+                "no-get-image",
+                {},
+                {},
+                Written::kFailed,
+                "Cannot load Glyphwright bundle",
+                -30100},
+        RunCase{
+            "FailedEditingRun", "complete", {}, {"GW_FIXTURE_EDITOR_APPLY=failed"}, Written::kFailed, nullptr, -30100},
         RunCase{"OldSystem",
                 "complete",
                 {},
                 {"GW_SYSTEM_VERSION=10.3.9"},
-                Written::kLayer,
-                "Unsupported version of Mac OS X"}),
+                Written::kFailed,
+                "Unsupported version of Mac OS X",
+                -30100}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(GwhostTest, SelectionBlendsTheChangeOnce) {

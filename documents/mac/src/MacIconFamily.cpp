@@ -247,10 +247,8 @@ std::int32_t BuildMacResourceGroup(IconFamily& family, const BQResourceContent& 
     for (std::int32_t depth = kIMDepth1Bit; depth <= lastDepth; ++depth) {
         auto depthContent = content.contentForDepth(depth);
         std::uint32_t dataType = 0, maskType = 0, variant = 0;
-        if (!depthContent || !depthContent->resourceImage()) continue;
+        if (!depthContent || !depthContent->hasWritableImage()) continue;
         if (!MacResourceType(width, height, depth, content.resourceState(), &dataType, &maskType, &variant)) continue;
-        // A clone has the pixels of the deeper slot it clones.
-        if (!IMResourceIsValid(group, depth) || IMResourcePixels(group, depth) == nullptr) continue;
         logFormat("BuildMacResourceGroup: writing data: %d x %d, depth = %d (%@ %@)", width, height, depth,
                   BQOSTypeString::stringForOSType(dataType), BQOSTypeString::stringForOSType(maskType));
         if (const std::int32_t error = BuildMacResourceData(family, group, depth, dataType, maskType, variant)) {

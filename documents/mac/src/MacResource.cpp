@@ -147,13 +147,18 @@ std::int32_t WriteMacFolder(const std::string& folder, const BQResourceContentAr
                                                       settings.appearance, settings.older)) {
         return result;
     }
+    // A folder whose icon file is not hidden, or that is not marked as having
+    // a custom icon, shows no icon: the write has failed.
+    if (const std::int32_t result = FSpSetIsInvisible(iconSpec)) return result;
+    FSSpec folderSpec;
+    if (const std::int32_t result = ConvertPathToFSSpec(folder, false, nullptr, &folderSpec)) return result;
+    if (const std::int32_t result =
+            ChangeFDFlags(folderSpec.vRefNum, folderSpec.parID, folderSpec.name, true, kHasCustomIcon)) {
+        return result;
+    }
     newIcon.Keep();
     if (created) created->Keep();
-    FSpSetIsInvisible(iconSpec);
-    FSSpec folderSpec;
-    const std::int32_t result = ConvertPathToFSSpec(folder, false, nullptr, &folderSpec);
-    if (result == 0) ChangeFDFlags(folderSpec.vRefNum, folderSpec.parID, folderSpec.name, true, kHasCustomIcon);
-    return result;
+    return 0;
 }
 
 std::int32_t ReadMacResource(const std::string& path, BQResourceContentArray& contents, bool* changed) {

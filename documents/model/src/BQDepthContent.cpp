@@ -235,6 +235,11 @@ void BQDepthContent::clearResource() {
 
 bool BQDepthContent::hasPixels() const { return IMResourceHasPixels(group(), _depth) != 0; }
 
+bool BQDepthContent::hasWritableImage() const {
+    // A clone has the pixels of the deeper slot it clones.
+    return _resourceImage && IMResourceIsValid(group(), _depth) && IMResourcePixels(group(), _depth) != nullptr;
+}
+
 void BQDepthContent::loadResourceFromRGBA(const std::uint8_t* rgba, std::int32_t width, std::int32_t height,
                                           gw::platform::Point origin, std::int32_t rowBytes) {
     if (IMResourceIsClone(group(), _depth)) return;

@@ -32,8 +32,7 @@ void UpdateResourceMap(const BQResourceContent& content, bool ignore, ResourceMa
     for (std::int32_t depth = kIMDepth1Bit; depth <= kIMDepth32Bit; ++depth) {
         if (ignore && (depth == kIMDepth1Bit || large)) continue;
         const std::shared_ptr<BQDepthContent> depthContent = content.contentForDepth(depth);
-        if (!depthContent || !depthContent->resourceImage()) continue;
-        if (!IMResourceIsValid(group, depth) || IMResourcePixels(group, depth) == nullptr) continue;
+        if (!depthContent || !depthContent->hasWritableImage()) continue;
         map.push_back(MakeResourceMapEntry(group, depth));
     }
 }

@@ -7,14 +7,17 @@
 #include <array>
 #include <clocale>
 #include <cstring>
+#include <optional>
 #include <sstream>
 #include <vector>
 
 #include "glyphwright/editor/core/WriteBack.hpp"
+#include "glyphwright/editor/window/EditingOutcome.hpp"
 #include "glyphwright/editor/window/MainController.hpp"
 #include "glyphwright/editor/window/WindowDriver.hpp"
 #include "glyphwright/platform/bundle.hpp"
 #include "glyphwright/platform/console_log.hpp"
+#include "glyphwright/platform/format.hpp"
 #include "glyphwright/platform/qt/qt_alert_presenter.hpp"
 #include "glyphwright/platform/strings_table.hpp"
 
@@ -108,12 +111,13 @@ bool applicationLoaded() { return state().applicationLoaded; }
 
 MainController* mainController() { return state().mainController.get(); }
 
-int showDialog(HostVersion* version, LayerRecord* layer, void* inPixels, void* /*outPixels*/) {
-    if (!version || !layer || !inPixels) return 0;
+namespace {
+
+// One editing run over the layer, up to the window's close.
+EditingOutcome runEditor(const HostVersion& version, const LayerRecord& layer, const void* inPixels) {
     if (std::string why; !displayAvailable(&why)) {
-        platform::logLine("GlyphwrightBundle: ShowDialog: no display for the editor window (" + why +
-                          "); set DISPLAY or WAYLAND_DISPLAY, or QT_QPA_PLATFORM=offscreen");
-        return 0;
+        return EditingOutcome::failed("no display for the editor window (" + why +
+                                      "); set DISPLAY or WAYLAND_DISPLAY, or QT_QPA_PLATFORM=offscreen");
     }
     loadApplication();
     BundleState& bundle = state();
@@ -124,43 +128,66 @@ int showDialog(HostVersion* version, LayerRecord* layer, void* inPixels, void* /
         bundle.mainController = std::make_unique<MainController>(settings, resources);
     }
     MainController& controller = *bundle.mainController;
-    if (!controller.loadWindow()) return 0;
-    controller.setHostVersion(version->major, version->minor);
+    if (!controller.loadWindow()) return EditingOutcome::failed("the editor window could not be loaded");
+    controller.setHostVersion(version.major, version.minor);
 
     // The layer: used in place when it is already four bytes a pixel, else
     // gathered into a tight copy that lives until the run ends.
-    const PixelBufferLayout source = layoutOf(*layer);
-    if (!isUsableLayout(source)) return 0;
+    const PixelBufferLayout source = layoutOf(layer);
+    if (!isUsableLayout(source)) {
+        return EditingOutcome::failed(
+            platform::formatString("the layer's layout cannot be used (%d by %d pixels, "
+                                   "%d bytes a pixel, %d bytes a row)",
+                                   layer.width, layer.height, layer.columnBytes, layer.rowBytes));
+    }
     const auto* pixels = static_cast<const std::uint8_t*>(inPixels);
-    std::int32_t rowBytes = layer->rowBytes;
+    std::int32_t rowBytes = layer.rowBytes;
     std::vector<std::uint8_t> gathered;
-    if (layer->columnBytes != 4) {
+    if (layer.columnBytes != 4) {
         gathered = gatherPixels(source, pixels);
-        if (gathered.empty()) return 0;
+        if (gathered.empty()) return EditingOutcome::failed("no memory for a copy of the layer");
         pixels = gathered.data();
-        rowBytes = layer->width * 4;
+        rowBytes = layer.width * 4;
     }
     const documents::RGBAImageRef image = documents::RGBAImage::initWithRGBA(
-        pixels, platform::Size{static_cast<float>(layer->width), static_cast<float>(layer->height)}, rowBytes);
-    if (!image) return 0;
+        pixels, platform::Size{static_cast<float>(layer.width), static_cast<float>(layer.height)}, rowBytes);
+    if (!image) return EditingOutcome::failed("the layer's image could not be made");
     controller.setImage(image);
     // The name is read only up to the record's end, even without its NUL.
     std::array<char, kLayerNameCapacity> name{};
-    std::memcpy(name.data(), layer->name, kLayerNameCapacity - 1);
-    controller.setLayer(pixels, layer->width, layer->height, rowBytes, name.data());
+    std::memcpy(name.data(), layer.name, kLayerNameCapacity - 1);
+    controller.setLayer(pixels, layer.width, layer.height, rowBytes, name.data());
 
     std::shared_ptr<platform::AlertPresenter> presenter = runPresenter(controller);
     const std::shared_ptr<WindowDriver> driver = runDriver(presenter);
-    bool driven = true;
+    std::optional<EditingOutcome> outcome;
     {
         const platform::ScopedAlertPresenter alerts(presenter);
         controller.showWindow();
-        driven = driver->run(controller);
+        outcome = driver->run(controller);
+        // The run ends here whatever the driver left: nobody answers a prompt now.
+        controller.closeWindowUnasked();
     }
     // The layer and its name belong to this call.
     controller.setLayer(nullptr, 0, 0, 0, nullptr);
-    if (!driven) return kShowDialogScriptFailed;
-    return controller.filterType() != kFilterTypeNone ? 1 : 0;
+    return *outcome;
+}
+
+}  // namespace
+
+int showDialog(HostVersion* version, LayerRecord* layer, void* inPixels, void* /*outPixels*/) {
+    const EditingOutcome outcome = version && layer && inPixels ? runEditor(*version, *layer, inPixels)
+                                                                : EditingOutcome::failed("no layer was handed over");
+    switch (outcome.kind()) {
+        case EditingOutcome::Kind::applied:
+            return 1;
+        case EditingOutcome::Kind::closed:
+            return 0;
+        case EditingOutcome::Kind::failed:
+            break;
+    }
+    platform::logLine("GlyphwrightBundle: ShowDialog: " + outcome.reason());
+    return kShowDialogFailed;
 }
 
 int getImage(HostVersion* /*version*/, LayerRecord* layer, void* outPixels) {

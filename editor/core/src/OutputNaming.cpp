@@ -101,7 +101,7 @@ std::int32_t saveFileType(std::int32_t setting) {
 
 bool depthIsBuilt(const BQResourceContent& group, std::int32_t depth) {
     const auto slot = group.contentForDepth(depth);
-    return slot && slot->resourceIsValid() != 0 && slot->resourceImage() != nullptr;
+    return slot && slot->hasWritableImage();
 }
 
 OutputName nameForOutput(std::string_view baseName, const SaveFormats& formats, const SaveCountSettings& settings,

@@ -39,7 +39,8 @@ bool isOneOf(std::int32_t value, std::initializer_list<std::int32_t> values) {
 }
 
 bool slotIsOn(const BQDepthContent& slot) { return slot.resourceIsValid() != 0; }
-bool slotIsUnbuilt(const BQDepthContent& slot) { return slotIsOn(slot) && !slot.resourceImage(); }
+// Whatever the writers leave out of an on slot is reported, a failed capture too.
+bool slotIsUnbuilt(const BQDepthContent& slot) { return slotIsOn(slot) && !slot.hasWritableImage(); }
 std::string depthName(const BQDepthContent& slot) { return slot.resourceDepthName() ? slot.resourceDepthName() : ""; }
 
 ReportMessage message(const char* key, std::vector<platform::FormatArg> arguments = {}) {

@@ -12,6 +12,7 @@
 #include "glyphwright/documents/mac/MacICNS.hpp"
 #include "glyphwright/documents/mac/MacResource.hpp"
 #include "glyphwright/documents/windows/WinICO.hpp"
+#include "glyphwright/editor/core/OutputNaming.hpp"
 #include "glyphwright/editor/core/ResourceArrayController.hpp"
 #include "glyphwright/editor/core/ResourceCommands.hpp"
 #include "glyphwright/engine/IMResourceGroup.h"
@@ -109,16 +110,10 @@ std::string homeFolder() {
 
 }  // namespace
 
-bool depthIsBuiltForSaving(const BQResourceContent& group, std::int32_t depth) {
-    const auto slot = group.contentForDepth(depth);
-    return slot && slot->resourceImage() && IMResourceIsValid(group.groupId(), depth) &&
-           IMResourcePixels(group.groupId(), depth) != nullptr;
-}
-
 bool saveableResourceContent(const BQResourceContentArray& document) {
     for (const auto& group : document)
         for (std::int32_t depth = 0; depth < kIMNumDepths; ++depth)
-            if (depthIsBuiltForSaving(*group, depth)) return true;
+            if (depthIsBuilt(*group, depth)) return true;
     return false;
 }
 
@@ -126,12 +121,12 @@ std::optional<DuplicatedContent> duplicatedResourceContent(const BQResourceConte
     for (const auto& a : document) {
         const IMResourceGroup* idA = a->groupId();
         for (std::int32_t depth = 0; depth < kIMNumDepths; ++depth) {
-            if (!depthIsBuiltForSaving(*a, depth)) continue;
+            if (!depthIsBuilt(*a, depth)) continue;
             for (const auto& b : document) {
                 const IMResourceGroup* idB = b->groupId();
                 if (b == a || IMResourceGroupWidth(idB) != IMResourceGroupWidth(idA) ||
                     IMResourceGroupHeight(idB) != IMResourceGroupHeight(idA) ||
-                    IMResourceGroupState(idB) != IMResourceGroupState(idA) || !depthIsBuiltForSaving(*b, depth))
+                    IMResourceGroupState(idB) != IMResourceGroupState(idA) || !depthIsBuilt(*b, depth))
                     continue;
                 const char* depthName = a->contentForDepth(depth)->resourceDepthName();
                 return DuplicatedContent{IMResourceGroupWidth(idA), IMResourceGroupHeight(idA), a->resourceStateName(),

@@ -374,7 +374,15 @@ void MainController::closeFilter() {
     if (outlets_.window) outlets_.window->close();
 }
 
+void MainController::closeWindowUnasked() {
+    if (!outlets_.window || !outlets_.window->isVisible()) return;
+    closingUnasked_ = true;
+    outlets_.window->close();
+    closingUnasked_ = false;
+}
+
 bool MainController::windowShouldClose() {
+    if (closingUnasked_) return true;
     // An apply command has set its code before it asks the window to close.
     const auto purpose = state_._filterType != kFilterTypeNone ? PresetStore::DiscardPurpose::kApply
                                                                : PresetStore::DiscardPurpose::kCloseWindow;

@@ -5,20 +5,66 @@
 #include <QEvent>
 #include <QEventLoop>
 #include <QMainWindow>
+#include <QPointer>
 #include <utility>
 
 #include "CommandWiring.hpp"
 #include "glyphwright/editor/window/MainController.hpp"
+#include "glyphwright/platform/alert.hpp"
 #include "glyphwright/platform/console_log.hpp"
 
 namespace gw::editor {
 namespace {
 
 constexpr const char* kPanelCancelled = "it opened a panel, which a script cannot answer; the panel was cancelled";
+constexpr const char* kScriptFailed = "the script failed";
 
-void logScriptFailure(const std::string& step, const char* why) {
+void logScriptFailure(const std::string& step, const std::string& why) {
     platform::logFormat("GlyphwrightBundle: script: %@: %@", step, why);
 }
+
+// Passes every alert on to the presenter it replaces and keeps the message
+// of the last one, so a refused step can name the alert that refused it.
+class AlertRecorder : public platform::AlertPresenter {
+public:
+    explicit AlertRecorder(std::shared_ptr<platform::AlertPresenter> next) : next_(std::move(next)) {}
+    std::int32_t runModal(const platform::Alert& alert) override {
+        last_ = alert.messageText;
+        return next_ ? next_->runModal(alert) : 1;
+    }
+    // The message of the last alert since the last call; empty when none.
+    std::string takeLast() { return std::exchange(last_, std::string()); }
+
+private:
+    std::shared_ptr<platform::AlertPresenter> next_;
+    std::string last_;
+};
+
+// Notes every request to close the window, so that one the window turned
+// down (its close prompt answered with Continue Editing) is seen.
+class CloseWatcher : public QObject {
+public:
+    explicit CloseWatcher(QWidget* window) : window_(window) {
+        if (window_) window_->installEventFilter(this);
+    }
+    ~CloseWatcher() override {
+        if (window_) window_->removeEventFilter(this);
+    }
+    CloseWatcher(const CloseWatcher&) = delete;
+    CloseWatcher& operator=(const CloseWatcher&) = delete;
+
+    bool takeAsked() { return std::exchange(asked_, false); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == window_ && event->type() == QEvent::Close) asked_ = true;
+        return false;
+    }
+
+private:
+    QPointer<QWidget> window_;
+    bool asked_ = false;
+};
 
 // While it lives, every panel or sheet (a modal window) that opens is closed
 // as its close button would close it, which cancels it, and counted.
@@ -58,6 +104,17 @@ bool windowOpen(const MainController& controller) {
     return controller.outlets().window && controller.outlets().window->isVisible();
 }
 
+// What watches a script's steps.
+struct StepWatch {
+    PanelCanceller& panels;
+    AlertRecorder& alerts;
+    CloseWatcher& closes;
+};
+
+EditingOutcome outcomeOfClosedWindow(const MainController& controller) {
+    return controller.filterType() != kFilterTypeNone ? EditingOutcome::applied() : EditingOutcome::closed();
+}
+
 // The window's controls for a command of the controller; none when either lacks it.
 QList<QObject*> controlsOfCommand(MainController& controller, const std::string& selector) {
     const QString name = QString::fromStdString(selector);
@@ -78,9 +135,11 @@ bool commandsKnown(MainController& controller, const std::vector<ScriptedWindowD
 }
 
 // Runs one step; false, after the console line, when it failed.
-bool runStep(MainController& controller, const ScriptedWindowDriver::Step& step, PanelCanceller& panels) {
+bool runStep(MainController& controller, const ScriptedWindowDriver::Step& step, StepWatch& watch) {
     const auto* command = std::get_if<ScriptedWindowDriver::Command>(&step);
     const std::string name = command ? command->selector : std::string("a step");
+    watch.closes.takeAsked();
+    watch.alerts.takeLast();
     if (command) {
         if (!windowOpen(controller)) {
             logScriptFailure(name, "the window has closed before it");
@@ -100,36 +159,51 @@ bool runStep(MainController& controller, const ScriptedWindowDriver::Step& step,
         std::get<std::function<void(MainController&)>>(step)(controller);
     }
     QCoreApplication::processEvents();
-    if (panels.takeCancelled() == 0) return true;
-    logScriptFailure(name, kPanelCancelled);
+    if (watch.panels.takeCancelled() != 0) {
+        logScriptFailure(name, kPanelCancelled);
+        return false;
+    }
+    const std::string alert = watch.alerts.takeLast();
+    if (!watch.closes.takeAsked() || !windowOpen(controller)) return true;
+    logScriptFailure(name, alert.empty() ? std::string("the window did not close")
+                                         : "the alert \"" + alert + "\" kept the window open");
     return false;
 }
 
 }  // namespace
 
-bool EventLoopWindowDriver::run(MainController& controller) {
-    if (!windowOpen(controller)) return true;
-    QEventLoop loop;
-    QObject::connect(&controller, &MainController::runStopped, &loop, &QEventLoop::quit);
-    loop.exec();
-    return true;
+EditingOutcome EventLoopWindowDriver::run(MainController& controller) {
+    if (windowOpen(controller)) {
+        QEventLoop loop;
+        QObject::connect(&controller, &MainController::runStopped, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    return outcomeOfClosedWindow(controller);
 }
 
-bool ScriptedWindowDriver::run(MainController& controller) {
+EditingOutcome ScriptedWindowDriver::run(MainController& controller) {
     PanelCanceller panels;
+    auto alerts = std::make_shared<AlertRecorder>(platform::alertPresenter());
+    const platform::ScopedAlertPresenter recording(alerts);
+    CloseWatcher closes(controller.outlets().window);
+    StepWatch watch{panels, *alerts, closes};
     QCoreApplication::processEvents();
     bool succeeded = windowOpen(controller) ? commandsKnown(controller, steps_) : true;
     for (const auto& step : steps_) {
         if (!succeeded) break;
         // Code steps end with the window; a command after it has closed is a fault of the script.
         if (!windowOpen(controller) && std::holds_alternative<std::function<void(MainController&)>>(step)) break;
-        succeeded = runStep(controller, step, panels);
+        succeeded = runStep(controller, step, watch);
     }
+    // The script's own end closes the window as a user's close would; when
+    // its prompt keeps the window open, whoever started the run closes it.
     if (windowOpen(controller)) controller.closeFilter();
     QCoreApplication::processEvents();
-    if (panels.takeCancelled() == 0) return succeeded;
-    logScriptFailure("closing the window", kPanelCancelled);
-    return false;
+    if (panels.takeCancelled() != 0) {
+        logScriptFailure("closing the window", kPanelCancelled);
+        succeeded = false;
+    }
+    return succeeded ? outcomeOfClosedWindow(controller) : EditingOutcome::failed(kScriptFailed);
 }
 
 CommandResult triggerCommand(MainController& controller, const std::string& selector) {

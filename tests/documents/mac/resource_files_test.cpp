@@ -11,10 +11,12 @@
 #include "glyphwright/documents/mac/MacErrors.hpp"
 #include "glyphwright/documents/mac/MacIconFamily.hpp"
 #include "glyphwright/documents/mac/MacResource.hpp"
+#include "glyphwright/platform/mac/apple_double.hpp"
 #include "glyphwright/platform/mac/file_manager.hpp"
 #include "glyphwright/platform/mac/icon_provider.hpp"
 #include "glyphwright/platform/mac/resource_file.hpp"
 #include "glyphwright/platform/mac/sidecar_lock.hpp"
+#include "glyphwright/testing/file_size_limit.hpp"
 #include "mac_test_document.hpp"
 
 namespace gw::documents {
@@ -124,6 +126,33 @@ TEST_F(ResourceFilesTest, FolderIconLivesInTheInvisibleIconFile) {
     std::ofstream(environment.Path("plain")) << "x";
     EXPECT_EQ(WriteMacFolder(environment.Path("plain"), {Group(32, 32, 0, {3})}), kMacErrNotFolder);
     EXPECT_EQ(WriteMacFolder(environment.Path("a/b/c"), {Group(32, 32, 0, {3})}), kMacErrNoFile);
+}
+
+// A folder that cannot be marked as having a custom icon shows none: the
+// write fails with the flag call's error and takes back what it made. The
+// folder's sidecar carries more than its Finder information, so rewriting it
+// crosses a file size limit that the icon file's sidecar stays under.
+TEST_F(ResourceFilesTest, AFolderFlagThatCannotBeSetFailsTheWriteAndLeavesNothingNew) {
+    const auto folder = environment.Path("Shelf");
+    const fs::path sidecar = environment.folder / "._Shelf";
+    gw::platform::mac::AppleDouble existing;
+    existing.Set(gw::platform::mac::kAppleDoubleFinderInfo, std::vector<std::uint8_t>(32 + 64 * 1024, 0x11));
+    const std::vector<std::uint8_t> sidecarBytes = existing.Bytes();
+    std::ofstream(sidecar, std::ios::binary)
+        .write(reinterpret_cast<const char*>(sidecarBytes.data()), static_cast<std::streamsize>(sidecarBytes.size()));
+    std::int32_t result = 0;
+    {
+        const gw::testing::ScopedFileSizeLimit limit(32 * 1024);
+        if (!limit.active()) GTEST_SKIP() << "no file size limit here";
+        result = WriteMacFolder(folder, {Group(16, 16, 0, {3})});
+    }
+    EXPECT_EQ(result, -36);  // ioErr: the sidecar could not grow past the limit
+    EXPECT_FALSE(fs::exists(folder));
+    EXPECT_EQ(Read(sidecar), std::string(sidecarBytes.begin(), sidecarBytes.end()));
+    std::vector<fs::path> left;
+    for (const auto& entry : fs::directory_iterator(environment.folder))
+        if (entry.path().filename() != "config") left.push_back(entry.path().filename());
+    EXPECT_EQ(left, std::vector<fs::path>{"._Shelf"});
 }
 
 // The custom-icon and invisible flags are set by every write, never toggled.

@@ -182,7 +182,7 @@ TEST_F(ShowDialogRun, AnApplyCodeMakesTheRunReturnOneAndGetImageAnswer) {
 TEST_F(ShowDialogRun, GetImageWritesFourBytesOfEachWiderPixelAndKeepsTheRest) {
     // 3 by 2, five bytes a pixel, three bytes of padding after each row.
     Layer layer = makeLayer(3, 2, 5, 3 * 5 + 3);
-    script({[](MainController& controller) {
+    script({[this](MainController& controller) {
         // The preset template of an empty document with a 2 by 2 step cell:
         // its frame fills columns 0 and 1, column 2 stays transparent.
         controller.outlets().resourceArrayController->contentWillChange();
@@ -190,6 +190,8 @@ TEST_F(ShowDialogRun, GetImageWritesFourBytesOfEachWiderPixelAndKeepsTheRest) {
         controller.outlets().resourceArrayController->contentDidChange();
         controller.state()._stepSize = {2.0f, 2.0f};
         controller.state()._filterType = kFilterTypeTemplate;
+        // The emptied preset has unsaved changes: the apply discards them.
+        alerts->answer(0);
         controller.closeFilter();
     }});
     ASSERT_EQ(showDialog(&version, &layer.record, layer.pixels.data(), nullptr), 1);
@@ -245,38 +247,53 @@ INSTANTIATE_TEST_SUITE_P(
         ScriptCase{"UnknownCommandStopsTheScriptBeforeItStarts",
                    {"applyResourceAll", "applyPresett"},
                    "GlyphwrightBundle: script: applyPresett: no such command",
-                   kShowDialogScriptFailed},
+                   kShowDialogFailed},
         ScriptCase{"DisabledCommand",
                    {"savePreset", "applyResourceAll"},
                    "GlyphwrightBundle: script: savePreset: the command is disabled",
-                   kShowDialogScriptFailed},
+                   kShowDialogFailed},
         ScriptCase{"CommandAfterTheWindowClosed",
                    {"closeFilter", "applyResourceAll"},
                    "GlyphwrightBundle: script: applyResourceAll: the window has closed before it",
-                   kShowDialogScriptFailed},
+                   kShowDialogFailed},
         ScriptCase{"ModalPanelIsCancelled",
                    {"showOptions", "applyResourceAll"},
                    "GlyphwrightBundle: script: showOptions: it opened a panel, which a script cannot answer; the "
                    "panel was cancelled",
-                   kShowDialogScriptFailed},
+                   kShowDialogFailed},
         ScriptCase{"SheetIsCancelled",
                    {"openIcon", "applyResourceAll"},
                    "GlyphwrightBundle: script: openIcon: it opened a panel, which a script cannot answer; the panel "
                    "was cancelled",
-                   kShowDialogScriptFailed},
+                   kShowDialogFailed},
         ScriptCase{"FolderPanelIsCancelled",
                    {"chooseFolder", "applyResourceAll"},
                    "GlyphwrightBundle: script: chooseFolder: it opened a panel, which a script cannot answer; the "
                    "panel was cancelled",
-                   kShowDialogScriptFailed},
+                   kShowDialogFailed},
+        // The unsaved-preset alert's default answer keeps the window open:
+        // what the script asked for did not happen.
+        ScriptCase{"ApplyHeldBackByAnAlert",
+                   {"nudgeMarqueeRight", "applyResourceAll", "applyResourceAll"},
+                   "GlyphwrightBundle: script: applyResourceAll: the alert \"The preset has unsaved changes.\" kept "
+                   "the window open",
+                   kShowDialogFailed},
+        ScriptCase{"CloseHeldBackByAnAlert",
+                   {"addResourceGroup", "closeFilter", "applyResourceAll"},
+                   "GlyphwrightBundle: script: closeFilter: the alert \"The preset has unsaved changes.\" kept the "
+                   "window open",
+                   kShowDialogFailed},
+        // The script's own close at its end is held back too; the run still
+        // ends closed, as nothing was asked of it.
+        ScriptCase{"EndingWithUnsavedChanges", {"nudgeMarqueeRight"}, nullptr, 0},
         ScriptCase{"AboutSheetIsCancelled",
                    {"showAbout", "applyResourceAll"},
                    "GlyphwrightBundle: script: showAbout: it opened a panel, which a script cannot answer; the "
                    "panel was cancelled",
-                   kShowDialogScriptFailed}),
+                   kShowDialogFailed}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(ShowDialogRun, AMissingInterfaceFileGivesTheConsoleLineAndZero) {
+TEST_F(ShowDialogRun, AMissingInterfaceFileFailsTheRun) {
     // The window, once loaded, stays for the process (ctest runs each test in its own).
     if (mainController() != nullptr && mainController()->outlets().window != nullptr)
         GTEST_SKIP() << "an earlier test of this process loaded the window";
@@ -284,11 +301,23 @@ TEST_F(ShowDialogRun, AMissingInterfaceFileGivesTheConsoleLineAndZero) {
     script({}, empty.path());
     Layer layer = makeLayer(2, 2, 4, 8);
     platform::LogCapture log;
-    EXPECT_EQ(showDialog(&version, &layer.record, layer.pixels.data(), nullptr), 0);
-    EXPECT_NE(
-        std::find(log.lines().begin(), log.lines().end(), "MainController: loadWindow: Failed to load Glyphwright.ui"),
-        log.lines().end());
+    EXPECT_EQ(showDialog(&version, &layer.record, layer.pixels.data(), nullptr), kShowDialogFailed);
+    EXPECT_EQ(log.lines(), (std::vector<std::string>{
+                               "MainController: loadWindow: Failed to load Glyphwright.ui",
+                               "GlyphwrightBundle: ShowDialog: the editor window could not be loaded",
+                           }));
     EXPECT_EQ(mainController()->outlets().window, nullptr);
+}
+
+// A layer the editor cannot read fails the run before the window shows.
+TEST_F(ShowDialogRun, AnUnusableLayoutFailsTheRun) {
+    script({[](MainController&) { ADD_FAILURE() << "the window was shown"; }});
+    Layer layer = makeLayer(3, 2, 4, 12);
+    layer.record.columnBytes = 3;
+    platform::LogCapture log;
+    EXPECT_EQ(showDialog(&version, &layer.record, layer.pixels.data(), nullptr), kShowDialogFailed);
+    EXPECT_EQ(log.lines(), std::vector<std::string>{"GlyphwrightBundle: ShowDialog: the layer's layout cannot be used "
+                                                    "(3 by 2 pixels, 3 bytes a pixel, 12 bytes a row)"});
 }
 
 TEST_F(ShowDialogRun, WithoutADisplayItSaysSoAndQtNeverStarts) {
@@ -299,7 +328,7 @@ TEST_F(ShowDialogRun, WithoutADisplayItSaysSoAndQtNeverStarts) {
     script({});
     Layer layer = makeLayer(2, 2, 4, 8);
     platform::LogCapture log;
-    EXPECT_EQ(showDialog(&version, &layer.record, layer.pixels.data(), nullptr), 0);
+    EXPECT_EQ(showDialog(&version, &layer.record, layer.pixels.data(), nullptr), kShowDialogFailed);
     EXPECT_FALSE(applicationLoaded());
     EXPECT_EQ(QCoreApplication::instance(), nullptr);
     ASSERT_EQ(log.lines().size(), 1u);

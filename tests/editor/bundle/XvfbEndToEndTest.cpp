@@ -13,6 +13,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <set>
 
@@ -201,6 +202,9 @@ protected:
 // keeps stepping mode. Keys and clicks alone; the settings stored at the
 // close tell the mode.
 TEST_F(EditorInXServer, EscapeClosesOnlyWhatIsOnTopAndPresetsKeepSteppingMode) {
+    // An earlier apply's result, which the user's close without applying keeps.
+    const std::string earlier = "\x89PNG earlier";
+    folder.write(result.filename().string(), earlier);
     ASSERT_NO_FATAL_FAILURE(startEditor());
 
     // What is open over the editor: pop-up lists, alerts and panels are
@@ -278,7 +282,11 @@ TEST_F(EditorInXServer, EscapeClosesOnlyWhatIsOnTopAndPresetsKeepSteppingMode) {
     key("Escape");
     const std::optional<int> hostStatus = host->waitForExit(45s);
     ASSERT_TRUE(hostStatus.has_value()) << "gwhost still runs 45 s after Escape; " << hostSays();
+    // The user's close is the one way a run ends well without an apply.
     EXPECT_EQ(*hostStatus, 0) << hostSays();
+    EXPECT_EQ(host->output(), "gwhost: the filter was cancelled; '" + result.string() + "' is not written\n");
+    std::ifstream kept(result, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), earlier);
     const auto settings = gw::platform::readPropertyListFile(folder / "config" / "gwhost.plist");
     ASSERT_TRUE(settings.has_value());
     ASSERT_TRUE(settings->count("InterfaceCaptureMode"));

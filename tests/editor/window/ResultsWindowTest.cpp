@@ -5,15 +5,19 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <functional>
 #include <optional>
 
 #include "FilePanel.hpp"
 #include "ReportDocument.hpp"
+#include "glyphwright/documents/mac/MacICNS.hpp"
 #include "glyphwright/documents/mac/MacResource.hpp"
 #include "glyphwright/documents/windows/WinICO.hpp"
 #include "glyphwright/editor/core/SaveCommands.hpp"
 #include "glyphwright/engine/IMResourceGroup.h"
+#include "glyphwright/platform/mac/icon_family.hpp"
 #include "glyphwright/platform/strings_table.hpp"
 #include "support/WindowTestSupport.hpp"
 
@@ -268,6 +272,54 @@ TEST_F(ResultsWindow, TheImageForEveryGroupHasTheLayersSizeAndEachSlotAtItsPlace
     EXPECT_EQ(image->pixelAt(9, 20)[3], 0);
     controller.state()._filterType = kFilterTypeNone;
     EXPECT_FALSE(controller.image());
+}
+
+// A slot moved partly off the layer cannot be captured: Build All leaves it
+// without pixels, the report names it, and the icon files leave it out.
+TEST_F(ResultsWindow, ASlotWhoseCaptureFailsIsReportedAndLeftOutOfTheFiles) {
+    std::vector<std::uint8_t> layer(100 * 80 * 4, 200);
+    controller.setImage(documents::RGBAImage::initWithRGBA(layer.data(), {100.0f, 80.0f}, 400));
+    controller.setLayer(layer.data(), 100, 80, 400, "Layer");
+    auto group = BQResourceContent::create();
+    group->setResourceWidth(32);
+    group->setResourceHeight(32);
+    for (const auto& slot : {group->depth32bit(), group->depth8bit()}) {
+        slot->setResourceIsValid(true);
+        slot->setResourceIsClone(false);
+        slot->setResourceOffsetX(10);
+        slot->setResourceOffsetY(20);
+    }
+    resourceArrayController().contentWillChange();
+    controller.state().resourceContentArray.push_back(group);
+    resourceArrayController().contentDidChange();
+    settings.setValue("InterfaceVerifyType", 0);
+    const std::string unbuilt8 = platform::formatString(platform::LocalizedString("ErrorAllPreset"), 32, 32, "8-bit");
+    const auto reported = [&] {
+        controller.refreshReport();
+        return controller.outlets().reportScrollView->toPlainText().toStdString().find(unbuilt8) != std::string::npos;
+    };
+    const auto icnsTypes = [&] {
+        const fs::path icns = folder / "slots.icns";
+        EXPECT_EQ(documents::WriteMacICNS(icns.string(), controller.state().resourceContentArray), 0);
+        std::ifstream in(icns, std::ios::binary);
+        const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
+        std::vector<std::string> types;
+        if (const auto family = platform::mac::IconFamily::Parse(bytes))
+            for (const char* type : {"icl8", "il32"})
+                if (family->Find(platform::mac::FourCC(type))) types.push_back(type);
+        return types;
+    };
+
+    controller.buildResourceAll();
+    EXPECT_FALSE(reported());
+    EXPECT_EQ(icnsTypes(), (std::vector<std::string>{"icl8", "il32"}));
+
+    // 80 + 32 is past the layer's 100 columns.
+    group->depth8bit()->setResourceOffsetX(80);
+    controller.buildResourceAll();
+    EXPECT_TRUE(reported()) << controller.outlets().reportScrollView->toPlainText().toStdString();
+    EXPECT_EQ(icnsTypes(), std::vector<std::string>{"il32"});
+    controller.setLayer(nullptr, 0, 0, 0, nullptr);
 }
 
 TEST_F(ResultsWindow, TheSavePanelCarriesTheAccessoryAndWritesWhatItAnnounces) {

@@ -40,12 +40,15 @@ bool HostAdvanceStateAvailable();
 // Sets the host's result word, when the host gave one.
 void SetResult(int16_t value);
 
-// What came of a call into the editor: none (an alert has said why), or its
-// answer: no (a run closed without applying, no image) or yes.
-enum class EditorAnswer { kNotCalled, kNo, kYes };
+// What came of a call into the editor: none (an alert has said why), a
+// failed run (the editor's console line has said why), or its answer: no (a
+// run closed without applying, no image) or yes.
+enum class EditorAnswer { kNotCalled, kFailed, kNo, kYes };
 
 // DoUI's work: shows the editor over the layer for one editing run.
 EditorAnswer ShowEditor();
+// DoImage's work: has the editor write its last applied image.
+EditorAnswer FetchImage();
 
 // From the property suite; 0.0.0 without one, 4.0.0 when the query fails.
 void ReadHostVersion();

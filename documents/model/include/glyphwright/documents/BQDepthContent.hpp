@@ -62,6 +62,9 @@ public:
     gw::platform::Rect resourceRect() const;
     void clearResource();
     bool hasPixels() const;
+    // What every writer takes: an image built from pixels the slot still has
+    // while it is on. A slot whose capture failed keeps no pixels.
+    bool hasWritableImage() const;
     bool isCloneable() const;
 
     void loadResourceFromRGBA(const std::uint8_t* rgba, std::int32_t width, std::int32_t height,

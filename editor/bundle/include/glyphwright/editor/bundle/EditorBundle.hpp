@@ -39,7 +39,8 @@ MainController* mainController();
 // `why` says what is missing.
 bool displayAvailable(std::string* why = nullptr);
 
-// The entry points (the exported C functions call these).
+// The entry points (the exported C functions call these). After showDialog
+// the window is closed, whatever ended the run.
 int showDialog(HostVersion* version, LayerRecord* layer, void* inPixels, void* outPixels);
 int getImage(HostVersion* version, LayerRecord* layer, void* outPixels);
 void copyImage(const LayerRecord* layer, const void* source, void* destination);
@@ -48,8 +49,9 @@ void copyImage(const LayerRecord* layer, const void* source, void* destination);
 // triggers them in order and then closes the window, and alerts are answered
 // with their default button and written to the console: how automated runs
 // through a host drive the editor without a user. A script that names a
-// command the window lacks, triggers a disabled one or one that opens a panel
-// or sheet (which it cancels) fails: ShowDialog returns kShowDialogScriptFailed.
+// command the window lacks, triggers a disabled one, one that opens a panel
+// or sheet (which it cancels) or one whose apply or close an alert turns down
+// fails: ShowDialog returns kShowDialogFailed, as for every failed run.
 inline constexpr const char* kScriptVariable = "GW_EDITOR_SCRIPT";
 
 }  // namespace gw::editor

@@ -91,7 +91,8 @@ std::int32_t setOutputColorTableFor(const BQResourceContentArray& document, std:
 bool fileExistsWithBase(std::string_view baseName, const std::string& folder,
                         const std::vector<std::string>& extensions);
 
-// A group's depth counts as built when its slot is on and its image is built.
+// A group's depth counts as built when the writers take it: its slot is on
+// and its image is built from pixels it still has.
 bool depthIsBuilt(const BQResourceContent& group, std::int32_t depth);
 
 }  // namespace gw::editor

@@ -24,10 +24,6 @@ namespace gw::editor {
 
 class ResourceArrayController;
 
-// A depth counts as built for saving when its image is built, its slot
-// exists and it has effective pixels.
-bool depthIsBuiltForSaving(const BQResourceContent& group, std::int32_t depth);
-
 // Whether any depth of any group is built for saving.
 bool saveableResourceContent(const BQResourceContentArray& document);
 

@@ -96,6 +96,10 @@ public:
     void setWorkspace(std::shared_ptr<Workspace> workspace) { workspace_ = std::move(workspace); }
     Workspace& workspace() const { return *workspace_; }
 
+    // Closes the window without its close prompt, keeping the preset's
+    // unsaved changes: how a run ends when nobody is there to answer.
+    void closeWindowUnasked();
+
 public slots:
     void closeFilter();
 
@@ -399,6 +403,7 @@ private:
     std::unique_ptr<QObject> windowEvents_;
     std::vector<std::unique_ptr<QObject>> panelDelegates_;
     std::function<bool()> optionKeySource_;
+    bool closingUnasked_ = false;
 };
 
 }  // namespace gw::editor

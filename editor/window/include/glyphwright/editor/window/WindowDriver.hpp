@@ -7,6 +7,8 @@
 #include <variant>
 #include <vector>
 
+#include "glyphwright/editor/window/EditingOutcome.hpp"
+
 namespace gw::editor {
 
 class MainController;
@@ -14,22 +16,25 @@ class MainController;
 class WindowDriver {
 public:
     virtual ~WindowDriver() = default;
-    // Returns once the window has closed (or the script is done); false when
-    // the driver could not carry out what it was given.
-    virtual bool run(MainController& controller) = 0;
+    // Returns once the window has closed (or the script is done): applied or
+    // closed as the window's apply code says, or failed when the driver could
+    // not carry out what it was given.
+    virtual EditingOutcome run(MainController& controller) = 0;
 };
 
 // A nested event loop that ends when the window closes.
 class EventLoopWindowDriver : public WindowDriver {
 public:
-    bool run(MainController& controller) override;
+    EditingOutcome run(MainController& controller) override;
 };
 
 // Runs its steps one after the other, handling pending events after each;
 // then, when the window is still open, closes it without applying.
 //
 // A script has no user: a panel or sheet that opens during a step is closed
-// as its close button would close it (which cancels it), and the run fails.
+// as its close button would close it (which cancels it), and the run fails;
+// so does a step that asks the window to close (an apply, a close) when an
+// alert's default answer keeps it open.
 // A command that the window does not have fails the run before any step; one
 // that is disabled, or comes after the window has closed, fails it there.
 // Each failure says why on the console, and the steps after it do not run.
@@ -43,7 +48,7 @@ public:
     using Step = std::variant<std::function<void(MainController&)>, Command>;
 
     explicit ScriptedWindowDriver(std::vector<Step> steps = {}) : steps_(std::move(steps)) {}
-    bool run(MainController& controller) override;
+    EditingOutcome run(MainController& controller) override;
 
     static Step trigger(std::string selector) { return Command{std::move(selector)}; }
 

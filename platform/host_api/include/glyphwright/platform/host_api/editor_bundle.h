@@ -37,12 +37,13 @@ typedef struct LayerRecord {
     int32_t height;
 } LayerRecord;
 
-/* Returns 1 when the editing run ended with an apply, else 0; or
- * kShowDialogScriptFailed when a scripted run could not carry out its
- * commands. Its low byte is 0: the apply flag is the low byte, so a plug-in
- * that reads only that takes it as a close without applying. outPixels is
- * not used. */
-enum { kShowDialogScriptFailed = 0x100 };
+/* Returns 1 when the editing run ended with an apply, 0 when the user closed
+ * the window without applying, or kShowDialogFailed when the run failed (no
+ * display, no window, a layer it cannot use, a script that failed or was
+ * refused; the console says why). Its low byte is 0: the apply flag is the
+ * low byte, so a plug-in that reads only that takes it as a close without
+ * applying. outPixels is not used. */
+enum { kShowDialogFailed = 0x100 };
 typedef int (*ShowDialogProc)(HostVersion* version, LayerRecord* layer, void* inPixels, void* outPixels);
 /* Returns 1 when the composed image was written into outPixels, else 0. */
 typedef int (*GetImageProc)(HostVersion* version, LayerRecord* layer, void* outPixels);
