@@ -229,8 +229,11 @@ gw::platform::Rect BQDepthContent::resourceRect() const {
 }
 
 void BQDepthContent::clearResource() {
+    // The clones of this slot lose their pixels with it, so their images go too.
+    const auto before = effectivePixelsOfGroup();
     IMClearResource(group(), _depth);
     dropImages();
+    dropImagesOfChangedSlots(before);
 }
 
 bool BQDepthContent::hasPixels() const { return IMResourceHasPixels(group(), _depth) != 0; }

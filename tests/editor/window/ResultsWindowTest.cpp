@@ -274,29 +274,35 @@ TEST_F(ResultsWindow, TheImageForEveryGroupHasTheLayersSizeAndEachSlotAtItsPlace
     EXPECT_FALSE(controller.image());
 }
 
-// A slot moved partly off the layer cannot be captured: Build All leaves it
-// without pixels, the report names it, and the icon files leave it out.
+// A slot moved partly off the layer cannot be captured: building it again
+// leaves it, and the clone that takes its pixels, without pixels. The report
+// names both, and the icon files leave both out.
 TEST_F(ResultsWindow, ASlotWhoseCaptureFailsIsReportedAndLeftOutOfTheFiles) {
     std::vector<std::uint8_t> layer(100 * 80 * 4, 200);
     controller.setImage(documents::RGBAImage::initWithRGBA(layer.data(), {100.0f, 80.0f}, 400));
     controller.setLayer(layer.data(), 100, 80, 400, "Layer");
-    auto group = BQResourceContent::create();
-    group->setResourceWidth(32);
-    group->setResourceHeight(32);
-    for (const auto& slot : {group->depth32bit(), group->depth8bit()}) {
-        slot->setResourceIsValid(true);
-        slot->setResourceIsClone(false);
-        slot->setResourceOffsetX(10);
-        slot->setResourceOffsetY(20);
-    }
+    addBuiltGroup(10, 20);
+    auto small = BQResourceContent::create();
+    small->setResourceWidth(16);
+    small->setResourceHeight(16);
+    small->depth32bit()->setResourceIsClone(false);
+    small->depth32bit()->setResourceOffsetX(70);
+    small->depth32bit()->setResourceOffsetY(16);
+    small->depth8bit()->setResourceIsValid(true);
+    small->depth8bit()->setResourceIsClone(true);
     resourceArrayController().contentWillChange();
-    controller.state().resourceContentArray.push_back(group);
+    controller.state().resourceContentArray.push_back(small);
     resourceArrayController().contentDidChange();
     settings.setValue("InterfaceVerifyType", 0);
-    const std::string unbuilt8 = platform::formatString(platform::LocalizedString("ErrorAllPreset"), 32, 32, "8-bit");
-    const auto reported = [&] {
+    const auto unbuilt = [&] {
         controller.refreshReport();
-        return controller.outlets().reportScrollView->toPlainText().toStdString().find(unbuilt8) != std::string::npos;
+        const std::string report = controller.outlets().reportScrollView->toPlainText().toStdString();
+        std::vector<std::string> depths;
+        for (const char* depth : {"32-bit", "8-bit"}) {
+            const std::string line = platform::formatString(platform::LocalizedString("ErrorAllPreset"), 16, 16, depth);
+            if (report.find(line) != std::string::npos) depths.push_back(depth);
+        }
+        return depths;
     };
     const auto icnsTypes = [&] {
         const fs::path icns = folder / "slots.icns";
@@ -305,20 +311,26 @@ TEST_F(ResultsWindow, ASlotWhoseCaptureFailsIsReportedAndLeftOutOfTheFiles) {
         const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
         std::vector<std::string> types;
         if (const auto family = platform::mac::IconFamily::Parse(bytes))
-            for (const char* type : {"icl8", "il32"})
+            for (const char* type : {"il32", "is32", "ics8"})
                 if (family->Find(platform::mac::FourCC(type))) types.push_back(type);
         return types;
     };
 
     controller.buildResourceAll();
-    EXPECT_FALSE(reported());
-    EXPECT_EQ(icnsTypes(), (std::vector<std::string>{"icl8", "il32"}));
+    EXPECT_EQ(unbuilt(), std::vector<std::string>{});
+    EXPECT_EQ(icnsTypes(), (std::vector<std::string>{"il32", "is32", "ics8"}));
 
-    // 80 + 32 is past the layer's 100 columns.
-    group->depth8bit()->setResourceOffsetX(80);
-    controller.buildResourceAll();
-    EXPECT_TRUE(reported()) << controller.outlets().reportScrollView->toPlainText().toStdString();
+    // 90 + 16 is past the layer's 100 columns.
+    small->depth32bit()->setResourceOffsetX(90);
+    const auto& rows = resourceArrayController().arrangedObjects();
+    const auto row = std::find(rows.begin(), rows.end(), small) - rows.begin();
+    controller.outlets().resourceTableView->selectRow(static_cast<int>(row));
+    controller.outlets().resourceTableView->setSelectedResourceColumn(0);
+    controller.buildResource();
+    EXPECT_EQ(unbuilt(), (std::vector<std::string>{"32-bit", "8-bit"}));
     EXPECT_EQ(icnsTypes(), std::vector<std::string>{"il32"});
+    // The table shows no image where there are no pixels.
+    EXPECT_FALSE(small->depth8bit()->resourceImage());
     controller.setLayer(nullptr, 0, 0, 0, nullptr);
 }
 
