@@ -175,7 +175,10 @@ TEST(LayerFileErrorsTest, GifSizesAreCheckedBeforeDecoding) {
         {"ScreenOverTheBudget", 16384, 16384, 1, 1,
          "a logical screen of 16384 by 16384 pixels needs 5120 MB while the filter runs, over the limit of 1024 MB"},
         {"TooWideFrame", 16, 16, kMaxImageSide + 1, 1,
-         "a layer of 32769 by 1 pixels is over the limit of 32768 pixels a side"}};
+         "a layer of 32769 by 1 pixels is over the limit of 32768 pixels a side"},
+        // A screen with a side of 0 allocates nothing; the frame alone is checked.
+        {"ZeroWideScreen", 0, 16, 2, 2, ""},
+        {"ZeroHighScreen", 16, 0, 2, 2, ""}};
     TemporaryFolder folder;
     for (const GifCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -187,7 +190,9 @@ TEST(LayerFileErrorsTest, GifSizesAreCheckedBeforeDecoding) {
         const auto path = folder.path() / (std::string(c.name) + ".gif");
         std::ofstream(path, std::ios::binary) << gif;
         RgbaImage image;
-        EXPECT_EQ(ReadRgbaImage(path, &image), "unsupported image size in '" + path.string() + "': " + c.problem);
+        const std::string problem = c.problem;
+        EXPECT_EQ(ReadRgbaImage(path, &image),
+                  problem.empty() ? "" : "unsupported image size in '" + path.string() + "': " + problem);
     }
 }
 

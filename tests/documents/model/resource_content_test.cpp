@@ -91,6 +91,10 @@ TEST(BQResourceContent, NamesAreCutAtACharacterBoundaryWithin127Bytes) {
         {std::string(126, 'a') + "\xE2\x82\xAC", std::string(126, 'a')},
         {std::string("ab\0cd", 5), "ab"},
         {"Icon \xFF", "Icon \xEF\xBF\xBD"},
+        // Surrogates, first and last, are not characters: each byte becomes U+FFFD. U+D7FF just below stays.
+        {"\xED\xA0\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},
+        {"\xED\xBF\xBF", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},
+        {"\xED\x9F\xBF", "\xED\x9F\xBF"},
         {"Folder 100%d", "Folder 100%d"},
     };
     for (const auto& c : cases) {

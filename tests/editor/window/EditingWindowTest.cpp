@@ -134,16 +134,31 @@ TEST_F(EditingWindowTest, TheViewModeShowsWhichAreaTheZoomCommandsActOn) {
     EXPECT_TRUE(zoomIn->isEnabled());
 }
 
-TEST_F(EditingWindowTest, AStoredScaleThatCannotBeLaidOutIsAppliedAsOne) {
-    for (double stored : {0.0, -4.0, std::nan("")}) {
-        fixture.settings().setValue("InterfaceCaptureScale", stored);
-        fixture.settings().setValue("InterfacePreviewScale", stored);
+// Each area reads its own stored scale; one that cannot be laid out is applied
+// as 1 and stored so, leaving the other area's scale as the user left it.
+TEST_F(EditingWindowTest, EachAreaTakesItsOwnStoredScaleOrOneIfItCannotBeLaidOut) {
+    struct Case {
+        double capture, preview;
+        double captureShown, previewShown;
+    };
+    const double nan = std::nan("");
+    for (const Case& c : std::vector<Case>{{0.0, 4.0, 1, 4},
+                                           {4.0, 0.0, 4, 1},
+                                           {-4.0, 2.0, 1, 2},
+                                           {2.0, -4.0, 2, 1},
+                                           {nan, 8.0, 1, 8},
+                                           {8.0, nan, 8, 1}}) {
+        SCOPED_TRACE(::testing::Message() << "capture " << c.capture << ", preview " << c.preview);
+        fixture.settings().setValue("InterfaceCaptureScale", c.capture);
+        fixture.settings().setValue("InterfacePreviewScale", c.preview);
         controller().setImage(
             documents::RGBAImage::initWithRGBA(layer.data(), {float(kSide), float(kSide)}, kSide * 4));
-        EXPECT_EQ(controller().outlets().layerImageView->scale(), QSizeF(1, 1)) << stored;
-        EXPECT_EQ(controller().outlets().layerImageView->frame().size(), QSizeF(kSide, kSide)) << stored;
-        EXPECT_EQ(fixture.settings().doubleValue("InterfaceCaptureScale"), 1.0) << stored;
-        EXPECT_EQ(fixture.settings().doubleValue("InterfacePreviewScale"), 1.0) << stored;
+        EXPECT_EQ(controller().outlets().layerImageView->scale(), QSizeF(c.captureShown, c.captureShown));
+        EXPECT_EQ(controller().outlets().layerImageView->frame().size(),
+                  QSizeF(kSide * c.captureShown, kSide * c.captureShown));
+        EXPECT_EQ(controller().outlets().previewResourceImageView->scale(), QSizeF(c.previewShown, c.previewShown));
+        EXPECT_EQ(fixture.settings().doubleValue("InterfaceCaptureScale"), c.captureShown);
+        EXPECT_EQ(fixture.settings().doubleValue("InterfacePreviewScale"), c.previewShown);
     }
 }
 

@@ -47,7 +47,9 @@ TEST(ResourceFork, LaysOutHeaderDataAndMap) {
 }
 
 TEST(ResourceFork, RoundTripsResourcesNamesAndAttributes) {
-    auto bytes = SampleFork().Bytes();
+    ResourceFork fork = SampleFork();
+    fork.mapAttributes = 0x00A0;  // read-only and changed, as a file another program wrote may have them
+    auto bytes = fork.Bytes();
     auto back = ResourceFork::Parse(*bytes);
     ASSERT_TRUE(back.has_value());
     ASSERT_EQ(back->Resources().size(), 3u);
@@ -57,6 +59,7 @@ TEST(ResourceFork, RoundTripsResourcesNamesAndAttributes) {
     EXPECT_EQ(icns->data, (std::vector<std::uint8_t>{1, 2, 3, 4}));
     EXPECT_EQ(back->Find(FourCC("icns"), 128)->attributes, 0x20);
     EXPECT_FALSE(back->Find(FourCC("ICN#"), -16455)->name.has_value());
+    EXPECT_EQ(back->mapAttributes, 0x00A0);
     EXPECT_EQ(back->Bytes(), bytes);
 }
 
