@@ -160,7 +160,8 @@ TEST(LayerFileErrorsTest, NameTheFileAndTheReason) {
 }
 
 // FreeImage decodes a GIF before its size can be checked; the sizes are read
-// from the header first, so these are refused without allocating the frame.
+// from the header first, so the oversized ones are refused without allocating
+// the frame.
 TEST(LayerFileErrorsTest, GifSizesAreCheckedBeforeDecoding) {
     struct GifCase {
         const char* name;
