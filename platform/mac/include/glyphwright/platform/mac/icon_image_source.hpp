@@ -23,6 +23,12 @@ inline constexpr std::uint32_t kMaxIconImageSide = 1024;
 // complete family of every size, 1024 by 1024 included, needs about 7 MiB.
 inline constexpr std::uint64_t kMaxIconFamilyDecodeBytes = 64ull << 20;
 
+// The JPEG 2000 decoder work (Jpeg2000WorkUnits) that the streams of one
+// family may come to, each charged by its headers before anything is
+// decoded: about twice what one stream may ask, under a second in all. A
+// family of every size as JPEG 2000 needs a few hundred thousand.
+inline constexpr std::uint64_t kMaxIconFamilyJpeg2000Work = 8ull << 20;
+
 // Which elements a source lists.
 enum class IconImageListing {
     // What the document readers take: 'is32', 'il32', 'ih32', 'it32' with
@@ -57,7 +63,8 @@ public:
 
     // The elements, in family order, that the listing takes for images but
     // cannot list: a PNG or JPEG 2000 stream whose header is damaged or
-    // refused, or declares a side past kMaxIconImageSide, and an element of a
+    // refused, or declares a side past kMaxIconImageSide, a JPEG 2000 stream
+    // past what is left of kMaxIconFamilyJpeg2000Work, and an element of a
     // type that holds a stream or ARGB pixels with data in none of those forms.
     // Their size is the one their type stands for (0 for a type of no size).
     // An image that is listed may still fail to draw.
@@ -83,6 +90,7 @@ private:
     void AddStream(std::optional<std::pair<std::uint32_t, std::uint32_t>> size, std::size_t element, Encoding encoding);
     void AddUnreadable(std::size_t element);
     std::uint64_t budgetLeft_ = kMaxIconFamilyDecodeBytes;
+    std::uint64_t jpeg2000WorkLeft_ = kMaxIconFamilyJpeg2000Work;
     IconFamily family_;
     std::vector<IconSourceImage> images_;
     std::vector<Origin> origins_;  // one per image
