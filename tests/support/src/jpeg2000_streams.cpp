@@ -36,9 +36,6 @@ std::vector<std::uint8_t> EncodeJpeg2000(std::span<const std::uint8_t> rgba, std
     return std::vector<std::uint8_t>(data, data + size);
 }
 
-}  // namespace gw::testing
-
-namespace gw::testing {
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
@@ -132,9 +129,6 @@ std::vector<std::uint8_t> BuildJpeg2000Codestream(const Jpeg2000Codestream& stre
     return out;
 }
 
-}  // namespace gw::testing
-
-namespace gw::testing {
 namespace {
 
 // 1024 by 1024 RGBA in one tile, of the given decomposition and layers.
@@ -275,6 +269,27 @@ std::vector<Jpeg2000WorkCase> Jpeg2000WorkCases() {
              }),
         kRefused);
     return cases;
+}
+
+std::vector<std::uint8_t> Jpeg2000OfManyLayers16() {
+    Jpeg2000Codestream stream;
+    stream.size.right = stream.size.bottom = stream.size.tileWidth = stream.size.tileHeight = 16;
+    stream.main.cod = Jpeg2000Cod{65527, {0, 4, 4, {}}};
+    return BuildJpeg2000Codestream(stream);
+}
+
+std::vector<std::uint8_t> IcnsOf1024Jpeg2000Elements() {
+    const Bytes element = Jpeg2000OfManyLayers16();
+    Bytes body;
+    for (std::uint32_t place = 0; place < 1024; ++place) {
+        AppendU32(body, place == 0 ? 0x69633034 : 0x6A320000 + place);  // 'ic04'
+        AppendU32(body, static_cast<std::uint32_t>(8 + element.size()));
+        body.insert(body.end(), element.begin(), element.end());
+    }
+    Bytes file{'i', 'c', 'n', 's'};
+    AppendU32(file, static_cast<std::uint32_t>(8 + body.size()));
+    file.insert(file.end(), body.begin(), body.end());
+    return file;
 }
 
 }  // namespace gw::testing

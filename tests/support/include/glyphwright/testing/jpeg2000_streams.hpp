@@ -91,10 +91,6 @@ struct Jpeg2000Codestream {
 
 std::vector<std::uint8_t> BuildJpeg2000Codestream(const Jpeg2000Codestream& stream);
 
-}  // namespace gw::testing
-
-namespace gw::testing {
-
 enum class Jpeg2000Outcome { kRefused, kDecoded };
 
 // A hand-made codestream of `side` by `side` pixels and what a reader must do
@@ -110,5 +106,14 @@ struct Jpeg2000WorkCase {
 // places, 256 Ki code-blocks), the hostile layouts those bounds stop, and
 // coding segments that are damaged or lie.
 std::vector<Jpeg2000WorkCase> Jpeg2000WorkCases();
+
+// A 16 by 16 RGBA codestream of no levels and 65527 layers: 4 x 65528 =
+// 262112 packet places and 4 code-blocks, 2^18 units of decoder work at 8
+// units a code-block. It decodes.
+std::vector<std::uint8_t> Jpeg2000OfManyLayers16();
+
+// An icns file of 1024 elements, each that stream: 'ic04' first, then types
+// that stand for no size ('j2' and two bytes of the element's place).
+std::vector<std::uint8_t> IcnsOf1024Jpeg2000Elements();
 
 }  // namespace gw::testing
