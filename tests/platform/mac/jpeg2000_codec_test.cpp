@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "glyphwright/platform/byte_order.hpp"
+#include "glyphwright/platform/mac/four_char_code.hpp"
 #include "glyphwright/testing/jpeg2000_streams.hpp"
 
 namespace gw::platform::mac {
@@ -16,15 +18,8 @@ using gw::testing::EncodeJpeg2000;
 using gw::testing::Jpeg2000Container;
 using gw::testing::Jpeg2000Quality;
 
-void AppendU16(Bytes& out, std::uint32_t value) {
-    out.push_back(static_cast<std::uint8_t>(value >> 8));
-    out.push_back(static_cast<std::uint8_t>(value));
-}
-
-void AppendU32(Bytes& out, std::uint32_t value) {
-    AppendU16(out, value >> 16);
-    AppendU16(out, value & 0xFFFF);
-}
+using platform::AppendU16BE;
+using platform::AppendU32BE;
 
 using Component = gw::testing::Jpeg2000Component;
 using Siz = gw::testing::Jpeg2000Size;
@@ -35,8 +30,8 @@ Bytes Codestream(const Siz& siz) { return gw::testing::BuildJpeg2000Codestream({
 
 Bytes Box(const char* type, const Bytes& content) {
     Bytes out;
-    AppendU32(out, static_cast<std::uint32_t>(content.size() + 8));
-    out.insert(out.end(), type, type + 4);
+    AppendU32BE(out, static_cast<std::uint32_t>(content.size() + 8));
+    AppendU32BE(out, FourCC(std::string_view(type, 4)));
     out.insert(out.end(), content.begin(), content.end());
     return out;
 }
@@ -52,9 +47,9 @@ const Bytes kFileTypeBox = Box("ftyp", {'j', 'p', '2', ' ', 0, 0, 0, 0, 'j', 'p'
 
 Bytes ImageHeaderBox(std::uint32_t height, std::uint32_t width, std::uint16_t components) {
     Bytes content;
-    AppendU32(content, height);
-    AppendU32(content, width);
-    AppendU16(content, components);
+    AppendU32BE(content, height);
+    AppendU32BE(content, width);
+    AppendU16BE(content, components);
     content.insert(content.end(), {7, 7, 0, 0});
     return Box("ihdr", content);
 }
@@ -134,13 +129,13 @@ TEST(Jpeg2000Header, JP2FilesAreReadByTheirCodestreamAndItsHeaderBoxes) {
     const Bytes codestream = Codestream(Siz{});
     const Bytes imageHeader = ImageHeaderBox(256, 256, 4);
     Bytes longBox{0, 0, 0, 1, 'j', 'p', '2', 'c'};  // its length follows in 64 bits
-    AppendU32(longBox, 0);
-    AppendU32(longBox, static_cast<std::uint32_t>(codestream.size() + 16));
+    AppendU32BE(longBox, 0);
+    AppendU32BE(longBox, static_cast<std::uint32_t>(codestream.size() + 16));
     longBox.insert(longBox.end(), codestream.begin(), codestream.end());
     Bytes lastBox{0, 0, 0, 0, 'j', 'p', '2', 'c'};  // runs to the end
     lastBox.insert(lastBox.end(), codestream.begin(), codestream.end());
     Bytes palette;
-    AppendU16(palette, 256);
+    AppendU16BE(palette, 256);
     const auto paletteBox = [&](std::uint8_t columns) {
         Bytes content = palette;
         content.push_back(columns);

@@ -4,6 +4,8 @@
 
 #include <memory>
 
+#include "glyphwright/platform/byte_order.hpp"
+
 namespace gw::testing {
 
 std::vector<std::uint8_t> EncodeJpeg2000(std::span<const std::uint8_t> rgba, std::uint32_t width, std::uint32_t height,
@@ -40,20 +42,13 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-void AppendU16(Bytes& out, std::uint32_t value) {
-    out.push_back(static_cast<std::uint8_t>(value >> 8));
-    out.push_back(static_cast<std::uint8_t>(value));
-}
-
-void AppendU32(Bytes& out, std::uint32_t value) {
-    AppendU16(out, value >> 16);
-    AppendU16(out, value & 0xFFFF);
-}
+using platform::AppendU16BE;
+using platform::AppendU32BE;
 
 // A marker, its length word counting itself, then the content.
 void AppendSegment(Bytes& out, std::uint16_t marker, const Bytes& content) {
-    AppendU16(out, marker);
-    AppendU16(out, static_cast<std::uint32_t>(content.size() + 2));
+    AppendU16BE(out, marker);
+    AppendU16BE(out, static_cast<std::uint16_t>(content.size() + 2));
     out.insert(out.end(), content.begin(), content.end());
 }
 
@@ -67,7 +62,7 @@ void AppendCoding(Bytes& out, const Jpeg2000Coding& coding) {
     if (coding.cod) {
         const std::uint8_t precinctsGiven = coding.cod->decomposition.precincts.empty() ? 0 : 1;
         Bytes content{precinctsGiven, 0};  // layer-resolution-component-position order
-        AppendU16(content, coding.cod->layers);
+        AppendU16BE(content, coding.cod->layers);
         content.push_back(0);  // no component transform
         AppendDecomposition(content, coding.cod->decomposition);
         AppendSegment(out, 0xFF52, content);
@@ -78,7 +73,7 @@ void AppendCoding(Bytes& out, const Jpeg2000Coding& coding) {
         AppendSegment(out, 0xFF53, content);
     }
     for (const Jpeg2000Segment& segment : coding.others) {
-        AppendU16(out, segment.marker);
+        AppendU16BE(out, segment.marker);
         out.insert(out.end(), segment.bytes.begin(), segment.bytes.end());
     }
 }
@@ -88,13 +83,13 @@ void AppendCoding(Bytes& out, const Jpeg2000Coding& coding) {
 std::vector<std::uint8_t> BuildJpeg2000Codestream(const Jpeg2000Codestream& stream) {
     const Jpeg2000Size& size = stream.size;
     Bytes out{0xFF, 0x4F, 0xFF, 0x51};
-    AppendU16(out, size.segmentLength.value_or(static_cast<std::uint16_t>(38 + 3 * size.components.size())));
-    AppendU16(out, 0);  // capabilities
+    AppendU16BE(out, size.segmentLength.value_or(static_cast<std::uint16_t>(38 + 3 * size.components.size())));
+    AppendU16BE(out, 0);  // capabilities
     for (std::uint32_t field :
          {size.right, size.bottom, size.left, size.top, size.tileWidth, size.tileHeight, size.tileLeft, size.tileTop}) {
-        AppendU32(out, field);
+        AppendU32BE(out, field);
     }
-    AppendU16(out, static_cast<std::uint32_t>(size.components.size()));
+    AppendU16BE(out, static_cast<std::uint16_t>(size.components.size()));
     for (const Jpeg2000Component& c : size.components) out.insert(out.end(), {c.depth, c.stepX, c.stepY});
     AppendCoding(out, stream.main);
     // No quantization, two guard bits; an exponent for each band of the most
@@ -116,16 +111,16 @@ std::vector<std::uint8_t> BuildJpeg2000Codestream(const Jpeg2000Codestream& stre
         Bytes header;
         AppendCoding(header, part.coding);
         const auto length = static_cast<std::uint32_t>(12 + header.size() + 2 + part.data.size());
-        AppendU16(out, 0xFF90);
-        AppendU16(out, 10);
-        AppendU16(out, part.tile);
-        AppendU32(out, part.length.value_or(length));
+        AppendU16BE(out, 0xFF90);
+        AppendU16BE(out, 10);
+        AppendU16BE(out, part.tile);
+        AppendU32BE(out, part.length.value_or(length));
         out.insert(out.end(), {0, 0});  // tile-part 0 of an unstated count
         out.insert(out.end(), header.begin(), header.end());
-        AppendU16(out, 0xFF93);
+        AppendU16BE(out, 0xFF93);
         out.insert(out.end(), part.data.begin(), part.data.end());
     }
-    if (stream.endMarker) AppendU16(out, 0xFFD9);
+    if (stream.endMarker) AppendU16BE(out, 0xFFD9);
     return out;
 }
 
@@ -282,12 +277,12 @@ std::vector<std::uint8_t> IcnsOf1024Jpeg2000Elements() {
     const Bytes element = Jpeg2000OfManyLayers16();
     Bytes body;
     for (std::uint32_t place = 0; place < 1024; ++place) {
-        AppendU32(body, place == 0 ? 0x69633034 : 0x6A320000 + place);  // 'ic04'
-        AppendU32(body, static_cast<std::uint32_t>(8 + element.size()));
+        AppendU32BE(body, place == 0 ? 0x69633034 : 0x6A320000 + place);  // 'ic04'
+        AppendU32BE(body, static_cast<std::uint32_t>(8 + element.size()));
         body.insert(body.end(), element.begin(), element.end());
     }
     Bytes file{'i', 'c', 'n', 's'};
-    AppendU32(file, static_cast<std::uint32_t>(8 + body.size()));
+    AppendU32BE(file, static_cast<std::uint32_t>(8 + body.size()));
     file.insert(file.end(), body.begin(), body.end());
     return file;
 }
