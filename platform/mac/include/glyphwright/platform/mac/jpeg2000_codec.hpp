@@ -19,10 +19,10 @@ inline constexpr std::uint16_t kMaxJpeg2000Components = 4;
 inline constexpr std::uint32_t kMaxJpeg2000Precision = 16;
 inline constexpr std::uint64_t kMaxJpeg2000Tiles = 4096;
 // The decoder's work on one stream, as Jpeg2000Work counts it. Stepping
-// through this many packet places takes it about 0.2 to 0.4 s and 8 MB;
-// this many code-blocks take about 150 MB. An icon of 1024 by 1024 in RGBA
-// with 32 by 32 code-blocks and 40 layers needs some 1000 packet places and
-// 6000 code-blocks.
+// through this many packet places takes the decoder 0.25 to 0.4 s of CPU
+// and 8 MB; this many code-blocks take about 90 MB. An icon of
+// 1024 by 1024 in RGBA with 32 by 32 code-blocks and 40 layers needs 984
+// packet places and 4096 code-blocks.
 inline constexpr std::uint64_t kMaxJpeg2000Packets = 4u << 20;
 inline constexpr std::uint64_t kMaxJpeg2000CodeBlocks = 256u << 10;
 
