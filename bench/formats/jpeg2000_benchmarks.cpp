@@ -98,6 +98,12 @@ const bool registered = [] {
                                  gw::testing::IcnsOf1024Jpeg2000Elements())
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond);
+    gw::testing::Jpeg2000Codestream plain;
+    plain.size.right = plain.size.bottom = plain.size.tileWidth = plain.size.tileHeight = 16;
+    benchmark::RegisterBenchmark("BM_OpenIcns/1024 elements of 16 by 16 in the default coding", BM_OpenIcns,
+                                 gw::testing::IcnsOf1024Jpeg2000Elements(gw::testing::BuildJpeg2000Codestream(plain)))
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
     for (const auto container :
          {gw::testing::Jpeg2000Container::kJp2File, gw::testing::Jpeg2000Container::kCodestream}) {
         IconFamily family;

@@ -155,12 +155,12 @@ TEST_F(IcnsOfOtherPrograms, AFileOf1024Jpeg2000ElementsDecodesWhatItsWorkBudgetP
     ASSERT_TRUE(controller.applicationOpenFile(QString::fromStdString(path.string())));
     const QAbstractItemModel* model = built.outlets.statusTableView->model();
     ASSERT_EQ(model->rowCount(), 1024);
-    // 32 streams of 2^18 units of work each fill the family's budget.
-    for (const int row : {0, 31}) {
+    // 24 streams of 2^18 units of work each fill the family's budget.
+    for (const int row : {0, 23}) {
         EXPECT_EQ(model->index(row, 1).data().toString(), "16 x 16") << row;
         EXPECT_EQ(model->index(row, 2).data().toString(), "") << row;
     }
-    for (const int row : {32, 1023}) {
+    for (const int row : {24, 1023}) {
         EXPECT_EQ(model->index(row, 1).data().toString(), "") << row;
         EXPECT_EQ(model->index(row, 2).data().toString(), "cannot be decoded") << row;
     }

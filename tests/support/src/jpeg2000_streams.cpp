@@ -273,8 +273,8 @@ std::vector<std::uint8_t> Jpeg2000OfManyLayers16() {
     return BuildJpeg2000Codestream(stream);
 }
 
-std::vector<std::uint8_t> IcnsOf1024Jpeg2000Elements() {
-    const Bytes element = Jpeg2000OfManyLayers16();
+std::vector<std::uint8_t> IcnsOf1024Jpeg2000Elements(std::span<const std::uint8_t> stream) {
+    const Bytes element = stream.empty() ? Jpeg2000OfManyLayers16() : Bytes(stream.begin(), stream.end());
     Bytes body;
     for (std::uint32_t place = 0; place < 1024; ++place) {
         AppendU32BE(body, place == 0 ? 0x69633034 : 0x6A320000 + place);  // 'ic04'

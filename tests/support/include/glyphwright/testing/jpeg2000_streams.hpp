@@ -112,8 +112,9 @@ std::vector<Jpeg2000WorkCase> Jpeg2000WorkCases();
 // units a code-block. It decodes.
 std::vector<std::uint8_t> Jpeg2000OfManyLayers16();
 
-// An icns file of 1024 elements, each that stream: 'ic04' first, then types
-// that stand for no size ('j2' and two bytes of the element's place).
-std::vector<std::uint8_t> IcnsOf1024Jpeg2000Elements();
+// An icns file of 1024 elements, each the given stream (that one unless
+// given): 'ic04' first, then types that stand for no size ('j2' and two bytes
+// of the element's place).
+std::vector<std::uint8_t> IcnsOf1024Jpeg2000Elements(std::span<const std::uint8_t> stream = {});
 
 }  // namespace gw::testing

@@ -26,9 +26,10 @@ inline constexpr std::uint64_t kMaxIconFamilyDecodeBytes = 64ull << 20;
 // The JPEG 2000 decoder work (Jpeg2000WorkUnits) that the streams of one
 // family may come to, each charged by its headers before anything is
 // decoded; a stream past what is left is not listed but named unreadable.
-// Twice what one stream may ask, about half a second of CPU in all; a family
-// of every size in JPEG 2000 as encoders write it needs about 13,000.
-inline constexpr std::uint64_t kMaxIconFamilyJpeg2000Work = 8ull << 20;
+// One and a half times what one stream may ask, at most about half a second
+// of CPU in all; a family of every size in JPEG 2000 as encoders write it
+// needs about 13,000.
+inline constexpr std::uint64_t kMaxIconFamilyJpeg2000Work = 6ull << 20;
 
 // Which elements a source lists.
 enum class IconImageListing {
