@@ -175,8 +175,12 @@ Rect TileRect(const Jpeg2000Grid& grid, std::uint64_t tile) {
 
 std::optional<Jpeg2000Work> ReadJpeg2000Work(std::span<const std::uint8_t> data, std::size_t offset,
                                              const Jpeg2000Grid& grid) {
+    if (grid.columns == 0 || grid.rows == 0 || grid.columns > kMaxJpeg2000Tiles || grid.rows > kMaxJpeg2000Tiles ||
+        grid.columns * grid.rows > kMaxJpeg2000Tiles || grid.components == 0 ||
+        grid.components > kMaxJpeg2000Components) {
+        return std::nullopt;
+    }
     const std::uint64_t tileCount = grid.columns * grid.rows;
-    if (tileCount == 0 || grid.components == 0 || grid.components > kMaxJpeg2000Components) return std::nullopt;
     const auto main = ReadHeader(data, offset, data.size(), kStartOfTilePart, grid.components);
     if (!main || main->cods.empty()) return std::nullopt;
 

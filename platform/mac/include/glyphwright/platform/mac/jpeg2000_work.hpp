@@ -30,8 +30,9 @@ struct Jpeg2000Work {
 // through this many packet places.
 inline constexpr std::uint64_t kJpeg2000CodeBlockWeight = 8;
 
-// Both counts in packet places.
+// Both counts in packet places (the most a 64-bit count holds, past it).
 inline std::uint64_t Jpeg2000WorkUnits(const Jpeg2000Work& work) {
+    if (work.codeBlocks > (UINT64_MAX - work.packets) / kJpeg2000CodeBlockWeight) return UINT64_MAX;
     return work.packets + work.codeBlocks * kJpeg2000CodeBlockWeight;
 }
 
@@ -49,7 +50,9 @@ inline constexpr std::uint64_t kMaxJpeg2000TileParts = 16384;
 // or no tile-part follows, a value is out of its range (more than 32 levels,
 // code-blocks past 1024 samples a side or 4096 in all, a precinct of one
 // sample above the lowest resolution, no layer), or there are more than
-// kMaxJpeg2000TileParts tile-parts.
+// kMaxJpeg2000TileParts tile-parts; none either for a grid of no tile or more
+// than kMaxJpeg2000Tiles, or of no component or more than
+// kMaxJpeg2000Components.
 std::optional<Jpeg2000Work> ReadJpeg2000Work(std::span<const std::uint8_t> codestream, std::size_t offset,
                                              const Jpeg2000Grid& grid);
 
