@@ -117,10 +117,8 @@ void IconImageSource::Scan(IconImageListing listing) {
             // past what the family has left is not decoded.
             const auto header = ReadJpeg2000Header(element.data);
             std::optional<std::pair<std::uint32_t, std::uint32_t>> size;
-            if (header && Jpeg2000WorkUnits(header->work) <= jpeg2000WorkLeft_) {
-                jpeg2000WorkLeft_ -= Jpeg2000WorkUnits(header->work);
+            if (header && TakeJpeg2000Work(header->work, jpeg2000WorkLeft_))
                 size.emplace(header->width, header->height);
-            }
             AddStream(size, index, Encoding::kJpeg2000);
         } else if (!readerType) {
             // Another program's element of a type we know nothing of.

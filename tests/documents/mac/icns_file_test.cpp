@@ -321,6 +321,40 @@ TEST_F(IcnsFileTest, Jpeg2000ElementsTooCostlyToDecodeAreReportedAsUndecodable) 
     }
 }
 
+TEST_F(IcnsFileTest, OpenDropJpeg2000ElementsShareTheFilesWorkBudget) {
+    // Streams of one resolution, 16 by 16 precincts and 4095 layers: 4096 x 4
+    // x 16 x 16 packet places and 1024 code-blocks, 4,202,496 units of work
+    // each; the file's 6,291,456 pay for one.
+    const auto costly = [](std::uint32_t side) {
+        gw::testing::Jpeg2000Codestream stream;
+        stream.size.right = stream.size.bottom = stream.size.tileWidth = stream.size.tileHeight = side;
+        const auto precinct = static_cast<std::uint8_t>(side == 256 ? 0x44 : 0x55);
+        stream.main.cod = gw::testing::Jpeg2000Cod{4095, {0, 4, 4, {precinct}}};
+        return gw::testing::BuildJpeg2000Codestream(stream);
+    };
+    gw::platform::mac::IconFamily variant;
+    variant.SetElement(FourCC("ic08"), costly(256));
+    variant.SetElement(FourCC("ic09"), costly(512));
+    gw::platform::mac::IconFamily family;
+    family.SetData(FourCC("il32"), std::vector<std::uint8_t>(32 * 32 * 4, 0x40));
+    family.SetElement(FourCC("l8mk"), std::vector<std::uint8_t>(32 * 32, 0xFF));
+    family.SetVariant(gw::platform::mac::kOpenDropVariant, variant);
+    for (const char* system : {"10.5", "10.6"}) {
+        SCOPED_TRACE(system);
+        ::setenv("GW_SYSTEM_VERSION", system, 1);
+        gw::platform::LogCapture log;
+        BQResourceContentArray read;
+        bool changed = false;
+        EXPECT_EQ(ExtractIconFamily(read, &changed, family), 0);
+        // The 512 row comes first and is paid for.
+        EXPECT_EQ(log.lines(),
+                  (std::vector<std::string>{
+                      "ExtractIconFamily: the ic08 element of 256 x 256 cannot be decoded and is left out"}));
+        ASSERT_NE(FindGroup(read, 512, kIMStateOpenDrop), nullptr);
+        EXPECT_EQ(FindGroup(read, 256, kIMStateOpenDrop), nullptr);
+    }
+}
+
 TEST_F(IcnsFileTest, AFileOf1024Jpeg2000ElementsOpensItsOneReaderElement) {
     // The readers take 'ic04' alone of the file's elements; it is the first,
     // so the family's work budget pays for it.

@@ -71,6 +71,9 @@ public:
     // Their size is the one their type stands for (0 for a type of no size).
     // An image that is listed may still fail to draw.
     const std::vector<IconSourceImage>& Unreadable() const { return unreadable_; }
+    // What is left of kMaxIconFamilyJpeg2000Work once every stream listed is
+    // charged, for the family's other JPEG 2000 streams a reader decodes.
+    std::uint64_t Jpeg2000WorkLeft() const { return jpeg2000WorkLeft_; }
 
     // Premultiplied RGBA of the image at `index`, rows top-down, 4 * width bytes
     // per row; empty when its data cannot be decoded.

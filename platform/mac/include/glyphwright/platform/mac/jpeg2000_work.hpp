@@ -36,6 +36,15 @@ inline std::uint64_t Jpeg2000WorkUnits(const Jpeg2000Work& work) {
     return work.packets + work.codeBlocks * kJpeg2000CodeBlockWeight;
 }
 
+// Takes a stream's work from what is left of a budget; false, taking
+// nothing, when it is more.
+inline bool TakeJpeg2000Work(const Jpeg2000Work& work, std::uint64_t& left) {
+    const std::uint64_t units = Jpeg2000WorkUnits(work);
+    if (units > left) return false;
+    left -= units;
+    return true;
+}
+
 // Tile-parts a codestream may have; an icon image's stream has one or a few
 // per tile.
 inline constexpr std::uint64_t kMaxJpeg2000TileParts = 16384;
