@@ -133,5 +133,38 @@ TEST_F(IcnsOfOtherPrograms, Jpeg2000ElementsAreRowsAndUndecodableOnesAreMarked) 
     EXPECT_EQ(built.outlets.iconImageView->image().size(), QSize(512, 512));
 }
 
+TEST_F(IcnsOfOtherPrograms, Jpeg2000ElementsTooCostlyToDecodeAreMarkedAsUndecodable) {
+    for (const auto& c : gw::testing::Jpeg2000WorkCases()) {
+        SCOPED_TRACE(c.name);
+        gw::platform::mac::IconFamily family;
+        family.SetElement(c.side == 16 ? gw::platform::mac::FourCC("ic04") : gw::platform::mac::FourCC("ic10"),
+                          c.stream);
+        const auto image = registry.imageWithContentsOfFile(folder.write("Costly.icns", family.Bytes()));
+        ASSERT_TRUE(image.has_value());
+        ASSERT_EQ(image->representations.size(), 1u);
+        const BitmapRep& rep = image->representations[0];
+        // Refused or decoded, the row has the size of the element's type.
+        EXPECT_EQ(rep.pixelsWide, static_cast<int>(c.side));
+        EXPECT_EQ(rep.hasPixels(), c.outcome == gw::testing::Jpeg2000Outcome::kDecoded);
+        EXPECT_EQ(rep.property(kUndecodedImage).has_value(), !rep.hasPixels());
+    }
+}
+
+TEST_F(IcnsOfOtherPrograms, AFileOf1024Jpeg2000ElementsDecodesWhatItsWorkBudgetPays) {
+    const auto path = folder.write("Many.icns", gw::testing::IcnsOf1024Jpeg2000Elements());
+    ASSERT_TRUE(controller.applicationOpenFile(QString::fromStdString(path.string())));
+    const QAbstractItemModel* model = built.outlets.statusTableView->model();
+    ASSERT_EQ(model->rowCount(), 1024);
+    // 24 streams of 2^18 units of work each fill the family's budget.
+    for (const int row : {0, 23}) {
+        EXPECT_EQ(model->index(row, 1).data().toString(), "16 x 16") << row;
+        EXPECT_EQ(model->index(row, 2).data().toString(), "") << row;
+    }
+    for (const int row : {24, 1023}) {
+        EXPECT_EQ(model->index(row, 1).data().toString(), "") << row;
+        EXPECT_EQ(model->index(row, 2).data().toString(), "cannot be decoded") << row;
+    }
+}
+
 }  // namespace
 }  // namespace gw::viewer

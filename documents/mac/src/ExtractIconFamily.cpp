@@ -36,22 +36,27 @@ void ReportUndecodable(std::uint32_t type, std::uint32_t size) {
               BQOSTypeString::stringForOSType(type), static_cast<std::int32_t>(size), static_cast<std::int32_t>(size));
 }
 
-bool ReadElement(const IconFamily& family, std::uint32_t type, std::uint32_t size, std::vector<std::uint8_t>& out) {
-    const gw::platform::mac::OSErr error = family.GetData(type, out);
+// A JPEG 2000 stream is decoded only when what is left of the file's budget
+// for them pays for its work.
+bool ReadElement(const IconFamily& family, std::uint32_t type, std::uint32_t size, std::vector<std::uint8_t>& out,
+                 std::uint64_t& jpeg2000WorkLeft) {
+    const gw::platform::mac::OSErr error = family.GetData(type, out, &jpeg2000WorkLeft);
     if (error == gw::platform::mac::paramErr) ReportUndecodable(type, size);
     return error == gw::platform::mac::noErr && !out.empty();
 }
 
 std::optional<ElementData> ReadElementRow(const IconFamily& family, const IconFamily* openDrop,
-                                          const ResourceTypeEntry& row) {
+                                          const ResourceTypeEntry& row, std::uint64_t& jpeg2000WorkLeft) {
     const IconFamily* source = &family;
     if (row.variant != 0) {
         if (!openDrop) return std::nullopt;
         source = openDrop;
     }
     ElementData element;
-    if (!ReadElement(*source, row.dataType, row.size, element.data)) return std::nullopt;
-    if (row.maskType != 0 && !ReadElement(*source, row.maskType, row.size, element.mask)) return std::nullopt;
+    if (!ReadElement(*source, row.dataType, row.size, element.data, jpeg2000WorkLeft)) return std::nullopt;
+    if (row.maskType != 0 && !ReadElement(*source, row.maskType, row.size, element.mask, jpeg2000WorkLeft)) {
+        return std::nullopt;
+    }
     // Only data within the element's block is read: short elements are skipped.
     const std::uint64_t size = row.size;
     const std::uint64_t dataNeeded = row.bitCount == 32 ? size * size * 4 : size * ((size * row.bitCount + 7) / 8);
@@ -120,6 +125,9 @@ std::int32_t ExtractIconFamily(BQResourceContentArray& contents, bool* changed, 
     const gw::platform::mac::IconImageSource source(useImageSource ? family : IconFamily());
     const std::int32_t unknownType = gw::documents::DocumentSettingInteger("FilesUnknownType");
     const auto openDrop = GetIconFamilyVariant(family, gw::platform::mac::kOpenDropVariant);
+    // The elements read one by one (the open-drop variant's, and every one
+    // before the image source) share the file's JPEG 2000 budget with it.
+    std::uint64_t jpeg2000WorkLeft = source.Jpeg2000WorkLeft();
 
     int loaded = 0;
     std::int32_t result = 0;
@@ -131,7 +139,7 @@ std::int32_t ExtractIconFamily(BQResourceContentArray& contents, bool* changed, 
             sourceImage = FindSourceImage(source, row);
             if (!sourceImage) continue;
         } else {
-            element = ReadElementRow(family, openDrop ? &*openDrop : nullptr, row);
+            element = ReadElementRow(family, openDrop ? &*openDrop : nullptr, row, jpeg2000WorkLeft);
             if (!element) continue;
         }
         const std::int32_t size = static_cast<std::int32_t>(row.size);

@@ -175,7 +175,7 @@ OSErr IconFamily::SetData(OSType type, std::span<const std::uint8_t> raw) {
     return noErr;
 }
 
-OSErr IconFamily::GetData(OSType type, std::vector<std::uint8_t>& raw) const {
+OSErr IconFamily::GetData(OSType type, std::vector<std::uint8_t>& raw, std::uint64_t* jpeg2000WorkLeft) const {
     const IconElement* element = Find(type);
     if (!element) return noSuchIconErr;
     const std::size_t size = IconElementSize(type);
@@ -201,6 +201,10 @@ OSErr IconFamily::GetData(OSType type, std::vector<std::uint8_t>& raw) const {
     const bool png = HasPngSignature(data);
     if (IsPngElement(type) && (png || (data.size() != size * size * 4 && HasJpeg2000Signature(data)))) {
         const auto side = static_cast<std::uint32_t>(size);
+        if (!png && jpeg2000WorkLeft) {
+            const auto header = ReadJpeg2000Header(data);
+            if (!header || !TakeJpeg2000Work(header->work, *jpeg2000WorkLeft)) return paramErr;
+        }
         auto decoded = png ? DecodePng(data, side) : DecodeJpeg2000(data, side);
         if (!decoded || decoded->width != size || decoded->height != size) return paramErr;
         raw = RgbaToArgb(decoded->rgba);

@@ -113,9 +113,13 @@ void IconImageSource::Scan(IconImageListing listing) {
             // Unpacked pixels, also when their first bytes look like a JPEG 2000 signature.
             Add(size, size, index, Encoding::kUnpackedArgb);
         } else if (HasJpeg2000Signature(element.data)) {
+            // Each stream's decoder work is charged before it is listed; one
+            // past what the family has left is not decoded.
             const auto header = ReadJpeg2000Header(element.data);
-            AddStream(header ? std::optional(std::make_pair(header->width, header->height)) : std::nullopt, index,
-                      Encoding::kJpeg2000);
+            std::optional<std::pair<std::uint32_t, std::uint32_t>> size;
+            if (header && TakeJpeg2000Work(header->work, jpeg2000WorkLeft_))
+                size.emplace(header->width, header->height);
+            AddStream(size, index, Encoding::kJpeg2000);
         } else if (!readerType) {
             // Another program's element of a type we know nothing of.
         } else if (!everyImage && MayHoldPackedArgb(element.type) && HasPackedArgbTag(element.data)) {

@@ -84,7 +84,13 @@ std::optional<Jpeg2000Header> ReadCodestreamHeader(std::span<const std::uint8_t>
     if (columns > kMaxJpeg2000Tiles || rows > kMaxJpeg2000Tiles || columns * rows > kMaxJpeg2000Tiles) {
         return std::nullopt;
     }
-    return Jpeg2000Header{*right - *left, *bottom - *top, *components, columns * rows};
+    const Jpeg2000Grid grid{*right,    *bottom,  *left,       *top,    *tileWidth, *tileHeight,
+                            *tileLeft, *tileTop, *components, columns, rows};
+    const auto work = ReadJpeg2000Work(codestream, 4 + std::size_t{*segmentLength}, grid);
+    if (!work || work->packets > kMaxJpeg2000Packets || work->codeBlocks > kMaxJpeg2000CodeBlocks) {
+        return std::nullopt;
+    }
+    return Jpeg2000Header{*right - *left, *bottom - *top, *components, columns * rows, *work};
 }
 
 // A JP2 file: the codestream box's header, checked against the image header
@@ -105,7 +111,7 @@ std::optional<Jpeg2000Header> ReadJp2Header(std::span<const std::uint8_t> file) 
                     const auto width = platform::ReadU32BE(child->content, 4);
                     const auto components = platform::ReadU16BE(child->content, 8);
                     if (!height || !width || !components) return std::nullopt;
-                    declared = Jpeg2000Header{*width, *height, *components, 0};
+                    declared = Jpeg2000Header{*width, *height, *components, 0, {}};
                 } else if (child->type == FourCC("pclr")) {
                     // A palette turns one component into as many as it has columns.
                     const auto columns = platform::ReadUnsigned(child->content, 2, 1, std::endian::big);

@@ -291,6 +291,87 @@ TEST_F(IcnsFileTest, UndecodableJpeg2000ElementsAreReportedNotDroppedInSilence) 
     }
 }
 
+TEST_F(IcnsFileTest, Jpeg2000ElementsTooCostlyToDecodeAreReportedAsUndecodable) {
+    // The streams of 1024 a side go in 'ic09': the document has no row of
+    // their size, so one that decodes is passed over in silence, and one that
+    // is refused is reported at the size its type stands for.
+    for (const auto& c : gw::testing::Jpeg2000WorkCases()) {
+        SCOPED_TRACE(c.name);
+        const bool small = c.side == 16;
+        gw::platform::mac::IconFamily family;
+        family.SetData(FourCC("il32"), std::vector<std::uint8_t>(32 * 32 * 4, 0x40));
+        family.SetElement(FourCC("l8mk"), std::vector<std::uint8_t>(32 * 32, 0xFF));
+        family.SetElement(small ? FourCC("ic04") : FourCC("ic09"), c.stream);
+        ::setenv("GW_SYSTEM_VERSION", "10.6", 1);
+        gw::platform::LogCapture log;
+        BQResourceContentArray read;
+        bool changed = false;
+        EXPECT_EQ(ExtractIconFamily(read, &changed, family), 0);
+        if (c.outcome == gw::testing::Jpeg2000Outcome::kDecoded) {
+            EXPECT_TRUE(log.lines().empty());
+        } else {
+            EXPECT_EQ(log.lines(), (std::vector<std::string>{
+                                       small ? "ExtractIconFamily: the ic04 element of 16 x 16 cannot be decoded and "
+                                               "is left out"
+                                             : "ExtractIconFamily: the ic09 element of 512 x 512 cannot be decoded "
+                                               "and is left out"}));
+        }
+        ASSERT_EQ(read.size(), 1u);
+        EXPECT_EQ(read[0]->resourceWidth(), 32);
+    }
+}
+
+TEST_F(IcnsFileTest, OpenDropJpeg2000ElementsShareTheFilesWorkBudget) {
+    // Streams of one resolution, 16 by 16 precincts and 4095 layers: 4096 x 4
+    // x 16 x 16 packet places and 1024 code-blocks, 4,202,496 units of work
+    // each; the file's 6,291,456 pay for one.
+    const auto costly = [](std::uint32_t side) {
+        gw::testing::Jpeg2000Codestream stream;
+        stream.size.right = stream.size.bottom = stream.size.tileWidth = stream.size.tileHeight = side;
+        const auto precinct = static_cast<std::uint8_t>(side == 256 ? 0x44 : 0x55);
+        stream.main.cod = gw::testing::Jpeg2000Cod{4095, {0, 4, 4, {precinct}}};
+        return gw::testing::BuildJpeg2000Codestream(stream);
+    };
+    gw::platform::mac::IconFamily variant;
+    variant.SetElement(FourCC("ic08"), costly(256));
+    variant.SetElement(FourCC("ic09"), costly(512));
+    gw::platform::mac::IconFamily family;
+    family.SetData(FourCC("il32"), std::vector<std::uint8_t>(32 * 32 * 4, 0x40));
+    family.SetElement(FourCC("l8mk"), std::vector<std::uint8_t>(32 * 32, 0xFF));
+    family.SetVariant(gw::platform::mac::kOpenDropVariant, variant);
+    for (const char* system : {"10.5", "10.6"}) {
+        SCOPED_TRACE(system);
+        ::setenv("GW_SYSTEM_VERSION", system, 1);
+        gw::platform::LogCapture log;
+        BQResourceContentArray read;
+        bool changed = false;
+        EXPECT_EQ(ExtractIconFamily(read, &changed, family), 0);
+        // The 512 row comes first and is paid for.
+        EXPECT_EQ(log.lines(),
+                  (std::vector<std::string>{
+                      "ExtractIconFamily: the ic08 element of 256 x 256 cannot be decoded and is left out"}));
+        ASSERT_NE(FindGroup(read, 512, kIMStateOpenDrop), nullptr);
+        EXPECT_EQ(FindGroup(read, 256, kIMStateOpenDrop), nullptr);
+    }
+}
+
+TEST_F(IcnsFileTest, AFileOf1024Jpeg2000ElementsOpensItsOneReaderElement) {
+    // The readers take 'ic04' alone of the file's elements; it is the first,
+    // so the family's work budget pays for it.
+    const auto path = environment.Path("many.icns");
+    const auto bytes = gw::testing::IcnsOf1024Jpeg2000Elements();
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    ::setenv("GW_SYSTEM_VERSION", "10.6", 1);
+    gw::platform::LogCapture log;
+    BQResourceContentArray read;
+    bool changed = false;
+    ASSERT_EQ(ReadMacICNS(path, read, &changed), 0);
+    EXPECT_TRUE(log.lines().empty());
+    ASSERT_EQ(read.size(), 1u);
+    EXPECT_EQ(read[0]->resourceWidth(), 16);
+}
+
 TEST_F(IcnsFileTest, DamagedElementsAreSkipped) {
     // A family whose 'il32' cannot be unpacked and whose 'is32' mask is short.
     gw::platform::mac::IconFamily family;

@@ -74,6 +74,27 @@ TEST(IconImageSource, ImagesPastTheFamilysBudgetAreNotListed) {
     EXPECT_EQ(IconImageSource(mixed, IconImageListing::kEveryImage).Count(), 17u);
 }
 
+TEST(IconImageSource, Jpeg2000StreamsPastTheFamilysWorkBudgetCannotBeDecoded) {
+    // 1024 streams of 16 by 16 pixels, each 2^18 units of decoder work: the
+    // budget of 6 x 2^20 pays for the first 24, and every one after is named as
+    // an element that cannot be decoded, whatever its pixels cost.
+    static_assert(kMaxIconFamilyJpeg2000Work == 24 * (1u << 18));
+    const auto family = IconFamily::Parse(gw::testing::IcnsOf1024Jpeg2000Elements());
+    ASSERT_TRUE(family.has_value());
+    ASSERT_EQ(family->Elements().size(), 1024u);
+    const IconImageSource everyImage(*family, IconImageListing::kEveryImage);
+    ASSERT_EQ(everyImage.Count(), 24u);
+    EXPECT_EQ(everyImage.ImageAt(23).element, 23u);
+    EXPECT_EQ(everyImage.ImageAt(23).width, 16u);
+    ASSERT_EQ(everyImage.Unreadable().size(), 1024u - 24u);
+    EXPECT_EQ(everyImage.Unreadable().front().element, 24u);
+    EXPECT_EQ(everyImage.StraightRGBA(23).size(), 16u * 16u * 4u);
+    // The readers take only 'ic04' of them.
+    const IconImageSource readers(*family);
+    EXPECT_EQ(readers.Count(), 1u);
+    EXPECT_TRUE(readers.Unreadable().empty());
+}
+
 TEST(IconImageSource, UnreadableBytesGiveNoImages) {
     IconImageSource source(std::vector<std::uint8_t>{'n', 'o', 'p', 'e'});
     EXPECT_EQ(source.Count(), 0u);

@@ -56,8 +56,11 @@ public:
     OSErr SetData(OSType type, std::span<const std::uint8_t> raw);
     // The element's data in its raw form ('ic08' and 'ic09' decoded from a PNG
     // or JPEG 2000 stream of their size). noSuchIconErr when the family has no
-    // such element; paramErr when its data cannot be decoded.
-    OSErr GetData(OSType type, std::vector<std::uint8_t>& raw) const;
+    // such element; paramErr when its data cannot be decoded, or is a JPEG
+    // 2000 stream whose decoder work (Jpeg2000WorkUnits) is more than what is
+    // left of `jpeg2000WorkLeft`, when given, which the stream's work is
+    // taken from.
+    OSErr GetData(OSType type, std::vector<std::uint8_t>& raw, std::uint64_t* jpeg2000WorkLeft = nullptr) const;
 
     // Stores on-disk data as it is.
     void SetElement(OSType type, std::vector<std::uint8_t> data);

@@ -23,6 +23,14 @@ inline constexpr std::uint32_t kMaxIconImageSide = 1024;
 // complete family of every size, 1024 by 1024 included, needs about 7 MiB.
 inline constexpr std::uint64_t kMaxIconFamilyDecodeBytes = 64ull << 20;
 
+// The JPEG 2000 decoder work (Jpeg2000WorkUnits) that the streams of one
+// family may come to, each charged by its headers before anything is
+// decoded; a stream past what is left is not listed but named unreadable.
+// One and a half times what one stream may ask, at most about half a second
+// of CPU in all; a family of every size in JPEG 2000 as encoders write it
+// needs about 13,000.
+inline constexpr std::uint64_t kMaxIconFamilyJpeg2000Work = 6ull << 20;
+
 // Which elements a source lists.
 enum class IconImageListing {
     // What the document readers take: 'is32', 'il32', 'ih32', 'it32' with
@@ -57,11 +65,15 @@ public:
 
     // The elements, in family order, that the listing takes for images but
     // cannot list: a PNG or JPEG 2000 stream whose header is damaged or
-    // refused, or declares a side past kMaxIconImageSide, and an element of a
+    // refused, or declares a side past kMaxIconImageSide, a JPEG 2000 stream
+    // past what is left of kMaxIconFamilyJpeg2000Work, and an element of a
     // type that holds a stream or ARGB pixels with data in none of those forms.
     // Their size is the one their type stands for (0 for a type of no size).
     // An image that is listed may still fail to draw.
     const std::vector<IconSourceImage>& Unreadable() const { return unreadable_; }
+    // What is left of kMaxIconFamilyJpeg2000Work once every stream listed is
+    // charged, for the family's other JPEG 2000 streams a reader decodes.
+    std::uint64_t Jpeg2000WorkLeft() const { return jpeg2000WorkLeft_; }
 
     // Premultiplied RGBA of the image at `index`, rows top-down, 4 * width bytes
     // per row; empty when its data cannot be decoded.
@@ -83,6 +95,7 @@ private:
     void AddStream(std::optional<std::pair<std::uint32_t, std::uint32_t>> size, std::size_t element, Encoding encoding);
     void AddUnreadable(std::size_t element);
     std::uint64_t budgetLeft_ = kMaxIconFamilyDecodeBytes;
+    std::uint64_t jpeg2000WorkLeft_ = kMaxIconFamilyJpeg2000Work;
     IconFamily family_;
     std::vector<IconSourceImage> images_;
     std::vector<Origin> origins_;  // one per image
