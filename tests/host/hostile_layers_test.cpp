@@ -139,11 +139,11 @@ const TiffCase kTiffCases[] = {
     {"undefined_rgba",
      {64, 64, 16, 4, 4, 2},
      "pixel format in 'layer.tif': a layer of 16-bit undefined samples, 4 a pixel"},
-    // A palette image without its colours: FreeImage cannot read the
-    // header, and the tile is checked all the same.
-    {"palette_without_colours_with_a_huge_tile",
-     {1, 1, 8, 1, 1, 3, 65536},
-     "image size in 'layer.tif': its first page declares strips or tiles larger than it is"},
+    // FreeImage cannot read this header, and read the whole file unchecked
+    // when it could not: the header is checked all the same.
+    {"signed_rgb_with_a_huge_tile",
+     {1, 1, 16, 3, 2, 2, 65536},
+     "pixel format in 'layer.tif': a layer of 16-bit signed samples, 3 a pixel"},
     // The float RGBA layer of 8192 by 6553 in one strip, whose bitmap and
     // strip take 1.6 GB: refused for its samples before either is allocated.
     {"float_rgba_in_one_strip",

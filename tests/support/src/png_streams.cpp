@@ -2,6 +2,8 @@
 
 #include <zlib.h>
 
+#include <algorithm>
+
 namespace gw::testing {
 namespace {
 
@@ -74,7 +76,26 @@ PngBytes CompressedInternationalTextChunk(std::size_t inflated) {
     return PngChunk("iTXt", withKeyword({1, 0, 0, 0}, inflated));
 }
 
-PngBytes CompressedProfileChunk(std::size_t inflated) { return PngChunk("iCCP", withKeyword({0}, inflated)); }
+PngBytes CompressedProfileChunk(std::size_t inflated) {
+    // An RGB display profile's header as the decoder checks it (its size,
+    // signature, colour spaces and the D50 illuminant), no tags, then filler.
+    PngBytes profile(128, 0);
+    const auto put = [&profile](std::size_t at, const PngBytes& bytes) {
+        std::copy(bytes.begin(), bytes.end(), profile.begin() + static_cast<std::ptrdiff_t>(at));
+    };
+    PngBytes size;
+    putBig(size, static_cast<std::uint32_t>(inflated));
+    put(0, size);
+    put(8, {2, 0x10, 0, 0});
+    put(12, {'m', 'n', 't', 'r', 'R', 'G', 'B', ' ', 'X', 'Y', 'Z', ' '});
+    put(36, {'a', 'c', 's', 'p'});
+    put(68, {0, 0, 0xF6, 0xD6, 0, 1, 0, 0, 0, 0, 0xD3, 0x2D});
+    profile.resize(inflated, 0);  // a tag count of 0, then filler
+    PngBytes data = {'k', 'e', 'y', 0, 0};
+    const PngBytes packed = compressed(profile);
+    data.insert(data.end(), packed.begin(), packed.end());
+    return PngChunk("iCCP", data);
+}
 
 std::vector<HostilePng> HostilePngStreams() {
     constexpr std::size_t kInflated = std::size_t{1} << 20;
