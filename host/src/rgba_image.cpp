@@ -156,9 +156,9 @@ bool tiffSamplesReadable(uint64_t format, uint64_t bits, uint64_t samples) {
         uint64_t bits;
         unsigned samples;  // bit n: n samples a pixel
     };
-    static constexpr std::array<Readable, 12> kReadable = {{
+    static constexpr std::array<Readable, 14> kReadable = {{
         {1, 1, counts({1})},
-        {1, 4, counts({1})},
+        {1, 4, counts({1, 2})},
         {1, 8, counts({1, 2, 3, 4})},
         {1, 16, counts({1, 2, 3, 4})},
         {1, 32, counts({1})},
@@ -168,7 +168,9 @@ bool tiffSamplesReadable(uint64_t format, uint64_t bits, uint64_t samples) {
         {3, 16, counts({1, 2, 4})},
         {3, 32, counts({1, 2})},
         {3, 64, counts({1})},
-        {4, 8, counts({1})},
+        {4, 8, counts({1, 2, 3, 4})},
+        {4, 16, counts({1, 2})},
+        {4, 32, counts({1})},
     }};
     return samples < 32 && std::any_of(kReadable.begin(), kReadable.end(), [&](const Readable& readable) {
                return readable.format == format && readable.bits == bits && (readable.samples >> samples & 1u) != 0;

@@ -55,6 +55,7 @@ struct TiffLayout {
     uint16_t sampleFormat = 1;
     uint16_t photometric = 1;  // grey, black is zero
     uint32_t tileSide = 0;     // 0: one strip of every row
+    bool withData = false;     // the strip's bytes (zeros) follow the directory
 };
 
 // A little-endian TIFF of one uncompressed strip or tile whose data the file
@@ -74,18 +75,21 @@ Bytes Tiff(const TiffLayout& layout) {
                                  {262, 3, {layout.photometric}},
                                  {277, 3, {layout.samplesPerPixel}},
                                  {284, 3, {1}}};
-    const uint32_t dataAt = 8;  // the header; nothing of the image follows
+    const uint32_t stripBytes = (layout.width * layout.bitsPerSample * layout.samplesPerPixel + 7) / 8 * layout.height;
     if (layout.tileSide == 0) {
-        fields.insert(fields.begin() + 4, {273, 4, {dataAt}});
+        // The strip's offset is set once the directory's size is known.
+        fields.insert(fields.begin() + 4, {273, 4, {8}});
         fields.insert(fields.begin() + 6, {278, 4, {layout.height}});
-        fields.insert(fields.begin() + 7, {279, 4, {1}});
+        fields.insert(fields.begin() + 7, {279, 4, {layout.withData ? stripBytes : 1}});
     } else {
+        const uint32_t dataAt = 8;  // the header; nothing of the image follows
         fields.push_back({322, 4, {layout.tileSide}});
         fields.push_back({323, 4, {layout.tileSide}});
         fields.push_back({324, 4, {dataAt}});
         fields.push_back({325, 4, {1}});
     }
     fields.push_back({339, 3, each(layout.sampleFormat)});
+    if (layout.samplesPerPixel == 2 || layout.samplesPerPixel == 4) fields.push_back({338, 3, {2}});  // alpha
     std::sort(fields.begin(), fields.end(), [](const Field& a, const Field& b) { return a.tag < b.tag; });
 
     Bytes out = {'I', 'I', 42, 0};
@@ -110,6 +114,14 @@ Bytes Tiff(const TiffLayout& layout) {
     }
     putLittle(out, 0, 4);
     out.insert(out.end(), values.begin(), values.end());
+    if (layout.withData) {
+        // The strip offset's entry: the one of tag 273, after the ones before it.
+        const auto entry = std::find_if(fields.begin(), fields.end(), [](const Field& f) { return f.tag == 273; });
+        const std::size_t at = 8 + 2 + 12 * static_cast<std::size_t>(entry - fields.begin()) + 8;
+        const auto offset = static_cast<uint32_t>(out.size());
+        for (int i = 0; i < 4; ++i) out[at + i] = static_cast<uint8_t>(offset >> (8 * i));
+        out.resize(out.size() + stripBytes, 0);
+    }
     return out;
 }
 
@@ -162,6 +174,24 @@ TEST_P(HostileTiffLayerTest, IsRefusedFromItsHeader) {
 
 INSTANTIATE_TEST_SUITE_P(Layouts, HostileTiffLayerTest, ::testing::ValuesIn(kTiffCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Every kind of sample the loader reads is let through to the decoder: by
+// format (1 unsigned, 2 signed, 3 floating point, 4 undefined), bits and
+// samples a pixel.
+TEST(ReadableTiffLayerTest, EveryKindOfSampleItReadsOpens) {
+    const std::vector<std::array<uint16_t, 3>> readable = {
+        {1, 1, 1},  {1, 4, 2},  {1, 8, 2},  {1, 8, 4},  {1, 16, 3}, {1, 16, 4}, {1, 32, 1}, {2, 8, 3},
+        {2, 16, 2}, {2, 32, 1}, {3, 16, 4}, {3, 32, 2}, {3, 64, 1}, {4, 8, 3},  {4, 16, 2}, {4, 32, 1}};
+    for (const auto& [format, bits, samples] : readable) {
+        TiffLayout layout{2, 2, bits, samples, format, static_cast<uint16_t>(samples >= 3 ? 2 : 1)};
+        layout.withData = true;
+        RgbaImage image;
+        EXPECT_EQ(ReadRgbaImage(Tiff(layout), "layer.tif", &image), "")
+            << bits << "-bit samples of format " << format << ", " << samples << " a pixel";
+        EXPECT_EQ(image.width, 2);
+        EXPECT_EQ(image.pixels.size(), 16u);
+    }
+}
 
 }  // namespace
 }  // namespace gw::host::testing
