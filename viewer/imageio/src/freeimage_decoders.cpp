@@ -223,9 +223,9 @@ std::vector<BitmapRep> decodePages(std::span<const std::uint8_t> data, FIMEMORY*
     if (!pages.empty()) {
         FreeImage_SeekMemory(memory, 0, SEEK_SET);
         const MultiBitmapHandle multi(FreeImage_LoadMultiBitmapFromMemory(format, memory, 0));
-        for (int page = 0; multi && page < static_cast<int>(pages.size()); ++page) {
-            takePngsBefore(pages[page]);
-            const LockedPage locked(multi.get(), pages[page]);
+        for (std::size_t i = 0; multi && i < pages.size(); ++i) {
+            takePngsBefore(pages[i]);
+            const LockedPage locked(multi.get(), pages[i]);
             if (auto rep = toBitmapRep(locked.get())) reps.push_back(std::move(*rep));
         }
     }
