@@ -190,6 +190,7 @@ void BM_IcnsElementLegitimatePng(benchmark::State& state) { icnsElement(state, l
 void BM_GlyphscopePngOfTexts(benchmark::State& state) { glyphscope(state, pngOfTexts()); }
 void BM_GlyphscopeIcoOfTexts(benchmark::State& state) { glyphscope(state, icoOf(pngOfTexts())); }
 void BM_GlyphscopeLegitimatePng(benchmark::State& state) { glyphscope(state, legitimatePng()); }
+void BM_GlyphscopeFloatRgbaTiff(benchmark::State& state) { glyphscope(state, floatRgbaTiff()); }
 
 BENCHMARK(BM_LayerLoaderPngOfTexts)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_LayerLoaderFloatRgbaTiff)->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -201,6 +202,7 @@ BENCHMARK(BM_IcnsElementLegitimatePng)->Unit(benchmark::kMillisecond)->Iteration
 BENCHMARK(BM_GlyphscopePngOfTexts)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_GlyphscopeIcoOfTexts)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_GlyphscopeLegitimatePng)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_GlyphscopeFloatRgbaTiff)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 
