@@ -1,12 +1,17 @@
 #!/usr/bin/env bash
 # fuzz-smoke.sh BUILD_DIR [SECONDS]: runs every fuzz target briefly on its seed corpus,
-# with the dictionary tests/fuzz/dictionaries/targets.txt names for it.
+# with the dictionary tests/fuzz/dictionaries/targets.txt names for it. Fails when
+# the folder holds no fuzz target at all: a build without them is no pass.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 dir=$1; seconds=${2:-20}
 shopt -s nullglob
 status=0
-for bin in "$dir"/bin/fuzz_*; do
+targets=("$dir"/bin/fuzz_*)
+if [ ${#targets[@]} -eq 0 ]; then
+  echo "FAILED: no fuzz target in '$dir/bin'"; exit 1
+fi
+for bin in "${targets[@]}"; do
   name=$(basename "$bin")
   corpus=tests/fuzz/corpus/$name
   work=$(mktemp -d)

@@ -10,6 +10,7 @@
 #include <array>
 #include <cctype>
 #include <cstdio>
+#include <initializer_list>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -18,6 +19,7 @@
 
 #include "glyphwright/host/layer_budget.hpp"
 #include "glyphwright/platform/codecs/freeimage_handles.hpp"
+#include "glyphwright/platform/codecs/png_chunks.hpp"
 #include "glyphwright/platform/codecs/quiet_libtiff.hpp"
 #include "glyphwright/platform/codecs/rgba_pixels.hpp"
 #include "glyphwright/platform/file_replace.hpp"
@@ -45,11 +47,43 @@ long tellProc(fi_handle handle) { return std::ftell(static_cast<FILE*>(handle));
 
 FreeImageIO streamIO{readProc, writeProc, seekProc, tellProc};
 
-bool readAt(FILE* file, uint64_t offset, std::span<uint8_t> out) {
-    if (offset > static_cast<uint64_t>(std::numeric_limits<off_t>::max())) return false;
-    if (fseeko(file, static_cast<off_t>(offset), SEEK_SET) != 0) return false;
-    return std::fread(out.data(), 1, out.size(), file) == out.size();
+// A PNG layer reaches FreeImage through the chunk filter, so that neither
+// of its loads inflates chunks nothing reads (png_chunks.hpp).
+using PngChunkFilter = gw::platform::codecs::PngChunkFilter;
+unsigned pngReadProc(void* buffer, unsigned size, unsigned count, fi_handle handle) {
+    if (size == 0) return 0;
+    const auto bytes = static_cast<std::size_t>(size) * count;
+    return static_cast<unsigned>(static_cast<PngChunkFilter*>(handle)->read({static_cast<uint8_t*>(buffer), bytes}) /
+                                 size);
 }
+int pngSeekProc(fi_handle handle, long offset, int origin) {
+    auto* filter = static_cast<PngChunkFilter*>(handle);
+    const auto from = origin == SEEK_SET   ? std::optional<int64_t>(0)
+                      : origin == SEEK_CUR ? std::optional<int64_t>(static_cast<int64_t>(filter->tell()))
+                                           : std::nullopt;
+    if (!from || (offset < 0 && -int64_t{offset} > *from)) return -1;
+    filter->seek(static_cast<uint64_t>(*from + offset));
+    return 0;
+}
+long pngTellProc(fi_handle handle) { return static_cast<long>(static_cast<PngChunkFilter*>(handle)->tell()); }
+
+FreeImageIO pngIO{pngReadProc, writeProc, pngSeekProc, pngTellProc};
+
+// Where FreeImage reads the layer from.
+struct LayerStream {
+    FreeImageIO* io;
+    fi_handle handle;
+    void rewind() const { io->seek_proc(handle, 0, SEEK_SET); }
+};
+
+// Reads up to out.size() bytes at offset; fewer at the end of the file.
+std::size_t readSome(FILE* file, uint64_t offset, std::span<uint8_t> out) {
+    if (offset > static_cast<uint64_t>(std::numeric_limits<off_t>::max())) return 0;
+    if (fseeko(file, static_cast<off_t>(offset), SEEK_SET) != 0) return 0;
+    return std::fread(out.data(), 1, out.size(), file);
+}
+
+bool readAt(FILE* file, uint64_t offset, std::span<uint8_t> out) { return readSome(file, offset, out) == out.size(); }
 
 bool isReadableFormat(FREE_IMAGE_FORMAT format) {
     return format == FIF_PNG || format == FIF_TIFF || format == FIF_BMP || format == FIF_GIF;
@@ -60,12 +94,15 @@ int64_t bitmapBytes(int64_t width, int64_t height, int64_t bitsPerPixel) {
     return height * ((width * bitsPerPixel + 31) / 32 * 4);
 }
 
-constexpr const char* kLayer = "a layer";
+// What an image is read as, named in its refusals: "a layer" or "a selection".
+using ImageRole = const char*;
+constexpr ImageRole kLayer = "a layer";
+constexpr ImageRole kSelection = "a selection";
 
-ImageError sizeProblem(FIBITMAP* bitmap) {
+ImageError sizeProblem(ImageRole role, FIBITMAP* bitmap) {
     const int64_t width = FreeImage_GetWidth(bitmap);
     const int64_t height = FreeImage_GetHeight(bitmap);
-    return LayerSizeProblem(kLayer, width, height, bitmapBytes(width, height, FreeImage_GetBPP(bitmap)));
+    return LayerSizeProblem(role, width, height, bitmapBytes(width, height, FreeImage_GetBPP(bitmap)));
 }
 
 struct GifSizes {
@@ -105,15 +142,97 @@ std::optional<GifSizes> gifSizes(FILE* file) {
     }
 }
 
+// The samples of a TIFF layer that FreeImage decodes into a bitmap the
+// loader turns into RGBA; by sample format (1 unsigned, 2 signed, 3
+// floating point, 4 undefined), bits a sample, and samples a pixel.
+bool tiffSamplesReadable(uint64_t format, uint64_t bits, uint64_t samples) {
+    constexpr auto counts = [](std::initializer_list<unsigned> list) {
+        unsigned mask = 0;
+        for (unsigned count : list) mask |= 1u << count;
+        return mask;
+    };
+    struct Readable {
+        uint64_t format;
+        uint64_t bits;
+        unsigned samples;  // bit n: n samples a pixel
+    };
+    static constexpr std::array<Readable, 14> kReadable = {{
+        {1, 1, counts({1})},
+        {1, 4, counts({1, 2})},
+        {1, 8, counts({1, 2, 3, 4})},
+        {1, 16, counts({1, 2, 3, 4})},
+        {1, 32, counts({1})},
+        {2, 8, counts({1, 2, 3, 4})},
+        {2, 16, counts({1, 2})},
+        {2, 32, counts({1})},
+        {3, 16, counts({1, 2, 4})},
+        {3, 32, counts({1, 2})},
+        {3, 64, counts({1})},
+        {4, 8, counts({1, 2, 3, 4})},
+        {4, 16, counts({1, 2})},
+        {4, 32, counts({1})},
+    }};
+    return samples < 32 && std::any_of(kReadable.begin(), kReadable.end(), [&](const Readable& readable) {
+               return readable.format == format && readable.bits == bits && (readable.samples >> samples & 1u) != 0;
+           });
+}
+
+std::string sampleKind(uint64_t format) {
+    switch (format) {
+        case 1:
+            return "unsigned";
+        case 2:
+            return "signed";
+        case 3:
+            return "floating-point";
+        case 4:
+            return "undefined";
+        case 5:
+        case 6:
+            return "complex";
+        default:
+            return "unknown";
+    }
+}
+
+// Refusals of a TIFF layer from its first directory, before FreeImage reads
+// it at all: samples the loader cannot turn into RGBA, a strip or tile the
+// image does not need, and the bitmap with the largest strip or tile beside
+// it over the budget.
+ImageError tiffHeaderProblem(FILE* file, const std::string& name, ImageRole role) {
+    const auto page = gw::platform::tiffFirstPage(
+        [file](uint64_t offset, std::span<uint8_t> out) { return readAt(file, offset, out); });
+    if (page && !tiffSamplesReadable(page->sampleFormat, page->bitsPerSample, page->samplesPerPixel)) {
+        return "unsupported pixel format in '" + name + "': " + role + " of " + std::to_string(page->bitsPerSample) +
+               "-bit " + sampleKind(page->sampleFormat) + " samples, " + std::to_string(page->samplesPerPixel) +
+               " a pixel";
+    }
+    if (!page || !page->blocksAccepted) {
+        return "unsupported image size in '" + name + "': its first page declares strips or tiles larger than it is";
+    }
+    // Within the sides, a bitmap's bytes and the accepted block's fit in 64 bits.
+    const auto width = static_cast<int64_t>(std::min<uint64_t>(page->width, kMaxImageSide + 1));
+    const auto height = static_cast<int64_t>(std::min<uint64_t>(page->length, kMaxImageSide + 1));
+    const bool withinSides = width <= kMaxImageSide && height <= kMaxImageSide;
+    const int64_t held =
+        withinSides ? bitmapBytes(width, height, static_cast<int64_t>(page->bitsPerSample * page->samplesPerPixel)) +
+                          static_cast<int64_t>(page->blockBytes)
+                    : 0;
+    if (ImageError problem = LayerSizeProblem(role, width, height, held); !problem.empty()) {
+        return "unsupported image size in '" + name + "': " + problem;
+    }
+    return {};
+}
+
 // Refusals from the header, before FreeImage allocates a pixel. A GIF's
 // screen is bounded as a layer of its own: FreeImage allocates it too.
-ImageError headerProblem(FILE* file, FREE_IMAGE_FORMAT format) {
+ImageError headerProblem(FILE* file, const LayerStream& stream, FREE_IMAGE_FORMAT format, ImageRole role) {
     if (format == FIF_GIF) {
         const auto sizes = gifSizes(file);
         if (!sizes) return {};
         if (sizes->frame) {
             const auto [width, height] = *sizes->frame;
-            if (ImageError frame = LayerSizeProblem(kLayer, width, height, bitmapBytes(width, height, 8));
+            if (ImageError frame = LayerSizeProblem(role, width, height, bitmapBytes(width, height, 8));
                 !frame.empty()) {
                 return frame;
             }
@@ -124,36 +243,33 @@ ImageError headerProblem(FILE* file, FREE_IMAGE_FORMAT format) {
         if (width == 0 || height == 0) return {};
         return LayerSizeProblem("a logical screen", width, height, bitmapBytes(width, height, 8));
     }
-    std::rewind(file);
-    const Bitmap header(FreeImage_LoadFromHandle(format, &streamIO, file, FIF_LOAD_NOPIXELS));
+    stream.rewind();
+    const Bitmap header(FreeImage_LoadFromHandle(format, stream.io, stream.handle, FIF_LOAD_NOPIXELS));
     if (!header) return {};  // the full load says it cannot decode
-    if (ImageError problem = sizeProblem(header.get()); !problem.empty()) return problem;
-    // FreeImage decodes a TIFF file's first page one strip or tile at a time,
-    // allocating the block its header declares; a 1 by 1 image may declare a
-    // tile of gigabytes.
-    if (format == FIF_TIFF) {
-        const auto accepted = gw::platform::tiffDirectoryBlocksAccepted(
-            [file](uint64_t offset, std::span<uint8_t> out) { return readAt(file, offset, out); });
-        if (!accepted || accepted->empty() || !accepted->front()) {
-            return "its first page declares strips or tiles larger than it is";
-        }
-    }
-    return {};
+    return sizeProblem(role, header.get());
 }
 
-ImageError loadBitmap(FILE* file, const std::string& name, Bitmap* bitmap) {
+ImageError loadBitmap(FILE* file, const std::string& name, ImageRole role, Bitmap* bitmap) {
     std::rewind(file);
     const FREE_IMAGE_FORMAT format = FreeImage_GetFileTypeFromHandle(&streamIO, file, 0);
     if (!isReadableFormat(format)) {
         return "unsupported image '" + name + "' (PNG, TIFF, BMP and GIF files are read)";
     }
-    if (ImageError problem = headerProblem(file, format); !problem.empty()) {
+    // FreeImage decodes a TIFF file's first page one strip or tile at a time,
+    // allocating the block its header declares; a 1 by 1 image may declare a
+    // tile of gigabytes. Checked whether or not FreeImage reads the header.
+    if (format == FIF_TIFF) {
+        if (ImageError problem = tiffHeaderProblem(file, name, role); !problem.empty()) return problem;
+    }
+    PngChunkFilter png([file](uint64_t offset, std::span<uint8_t> out) { return readSome(file, offset, out); });
+    const LayerStream stream = format == FIF_PNG ? LayerStream{&pngIO, &png} : LayerStream{&streamIO, file};
+    if (ImageError problem = headerProblem(file, stream, format, role); !problem.empty()) {
         return "unsupported image size in '" + name + "': " + problem;
     }
-    std::rewind(file);
-    bitmap->reset(FreeImage_LoadFromHandle(format, &streamIO, file, 0));
+    stream.rewind();
+    bitmap->reset(FreeImage_LoadFromHandle(format, stream.io, stream.handle, 0));
     if (!*bitmap || !FreeImage_HasPixels(bitmap->get())) return "cannot decode image file '" + name + "'";
-    if (ImageError problem = sizeProblem(bitmap->get()); !problem.empty()) {
+    if (ImageError problem = sizeProblem(role, bitmap->get()); !problem.empty()) {
         return "unsupported image size in '" + name + "': " + problem;
     }
     return {};
@@ -172,13 +288,13 @@ Bitmap to32Bits(Bitmap bitmap) {
     return Bitmap(FreeImage_ConvertTo32Bits(bitmap.get()));
 }
 
-ImageError readLayer(FILE* file, const std::string& name, RgbaImage* image) {
+ImageError readLayer(FILE* file, const std::string& name, ImageRole role, RgbaImage* image) {
     // libtiff reports every tag it does not know on standard error; the
     // host's own lines are what its user reads there.
     const gw::platform::codecs::QuietLibtiff quiet;
     gw::platform::codecs::EnsureFreeImageStarted();
     Bitmap decoded;
-    if (ImageError error = loadBitmap(file, name, &decoded); !error.empty()) return error;
+    if (ImageError error = loadBitmap(file, name, role, &decoded); !error.empty()) return error;
     const Bitmap bgra = to32Bits(std::move(decoded));
     if (!bgra) return "unsupported pixel format in '" + name + "'";
     image->width = static_cast<int32_t>(FreeImage_GetWidth(bgra.get()));
@@ -194,13 +310,17 @@ std::string lowercaseExtension(const std::filesystem::path& path) {
     return extension;
 }
 
-}  // namespace
-
-ImageError ReadRgbaImage(const std::filesystem::path& path, RgbaImage* image) {
+ImageError readImageFile(const std::filesystem::path& path, ImageRole role, RgbaImage* image) {
     std::error_code error;
     const FilePtr file(std::filesystem::is_regular_file(path, error) ? std::fopen(path.c_str(), "rb") : nullptr);
     if (!file) return "cannot read image file '" + path.string() + "'";
-    return readLayer(file.get(), path.string(), image);
+    return readLayer(file.get(), path.string(), role, image);
+}
+
+}  // namespace
+
+ImageError ReadRgbaImage(const std::filesystem::path& path, RgbaImage* image) {
+    return readImageFile(path, kLayer, image);
 }
 
 ImageError ReadRgbaImage(std::span<const uint8_t> bytes, const std::string& name, RgbaImage* image) {
@@ -214,12 +334,12 @@ ImageError ReadRgbaImage(std::span<const uint8_t> bytes, const std::string& name
     if (!file || std::fwrite(bytes.data(), 1, bytes.size(), file.get()) != bytes.size()) {
         return "cannot read image file '" + name + "'";
     }
-    return readLayer(file.get(), name, image);
+    return readLayer(file.get(), name, kLayer, image);
 }
 
 ImageError ReadGreyImage(const std::filesystem::path& path, GreyImage* image) {
     RgbaImage rgba;
-    if (ImageError error = ReadRgbaImage(path, &rgba); !error.empty()) return error;
+    if (ImageError error = readImageFile(path, kSelection, &rgba); !error.empty()) return error;
     image->width = rgba.width;
     image->height = rgba.height;
     image->values.resize(static_cast<std::size_t>(rgba.width) * rgba.height);

@@ -157,6 +157,19 @@ INSTANTIATE_TEST_SUITE_P(Bombs, LayerBombTest,
                              return name;
                          });
 
+// A selection is held beside the layer under the same budget, and its
+// refusal names it.
+TEST(LayerBudgetTest, ASelectionOverTheBudgetIsRefusedAsTheSelection) {
+    TemporaryFolder folder;
+    const auto over = folder.write("mask.png", BilevelPng(8192, 6554, false));
+    GreyImage selection;
+    EXPECT_EQ(
+        ReadGreyImage(over, &selection),
+        "unsupported image size in '" + over.string() +
+            "': a selection of 8192 by 6554 pixels needs 1025 MB while the filter runs, over the limit of 1024 MB");
+    EXPECT_TRUE(selection.values.empty());
+}
+
 // The budget holds 2^30 / (5 * 4) = 53687091 pixels: 8192 by 6553 is
 // 53682176 of them, a row more is 53690368.
 TEST(LayerBudgetTest, TheLargestLayerInsideTheBudgetOpens) {

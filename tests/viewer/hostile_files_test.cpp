@@ -13,6 +13,7 @@
 #include "glyphwright/viewer/image_rep_registry.hpp"
 #include "glyphwright/viewer/xpicon_image_rep.hpp"
 #include "glyphwright/testing/hostile_images.hpp"
+#include "glyphwright/testing/png_streams.hpp"
 #include "glyphwright/testing/temporary_folder.hpp"
 #include "ico_fixture.hpp"
 
@@ -82,6 +83,44 @@ TEST_F(HostileFilesTest, IcoOfLargePngEntriesDecodesWhatItsBudgetPays) {
 
     DecodeBudget small(20u << 20);
     EXPECT_EQ(decoders.decodeAll(testing::icoFile(entries), small).size(), 1u);
+}
+
+using ::gw::testing::HostilePng;
+using ::gw::testing::InflatedBytes;
+
+class HostilePngTest : public ::testing::TestWithParam<HostilePng> {};
+
+// A PNG file and a PNG entry of an icon file decode to their pixel without
+// the decoder inflating the chunks nothing reads (a megabyte each, twice).
+TEST_P(HostilePngTest, DecodesThePixelWithoutInflatingTheChunks) {
+    const HostilePng& c = GetParam();
+    const std::optional<BitmapRep> expected = BitmapRep::fromStraightRgba(1, 1, c.pixel);
+    ASSERT_TRUE(expected.has_value());
+    const FreeImageDecoders decoders;
+    const ByteVector ico = testing::icoFile({testing::IcoEntry{1, 1, c.bytes}});
+    for (const ByteVector& file : {c.bytes, ico}) {
+        const InflatedBytes inflated;
+        const std::vector<BitmapRep> reps = decoders.decodeAll(file);
+        ASSERT_EQ(reps.size(), 1u);
+        EXPECT_EQ(reps.front().rgba, expected->rgba);
+        EXPECT_LT(inflated.count(), 4096u);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Chunks, HostilePngTest, ::testing::ValuesIn(::gw::testing::HostilePngStreams()),
+                         [](const auto& info) { return info.param.name; });
+
+// PNG entries are decoded apart from the others, and still in their order.
+TEST_F(HostileFilesTest, IcoPngEntriesKeepTheirPlaceAmongTheOthers) {
+    const HostilePng png = ::gw::testing::HostilePngStreams().front();
+    const ByteVector bmp = testing::dib(2, 4, 1, 32, {}, ByteVector(2 * 2 * 4, 0xFF), ByteVector(2 * 4, 0));
+    const ByteVector ico = testing::icoFile(
+        {testing::IcoEntry{2, 2, bmp}, testing::IcoEntry{1, 1, png.bytes}, testing::IcoEntry{2, 2, bmp}});
+    const std::vector<BitmapRep> reps = FreeImageDecoders().decodeAll(ico);
+    ASSERT_EQ(reps.size(), 3u);
+    EXPECT_EQ(reps[0].pixelsWide, 2);
+    EXPECT_EQ(reps[1].pixelsWide, 1);
+    EXPECT_EQ(reps[2].pixelsWide, 2);
 }
 
 }  // namespace

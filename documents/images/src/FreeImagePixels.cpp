@@ -41,8 +41,8 @@ DecodedImage DecodeImage(FREE_IMAGE_FORMAT format, std::span<const uint8_t> byte
     EnsureFreeImageStarted();
     DecodedImage image;
     if (bytes.empty() || bytes.size() > 0x7fffffffu) return image;
-    MemoryPtr stream = codecs::OpenMemoryReading(bytes);
-    if (!stream) return image;
+    const codecs::DecodingStream stream(format, bytes);
+    if (!stream.get()) return image;
     BitmapPtr bitmap(FreeImage_LoadFromMemory(format, stream.get(), 0));
     if (!bitmap) return image;
     image.width = static_cast<int>(FreeImage_GetWidth(bitmap.get()));

@@ -48,8 +48,8 @@ BitmapPtr ConvertTo32BitRgba(FIBITMAP* bitmap) {
 std::vector<std::uint8_t> DecodeRgba(FREE_IMAGE_FORMAT format, std::span<const std::uint8_t> data, std::uint32_t width,
                                      std::uint32_t height) {
     EnsureFreeImageStarted();
-    const MemoryPtr memory = OpenMemoryReading(data);
-    if (!memory) return {};
+    const DecodingStream memory(format, data);
+    if (!memory.get()) return {};
     BitmapPtr decoded(FreeImage_LoadFromMemory(format, memory.get(), 0));
     if (!decoded) return {};
     // Most icon images are 8-bit RGBA already and need no conversion.

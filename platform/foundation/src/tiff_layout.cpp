@@ -16,6 +16,7 @@ constexpr std::uint16_t kSamplesPerPixel = 277;
 constexpr std::uint16_t kRowsPerStrip = 278;
 constexpr std::uint16_t kTileWidth = 322;
 constexpr std::uint16_t kTileLength = 323;
+constexpr std::uint16_t kSampleFormat = 339;
 
 constexpr std::uint16_t kTypeShort = 3;
 constexpr std::uint16_t kTypeLong = 4;
@@ -46,6 +47,7 @@ struct Directory {
     std::uint64_t length = 0;
     std::uint64_t bitsPerSample = 1;
     std::uint64_t samplesPerPixel = 1;
+    std::uint64_t sampleFormat = 1;
     std::uint64_t rowsPerStrip = UINT32_MAX;
     std::uint64_t tileWidth = 0;
     std::uint64_t tileLength = 0;
@@ -53,25 +55,32 @@ struct Directory {
 
 using Wide = unsigned __int128;
 
+bool isTiled(const Directory& directory) { return directory.tileWidth != 0 || directory.tileLength != 0; }
+
 Wide blockBytes(std::uint64_t width, std::uint64_t rows, const Directory& directory) {
     const Wide rowBits = Wide{width} * directory.samplesPerPixel * directory.bitsPerSample;
     return (rowBits + 7) / 8 * rows;
 }
 
+// The one strip or tile buffer a decoder holds while it decodes.
+Wide largestBlockBytes(const Directory& directory) {
+    const std::uint64_t rows = std::min(std::max<std::uint64_t>(directory.rowsPerStrip, 1), directory.length);
+    return isTiled(directory) ? blockBytes(directory.tileWidth, directory.tileLength, directory)
+                              : blockBytes(directory.width, rows, directory);
+}
+
 bool blocksAccepted(const Directory& directory) {
     if (directory.width == 0 || directory.length == 0) return false;
     if (Wide{directory.samplesPerPixel} * directory.bitsPerSample > kTiffMaxBitsPerPixel) return false;
-    const bool tiled = directory.tileWidth != 0 || directory.tileLength != 0;
-    if (tiled && (directory.tileWidth == 0 || directory.tileLength == 0)) return false;
-    const std::uint64_t rows = std::min(std::max<std::uint64_t>(directory.rowsPerStrip, 1), directory.length);
-    const Wide block = tiled ? blockBytes(directory.tileWidth, directory.tileLength, directory)
-                             : blockBytes(directory.width, rows, directory);
+    if (isTiled(directory) && (directory.tileWidth == 0 || directory.tileLength == 0)) return false;
+    const Wide block = largestBlockBytes(directory);
     return block <= kTiffBlockBytesAlwaysAccepted || block <= blockBytes(directory.width, directory.length, directory);
 }
 
-}  // namespace
-
-std::optional<std::vector<bool>> tiffDirectoryBlocksAccepted(const ByteSource& source) {
+// The directories of a classic or BigTIFF file, in order, up to `limit`.
+// None when the data is no TIFF file or its first directory cannot be read;
+// a later directory that cannot be read ends the list.
+std::optional<std::vector<Directory>> readDirectories(const ByteSource& source, std::size_t limit) {
     std::array<std::uint8_t, 4> magic{};
     if (!source(0, magic)) return std::nullopt;
     const bool bigEndian = magic[0] == 'M' && magic[1] == 'M';
@@ -85,10 +94,10 @@ std::optional<std::vector<bool>> tiffDirectoryBlocksAccepted(const ByteSource& s
     const std::size_t entryBytes = big ? 20 : 12;
     std::optional<std::uint64_t> next = reader.unsignedAt(big ? 8 : 4, offsetBytes);
 
-    std::vector<bool> accepted;
+    std::vector<Directory> directories;
     std::set<std::uint64_t> visited;
     std::uint64_t entriesLeft = kMaxEntriesRead;
-    while (next && *next != 0 && accepted.size() < kTiffMaxDirectories && visited.insert(*next).second) {
+    while (next && *next != 0 && directories.size() < limit && visited.insert(*next).second) {
         const std::uint64_t start = *next;
         const auto count = reader.unsignedAt(start, countBytes);
         if (!count || *count > kMaxEntries || *count > entriesLeft) break;
@@ -146,15 +155,28 @@ std::optional<std::vector<bool>> tiffDirectoryBlocksAccepted(const ByteSource& s
                 case kTileLength:
                     directory.tileLength = *value;
                     break;
+                case kSampleFormat:
+                    directory.sampleFormat = *value;
+                    break;
                 default:
                     break;
             }
         }
         if (!readable) break;
-        accepted.push_back(blocksAccepted(directory));
+        directories.push_back(directory);
         next = reader.unsignedAt(start + countBytes + *count * entryBytes, offsetBytes);
     }
-    if (accepted.empty()) return std::nullopt;
+    if (directories.empty()) return std::nullopt;
+    return directories;
+}
+
+}  // namespace
+
+std::optional<std::vector<bool>> tiffDirectoryBlocksAccepted(const ByteSource& source) {
+    const auto directories = readDirectories(source, kTiffMaxDirectories);
+    if (!directories) return std::nullopt;
+    std::vector<bool> accepted;
+    for (const Directory& directory : *directories) accepted.push_back(blocksAccepted(directory));
     return accepted;
 }
 
@@ -164,6 +186,17 @@ std::optional<std::vector<bool>> tiffDirectoryBlocksAccepted(std::span<const std
         std::copy_n(data.begin() + static_cast<std::ptrdiff_t>(offset), out.size(), out.begin());
         return true;
     });
+}
+
+std::optional<TiffFirstPage> tiffFirstPage(const ByteSource& source) {
+    const auto directories = readDirectories(source, 1);
+    if (!directories) return std::nullopt;
+    const Directory& first = directories->front();
+    const Wide block = largestBlockBytes(first);
+    return TiffFirstPage{first.width,          first.length,
+                         first.bitsPerSample,  first.samplesPerPixel,
+                         first.sampleFormat,   static_cast<std::uint64_t>(std::min<Wide>(block, UINT64_MAX)),
+                         blocksAccepted(first)};
 }
 
 }  // namespace gw::platform

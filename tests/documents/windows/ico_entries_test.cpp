@@ -11,6 +11,7 @@
 #include "glyphwright/documents/windows/IcoEntries.hpp"
 #include "glyphwright/platform/codecs/png_header.hpp"
 #include "glyphwright/platform/console_log.hpp"
+#include "glyphwright/testing/png_streams.hpp"
 #include "ico_bytes_by_hand.hpp"
 
 namespace gw::documents {
@@ -229,6 +230,30 @@ TEST(IcoEntries, HostileAndUnsupportedEntriesAreSkippedWhileTheOthersAreRead) {
     ASSERT_NE(document.At(32, 32), nullptr);
     EXPECT_NE(IMResourcePixels(document.At(32, 32), kIMDepth32Bit), nullptr);
 }
+
+class HostilePngEntryTest : public ::testing::TestWithParam<gw::testing::HostilePng> {};
+
+// A PNG entry reads as the same image without its chunks nothing reads,
+// and the decoder inflates none of them (a megabyte each).
+TEST_P(HostilePngEntryTest, ReadsAsTheImageWithoutTheChunks) {
+    const gw::testing::HostilePng& c = GetParam();
+    Document clean;
+    const int32_t cleanResult = ReadIconEntries(IconFile({{PngDirectory(32), c.clean}}), clean.Handlers());
+    Document hostile;
+    const std::vector<uint8_t> file = IconFile({{PngDirectory(32), c.bytes}});
+    const gw::testing::InflatedBytes inflated;
+    EXPECT_EQ(ReadIconEntries(file, hostile.Handlers()), cleanResult);
+    EXPECT_LT(inflated.count(), 4096u);
+    EXPECT_EQ(hostile.invalidPng, clean.invalidPng);
+    EXPECT_EQ(hostile.merges, clean.merges);
+    if (clean.At(1, 1) != nullptr) {
+        ASSERT_NE(hostile.At(1, 1), nullptr);
+        EXPECT_EQ(SlotPixels(hostile.At(1, 1), kIMDepth32Bit), SlotPixels(clean.At(1, 1), kIMDepth32Bit));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Chunks, HostilePngEntryTest, ::testing::ValuesIn(gw::testing::HostilePngStreams()),
+                         [](const auto& info) { return info.param.name; });
 
 // One image's data listed count times by the directory.
 std::vector<uint8_t> SharedDataFile(const IcoDirectoryEntry& directory, const std::vector<uint8_t>& data,

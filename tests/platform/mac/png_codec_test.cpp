@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "glyphwright/testing/png_streams.hpp"
+
 namespace gw::platform::mac {
 namespace {
 
@@ -46,6 +48,22 @@ TEST(PngCodec, DecodeRefusesOversizedAndDamagedStreams) {
     EXPECT_FALSE(DecodePng(cut, 64).has_value());
     EXPECT_FALSE(EncodeIcnsElementPng(std::vector<std::uint8_t>(10), 32, 32).has_value());
 }
+
+class HostileElementPngTest : public ::testing::TestWithParam<gw::testing::HostilePng> {};
+
+// An icns element's PNG decodes to its pixel without the decoder inflating
+// the chunks nothing reads (a megabyte each).
+TEST_P(HostileElementPngTest, DecodesThePixelWithoutInflatingTheChunks) {
+    const gw::testing::HostilePng& c = GetParam();
+    const gw::testing::InflatedBytes inflated;
+    const auto decoded = DecodePng(c.bytes, 1024);
+    ASSERT_TRUE(decoded.has_value());
+    EXPECT_EQ(decoded->rgba, std::vector<std::uint8_t>(c.pixel.begin(), c.pixel.end()));
+    EXPECT_LT(inflated.count(), 4096u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Chunks, HostileElementPngTest, ::testing::ValuesIn(gw::testing::HostilePngStreams()),
+                         [](const auto& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace gw::platform::mac

@@ -4,12 +4,14 @@
 
 #include <algorithm>
 #include <iterator>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <vector>
 
 #include "glyphwright/platform/byte_order.hpp"
 #include "glyphwright/platform/codecs/freeimage_handles.hpp"
+#include "glyphwright/platform/codecs/png_chunks.hpp"
 #include "glyphwright/platform/codecs/png_header.hpp"
 #include "glyphwright/platform/codecs/quiet_libtiff.hpp"
 #include "glyphwright/platform/codecs/rgba_pixels.hpp"
@@ -47,9 +49,9 @@ MemoryHandle openMemory(std::span<const std::uint8_t> data) {
 // FreeImage's icon reader trusts each entry's DIB header: it allocates a bit
 // count it does not know as 8 bits and a negative size as its absolute value,
 // then copies the rows of the declared size into that bitmap; a directory cut
-// short leaves entries unread. The pages it may be given: a PNG signature, or
-// a whole DIB header with a positive size and a bit count it allocates as such.
-// Nothing when the directory itself does not lie inside the data.
+// short leaves entries unread. The pages it may be given: a whole DIB header
+// with a positive size and a bit count it allocates as such. Nothing when the
+// directory itself does not lie inside the data.
 std::optional<std::vector<bool>> iconPagesSafeToRead(std::span<const std::uint8_t> data) {
     // FreeImage has already told the file by its header; the count is all that is read of it.
     const std::optional<std::uint16_t> count = gw::platform::ReadU16LE(data, 4);
@@ -59,10 +61,8 @@ std::optional<std::vector<bool>> iconPagesSafeToRead(std::span<const std::uint8_
         const std::uint64_t offset = platform::ReadIcoDirectoryEntry(data, i)->dataOffset;
         if (offset > data.size()) continue;
         const std::span<const std::uint8_t> image = data.subspan(static_cast<std::size_t>(offset));
-        if (gw::platform::codecs::HasPngSignature(image)) {
-            safe[i] = true;
-            continue;
-        }
+        // PNG pages are decoded on their own (iconPngPages).
+        if (gw::platform::codecs::HasPngSignature(image)) continue;
         // The library allocates by the bit count alone, whatever the planes.
         const std::optional<platform::DibHeader> header = platform::ReadDibHeader(image);
         if (!header) continue;
@@ -72,6 +72,23 @@ std::optional<std::vector<bool>> iconPagesSafeToRead(std::span<const std::uint8_
         safe[i] = header->width > 0 && header->height > 0 && allocatedAsDeclared;
     }
     return safe;
+}
+
+// The PNG stream of each page that holds one (as much of it as the data
+// holds). FreeImage's icon reader would hand the whole stream to its PNG
+// reader; they are decoded here instead, without the chunks that reader
+// inflates for nothing (png_chunks.hpp).
+std::vector<std::optional<std::span<const std::uint8_t>>> iconPngPages(std::span<const std::uint8_t> data) {
+    const std::uint16_t count = gw::platform::ReadU16LE(data, 4).value_or(0);
+    std::vector<std::optional<std::span<const std::uint8_t>>> pages(count);
+    for (std::uint64_t i = 0; i < count; ++i) {
+        const std::optional<platform::IcoDirectoryEntry> entry = platform::ReadIcoDirectoryEntry(data, i);
+        if (!entry || entry->dataOffset > data.size()) continue;
+        const std::span<const std::uint8_t> image = data.subspan(entry->dataOffset);
+        if (!gw::platform::codecs::HasPngSignature(image)) continue;
+        pages[i] = image.first(std::min<std::size_t>(image.size(), entry->dataSize));
+    }
+    return pages;
 }
 
 // FreeImage reads the Exif, ICC, IPTC and comment segments of a JPEG file
@@ -160,36 +177,59 @@ std::optional<BitmapRep> decodeSingle(FIMEMORY* memory, FREE_IMAGE_FORMAT format
     return toBitmapRep(bitmap.get());
 }
 
+std::optional<BitmapRep> decodePng(std::span<const std::uint8_t> png, DecodeBudget& budget) {
+    const gw::platform::codecs::DecodingStream memory(FIF_PNG, png);
+    if (!memory.get()) return std::nullopt;
+    return decodeSingle(memory.get(), FIF_PNG, budget);
+}
+
 std::vector<BitmapRep> decodePages(std::span<const std::uint8_t> data, FIMEMORY* memory, FREE_IMAGE_FORMAT format,
                                    int maxPages, DecodeBudget& budget) {
     // Pages that may be handed to FreeImage at all, by what their bytes declare.
     std::optional<std::vector<bool>> safePages;
-    if (format == FIF_ICO) safePages = iconPagesSafeToRead(data);
+    std::vector<std::optional<std::span<const std::uint8_t>>> pngPages;
+    if (format == FIF_ICO) {
+        safePages = iconPagesSafeToRead(data);
+        pngPages = iconPngPages(data);
+    }
     if (format == FIF_TIFF) safePages = gw::platform::tiffDirectoryBlocksAccepted(data);
     if ((format == FIF_ICO || format == FIF_TIFF) && !safePages) return {};
     // First pass: headers only, to learn which pages are of an acceptable size
     // and to charge them to the budget before any is decoded.
+    // PNG pages of an icon are charged and decoded here, in page order.
     std::vector<int> pages;
+    std::vector<std::pair<int, BitmapRep>> pngReps;
     {
         FreeImage_SeekMemory(memory, 0, SEEK_SET);
         const MultiBitmapHandle headers(FreeImage_LoadMultiBitmapFromMemory(format, memory, FIF_LOAD_NOPIXELS));
         if (!headers) return {};
         const int count = std::min(FreeImage_GetPageCount(headers.get()), maxPages);
         for (int page = 0; page < count && !budget.exhausted(); ++page) {
-            if (safePages && (static_cast<std::size_t>(page) >= safePages->size() || !(*safePages)[page])) continue;
+            const auto index = static_cast<std::size_t>(page);
+            if (index < pngPages.size() && pngPages[index]) {
+                if (auto rep = decodePng(*pngPages[index], budget)) pngReps.emplace_back(page, std::move(*rep));
+                continue;
+            }
+            if (safePages && (index >= safePages->size() || !(*safePages)[index])) continue;
             const LockedPage header(headers.get(), page);
             if (chargeHeader(header.get(), budget)) pages.push_back(page);
         }
     }
     std::vector<BitmapRep> reps;
-    if (pages.empty()) return reps;
-    FreeImage_SeekMemory(memory, 0, SEEK_SET);
-    const MultiBitmapHandle multi(FreeImage_LoadMultiBitmapFromMemory(format, memory, 0));
-    if (!multi) return reps;
-    for (int page : pages) {
-        const LockedPage locked(multi.get(), page);
-        if (auto rep = toBitmapRep(locked.get())) reps.push_back(std::move(*rep));
+    auto png = pngReps.begin();
+    const auto takePngsBefore = [&](int page) {
+        for (; png != pngReps.end() && png->first < page; ++png) reps.push_back(std::move(png->second));
+    };
+    if (!pages.empty()) {
+        FreeImage_SeekMemory(memory, 0, SEEK_SET);
+        const MultiBitmapHandle multi(FreeImage_LoadMultiBitmapFromMemory(format, memory, 0));
+        for (std::size_t i = 0; multi && i < pages.size(); ++i) {
+            takePngsBefore(pages[i]);
+            const LockedPage locked(multi.get(), pages[i]);
+            if (auto rep = toBitmapRep(locked.get())) reps.push_back(std::move(*rep));
+        }
     }
+    takePngsBefore(std::numeric_limits<int>::max());
     return reps;
 }
 
@@ -205,8 +245,9 @@ DecoderInput openForDecoding(std::span<const std::uint8_t> data) {
     input.memory = openMemory(data);
     if (!input.memory) return input;
     input.format = readableFormat(input.memory.get());
-    if (input.format == FIF_JPEG) {
-        input.rewritten = jpegWithoutParsedMetadata(data);
+    if (input.format == FIF_JPEG || input.format == FIF_PNG) {
+        input.rewritten = input.format == FIF_JPEG ? jpegWithoutParsedMetadata(data)
+                                                   : gw::platform::codecs::PngWithDecodedChunksOnly(data);
         input.memory = openMemory(input.rewritten);
         if (!input.memory) input.format = FIF_UNKNOWN;
     }

@@ -30,4 +30,19 @@ inline constexpr std::size_t kTiffMaxDirectories = 1024;
 std::optional<std::vector<bool>> tiffDirectoryBlocksAccepted(const ByteSource& source);
 std::optional<std::vector<bool>> tiffDirectoryBlocksAccepted(std::span<const std::uint8_t> data);
 
+// What the first directory declares: its size, its samples and the strip or
+// tile buffer the decoder holds while it decodes (whole, however many pages
+// follow).
+struct TiffFirstPage {
+    std::uint64_t width = 0;
+    std::uint64_t length = 0;
+    std::uint64_t bitsPerSample = 1;
+    std::uint64_t samplesPerPixel = 1;
+    std::uint64_t sampleFormat = 1;  // 1 unsigned, 2 signed, 3 floating point, 4 undefined
+    std::uint64_t blockBytes = 0;    // the largest strip or tile
+    bool blocksAccepted = false;     // as tiffDirectoryBlocksAccepted says
+};
+// None as for tiffDirectoryBlocksAccepted.
+std::optional<TiffFirstPage> tiffFirstPage(const ByteSource& source);
+
 }  // namespace gw::platform

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <vector>
 
 namespace gw::platform::codecs {
 
@@ -35,6 +36,19 @@ void EnsureFreeImageStarted();
 // A stream that reads the bytes in place (they must outlive it); null when
 // the library cannot address that many bytes. Callers set their own limits.
 MemoryPtr OpenMemoryReading(std::span<const std::uint8_t> bytes);
+
+// A stream the library decodes an image of a format from: the bytes in
+// place, or for PNG a copy without the chunks its decoder is not given
+// (png_chunks.hpp). A null stream as for OpenMemoryReading.
+class DecodingStream {
+public:
+    DecodingStream(FREE_IMAGE_FORMAT format, std::span<const std::uint8_t> bytes);
+    FIMEMORY* get() const { return memory_.get(); }
+
+private:
+    std::vector<std::uint8_t> filtered_;
+    MemoryPtr memory_;
+};
 
 // The bytes held by a memory stream (valid while the stream lives and is not
 // written to); empty for a null stream.
