@@ -1,0 +1,15 @@
+#pragma once
+// The largest width and height a group takes in the editor: 4096 pixels.
+// Every reader of ours takes an image of that side back (the ICO reader
+// takes none larger), the PNG, BMP, GIF and TIFF writers hold it, and a group
+// of that size with its four depths stays well inside the layer's memory
+// budget. The icns and ICO writers leave out what they cannot hold, and the
+// report says so, as for any size they lack.
+
+#include <cstdint>
+
+namespace gw::editor {
+
+inline constexpr std::int32_t kLargestGroupSide = 4096;
+
+}  // namespace gw::editor
