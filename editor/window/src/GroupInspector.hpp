@@ -44,6 +44,9 @@ public:
 
     // Shows the selected group; without one the controls are empty and disabled.
     void refresh();
+    // Shows the group's value again in the field, in place of what was
+    // typed and not applied; false when the field is none of the controls.
+    bool revertTypedEdit(QWidget& field);
 
 private:
     struct Control {
