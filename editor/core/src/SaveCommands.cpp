@@ -14,6 +14,7 @@
 #include "glyphwright/documents/windows/WinICO.hpp"
 #include "glyphwright/editor/core/OutputNaming.hpp"
 #include "glyphwright/editor/core/ResourceArrayController.hpp"
+#include "glyphwright/editor/core/PanelFolder.hpp"
 #include "glyphwright/editor/core/ResourceCommands.hpp"
 #include "glyphwright/engine/IMResourceGroup.h"
 #include "glyphwright/platform/alert.hpp"
@@ -157,8 +158,7 @@ std::optional<SaveProposal> prepareSave(const BQResourceContentArray& document, 
     SaveProposal proposal;
     proposal.name = output.name;
     proposal.fileCount = output.fileCount;
-    if (settings.boolValue("FilesUseDefaultFolder"))
-        proposal.folder = expandTildeInPath(settings.stringValue("FilesDefaultFolder"));
+    proposal.folder = panelStartFolder(settings);
     proposal.summary = saveSummaryForCount(output.fileCount);
     return proposal;
 }

@@ -13,6 +13,13 @@ std::optional<platform::Dictionary> readDefaults(const std::filesystem::path& re
     return platform::readPropertyListFile(resourcePath / (std::string(kDefaultsFileName) + "." + kDefaultsFileType));
 }
 
+// Keys of the editor's own beside those of "defaults.plist": what it keeps
+// for the user rather than what the user sets.
+const platform::Dictionary& keptDefaults() {
+    static const platform::Dictionary kept{{"FilesLastFolder", platform::Value(std::string())}};
+    return kept;
+}
+
 }  // namespace
 
 const std::vector<std::string>& initialValueKeys() {
@@ -31,6 +38,7 @@ const std::vector<std::string>& initialValueKeys() {
 void registerEditorDefaults(platform::Settings& settings, const std::filesystem::path& resourcePath) {
     const platform::Dictionary defaults = readDefaults(resourcePath).value_or(platform::Dictionary{});
     settings.registerDefaults(defaults);
+    settings.registerDefaults(keptDefaults());
     platform::Dictionary initial;
     for (const auto& key : initialValueKeys()) {
         if (auto found = defaults.find(key); found != defaults.end()) initial.emplace(key, found->second);
@@ -41,12 +49,14 @@ void registerEditorDefaults(platform::Settings& settings, const std::filesystem:
 }
 
 void resetEditorDefaults(platform::Settings& settings, const std::filesystem::path& resourcePath) {
-    if (const auto defaults = readDefaults(resourcePath)) {
-        for (const auto& [key, value] : *defaults) {
+    const auto forget = [&settings](const platform::Dictionary& values) {
+        for (const auto& [key, value] : values) {
             settings.setValue(key, platform::Value{});
             settings.removeStoredValue(key);
         }
-    }
+    };
+    if (const auto defaults = readDefaults(resourcePath)) forget(*defaults);
+    forget(keptDefaults());
     settings.revert();
 }
 

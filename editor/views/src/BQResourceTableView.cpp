@@ -5,6 +5,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
+#include <QStyleOptionHeader>
 #include <algorithm>
 
 #include "ResourceTableModel.hpp"
@@ -18,6 +19,8 @@ namespace {
 constexpr int kFirstResourceColumn = 2;
 constexpr int kResourceColumnCount = 4;
 constexpr double kCellFrameWidth = 2.0;
+// Text keeps this far from the cell's sides.
+constexpr int kCellTextInset = 2;
 
 bool isResourceColumn(int n) { return n >= 0 && n < kResourceColumnCount; }
 
@@ -85,8 +88,27 @@ int BQResourceTableView::resourceColumnForDepth(int depth) {
 void BQResourceTableView::setTableColumns(std::vector<BQTableColumn> columns) {
     columns_ = std::move(columns);
     reloadData();
-    for (std::size_t i = 0; i < columns_.size(); ++i) setColumnWidth(int(i), columns_[i].width);
+    for (std::size_t i = 0; i < columns_.size(); ++i)
+        setColumnWidth(int(i), std::max(columns_[i].width, headerWidthFor(columns_[i])));
     showSortIndicator();
+}
+
+int BQResourceTableView::columnWidthForText(const QString& text) const {
+    return fontMetrics().horizontalAdvance(text) + 2 * kCellTextInset + 2;
+}
+
+int BQResourceTableView::headerWidthFor(const BQTableColumn& column) const {
+    const QHeaderView* header = horizontalHeader();
+    QStyleOptionHeader option;
+    option.initFrom(header);
+    const int margin = header->style()->pixelMetric(QStyle::PM_HeaderMargin, &option, header);
+    // Titles of selected columns are drawn bold, and a selected row selects them all.
+    QFont bold = header->font();
+    bold.setBold(true);
+    const QFontMetrics metrics(bold);
+    // The style draws the indicator about as wide as a line is high.
+    const int indicator = column.sortDescriptorPrototype ? metrics.height() + margin : 0;
+    return metrics.horizontalAdvance(column.title) + 2 * margin + indicator + 2;
 }
 
 void BQResourceTableView::setDataSource(BQResourceTableDataSource* dataSource) {
@@ -259,7 +281,7 @@ void BQResourceTableView::drawCell(QPainter& painter, const BQTableCell& cell, c
         painter.drawImage(target, image);
     } else if (value.isValid()) {
         painter.setPen(cell.textColor);
-        const QRect textArea = frame.adjusted(2, 0, -2, 0);
+        const QRect textArea = frame.adjusted(kCellTextInset, 0, -kCellTextInset, 0);
         painter.drawText(textArea, int(cell.alignment),
                          painter.fontMetrics().elidedText(value.toString(), Qt::ElideRight, textArea.width()));
     }

@@ -10,6 +10,7 @@
 #include <set>
 
 #include "glyphwright/editor/core/EditingKeys.hpp"
+#include "glyphwright/editor/core/GroupSizeLimit.hpp"
 #include "glyphwright/editor/core/ResourceArrayController.hpp"
 #include "glyphwright/editor/views/BQResourceTableView.hpp"
 #include "glyphwright/platform/console_log.hpp"
@@ -79,6 +80,8 @@ void GroupInspector::observeContent() {
 void GroupInspector::connectControl(const Control& control) {
     QWidget* widget = control.widget;
     if (auto* spin = qobject_cast<QSpinBox*>(widget)) {
+        if (control.keyPath == "resourceWidth" || control.keyPath == "resourceHeight")
+            spin->setRange(1, kLargestGroupSide);
         // Typing alone changes nothing: Return, leaving the field or the arrows apply.
         spin->setKeyboardTracking(false);
         connect(spin, &QSpinBox::valueChanged, this,
@@ -87,8 +90,10 @@ void GroupInspector::connectControl(const Control& control) {
         connect(popUp, &QComboBox::activated, this,
                 [this, control](int index) { apply(control, platform::Value(static_cast<std::int32_t>(index))); });
     } else if (auto* line = qobject_cast<QLineEdit*>(widget)) {
-        connect(line, &QLineEdit::editingFinished, this,
-                [this, control, line] { apply(control, platform::Value(line->text().toStdString())); });
+        connect(line, &QLineEdit::editingFinished, this, [this, control, line] {
+            apply(control, platform::Value(line->text().toStdString()));
+            line->setModified(false);  // modified again only by typing
+        });
     } else if (auto* check = checkBox(widget)) {
         connect(check, &QAbstractButton::toggled, this,
                 [this, control](bool on) { apply(control, platform::Value(on)); });
@@ -110,9 +115,10 @@ void GroupInspector::commitFocusedEdit() {
     committing_ = true;
     for (const Control& control : controls_) {
         if (!control.widget->hasFocus()) continue;
-        if (auto* line = qobject_cast<QLineEdit*>(control.widget); line && line->isModified())
+        if (auto* line = qobject_cast<QLineEdit*>(control.widget); line && line->isModified()) {
             apply(control, platform::Value(line->text().toStdString()));
-        else if (auto* spin = qobject_cast<QSpinBox*>(control.widget)) spin->interpretText();
+            line->setModified(false);
+        } else if (auto* spin = qobject_cast<QSpinBox*>(control.widget)) spin->interpretText();
     }
     committing_ = false;
 }
@@ -128,6 +134,19 @@ void GroupInspector::refresh() {
     group_ = group;
     for (const Control& control : controls_) show(control, group.get());
     showStandardSize(group.get());
+}
+
+bool GroupInspector::revertTypedEdit(QWidget& field) {
+    const auto control = std::find_if(controls_.begin(), controls_.end(),
+                                      [&field](const Control& each) { return each.widget == &field; });
+    if (control == controls_.end()) return false;
+    show(*control, group_.lock().get());
+    if (auto* spin = qobject_cast<QAbstractSpinBox*>(&field)) spin->selectAll();
+    if (auto* line = qobject_cast<QLineEdit*>(&field)) {
+        line->setModified(false);  // typing that gave the group's own text
+        line->selectAll();
+    }
+    return true;
 }
 
 void GroupInspector::show(const Control& control, BQResourceContent* group) {

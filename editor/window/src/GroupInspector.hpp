@@ -8,7 +8,8 @@
 // "depth8bit.resourceIsClone"). "gwContentEnabled" lists key paths, separated
 // by spaces, that must all be true for the control to be enabled. Spin boxes
 // hold numbers (applied with Return, on leaving the field or with the
-// arrows), pop-ups their index, line edits text and check boxes booleans.
+// arrows; a width or height from 1 to the largest group side), pop-ups their
+// index, line edits text and check boxes booleans.
 // Edits go through the model's setters, whose change notices reach the
 // controller's change handler; afterwards every control shows what the model
 // kept.
@@ -44,6 +45,9 @@ public:
 
     // Shows the selected group; without one the controls are empty and disabled.
     void refresh();
+    // Shows the group's value again in the field, in place of what was
+    // typed and not applied; false when the field is none of the controls.
+    bool revertTypedEdit(QWidget& field);
 
 private:
     struct Control {

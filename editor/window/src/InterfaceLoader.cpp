@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 
+#include "NumberField.hpp"
 #include "OutletTable.hpp"
 #include "glyphwright/editor/views/BQBackgroundView.hpp"
 #include "glyphwright/editor/views/BQClickableImageView.hpp"
@@ -21,6 +22,8 @@ public:
             {"BQBackgroundView", [](QWidget* p) { return new BQBackgroundView(p); }},
             {"BQClickableImageView", [](QWidget* p) { return new BQClickableImageView(p); }},
             {"BQResourceTableView", [](QWidget* p) { return new BQResourceTableView(p); }},
+            // Every number field takes what is typed (NumberField.hpp).
+            {"QSpinBox", [](QWidget* p) { return new NumberField(p); }},
         };
         if (const auto found = editorViews.find(className); found != editorViews.end()) {
             QWidget* widget = found->second(parent);

@@ -1,7 +1,8 @@
 #pragma once
 // Loads the interface file: a Qt Designer file whose root is the editor
 // window, with the editor's own views registered under their class names so
-// that they come out of the file by object name.
+// that they come out of the file by object name, and every spin box made a
+// NumberField.
 
 #include <QString>
 #include <QStringList>

@@ -229,7 +229,9 @@ void MainController::awakeFromNib() {
     enableByLayerName();
     windowEvents_ = std::make_unique<WindowDelegate>(*this);
     outlets_.window->installEventFilter(windowEvents_.get());
-    keepEscapeForWhatIsOnTop(*outlets_.window, *this);
+    keepEscapeForWhatIsOnTop(*outlets_.window, *this, [this](QWidget& field) {
+        return groupInspector_ && groupInspector_->revertTypedEdit(field);
+    });
 }
 
 void MainController::createViews() {

@@ -7,6 +7,7 @@
 
 #include "FilePanel.hpp"
 #include "glyphwright/editor/core/OutputNaming.hpp"
+#include "glyphwright/editor/core/PanelFolder.hpp"
 #include "glyphwright/editor/core/SaveCommands.hpp"
 #include "glyphwright/editor/views/FilenameSavePanel.hpp"
 #include "glyphwright/editor/window/MainController.hpp"
@@ -33,7 +34,7 @@ void MainController::saveIcon() {
                              state_.resourceContentArray)
                    .fileCount > 1;
     });
-    if (!proposal->folder.empty()) panel->setDirectory(QString::fromStdString(proposal->folder));
+    panel->setDirectory(QString::fromStdString(proposal->folder));
     if (outlets_.saveAccessoryView) {
         if (auto* grid = qobject_cast<QGridLayout*>(panel->layout()))
             grid->addWidget(outlets_.saveAccessoryView, grid->rowCount(), 0, 1, grid->columnCount());
@@ -64,6 +65,7 @@ void MainController::releaseSaveAccessory() {
 }
 
 void MainController::saveIconSheetEnded(std::int32_t returnCode, const std::string& path) {
+    if (returnCode == 1) rememberPanelFolder(settings_, path);
     gw::editor::saveIconSheetEnded(state_.resourceContentArray, returnCode, path, settings_);
 }
 
@@ -72,8 +74,7 @@ void MainController::openIcon() {
     auto* panel = new FilePanel(outlets_.window, QFileDialog::AcceptOpen);
     openPanel_ = panel;
     panel->setChoosesFolder([] { return true; });
-    if (settings_.boolValue("FilesUseDefaultFolder"))
-        panel->setDirectory(QString::fromStdString(expandTildeInPath(settings_.stringValue("FilesDefaultFolder"))));
+    panel->setDirectory(QString::fromStdString(panelStartFolder(settings_)));
     connect(panel, &QDialog::finished, this, [this, panel](int result) {
         const std::string path = panel->chosenPath().toStdString();
         openPanel_ = nullptr;
@@ -84,6 +85,7 @@ void MainController::openIcon() {
 }
 
 void MainController::openIconSheetEnded(std::int32_t returnCode, const std::string& path) {
+    if (returnCode == 1) rememberPanelFolder(settings_, path);
     gw::editor::openIconSheetEnded(*outlets_.resourceArrayController, returnCode, path, settings_, *windowRefresh_);
 }
 

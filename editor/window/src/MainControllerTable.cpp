@@ -1,7 +1,10 @@
 // The resource table's data source and delegate.
 #include <QPainter>
 
+#include <algorithm>
+
 #include "TableImageCache.hpp"
+#include "glyphwright/editor/core/GroupSizeLimit.hpp"
 #include "glyphwright/editor/core/ResourceTableRules.hpp"
 #include "glyphwright/editor/window/MainController.hpp"
 
@@ -25,8 +28,12 @@ void MainController::awakeTable() {
     const auto sortedBy = [](const char* key, const char* comparator) {
         return BQSortDescriptor{key, true, comparator};
     };
+    // The size column shows the largest size whole.
+    const int sizeWidth =
+        std::max(72, outlets_.resourceTableView->columnWidthForText(QString("%1x%1").arg(kLargestGroupSide)));
     std::vector<BQTableColumn> columns{
-        {"resourceSizeName", tr("Size"), 72, Qt::AlignCenter, sortedBy("resourceSizeName", "compareResourceSizeName:")},
+        {"resourceSizeName", tr("Size"), sizeWidth, Qt::AlignCenter,
+         sortedBy("resourceSizeName", "compareResourceSizeName:")},
         {"resourceStateName", tr("State"), 72, Qt::AlignCenter,
          sortedBy("resourceStateName", "compareResourceStateName:")},
     };

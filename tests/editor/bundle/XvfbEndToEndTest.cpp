@@ -440,5 +440,88 @@ TEST_F(EditorInXServer, AnAddedGroupGetsItsSizeAndDepthFromTheKeyboardAndIsSaved
     EXPECT_EQ(*hostStatus, 0) << hostSays();
 }
 
+// Escape in the inspector's width field, with a width typed and not
+// applied, throws the typing away: the window stays open with its built
+// slots, and the field shows the group's width again, so that Return there
+// changes nothing and the next Escape closes without a question.
+TEST_F(EditorInXServer, EscapeInAFieldThrowsAwayTheTypingAndKeepsTheWindow) {
+    ASSERT_NO_FATAL_FAILURE(startEditor());
+    key("ctrl+b");
+    key("alt+z");  // the width field, its text selected
+    key("6");
+    key("4");
+    key("Escape");
+    EXPECT_FALSE(WaitUntil([&] { return !host->running(); }, 3s)) << "Escape closed the window; " << hostSays();
+    ASSERT_TRUE(host->running());
+    ASSERT_FALSE(windows("^Glyphwright$").empty());
+
+    // Typed 64 would change the width, modify the preset and empty the group.
+    key("Return");
+    // The built slots are there: Ctrl+S opens the save sheet, not the alert about nothing built.
+    key("ctrl+s");
+    std::string sheet;
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            for (const auto& id : windows("."))
+                if (id != editor && xdo({"getwindowname", id}) == "Save As\n") sheet = id;
+            return !sheet.empty() || !host->running();
+        },
+        30s))
+        << "no save sheet; " << hostSays();
+    if (!WaitUntil([&] { return xdo({"getwindowfocus"}) == sheet + "\n"; }, 10s)) xdo({"windowfocus", "--sync", sheet});
+    key("Escape");
+    ASSERT_TRUE(WaitUntil([&] { return xdo({"getwindowname", sheet}).empty(); }, 30s)) << hostSays();
+    xdo({"windowfocus", "--sync", editor});
+
+    // Nothing typed and nothing changed: Escape closes, without the question about the preset.
+    key("Escape");
+    const std::optional<int> hostStatus = host->waitForExit(45s);
+    ASSERT_TRUE(hostStatus.has_value()) << "gwhost still runs 45 s after Escape (a question?); " << hostSays();
+}
+
+// A width past the largest size, typed and applied with Return, becomes the
+// largest size (4096), never a number the user did not type: the preset
+// saved afterwards (Actions > Save Preset As…, by keys) holds that width.
+TEST_F(EditorInXServer, AWidthPastTheLargestSizeBecomesTheLargestSize) {
+    ASSERT_NO_FATAL_FAILURE(startEditor());
+    key("alt+z");  // the width of the selected group, the largest (512 by 512)
+    for (const char* digit : {"4", "0", "9", "7"}) key(digit);
+    key("Return");
+
+    // Actions, right of the preset pop-up; its second command.
+    const auto openCount = [&] {
+        std::stringstream lines(xdo({"search", "--onlyvisible", "--class", "^Glyphwright$"}));
+        std::size_t count = 0;
+        for (std::string line; std::getline(lines, line);) count += line.empty() ? 0 : 1;
+        return count;
+    };
+    xdo({"mousemove", "--window", editor, "299", "35", "click", "1"});
+    ASSERT_TRUE(WaitUntil([&] { return openCount() > 1 || !host->running(); }, 30s) && host->running())
+        << "the Actions menu did not open; " << hostSays();
+    key("Down");
+    key("Return");
+    std::vector<std::string> panel;
+    ASSERT_TRUE(WaitUntil([&] { return !(panel = windows("^Save Preset$")).empty() || !host->running(); }, 30s))
+        << "no preset panel; " << hostSays();
+    ASSERT_FALSE(panel.empty()) << hostSays();
+    if (!WaitUntil([&] { return xdo({"getwindowfocus"}) == panel.front() + "\n"; }, 10s))
+        xdo({"windowfocus", "--sync", panel.front()});
+    for (const char* letter : {"W", "i", "d", "e"}) key(letter);
+    key("Return");
+
+    const fs::path preset = folder / "data" / "Glyphwright" / "Wide.gwp";
+    ASSERT_TRUE(WaitUntil([&] { return fs::exists(preset); }, 30s)) << "no preset saved; " << hostSays();
+    std::ifstream file(preset);
+    std::string first;  // the first group: the one whose width was typed
+    for (std::string line; std::getline(file, line);)
+        if (line.starts_with("0: ")) first = line;
+    EXPECT_NE(first.find(" size:4096x512 "), std::string::npos) << first;
+
+    // Saved, the preset has no changes: Escape closes at once.
+    xdo({"windowfocus", "--sync", editor});
+    key("Escape");
+    EXPECT_TRUE(host->waitForExit(45s).has_value()) << hostSays();
+}
+
 }  // namespace
 }  // namespace gw::editor::testing

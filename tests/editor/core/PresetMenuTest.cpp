@@ -5,6 +5,7 @@
 #include <string>
 
 #include "glyphwright/editor/core/PresetMenu.hpp"
+#include "glyphwright/testing/scoped_environment.hpp"
 #include "support/PresetTesting.hpp"
 
 namespace gw::editor {
@@ -87,26 +88,8 @@ TEST_F(PresetMenuTest, UserPresetPathsAreThoseDirectlyInTheUserFolder) {
     EXPECT_FALSE(isUserPresetPath(bundleResources / "a.gwp", userFolder));
 }
 
-// Restores an environment variable when the test ends.
-class ScopedEnvironment {
-public:
-    ScopedEnvironment(const char* name, const char* value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
-        if (value) ::setenv(name, value, 1);
-        else ::unsetenv(name);
-    }
-    ~ScopedEnvironment() {
-        if (old_) ::setenv(name_, old_->c_str(), 1);
-        else ::unsetenv(name_);
-    }
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
-
 TEST(UserPresetFolder, FollowsXdgDataHomeElseTheHomeFolder) {
-    const ScopedEnvironment home("HOME", "/home/someone");
+    const gw::testing::ScopedEnvironment home("HOME", "/home/someone");
     struct Case {
         const char* dataHome;
         const char* expected;
@@ -116,7 +99,7 @@ TEST(UserPresetFolder, FollowsXdgDataHomeElseTheHomeFolder) {
           Case{"", "/home/someone/.local/share/Glyphwright"},
           Case{"relative/data", "/home/someone/.local/share/Glyphwright"}}) {
         SCOPED_TRACE(c.dataHome ? c.dataHome : "(unset)");
-        const ScopedEnvironment data("XDG_DATA_HOME", c.dataHome);
+        const gw::testing::ScopedEnvironment data("XDG_DATA_HOME", c.dataHome);
         EXPECT_EQ(userPresetFolder().string(), c.expected);
     }
 }

@@ -6,6 +6,7 @@
 #include "glyphwright/documents/mac/MacICNS.hpp"
 #include "glyphwright/documents/mac/MacResource.hpp"
 #include "glyphwright/documents/windows/WinICO.hpp"
+#include "glyphwright/editor/core/PanelFolder.hpp"
 #include "glyphwright/editor/core/ResourceArrayController.hpp"
 #include "glyphwright/editor/core/SaveCommands.hpp"
 #include "glyphwright/engine/IMResourceGroup.h"
@@ -96,7 +97,7 @@ TEST_F(SaveCommandsTest, TheProposalUsesTheLayerNameOrTheLastBaseName) {
     environment.set("FilesUseDefaultFolder", false);
     proposal = prepareSave(document, "Layer 1", settings());
     EXPECT_EQ(proposal->name, "Last.icns");
-    EXPECT_EQ(proposal->folder, "");
+    EXPECT_EQ(proposal->folder, panelStartFolder(settings())) << "where every panel starts";
 }
 
 TEST_F(SaveCommandsTest, OneFileCountedIsWrittenBesideTheTypedNameWithTheGroupTemplate) {

@@ -2,6 +2,7 @@
 // the stored scales, picking and nudging through the views' notifications.
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QMainWindow>
 #include <QScrollArea>
@@ -13,6 +14,7 @@
 #include "glyphwright/editor/views/BQBackgroundView.hpp"
 #include "glyphwright/editor/views/BQLayerImageView.hpp"
 #include "glyphwright/editor/views/BQMarqueeView.hpp"
+#include "glyphwright/editor/views/BQResourceTableView.hpp"
 #include "glyphwright/editor/views/BQResourceImageView.hpp"
 #include "glyphwright/engine/IMTypes.h"
 #include "glyphwright/platform/notification_center.hpp"
@@ -249,6 +251,30 @@ TEST_F(EditingWindowTest, TableImagesAreMadeOncePerSlotImage) {
     // Cleared: no image at all.
     controller().clearResourceAll();
     EXPECT_TRUE(cell().isNull());
+}
+
+// At the window's default size every column of the resource table shows its
+// title whole, with room for the sort indicator where a click sorts, and the
+// size column the largest size a group takes; all columns are in view.
+TEST_F(EditingWindowTest, TheTableShowsItsTitlesAndTheLargestSizeWhole) {
+    controller().outlets().window->show();
+    QCoreApplication::processEvents();
+    BQResourceTableView& table = *controller().outlets().resourceTableView;
+    QHeaderView& header = *table.horizontalHeader();
+    const bool indicatorShown = header.isSortIndicatorShown();
+    const std::vector<BQTableColumn>& columns = table.tableColumns();
+    ASSERT_EQ(columns.size(), 6u);
+    for (int i = 0; i < int(columns.size()); ++i) {
+        SCOPED_TRACE(columns[std::size_t(i)].title.toStdString());
+        // Qt's own measure of the title, bold as the header draws it.
+        header.setSortIndicatorShown(columns[std::size_t(i)].sortDescriptorPrototype.has_value());
+        EXPECT_GE(table.columnWidth(i), header.sectionSizeHint(i));
+    }
+    header.setSortIndicatorShown(indicatorShown);
+    // The cell's text area keeps 2 pixels from either side.
+    const QString largest = "4096x4096";
+    EXPECT_EQ(table.fontMetrics().elidedText(largest, Qt::ElideRight, table.columnWidth(0) - 4), largest);
+    EXPECT_LE(header.length(), table.viewport()->width());
 }
 
 }  // namespace

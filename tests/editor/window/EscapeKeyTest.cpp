@@ -2,9 +2,11 @@
 // own Escape (Close Without Applying) runs only while the window has the keys.
 #include <QApplication>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QSpinBox>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -83,6 +85,71 @@ TEST_F(EscapeKey, ClosesAnOpenPopUpOrMenuAndLeavesTheWindowOpen) {
     EXPECT_FALSE(controller.outlets().window->isVisible());
     EXPECT_TRUE(controller.isDone());
     EXPECT_EQ(controller.filterType(), kFilterTypeNone);
+}
+
+// What a field holds typed and not applied is thrown away by Escape: the
+// field shows the model's value again and the window stays open with its
+// work. Only an Escape with nothing to throw away closes (asking first when
+// the preset has changes).
+TEST_F(EscapeKey, InAFieldThrowsAwayWhatWasTypedAndLeavesTheWindowOpen) {
+    controller.buildResourceAll();
+    QMainWindow& window = *controller.outlets().window;
+    const auto group = controller.outlets().resourceArrayController->arrangedObjectAt(0);
+    ASSERT_TRUE(group);
+    ASSERT_EQ(controller.outlets().resourceTableView->selectedRow(), 0);
+    const auto image = group->depth32bit()->resourceImage();
+    ASSERT_TRUE(image);
+    const QString width = QString::number(group->resourceWidth());
+    const QString height = QString::number(group->resourceHeight());
+    const QString step = QString::number(int(controller.state()._stepSize.width));
+    struct Case {
+        const char* field;
+        QString typed;  // over the whole text; empty: the text deleted
+        QString shown;  // after Escape
+    };
+    const Case cases[] = {
+        {"groupWidthField", "64", width}, {"groupHeightField", "4097", height}, {"groupWidthField", "", width},
+        {"groupNameField", "Typed", ""},  {"stepWidthField", "77", step},
+    };
+    const auto text = [&](const char* name) {
+        if (auto* spin = window.findChild<QSpinBox*>(name)) return spin->text();
+        return window.findChild<QLineEdit*>(name)->text();
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.field) + " '" + c.typed.toStdString() + "'");
+        auto* field = window.findChild<QWidget*>(c.field);
+        ASSERT_TRUE(field);
+        field->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+        if (c.typed.isEmpty()) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
+        else QTest::keyClicks(QApplication::focusWidget(), c.typed);
+        ASSERT_EQ(text(c.field), c.typed) << "not typed as a user types";
+
+        typeEscape();
+        EXPECT_TRUE(window.isVisible());
+        EXPECT_FALSE(controller.isDone());
+        EXPECT_EQ(text(c.field), c.shown);
+        EXPECT_EQ(QApplication::focusWidget()->window(), &window);
+        EXPECT_EQ(QString::number(group->resourceWidth()), width);
+        EXPECT_EQ(QString::number(group->resourceHeight()), height);
+        EXPECT_EQ(group->resourceName(), "");
+        EXPECT_EQ(QString::number(int(controller.state()._stepSize.width)), step);
+        EXPECT_EQ(group->depth32bit()->resourceImage(), image) << "the built slot went";
+        EXPECT_TRUE(fixture.alerts().alerts().empty());
+    }
+
+    // A value applied with Return leaves nothing to throw away: Escape is
+    // the window's, and asks first about the changed preset.
+    auto* widthField = window.findChild<QSpinBox*>("groupWidthField");
+    widthField->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(QApplication::focusWidget(), "64");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(group->resourceWidth(), 64);
+    fixture.alerts().answer(1);  // "Continue Editing"
+    typeEscape();
+    ASSERT_EQ(fixture.alerts().alerts().size(), 1u);
+    EXPECT_TRUE(window.isVisible());
 }
 
 }  // namespace

@@ -253,12 +253,19 @@ TEST_F(GroupInspectorWindow, TheControlsShowWhatTheModelKept) {
     EXPECT_EQ(standardSizes().currentText(), "Choose…");
     type(widthField(), "48");
     EXPECT_EQ(standardSizes().currentText(), "48 × 48");
-    // Any size from 1 up; the field refuses 0 and keeps the size.
-    type(widthField(), "0");
-    EXPECT_EQ(group->resourceWidth(), 48);
-    EXPECT_EQ(widthField().value(), 48);
-    type(widthField(), "1");
-    EXPECT_EQ(group->resourceWidth(), 1);
+    // Sizes from 1 to 4096: a number typed beyond them becomes the nearest
+    // of the two, in the field and in the model, never a number not typed.
+    struct Typed {
+        const char* text;
+        std::int32_t width;
+    };
+    for (const Typed typed : {Typed{"0", 1}, Typed{"4097", 4096}, Typed{"48", 48}, Typed{"1", 1}}) {
+        SCOPED_TRACE(typed.text);
+        type(widthField(), typed.text);
+        EXPECT_EQ(group->resourceWidth(), typed.width);
+        EXPECT_EQ(widthField().text(), QString::number(typed.width));
+        EXPECT_EQ(cell(group, 0), QString::number(typed.width) + "x48");
+    }
 
     // A state the pop-up has no item for.
     group->setResourceState(5);

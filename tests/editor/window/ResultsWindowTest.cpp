@@ -19,6 +19,7 @@
 #include "glyphwright/engine/IMResourceGroup.h"
 #include "glyphwright/platform/mac/icon_family.hpp"
 #include "glyphwright/platform/strings_table.hpp"
+#include "glyphwright/testing/scoped_environment.hpp"
 #include "support/WindowTestSupport.hpp"
 
 namespace gw::editor {
@@ -393,24 +394,8 @@ TEST_F(ResultsWindow, OnlyASaveThatPassesItsChecksAnnouncesTheIconImage) {
     controller.savePanel()->reject();
 }
 
-// HOME for the life of the object.
-class ScopedHome {
-public:
-    explicit ScopedHome(const fs::path& home) {
-        if (const char* current = std::getenv("HOME")) previous_ = current;
-        ::setenv("HOME", home.c_str(), 1);
-    }
-    ~ScopedHome() {
-        if (previous_) ::setenv("HOME", previous_->c_str(), 1);
-        else ::unsetenv("HOME");
-    }
-
-private:
-    std::optional<std::string> previous_;
-};
-
 TEST_F(ResultsWindow, ChooseFolderStoresTheChosenFolderWithTheHomeAbbreviated) {
-    const ScopedHome home(folder.path());
+    const gw::testing::ScopedEnvironment home("HOME", folder.path().c_str());
     fs::create_directories(folder / "Icons" / "Saved");
     const fs::path elsewhere = folder.path().parent_path();
     struct Case {
@@ -450,6 +435,89 @@ TEST_F(ResultsWindow, ChooseFolderStoresTheChosenFolderWithTheHomeAbbreviated) {
         EXPECT_TRUE(foldersOnly);
         EXPECT_EQ(settings.stringValue("FilesDefaultFolder"), c.stored);
     }
+}
+
+// The working directory for the life of the object.
+class ScopedWorkingDirectory {
+public:
+    explicit ScopedWorkingDirectory(const fs::path& folder) : previous_(fs::current_path()) {
+        fs::current_path(folder);
+    }
+    ~ScopedWorkingDirectory() { fs::current_path(previous_); }
+
+private:
+    fs::path previous_;
+};
+
+// With the default folder off, the save and open panels start in the folder
+// of the last save or open, in this run and the next; the first time in the
+// home folder; never in the process's working directory.
+TEST_F(ResultsWindow, TheSaveAndOpenPanelsStartWhereTheUserLastSavedOrOpened) {
+    const fs::path homeFolder = folder / "home";
+    const fs::path saved = homeFolder / "Saved";
+    const fs::path opened = folder / "Opened";
+    for (const fs::path& each : {saved, opened, folder / "work"}) fs::create_directories(each);
+    const gw::testing::ScopedEnvironment home("HOME", homeFolder.c_str());
+    const ScopedWorkingDirectory working(folder / "work");
+    addBuiltGroup(0, 0);
+    ASSERT_EQ(WriteWinICO((opened / "X.ico").string(), controller.state().resourceContentArray), 0);
+    const auto setUp = [](platform::Settings& each) {
+        each.setValue("SaveFileCount", 1);
+        each.setValue("BehaviorShowPresetWarnings", false);
+        each.setValue("FilesUseLayerName", false);
+        each.setValue("SaveBaseName", "Foo");
+        gw::editor::setAllSaveFormats(each, false);
+        each.setValue("SaveFormatPng", true);
+    };
+    setUp(settings);
+    controller.outlets().window->show();
+
+    // Where the panel of `command` starts; it is then confirmed with `chosen`, or cancelled.
+    const auto startOf = [](MainController& run, bool save, const std::optional<fs::path>& chosen = std::nullopt) {
+        if (save) run.saveIcon();
+        else run.openIcon();
+        QFileDialog* panel = save ? run.savePanel() : run.openPanel();
+        if (!panel) return std::string("no panel");
+        const std::string start = panel->directory().absolutePath().toStdString();
+        if (chosen) {
+            panel->selectFile(QString::fromStdString(chosen->string()));
+            static_cast<QDialog*>(panel)->accept();
+        } else {
+            panel->reject();
+        }
+        QCoreApplication::processEvents();
+        return start;
+    };
+    EXPECT_EQ(startOf(controller, true), homeFolder.string()) << "the first time";
+    EXPECT_EQ(startOf(controller, false), homeFolder.string());
+    EXPECT_EQ(startOf(controller, true, saved / "Foo.png"), homeFolder.string());
+    EXPECT_TRUE(fs::exists(saved / "Foo_32x32.png"));
+    EXPECT_EQ(startOf(controller, true), saved.string()) << "a cancelled panel changes nothing";
+    EXPECT_EQ(startOf(controller, false, opened / "X.ico"), saved.string());
+    EXPECT_EQ(startOf(controller, true), opened.string());
+    EXPECT_EQ(settings.stringValue("FilesLastFolder"), opened.string());
+
+    // The next run reads the settings the closing window wrote.
+    controller.closeFilter();
+    ASSERT_TRUE(controller.isDone());
+    platform::Settings nextSettings("gw_editor_window_tests", fixture.settingsFile());
+    MainController next(nextSettings, test::editorResources());
+    ASSERT_TRUE(next.loadWindow());
+    setUp(nextSettings);
+    next.state().resourceContentArray = controller.state().resourceContentArray;
+    next.outlets().window->show();
+    EXPECT_EQ(startOf(next, true), opened.string());
+    EXPECT_EQ(startOf(next, false), opened.string());
+
+    // The default folder, when it is on; home again once the last folder is gone.
+    nextSettings.setValue("FilesUseDefaultFolder", true);
+    nextSettings.setValue("FilesDefaultFolder", "~/Saved");
+    EXPECT_EQ(startOf(next, true), saved.string());
+    EXPECT_EQ(startOf(next, false), saved.string());
+    nextSettings.setValue("FilesUseDefaultFolder", false);
+    fs::remove_all(opened);
+    EXPECT_EQ(startOf(next, true), homeFolder.string());
+    next.closeFilter();
 }
 
 TEST_F(ResultsWindow, TheOpenPanelChoosesAFileOrAFolderAndMergesIt) {

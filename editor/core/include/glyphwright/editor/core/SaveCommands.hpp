@@ -40,7 +40,7 @@ std::optional<DuplicatedContent> duplicatedResourceContent(const BQResourceConte
 struct SaveProposal {
     std::string name;  // proposed file or folder name
     std::int32_t fileCount = 0;
-    std::string folder;  // the default folder ("~" expanded), or empty: the panel chooses
+    std::string folder;  // where the panel starts (PanelFolder.hpp)
     SaveSummary summary;
 };
 

@@ -20,11 +20,13 @@ const std::vector<std::string>& initialValueKeys();
 
 // Registers "defaults.plist" from the resource folder as the registered
 // values, sets the initial values of the keys above and registers the
-// percentage transformer. A missing or malformed file registers nothing.
+// percentage transformer. A missing or malformed file registers nothing of
+// its own. The editor's own keys (FilesLastFolder, PanelFolder.hpp) are
+// registered all the same.
 void registerEditorDefaults(platform::Settings& settings, const std::filesystem::path& resourcePath);
 
-// Every key named in "defaults.plist" gets a pending removal and loses its
-// stored value; then the pending changes are discarded, so the registered
+// Every key named in "defaults.plist", and each of the editor's own, gets a
+// pending removal and loses its stored value; then the pending changes are discarded, so the registered
 // values apply again. A missing file removes nothing; the revert still runs.
 void resetEditorDefaults(platform::Settings& settings, const std::filesystem::path& resourcePath);
 

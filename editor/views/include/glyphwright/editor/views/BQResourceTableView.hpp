@@ -88,8 +88,12 @@ public:
     static int depthForResourceColumn(int resourceColumn);
     static int resourceColumnForDepth(int depth);
 
+    // Each column is at least as wide as its header's title needs, with room
+    // for the sort indicator where a click sorts by it.
     void setTableColumns(std::vector<BQTableColumn> columns);
     const std::vector<BQTableColumn>& tableColumns() const { return columns_; }
+    // The width a column needs to show the text whole in a cell.
+    int columnWidthForText(const QString& text) const;
 
     // Neither is owned; both must outlive the table or be cleared first.
     void setDataSource(BQResourceTableDataSource* dataSource);
@@ -127,6 +131,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    int headerWidthFor(const BQTableColumn& column) const;
     void announceResourceSelectionChange();
     void drawRow(QPainter& painter, int row);
     void drawCell(QPainter& painter, const BQTableCell& cell, const QRect& frame) const;
