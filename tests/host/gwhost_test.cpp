@@ -76,7 +76,9 @@ TEST_P(GwhostRunTest, WritesTheAppliedImageOrLeavesTheLayer) {
     const ProcessResult result = run(arguments, c.environment);
     EXPECT_EQ(result.exitCode, c.written == Written::kFailed ? 3 : 0) << result.err;
     if (c.alertTitle == nullptr) {
-        if (c.written != Written::kFailed) EXPECT_EQ(result.err, "");
+        if (c.written != Written::kFailed) {
+            EXPECT_EQ(result.err, "");
+        }
     } else {
         EXPECT_TRUE(result.err.starts_with(std::string(c.alertTitle) + "\n")) << result.err;
     }
