@@ -5,18 +5,18 @@
 // Counters: cpu_s, the child's processor time; peak_MiB, its largest
 // resident set. The goal for the hostile files: at most 1 s and 256 MiB.
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <zlib.h>
 
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "child_usage.hpp"
 #include "glyphwright/documents/windows/IcoEntries.hpp"
 #include "glyphwright/host/rgba_image.hpp"
 #include "glyphwright/platform/codecs/png_encoder.hpp"
@@ -125,34 +125,25 @@ Bytes icoOf(const Bytes& png) {
 std::filesystem::path fileOf(const std::string& name, const Bytes& bytes) {
     const auto path = std::filesystem::temp_directory_path() / ("gw-bench-hostile-" + std::to_string(getpid()) + name);
     if (!std::filesystem::exists(path)) {
-        FILE* file = std::fopen(path.c_str(), "wb");
-        std::fwrite(bytes.data(), 1, bytes.size(), file);
-        std::fclose(file);
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     }
     return path;
 }
 
 // Runs the read in a child process and reports its processor time and peak.
 void inChild(benchmark::State& state, const std::function<void()>& read) {
-    double cpu = 0, peak = 0;
+    gw::bench::ChildUsage last;
     for (auto _ : state) {
-        const pid_t child = fork();
-        if (child == 0) {
-            read();
-            _exit(0);
-        }
-        int status = 0;
-        rusage usage{};
-        if (child < 0 || wait4(child, &status, 0, &usage) != child || !WIFEXITED(status)) {
+        const auto usage = gw::bench::RunInChild(read);
+        if (!usage) {
             state.SkipWithError("the reader did not finish");
             return;
         }
-        cpu = double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-              double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-        peak = double(usage.ru_maxrss) / 1024;
+        last = *usage;
     }
-    state.counters["cpu_s"] = cpu;
-    state.counters["peak_MiB"] = peak;
+    state.counters["cpu_s"] = last.cpuSeconds;
+    state.counters["peak_MiB"] = last.peakMiB;
 }
 
 void layerLoader(benchmark::State& state, const Bytes& file, const char* name) {

@@ -6,14 +6,13 @@
 // measured: the time shown is the child's CPU time; counters: peak_MiB, the
 // child's largest resident set.
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "child_usage.hpp"
 #include "glyphwright/documents/mac/MacIconFamily.hpp"
 #include "glyphwright/platform/console_log.hpp"
 #include "glyphwright/platform/mac/icon_family.hpp"
@@ -36,27 +35,16 @@ void OpenAsTheReadersDo(const std::vector<std::uint8_t>& file) {
     }
 }
 
-// Opens the file in a child; its CPU time in seconds and peak in MiB.
-std::pair<double, double> OpenInChild(const std::vector<std::uint8_t>& file) {
-    const pid_t child = fork();
-    if (child == 0) {
-        OpenAsTheReadersDo(file);
-        _exit(0);
-    }
-    int status = 0;
-    rusage usage{};
-    if (child < 0 || wait4(child, &status, 0, &usage) != child) return {0, 0};
-    const double cpu = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-                       static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-    return {cpu, static_cast<double>(usage.ru_maxrss) / 1024};
-}
-
 void BM_OpenIcns(benchmark::State& state, const std::vector<std::uint8_t>& file) {
     double peak = 0;
     for (auto _ : state) {
-        const auto [cpu, peakMiB] = OpenInChild(file);
-        state.SetIterationTime(cpu);
-        peak = std::max(peak, peakMiB);
+        const auto usage = gw::bench::RunInChild([&file] { OpenAsTheReadersDo(file); });
+        if (!usage) {
+            state.SkipWithError("the readers did not finish");
+            return;
+        }
+        state.SetIterationTime(usage->cpuSeconds);
+        peak = std::max(peak, usage->peakMiB);
     }
     state.counters["peak_MiB"] = peak;
 }
