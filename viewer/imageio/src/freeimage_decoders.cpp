@@ -46,47 +46,44 @@ MemoryHandle openMemory(std::span<const std::uint8_t> data) {
     return gw::platform::codecs::OpenMemoryReading(data);
 }
 
-// FreeImage's icon reader trusts each entry's DIB header: it allocates a bit
-// count it does not know as 8 bits and a negative size as its absolute value,
-// then copies the rows of the declared size into that bitmap; a directory cut
-// short leaves entries unread. The pages it may be given: a whole DIB header
-// with a positive size and a bit count it allocates as such. Nothing when the
-// directory itself does not lie inside the data.
-std::optional<std::vector<bool>> iconPagesSafeToRead(std::span<const std::uint8_t> data) {
+// The pages of an icon file, by what their bytes declare.
+struct IconPages {
+    // The pages FreeImage's icon reader may be given. It trusts each entry's
+    // DIB header: it allocates a bit count it does not know as 8 bits and a
+    // negative size as its absolute value, then copies the rows of the
+    // declared size into that bitmap; a directory cut short leaves entries
+    // unread. Safe: a whole DIB header with a positive size and a bit count it
+    // allocates as such.
+    std::vector<bool> safe;
+    // The PNG stream of each page that holds one (as much of it as the data
+    // holds). FreeImage's icon reader would hand the whole stream to its PNG
+    // reader; they are decoded on their own instead, without the chunks that
+    // reader inflates for nothing (png_chunks.hpp).
+    std::vector<std::optional<std::span<const std::uint8_t>>> png;
+};
+
+// Nothing when the directory itself does not lie inside the data.
+std::optional<IconPages> iconPages(std::span<const std::uint8_t> data) {
     // FreeImage has already told the file by its header; the count is all that is read of it.
     const std::optional<std::uint16_t> count = gw::platform::ReadU16LE(data, 4);
     if (!count || (*count > 0 && !platform::ReadIcoDirectoryEntry(data, *count - 1u))) return std::nullopt;
-    std::vector<bool> safe(*count, false);
+    IconPages pages{std::vector<bool>(*count, false),
+                    std::vector<std::optional<std::span<const std::uint8_t>>>(*count)};
     for (std::uint64_t i = 0; i < *count; ++i) {
-        const std::uint64_t offset = platform::ReadIcoDirectoryEntry(data, i)->dataOffset;
-        if (offset > data.size()) continue;
-        const std::span<const std::uint8_t> image = data.subspan(static_cast<std::size_t>(offset));
-        // PNG pages are decoded on their own (iconPngPages).
-        if (gw::platform::codecs::HasPngSignature(image)) continue;
+        const platform::IcoDirectoryEntry entry = *platform::ReadIcoDirectoryEntry(data, i);
+        if (entry.dataOffset > data.size()) continue;
+        const std::span<const std::uint8_t> image = data.subspan(static_cast<std::size_t>(entry.dataOffset));
+        if (gw::platform::codecs::HasPngSignature(image)) {
+            pages.png[i] = image.first(std::min<std::size_t>(image.size(), entry.dataSize));
+            continue;
+        }
         // The library allocates by the bit count alone, whatever the planes.
         const std::optional<platform::DibHeader> header = platform::ReadDibHeader(image);
         if (!header) continue;
         const std::uint16_t bitCount = *gw::platform::ReadU16LE(image, 14);
         const bool allocatedAsDeclared =
             bitCount == 1 || bitCount == 4 || bitCount == 8 || bitCount == 16 || bitCount == 24 || bitCount == 32;
-        safe[i] = header->width > 0 && header->height > 0 && allocatedAsDeclared;
-    }
-    return safe;
-}
-
-// The PNG stream of each page that holds one (as much of it as the data
-// holds). FreeImage's icon reader would hand the whole stream to its PNG
-// reader; they are decoded here instead, without the chunks that reader
-// inflates for nothing (png_chunks.hpp).
-std::vector<std::optional<std::span<const std::uint8_t>>> iconPngPages(std::span<const std::uint8_t> data) {
-    const std::uint16_t count = gw::platform::ReadU16LE(data, 4).value_or(0);
-    std::vector<std::optional<std::span<const std::uint8_t>>> pages(count);
-    for (std::uint64_t i = 0; i < count; ++i) {
-        const std::optional<platform::IcoDirectoryEntry> entry = platform::ReadIcoDirectoryEntry(data, i);
-        if (!entry || entry->dataOffset > data.size()) continue;
-        const std::span<const std::uint8_t> image = data.subspan(entry->dataOffset);
-        if (!gw::platform::codecs::HasPngSignature(image)) continue;
-        pages[i] = image.first(std::min<std::size_t>(image.size(), entry->dataSize));
+        pages.safe[i] = header->width > 0 && header->height > 0 && allocatedAsDeclared;
     }
     return pages;
 }
@@ -189,8 +186,10 @@ std::vector<BitmapRep> decodePages(std::span<const std::uint8_t> data, FIMEMORY*
     std::optional<std::vector<bool>> safePages;
     std::vector<std::optional<std::span<const std::uint8_t>>> pngPages;
     if (format == FIF_ICO) {
-        safePages = iconPagesSafeToRead(data);
-        pngPages = iconPngPages(data);
+        if (std::optional<IconPages> icon = iconPages(data)) {
+            safePages = std::move(icon->safe);
+            pngPages = std::move(icon->png);
+        }
     }
     if (format == FIF_TIFF) safePages = gw::platform::tiffDirectoryBlocksAccepted(data);
     if ((format == FIF_ICO || format == FIF_TIFF) && !safePages) return {};
