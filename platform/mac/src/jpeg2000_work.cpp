@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <initializer_list>
+#include <optional>
 #include <vector>
 
 #include "glyphwright/platform/byte_order.hpp"
@@ -106,27 +107,26 @@ struct TileCost {
     }
 };
 
-// What one header's segments set.
+// What one header's segments set. A header holds one COD and one COC a
+// component at most: charging every tile with each of thousands of them
+// would cost more than the decoder's work it bounds.
 struct Coding {
-    std::uint16_t layers = 0;         // the most any COD gives
-    std::vector<Decomposition> cods;  // every COD's, in the order read
-    std::vector<std::pair<std::size_t, Decomposition>> cocs;
+    std::uint16_t layers = 0;  // the COD's
+    std::optional<Decomposition> cod;
+    std::array<std::optional<Decomposition>, kMaxJpeg2000Components> cocs;
     std::uint64_t progressionChanges = 0;
 
-    // False when the segment is damaged.
+    // False when the segment is damaged or sets again what the header has set.
     bool Read(std::uint16_t marker, std::span<const std::uint8_t> content, std::uint16_t components) {
         if (marker == kCodingStyle) {
-            if (content.size() < 5 || content[1] > 4) return false;
-            const auto codLayers = static_cast<std::uint16_t>(content[2] << 8 | content[3]);
-            const auto decomposition = ReadDecomposition(content.subspan(5), (content[0] & 1) != 0);
-            if (codLayers == 0 || !decomposition) return false;
-            layers = std::max(layers, codLayers);
-            cods.push_back(*decomposition);
+            if (cod || content.size() < 5 || content[1] > 4) return false;
+            layers = static_cast<std::uint16_t>(content[2] << 8 | content[3]);
+            cod = ReadDecomposition(content.subspan(5), (content[0] & 1) != 0);
+            if (layers == 0 || !cod) return false;
         } else if (marker == kComponentCodingStyle) {
-            if (content.size() < 2 || content[0] >= components) return false;
-            const auto decomposition = ReadDecomposition(content.subspan(2), (content[1] & 1) != 0);
-            if (!decomposition) return false;
-            cocs.emplace_back(content[0], *decomposition);
+            if (content.size() < 2 || content[0] >= components || cocs[content[0]]) return false;
+            cocs[content[0]] = ReadDecomposition(content.subspan(2), (content[1] & 1) != 0);
+            if (!cocs[content[0]]) return false;
         } else if (marker == kProgressionChange) {
             if (content.empty() || content.size() % kProgressionChangeBytes != 0) return false;
             progressionChanges += content.size() / kProgressionChangeBytes;
@@ -136,10 +136,10 @@ struct Coding {
 
     void ChargeTo(TileCost& cost, const Rect& tile, std::uint16_t components) const {
         cost.layers = std::max<std::uint64_t>(cost.layers, layers);
-        for (const Decomposition& d : cods) {
-            for (std::size_t c = 0; c < components; ++c) cost.Charge(tile, c, d);
+        for (std::size_t c = 0; c < components; ++c) {
+            if (cod) cost.Charge(tile, c, *cod);
+            if (cocs[c]) cost.Charge(tile, c, *cocs[c]);
         }
-        for (const auto& [component, d] : cocs) cost.Charge(tile, component, d);
         cost.progressionChanges = SaturatingSum(cost.progressionChanges, progressionChanges);
     }
 };
@@ -182,7 +182,7 @@ std::optional<Jpeg2000Work> ReadJpeg2000Work(std::span<const std::uint8_t> data,
     }
     const std::uint64_t tileCount = grid.columns * grid.rows;
     const auto main = ReadHeader(data, offset, data.size(), kStartOfTilePart, grid.components);
-    if (!main || main->cods.empty()) return std::nullopt;
+    if (!main || !main->cod) return std::nullopt;
 
     std::vector<TileCost> tiles(tileCount);
     std::uint64_t tileParts = 0;

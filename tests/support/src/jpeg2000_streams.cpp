@@ -252,6 +252,28 @@ std::vector<Jpeg2000WorkCase> Jpeg2000WorkCases() {
                  s.main.others.push_back(Segment(0xFF64, {0, 1}));
              }),
         kRefused);
+    // One COD and one COC a component are all a header holds; each more would
+    // be charged to every tile again.
+    const Jpeg2000Segment oneLevelCod = Segment(0xFF52, {0, 12, 0, 0, 0, 1, 0, 1, 4, 4, 0, 1});
+    add("a second COD in the main header", With(Icon1024({}), [&](auto& s) { s.main.others.push_back(oneLevelCod); }),
+        kRefused);
+    add("a second COC of one component",
+        With(Icon1024({}),
+             [](auto& s) {
+                 s.main.cocs = {{1, {}}, {1, {}}};
+             }),
+        kRefused);
+    add("a tile-part header of two CODs",
+        With(Icon1024({}),
+             [&](auto& s) { s.tileParts = OnePart({.coding = {.cod = plain, .others = {oneLevelCod}}}); }),
+        kRefused);
+    add("4096 tiles under a main header of 4000 CODs",
+        With(Icon1024(Flat(15)),
+             [&](auto& s) {
+                 s.size.tileWidth = s.size.tileHeight = 16;
+                 s.main.others.assign(3999, oneLevelCod);
+             }),
+        kRefused);
     add("a COC of a fifth component", With(Icon1024({}), [](auto& s) { s.main.cocs = {{4, {}}}; }), kRefused);
     add("a tile-part of a tile past the grid", With(Icon1024({}), [](auto& s) { s.tileParts = OnePart({.tile = 1}); }),
         kRefused);

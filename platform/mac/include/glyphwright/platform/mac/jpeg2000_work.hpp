@@ -54,7 +54,8 @@ inline constexpr std::uint64_t kMaxJpeg2000TileParts = 16384;
 // COC and POC segments, each tile-part skipped by its length. Where headers
 // set one component's coding more than once, the costliest setting counts,
 // whichever the decoder keeps. None when a segment is cut short or lies about
-// its length, a tile-part's tile lies or its length ends inside its header
+// its length, a header holds a second COD or a second COC of one component
+// (one of each is all a header may hold), a tile-part's tile lies or its length ends inside its header
 // (one that runs past the end is read to the end), the main header has no COD
 // or no tile-part follows, a value is out of its range (more than 32 levels,
 // code-blocks past 1024 samples a side or 4096 in all, a precinct of one
